@@ -1,0 +1,172 @@
+#include "storage/Ustawienia.h"
+
+#include "storage/IniFile.h"
+
+const QString TUstawienia::SekcjaUstawienia = QStringLiteral("Ustawienia");
+const QString TUstawienia::SekcjaProgram = QStringLiteral("Program");
+const QString TUstawienia::SekcjaTree = QStringLiteral("Tree");
+const QString TUstawienia::SekcjaTree2 = QStringLiteral("Tree2");
+const QString TUstawienia::SekcjaKompresja = QStringLiteral("KompresjaWybranych");
+
+namespace {
+
+TUstawienia::Tekst T(const QString &s, const char *n, const QString &d = QString())
+{
+    TUstawienia::Tekst k;
+    k.Sekcja = s;
+    k.Nazwa = QString::fromLatin1(n);
+    k.Domyslna = d;
+    return k;
+}
+
+TUstawienia::Liczba L(const QString &s, const QString &n, int d = 0)
+{
+    TUstawienia::Liczba k;
+    k.Sekcja = s;
+    k.Nazwa = n;
+    k.Domyslna = d;
+    return k;
+}
+
+TUstawienia::Flaga F(const QString &s, const QString &n, bool d = false)
+{
+    TUstawienia::Flaga k;
+    k.Sekcja = s;
+    k.Nazwa = n;
+    k.Domyslna = d;
+    return k;
+}
+
+}  // namespace
+
+const TUstawienia::Liczba TUstawienia::RunCount = L(SekcjaUstawienia, QStringLiteral("RunCount"), 1);
+const TUstawienia::Flaga TUstawienia::AutoHide = F(SekcjaUstawienia, QStringLiteral("AutoHide"), true);
+const TUstawienia::Tekst TUstawienia::DefaultPath = T(SekcjaUstawienia, "DefaultPath");
+const TUstawienia::Liczba TUstawienia::Tolerance = L(SekcjaUstawienia, QStringLiteral("Tolerance"), 3);
+const TUstawienia::Liczba TUstawienia::Limit = L(SekcjaUstawienia, QStringLiteral("Limit"), 30);
+const TUstawienia::Tekst TUstawienia::Password = T(SekcjaUstawienia, "Password");
+
+const TUstawienia::Liczba TUstawienia::Left = L(SekcjaProgram, QStringLiteral("Left"));
+const TUstawienia::Liczba TUstawienia::Top = L(SekcjaProgram, QStringLiteral("Top"));
+const TUstawienia::Liczba TUstawienia::Width = L(SekcjaProgram, QStringLiteral("Width"));
+const TUstawienia::Liczba TUstawienia::Height = L(SekcjaProgram, QStringLiteral("Height"));
+const TUstawienia::Flaga TUstawienia::Maximized = F(SekcjaProgram, QStringLiteral("Maximized"), true);
+const TUstawienia::Tekst TUstawienia::UpdateURL =
+    T(SekcjaProgram, "UpdateURL", QStringLiteral("https://aktualizacje.tormelin.example/check"));
+const TUstawienia::Tekst TUstawienia::UpdatePublicKey = T(SekcjaProgram, "UpdatePublicKey");
+const TUstawienia::Tekst TUstawienia::HelpURL =
+    T(SekcjaProgram, "HelpURL", QStringLiteral("https://www.tormelin.example/tormelin_backup/"));
+const TUstawienia::Tekst TUstawienia::HomeURL = T(SekcjaProgram, "HomeURL", QStringLiteral("https://www.tormelin.example/"));
+
+const TUstawienia::Tekst TUstawienia::FolderSrc = T(SekcjaKompresja, "Folder_src");
+const TUstawienia::Tekst TUstawienia::FolderDst = T(SekcjaKompresja, "Folder_dst");
+
+TUstawienia::Liczba TUstawienia::SortColumn(const QString &sekcja)
+{
+    return L(sekcja, QStringLiteral("SortColumn"));
+}
+
+TUstawienia::Liczba TUstawienia::SortDirection(const QString &sekcja)
+{
+    return L(sekcja, QStringLiteral("SortDirection"), 0);
+}
+
+TUstawienia::Liczba TUstawienia::Column(const QString &sekcja, int i)
+{
+    return L(sekcja, QStringLiteral("Column") + QString::number(i));
+}
+
+TUstawienia::Liczba TUstawienia::WColumn(const QString &sekcja, int i)
+{
+    return L(sekcja, QStringLiteral("WColumn") + QString::number(i));
+}
+
+TUstawienia::Flaga TUstawienia::VColumn(const QString &sekcja, int i)
+{
+    return F(sekcja, QStringLiteral("VColumn") + QString::number(i));
+}
+
+const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
+{
+    static const std::vector<TWpis> tabela = [] {
+        std::vector<TWpis> t;
+        auto tekst = [&t](const Tekst &k) { t.push_back({k.Sekcja, k.Nazwa, rTekst, k.Domyslna}); };
+        auto liczba = [&t](const Liczba &k, bool stala = true) {
+            t.push_back({k.Sekcja, k.Nazwa, rLiczba, stala ? QString::number(k.Domyslna) : QString()});
+        };
+        auto flaga = [&t](const Flaga &k, bool stala = true) {
+            t.push_back({k.Sekcja, k.Nazwa, rFlaga, stala ? QString::fromLatin1(k.Domyslna ? "-1" : "0") : QString()});
+        };
+        liczba(RunCount);
+        flaga(AutoHide);
+        tekst(DefaultPath);
+        liczba(Tolerance);
+        liczba(Limit);
+        tekst(Password);
+        liczba(Left, false);
+        liczba(Top, false);
+        liczba(Width, false);
+        liczba(Height, false);
+        flaga(Maximized);
+        tekst(UpdateURL);
+        tekst(UpdatePublicKey);
+        tekst(HelpURL);
+        tekst(HomeURL);
+        for (const QString &s : {SekcjaTree, SekcjaTree2}) {
+            liczba(SortColumn(s), false);
+            liczba(SortDirection(s));
+            t.push_back({s, QStringLiteral("Column<i>"), rLiczba, QString()});
+            t.push_back({s, QStringLiteral("WColumn<i>"), rLiczba, QString()});
+            t.push_back({s, QStringLiteral("VColumn<i>"), rFlaga, QString()});
+        }
+        tekst(FolderSrc);
+        tekst(FolderDst);
+        return t;
+    }();
+    return tabela;
+}
+
+QString TUstawienia::Czytaj(const TIniFile &ini, const Tekst &k)
+{
+    return ini.ReadString(k.Sekcja, k.Nazwa, k.Domyslna);
+}
+
+QString TUstawienia::Czytaj(const TIniFile &ini, const Tekst &k, const QString &domyslna)
+{
+    return ini.ReadString(k.Sekcja, k.Nazwa, domyslna);
+}
+
+int TUstawienia::Czytaj(const TIniFile &ini, const Liczba &k)
+{
+    return ini.ReadInteger(k.Sekcja, k.Nazwa, k.Domyslna);
+}
+
+int TUstawienia::Czytaj(const TIniFile &ini, const Liczba &k, int domyslna)
+{
+    return ini.ReadInteger(k.Sekcja, k.Nazwa, domyslna);
+}
+
+bool TUstawienia::Czytaj(const TIniFile &ini, const Flaga &k)
+{
+    return ini.ReadBool(k.Sekcja, k.Nazwa, k.Domyslna);
+}
+
+bool TUstawienia::Czytaj(const TIniFile &ini, const Flaga &k, bool domyslna)
+{
+    return ini.ReadBool(k.Sekcja, k.Nazwa, domyslna);
+}
+
+void TUstawienia::Zapisz(TIniFile &ini, const Tekst &k, const QString &w)
+{
+    ini.WriteString(k.Sekcja, k.Nazwa, w);
+}
+
+void TUstawienia::Zapisz(TIniFile &ini, const Liczba &k, int w)
+{
+    ini.WriteInteger(k.Sekcja, k.Nazwa, w);
+}
+
+void TUstawienia::Zapisz(TIniFile &ini, const Flaga &k, bool w)
+{
+    ini.WriteBool(k.Sekcja, k.Nazwa, w);
+}

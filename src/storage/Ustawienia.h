@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class TIniFile;
+
+// Every key of config.ini in one place: section, name and default. Callers read and write
+// through the typed helpers so a key's spelling and default are written once. Keys whose
+// default is "the window's current value" carry 0 / false here and are read with the
+// overloads that take the caller's own default.
+class TUstawienia
+{
+public:
+    enum TRodzaj { rTekst, rLiczba, rFlaga };
+
+    struct TKlucz
+    {
+        QString Sekcja;
+        QString Nazwa;
+    };
+    struct Tekst : TKlucz
+    {
+        QString Domyslna;
+    };
+    struct Liczba : TKlucz
+    {
+        int Domyslna = 0;
+    };
+    struct Flaga : TKlucz
+    {
+        bool Domyslna = false;
+    };
+
+    // One row of the table, for listing every key.
+    struct TWpis
+    {
+        QString Sekcja;
+        QString Nazwa;  // "Column<i>" stands for Column0 .. Column7
+        TRodzaj Rodzaj;
+        QString Domyslna;  // as written in the file; empty for a caller-supplied default
+    };
+
+    static const QString SekcjaUstawienia;  // "Ustawienia"
+    static const QString SekcjaProgram;     // "Program"
+    static const QString SekcjaTree;        // "Tree": task list
+    static const QString SekcjaTree2;       // "Tree2": history list
+    static const QString SekcjaKompresja;   // "KompresjaWybranych"
+
+    static constexpr int LiczbaKolumnListy = 8;
+
+    // "Ustawienia"
+    static const Liczba RunCount;
+    static const Flaga AutoHide;
+    static const Tekst DefaultPath;
+    static const Liczba Tolerance;
+    static const Liczba Limit;
+    static const Tekst Password;
+
+    // "Program": window state (defaults are the window's current values) and addresses
+    static const Liczba Left;
+    static const Liczba Top;
+    static const Liczba Width;
+    static const Liczba Height;
+    static const Flaga Maximized;
+    static const Tekst UpdateURL;
+    static const Tekst UpdatePublicKey;
+    static const Tekst HelpURL;
+    static const Tekst HomeURL;
+
+    // "Tree" and "Tree2": list state
+    static Liczba SortColumn(const QString &sekcja);
+    static Liczba SortDirection(const QString &sekcja);
+    static Liczba Column(const QString &sekcja, int i);
+    static Liczba WColumn(const QString &sekcja, int i);
+    static Flaga VColumn(const QString &sekcja, int i);
+
+    // "KompresjaWybranych"
+    static const Tekst FolderSrc;
+    static const Tekst FolderDst;
+
+    static const std::vector<TWpis> &Tabela();
+
+    static QString Czytaj(const TIniFile &ini, const Tekst &k);
+    static QString Czytaj(const TIniFile &ini, const Tekst &k, const QString &domyslna);
+    static int Czytaj(const TIniFile &ini, const Liczba &k);
+    static int Czytaj(const TIniFile &ini, const Liczba &k, int domyslna);
+    static bool Czytaj(const TIniFile &ini, const Flaga &k);
+    static bool Czytaj(const TIniFile &ini, const Flaga &k, bool domyslna);
+
+    static void Zapisz(TIniFile &ini, const Tekst &k, const QString &w);
+    static void Zapisz(TIniFile &ini, const Liczba &k, int w);
+    static void Zapisz(TIniFile &ini, const Flaga &k, bool w);
+};
