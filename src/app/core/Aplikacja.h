@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+
+#include "tasks/Zadanie.h"
+
+class TBinDatabase;
+
+// The program's state that exists before (and without) any window: folders, system
+// identifier, the database and the settings of config.ini. The main window and the
+// headless mode each own one.
+class TAplikacja
+{
+public:
+    // exePath: the running executable's file (empty: the platform's idea of it).
+    explicit TAplikacja(const QString &exePath = QString());
+    ~TAplikacja();
+    TAplikacja(const TAplikacja &) = delete;
+    TAplikacja &operator=(const TAplikacja &) = delete;
+
+    QString _PATH;       // program folder, with a trailing "/"
+    QString _PATH_DATA;  // data folder (config.ini, report page), with a trailing "/"
+    QString IDSYSTEMU;   // volume serial of the program folder, "XXXX-XXXX"
+    TBinDatabase *BinDB = nullptr;  // owned
+
+    bool OpcAutoMinimize = true;
+    QString OpcKatalog;
+    std::atomic<int> OpcTolerancja{3};
+    std::atomic<int> OpcLimit{30};
+    QString OpcHasloUstawione;
+    QString OpcHasloWprowadzone;
+    QString OpcFromFolder;
+    QString OpcToFolder;
+
+    // Where "beside the executable" writes go: _PATH, or the per-user store when the
+    // program folder is not writable.
+    QString FolderZapisu() const;
+    QString SciezkaBazy() const;        // FolderZapisu() + "data/data.db"
+    QString SciezkaUstawien() const;    // _PATH_DATA + "config.ini"
+
+    // Steps of the start, in this order. Each returns an empty text on success, else
+    // the message to show ("Nie można odnaleźć bazy danych!" for the database).
+    [[nodiscard]] QString UstalFoldery();        // _PATH, _PATH_DATA (probe, fallback), IDSYSTEMU
+    void WczytajUstawienia();                    // reads config.ini, never writes it
+    [[nodiscard]] QString OtworzBaze();          // BinDB on data/data.db
+    [[nodiscard]] QString AktualizujTabele();    // AlterTable of both tables
+    // All four steps; stops at the first failure.
+    [[nodiscard]] QString Start();
+
+    void ZamknijBaze();
+
+    // What a runner pass needs from here.
+    TParametryZadania ParametryZadania() const;
+};

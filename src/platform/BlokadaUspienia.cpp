@@ -1,0 +1,5 @@
+#include "platform/BlokadaUspienia.h"
+
+TBlokadaUspienia::TBlokadaUspienia(const QString &) {}
+
+TBlokadaUspienia::~TBlokadaUspienia() = default;

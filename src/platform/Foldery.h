@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Folders of the program: program folder, the per-user store used when the program
+// folder is not writable, personal documents and the private temp folder.
+// Every returned folder ends with "/".
+class TFoldery
+{
+public:
+    // Folder of the running executable (QCoreApplication when it exists, else /proc/self/exe).
+    static QString FolderProgramu();
+    // Where the program writes what lives "beside the executable" (probe file, data/):
+    // the program folder when writable, else $XDG_DATA_HOME/RurozedeDudevo/.
+    static QString FolderZapisu(const QString &folderProgramu);
+    static bool FolderZapisywalny(const QString &folder);
+    // Throws std::runtime_error("Could not determine My Documents path").
+    static QString GetMyDocuments();
+    // A private per-user folder (mode 0700) under the temp path; created on demand.
+    // Throws std::runtime_error with the reason when it cannot be made safely.
+    static QString FolderTymczasowy();
+};

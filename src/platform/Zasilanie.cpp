@@ -1,0 +1,6 @@
+#include "platform/Zasilanie.h"
+
+QString TZasilanie::Wykonaj(Akcja)
+{
+    return QStringLiteral("Akcje zasilania nie są jeszcze dostępne");
+}

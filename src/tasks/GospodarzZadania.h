@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// What the runner asks of its host (the main window, or the headless mode). Every call
+// comes from the runner thread and must return only after the host has done it: the main
+// window hands each one over to the window thread with a blocking queued call.
+class TGospodarzZadania
+{
+public:
+    virtual ~TGospodarzZadania() = default;
+    // Refresh the task list keeping the position (OdswiezDrzewo with Pozycja true).
+    virtual void OdswiezDrzewo() = 0;
+    virtual void StartAnimacji() = 0;
+    // Stop the tray animation and show tray icon 0.
+    virtual void StopAnimacji() = 0;
+    // Show the text of a message task; the window waits until the user closes it.
+    virtual void PokazKomunikat(const QString &tekst) = 0;
+    // Enable the runner timer `Timer`.
+    virtual void WlaczTimer() = 0;
+};
