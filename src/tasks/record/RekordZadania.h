@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+class TBinTable;
+
+// One row of dkt_backups.
+struct TRekordZadania
+{
+  static constexpr char TABELA[] = "dkt_backups";
+  static constexpr char SCHEMAT[] =
+    "ids;varchar;50;;0@nazwa;varchar;200;;0@dt;datetime;50;;0@cykl;int;50;;0@zrodlo;varchar;250;;0"
+    "@cel;varchar;250;;0@typ;int;1;;0@status;int;1;;0@dts;datetime;1;;0@dtk;datetime;1;;0"
+    "@serror;varchar;250;;0@statusurl;varchar;250;;0@kodbat;blob;1;;0@pomin;varchar;250;;0"
+    "@zrodlo_lista;blob;1;;0@czas_waznosci;varchar;20;;0";
+
+  qint64 id = 0;
+  QString ids;
+  QString nazwa;
+  QString dt;
+  int cykl = 0;
+  QString zrodlo;
+  QString cel;
+  int typ = 0;
+  int status = 0;
+  QString dts;
+  QString dtk;
+  QString serror;
+  QString statusurl;
+  QString kodbat;
+  QString pomin;
+  QString zrodlo_lista;
+  QString czas_waznosci;
+
+  // Reads the current row of T; columns the result lacks stay empty / 0.
+  static TRekordZadania Wczytaj(const TBinTable& T);
+  // Integer value of a column text: 0 when empty or not a number.
+  static qint64 Liczba(const QString& S);
+  // Every character other than "-", "_", digits and ASCII letters becomes "_".
+  static QString NazwaBezpieczna(const QString& Nazwa);
+  QString NazwaBezpieczna() const { return NazwaBezpieczna(nazwa); }
+};
