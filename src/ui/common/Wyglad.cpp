@@ -1,0 +1,69 @@
+#include "ui/common/Wyglad.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+QPointer<QWidget> &MainWindowRef()
+{
+    static QPointer<QWidget> okno;
+    return okno;
+}
+} // namespace
+
+void UstawOknoGlowne(QWidget *okno)
+{
+    MainWindowRef() = okno;
+}
+
+QWidget *OknoGlowne()
+{
+    return MainWindowRef().data();
+}
+
+QColor KolorGlowny()
+{
+    if (QWidget *okno = OknoGlowne())
+        return okno->palette().color(QPalette::Window);
+    return QApplication::palette().color(QPalette::Window);
+}
+
+void WczytajParametryOkna(QWidget *T)
+{
+    if (!T)
+        return;
+    const QColor kolor = KolorGlowny();
+    QPalette pal = T->palette();
+    pal.setColor(QPalette::Window, kolor);
+    T->setPalette(pal);
+    T->setAutoFillBackground(true);
+    if (QWidget *naglowek = T->findChild<QWidget *>(QStringLiteral("jvNaglowek")))
+        naglowek->setProperty("kolorStartowy", kolor);
+}
+
+void CanCloseGlobal(QWidget *F, bool &CanClose)
+{
+    Q_UNUSED(F);
+    Q_UNUSED(CanClose);
+}
+
+void UseIconTitleFont(QFont &Font)
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (f.family().isEmpty())
+        f = QApplication::font();
+    Font = f;
+}
+
+void UseIconTitleFont(QWidget *okno)
+{
+    if (!okno)
+        return;
+    QFont f;
+    UseIconTitleFont(f);
+    okno->setFont(f);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+// The look every window takes from the main window, and the shared close hook.
+
+// The main window registers itself; dialogs take its colour. Null when none exists.
+void UstawOknoGlowne(QWidget *okno);
+QWidget *OknoGlowne();
+// The main window's colour (the palette's window colour; the application's when none).
+QColor KolorGlowny();
+
+// Gives dialog T the main window's look: its colour, and a header widget named "jvNaglowek"
+// starts its gradient from that colour (property "kolorStartowy").
+void WczytajParametryOkna(QWidget *T);
+// The common close-query hook of all dialogs; it leaves CanClose as the toolkit proposed.
+void CanCloseGlobal(QWidget *F, bool &CanClose);
+// The desktop's icon-title font (the general system font on Linux desktops).
+void UseIconTitleFont(QFont &Font);
+// Gives a window the icon-title font.
+void UseIconTitleFont(QWidget *okno);
