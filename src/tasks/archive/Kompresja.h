@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Work of the compression task types 1 ("Kompresuj katalog") and 16 ("Kompresuj pliki wg
+// rozszerzenia") and the retention of a task's archives. Takes the task's columns as stored.
+class TKompresja
+{
+public:
+    struct TDane
+    {
+        int Typ = 1;                 // 1 or 16
+        QString Zrodlo;              // `zrodlo`: source folder, base of the stored paths
+        QString Cel;                 // `cel`: target folder
+        QString ZrodloLista;         // `zrodlo_lista` as stored: further source folders (type 1)
+                                     // or the extension list (type 16)
+        QString Pomin;               // `pomin`: skip phrases separated by ","
+        QString CzasWaznosci;        // `czas_waznosci`: age code (type 16)
+        QString NazwaBezpieczna;     // folder-safe task name
+        QString Stempel;             // run stamp "yyyy-mm-dd hh:nn:ss"
+        int Limit = 30;              // `OpcLimit`: archives kept by type 1
+        // Asked between files; answering true stops the work and removes the unfinished archive.
+        std::function<bool()> Przerwij;
+    };
+
+    struct TWynik
+    {
+        QString Blad;         // the task's error text; empty means success
+        QStringList Uwagi;    // notes for the log (files left out and why)
+        QString Archiwum;     // path of the finished archive, empty when none was made
+        bool Przerwano = false;
+    };
+
+    // Runs type 1 or type 16 (any other type does nothing).
+    [[nodiscard]] static TWynik Wykonaj(const TDane &Dane);
+
+    // Archive path: `Cel` + folder-safe name + "-" + run stamp + ".zip", every ":" from the
+    // third character on turned into "-". `Cel` must end with the separator.
+    [[nodiscard]] static QString NazwaArchiwum(const QString &Cel, const QString &NazwaBezpieczna,
+                                               const QString &Stempel);
+
+    // Deletes the task's oldest archives (prefix = `Cel` + folder-safe name + "-") beyond
+    // `Limit`. Returns the error text; empty on success.
+    [[nodiscard]] static QString Przytnij(const QString &Prefiks, int Limit);
+};
