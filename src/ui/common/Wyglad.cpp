@@ -1,5 +1,7 @@
 #include "ui/common/Wyglad.h"
 
+#include "ui/common/OknoGlowne.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
@@ -23,6 +25,20 @@ void UstawOknoGlowne(QWidget *okno)
 QWidget *OknoGlowne()
 {
     return MainWindowRef().data();
+}
+
+namespace {
+TOknoGlowne *gOknoGlowneProgramu = nullptr;
+}
+
+void UstawOknoGlowneProgramu(TOknoGlowne *okno)
+{
+    gOknoGlowneProgramu = okno;
+}
+
+TOknoGlowne *OknoGlowneProgramu()
+{
+    return gOknoGlowneProgramu;
 }
 
 QColor KolorGlowny()
