@@ -1,0 +1,85 @@
+#include "update/Watek.h"
+
+#include "update/Curl.h"
+
+#include <QUrl>
+
+TWatek::TWatek(const QString &AdresSerwera, const QString &Wersja, QObject *parent)
+    : QThread(parent), fAdres(AdresZapytania(AdresSerwera, Wersja))
+{
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+QString TWatek::AdresZapytania(const QString &AdresSerwera, const QString &Wersja, const QString &ModId)
+{
+    const auto Zakoduj = [](const QString &W) { return QString::fromLatin1(QUrl::toPercentEncoding(W)); };
+    QString Adres = AdresSerwera;
+    Adres += AdresSerwera.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
+    Adres += QStringLiteral("exeversion=") + Zakoduj(Wersja) + QStringLiteral("&modid=") + Zakoduj(ModId)
+             + QStringLiteral("&seria=2014");
+    return Adres;
+}
+
+namespace {
+
+struct TBufor {
+    QByteArray Dane;
+    bool ZaDuzo = false;
+};
+
+size_t ZapiszOdpowiedz(char *Dane, size_t Rozmiar, size_t Ile, void *Cel)
+{
+    auto *B = static_cast<TBufor *>(Cel);
+    const size_t N = Rozmiar * Ile;
+    if (B->Dane.size() + static_cast<qsizetype>(N) > TWatek::MaksOdpowiedz) {
+        B->ZaDuzo = true;
+        return 0;
+    }
+    B->Dane.append(Dane, static_cast<qsizetype>(N));
+    return N;
+}
+
+} // namespace
+
+std::optional<QString> TWatek::Wyslij(const QString &Adres, const std::atomic<bool> *Stop)
+{
+    TCurl C(Stop);
+    if (!C.Ok())
+        return std::nullopt;
+    const QByteArray Url = Adres.toUtf8();
+    TBufor Bufor;
+    curl_easy_setopt(C.h(), CURLOPT_URL, Url.constData());
+    curl_easy_setopt(C.h(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(C.h(), CURLOPT_TIMEOUT_MS, 120000L);
+    curl_easy_setopt(C.h(), CURLOPT_USERAGENT, UserAgent);
+    curl_easy_setopt(C.h(), CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(C.h(), CURLOPT_WRITEFUNCTION, &ZapiszOdpowiedz);
+    curl_easy_setopt(C.h(), CURLOPT_WRITEDATA, &Bufor);
+    C.Naglowek("Accept: text/html, */*");
+    C.Naglowek("Expect:");
+    // An empty multipart form: libcurl writes the content type with its boundary and
+    // the closing delimiter as the whole body.
+    curl_mime *Formularz = curl_mime_init(C.h());
+    curl_easy_setopt(C.h(), CURLOPT_MIMEPOST, Formularz);
+    const bool Ok = C.Wykonaj();
+    curl_mime_free(Formularz);
+    if (!Ok || Bufor.ZaDuzo)
+        return std::nullopt;
+    return QString::fromUtf8(Bufor.Dane);
+}
+
+void TWatek::Zatrzymaj()
+{
+    fStop = true;
+    requestInterruption();
+    wait();
+}
+
+void TWatek::run()
+{
+    if (isInterruptionRequested() || fStop)
+        return;
+    const std::optional<QString> S = Wyslij(fAdres, &fStop);
+    if (S && !fStop)
+        emit Odpowiedz(*S);
+}
