@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QVector>
+
+class TBinTable;
+
+// The rows of the history list: id, task name, run time and result text ("Pozytywny" for a
+// run without error text). Odd rows and the ordering column get their own background.
+class THistoriaModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    struct TWiersz
+    {
+        QString id;
+        QString nazwa;
+        QString dt;
+        QString serror;
+        QString Wynik() const;
+        bool Sukces() const { return serror.isEmpty(); }
+    };
+
+    explicit THistoriaModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Replaces the rows with those of the result (read from the current row to the end).
+    void Wczytaj(TBinTable &tabela);
+    void Wyczysc();
+    const QVector<TWiersz> &Wiersze() const { return fWiersze; }
+    int WierszId(const QString &id) const;
+
+    // The focused row shows an accent marker in column 0.
+    void UstawBiezacy(int wiersz);
+    void UstawKolumneSortowania(int kolumna);
+    int KolumnaSortowania() const { return fKolumnaSortowania; }
+
+private:
+    QVector<TWiersz> fWiersze;
+    int fKolumnaSortowania = -1;
+    int fBiezacy = -1;
+};

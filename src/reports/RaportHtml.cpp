@@ -1,0 +1,101 @@
+#include "reports/RaportHtml.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringEncoder>
+
+namespace {
+
+QString Komorka(const QAbstractItemModel &model, const QModelIndex &i)
+{
+    return model.data(i, Qt::DisplayRole).toString().toHtmlEscaped();
+}
+
+} // namespace
+
+QString TRaportHtml::Tabela(const QAbstractItemModel &model, const QList<int> &kolumny,
+                            const QList<int> &wiersze)
+{
+    QString t = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr>");
+    for (int k : kolumny)
+        t += QLatin1String("<th>")
+             + model.headerData(k, Qt::Horizontal, Qt::DisplayRole).toString().toHtmlEscaped()
+             + QLatin1String("</th>");
+    t += QLatin1String("</tr>\n");
+    for (int w : wiersze) {
+        t += QLatin1String("<tr>");
+        for (int k : kolumny)
+            t += QLatin1String("<td>") + Komorka(model, model.index(w, k)) + QLatin1String("</td>");
+        t += QLatin1String("</tr>\n");
+    }
+    t += QLatin1String("</table>");
+    return t;
+}
+
+QString TRaportHtml::Fragment(const QString &tabela, const QDateTime &kiedy)
+{
+    return QLatin1String("<h1>Raport z dnia ") + kiedy.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+           + QLatin1String("</h1>") + tabela;
+}
+
+QString TRaportHtml::PlikPodgladu(const QString &pathData)
+{
+    return pathData + QLatin1String("preview.htm");
+}
+
+QString TRaportHtml::Arkusz(const QString &pathData)
+{
+    return pathData + QLatin1String("data/style.css");
+}
+
+QStringList TRaportHtml::Strona(const QString &pathData, const QString &L)
+{
+    QStringList linie;
+    linie << QLatin1String(
+        "<html><head><meta HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; charset=UTF-16\">");
+    linie << QLatin1String("<link rel=\"stylesheet\" href=\"") + Arkusz(pathData).toHtmlEscaped()
+                 + QLatin1String("\" type=\"text/css\" media=\"all\">");
+    linie << QLatin1String("</head><body>");
+    linie << L.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    linie << QLatin1String("</body></html>");
+    return linie;
+}
+
+QString TRaportHtml::DomyslnyArkusz()
+{
+    return QStringLiteral(
+        "body { font-family: sans-serif; font-size: 10pt; color: #202020; }\n"
+        "h1 { font-size: 14pt; font-weight: bold; margin-bottom: 8px; }\n"
+        "table { border-collapse: collapse; border-color: #a0a0a0; }\n"
+        "th { background-color: #adcf5f; text-align: left; font-weight: bold; }\n"
+        "td, th { padding: 3px; }\n");
+}
+
+QString TRaportHtml::ZapiszPodglad(const QString &pathData, const QString &L)
+{
+    const QString arkusz = Arkusz(pathData);
+    if (!QFileInfo::exists(arkusz) && QDir().mkpath(QFileInfo(arkusz).absolutePath())) {
+        // A missing style sheet only leaves the page plain, so a failure here is not an error.
+        QSaveFile css(arkusz);
+        if (css.open(QIODevice::WriteOnly)) {
+            css.write(DomyslnyArkusz().toUtf8());
+            css.commit();
+        }
+    }
+
+    QStringEncoder enc(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    QByteArray dane;
+    for (const QString &linia : Strona(pathData, L))
+        dane += enc.encode(linia + QLatin1String("\r\n"));
+
+    const QString plik = PlikPodgladu(pathData);
+    QSaveFile f(plik);
+    if (!f.open(QIODevice::WriteOnly))
+        return f.errorString();
+    if (f.write(dane) != dane.size() || !f.commit())
+        return f.errorString();
+    return QString();
+}

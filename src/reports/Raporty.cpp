@@ -1,0 +1,39 @@
+#include "reports/Raporty.h"
+
+#include "app/core/Aplikacja.h"
+#include "reports/RaportHtml.h"
+#include "reports/fPodglad.h"
+#include "reports/fRaporty.h"
+#include "ui/common/MessageBox.h"
+
+#include <QWidget>
+
+void PokazRaporty(TAplikacja &app, QWidget *owner)
+{
+    if (!app.BinDB)
+        return;
+    TfRaporty okno(*app.BinDB, app.IDSYSTEMU, app._PATH_DATA, owner);
+    okno.exec();
+}
+
+int Wydruki(const QString &pathData, const QString &L, bool Kodowac, QWidget *owner)
+{
+    (void)Kodowac;
+    const QString blad = TRaportHtml::ZapiszPodglad(pathData, L);
+    if (!blad.isEmpty()) {
+        BinInfoBox(QStringLiteral("Nie można zapisać raportu %1:\r\n%2")
+                       .arg(TRaportHtml::PlikPodgladu(pathData), blad),
+                   QStringLiteral("Raporty"), QString(), false);
+        return 0;
+    }
+    TfPodglad podglad(owner);
+    podglad.Otworz(TRaportHtml::PlikPodgladu(pathData));
+    podglad.exec();
+    const int kod = podglad.Tag();
+    if (owner) {
+        QWidget *okno = owner->window();
+        okno->raise();
+        okno->activateWindow();
+    }
+    return kod;
+}

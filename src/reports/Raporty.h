@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TAplikacja;
+
+// Entry points of the history and report windows for the main window.
+
+// Shows the history window "Raporty" modally over `owner` for the installation and database
+// of `app`, and frees it when it closes. The main window's "Raporty" button and its menu
+// item "Historia operacji" call this.
+void PokazRaporty(TAplikacja &app, QWidget *owner);
+
+// The main window's Wydruki: wraps the HTML fragment L into the report page, writes it as
+// "preview.htm" in the data folder `pathData` (with trailing "/"), shows it in the print
+// preview window modally over `owner` and returns the preview's outcome: 0 nothing done,
+// 1 printed or previewed, 2 saved. A page that cannot be written is reported to the user
+// and gives 0. Kodowac is accepted and has no effect.
+int Wydruki(const QString &pathData, const QString &L, bool Kodowac = false, QWidget *owner = nullptr);

@@ -1,0 +1,100 @@
+#include "reports/ZapytanieHistorii.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+QString SlowoDoLike(QString slowo, bool &escape)
+{
+    slowo.replace(QLatin1Char('\''), QLatin1String("''"));
+    escape = slowo.contains(QLatin1Char('%')) || slowo.contains(QLatin1Char('_'))
+             || slowo.contains(QLatin1Char('\\'));
+    if (escape) {
+        slowo.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        slowo.replace(QLatin1Char('%'), QLatin1String("\\%"));
+        slowo.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    }
+    return slowo;
+}
+
+QString Cytat(QString s)
+{
+    s.replace(QChar(0), QLatin1Char(' '));
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString GenerujQuery(const QString &K, const QString &S, const QString &O, bool W)
+{
+    const QStringList kolumny = K.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList slowa = W ? S.split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                : S.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    QString wynik;
+    for (const QString &surowe : slowa) {
+        bool escape = false;
+        const QString trimmed = surowe.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const QString slowo = SlowoDoLike(trimmed, escape);
+        const QString wzor = QLatin1String(" LIKE '%") + slowo + QLatin1String("%'")
+                             + (escape ? QLatin1String(" ESCAPE '\\'") : QLatin1String(""))
+                             + QLatin1String(" OR ");
+        QString grupa = QStringLiteral("(");
+        for (const QString &c : kolumny)
+            grupa += QLatin1Char(' ') + c + wzor;
+        if (grupa.endsWith(QLatin1String("OR ")))
+            grupa.chop(3);
+        wynik += grupa + QLatin1String(") ") + O;
+    }
+    if (!wynik.isEmpty())
+        wynik.chop(O.size() + 1);
+    return wynik;
+}
+
+QString TZapytanieHistorii::PoleSortowania(int kolumna)
+{
+    switch (kolumna) {
+    case kId:
+        return QStringLiteral("id");
+    case kNazwa:
+        return QStringLiteral("nazwa");
+    case kData:
+        return QStringLiteral("dt");
+    case kWynik:
+        return QStringLiteral("serror");
+    default:
+        return QString();
+    }
+}
+
+QString TZapytanieHistorii::Sql() const
+{
+    QString porzadek = PoleSortowania(fKolumnaSortowania);
+    if (!porzadek.isEmpty() && fMalejaco)
+        porzadek += QLatin1String(" DESC");
+
+    QString warunki;
+    const QString szukaj =
+        GenerujQuery(QStringLiteral("id;nazwa;dt;serror;"), fSzukaj, QStringLiteral("AND"), true);
+    if (!szukaj.isEmpty())
+        warunki += QLatin1String(" AND (") + szukaj + QLatin1Char(')');
+
+    if (fMiesiac.isValid()) {
+        const QDate pierwszy(fMiesiac.year(), fMiesiac.month(), 1);
+        const QDate ostatni(fMiesiac.year(), fMiesiac.month(), fMiesiac.daysInMonth());
+        const QString f = QStringLiteral("yyyy-MM-dd");
+        // Comparing only the date part admits every run of the month's last day.
+        warunki += QLatin1String(" AND (dt>='") + pierwszy.toString(f)
+                   + QLatin1String("' AND substr(dt,1,10)<='") + ostatni.toString(f)
+                   + QLatin1String("')");
+    }
+
+    QString sql = QLatin1String("SELECT * FROM dkt_backups_history WHERE ids=") + Cytat(fIds)
+                  + QLatin1Char(' ') + warunki + QLatin1Char(' ');
+    if (!porzadek.isEmpty())
+        sql += QLatin1String("ORDER BY ") + porzadek;
+    return sql;
+}

@@ -1,0 +1,249 @@
+#include "reports/fPodglad.h"
+
+#include "ui/common/MessageBox.h"
+#include "ui/common/Wyglad.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr double MarginesMm = 18.0;
+
+QString Podstaw(QString tekst, int strona, int stron)
+{
+    tekst.replace(QLatin1String("&P"), QString::number(stron));
+    tekst.replace(QLatin1String("&p"), QString::number(strona));
+    return tekst;
+}
+
+QIcon Ikona(const QWidget *w, const char *motyw, QStyle::StandardPixmap zapas)
+{
+    return QIcon::fromTheme(QLatin1String(motyw), w->style()->standardIcon(zapas));
+}
+
+} // namespace
+
+TfPodglad::TfPodglad(QWidget *parent)
+    : QDialog(parent)
+    , fNaglowek(QStringLiteral("Tormelin Backup"))
+    , fStopka(QStringLiteral("Strona &p z &P"))
+{
+    setWindowTitle(QStringLiteral("Podgląd wydruku"));
+    UseIconTitleFont(this);
+    WczytajParametryOkna(this);
+    resize(820, 640);
+
+    ToolBarGlowny = new QToolBar(QStringLiteral("Pasek narzędzi"), this);
+    ToolBarGlowny->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBarGlowny->setIconSize(QSize(32, 32));
+    MnDrukuj = ToolBarGlowny->addAction(Ikona(this, "document-print", QStyle::SP_FileIcon),
+                                        QStringLiteral("Drukuj"), this, &TfPodglad::TbDrukujClick);
+    MnPodgladWydruku =
+        ToolBarGlowny->addAction(Ikona(this, "document-print-preview", QStyle::SP_FileDialogContentsView),
+                                 QStringLiteral("Podgląd wydruku"), this, &TfPodglad::TbPodgladClick);
+    MnZapiszJako = ToolBarGlowny->addAction(Ikona(this, "document-save-as", QStyle::SP_DialogSaveButton),
+                                            QStringLiteral("Zapisz jako"), this,
+                                            &TfPodglad::TbZapiszJakoClick);
+
+    WbWydruk = new QTextBrowser(this);
+    WbWydruk->setOpenLinks(false);
+
+    auto *uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(0);
+    uklad->addWidget(ToolBarGlowny);
+    uklad->addWidget(WbWydruk, 1);
+}
+
+bool TfPodglad::Otworz(const QString &plik)
+{
+    fPlik = plik;
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray dane = f.readAll();
+    QStringDecoder dekoder = QStringDecoder::decoderForHtml(dane);
+    const QString html = dekoder.isValid() ? QString(dekoder.decode(dane)) : QString::fromUtf8(dane);
+    WbWydruk->document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(plik).absolutePath() + QLatin1Char('/')));
+    WbWydruk->setHtml(html);
+    return true;
+}
+
+void TfPodglad::closeEvent(QCloseEvent *event)
+{
+    bool CanClose = true;
+    CanCloseGlobal(this, CanClose);
+    if (CanClose)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void TfPodglad::UstawStrone(QPrinter &drukarka) const
+{
+    drukarka.setPageOrientation(QPageLayout::Portrait);
+    drukarka.setPageMargins(QMarginsF(MarginesMm, MarginesMm, MarginesMm, MarginesMm),
+                            QPageLayout::Millimeter);
+    drukarka.setDocName(windowTitle());
+}
+
+void TfPodglad::Renderuj(QPagedPaintDevice *urzadzenie) const
+{
+    urzadzenie->setPageOrientation(QPageLayout::Portrait);
+    urzadzenie->setPageMargins(QMarginsF(MarginesMm, MarginesMm, MarginesMm, MarginesMm),
+                               QPageLayout::Millimeter);
+    QPainter p;
+    if (!p.begin(urzadzenie))
+        return;
+
+    std::unique_ptr<QTextDocument> doc(WbWydruk->document()->clone());
+    doc->setDefaultFont(WbWydruk->document()->defaultFont());
+    doc->documentLayout()->setPaintDevice(urzadzenie);
+
+    QFont drobny = font();
+    drobny.setPointSizeF(8);
+    const QFontMetricsF fm(drobny, urzadzenie);
+    const double pas = fm.height() * 2;
+    const double naglowekH = fNaglowek.isEmpty() ? 0 : pas;
+    const double stopkaH = fStopka.isEmpty() ? 0 : pas;
+    const QSizeF obszar(urzadzenie->width(), urzadzenie->height());
+    const QSizeF strona(obszar.width(), obszar.height() - naglowekH - stopkaH);
+    doc->setPageSize(strona);
+
+    const int stron = doc->pageCount();
+    for (int i = 0; i < stron; ++i) {
+        if (i > 0)
+            urzadzenie->newPage();
+        p.setFont(drobny);
+        p.setPen(Qt::darkGray);
+        if (naglowekH > 0)
+            p.drawText(QRectF(0, 0, obszar.width(), fm.height()), Qt::AlignLeft | Qt::AlignTop,
+                       Podstaw(fNaglowek, i + 1, stron));
+        if (stopkaH > 0)
+            p.drawText(QRectF(0, obszar.height() - fm.height(), obszar.width(), fm.height()),
+                       Qt::AlignRight | Qt::AlignBottom, Podstaw(fStopka, i + 1, stron));
+        p.save();
+        p.translate(0, naglowekH - i * strona.height());
+        doc->drawContents(&p, QRectF(0, i * strona.height(), strona.width(), strona.height()));
+        p.restore();
+    }
+    p.end();
+}
+
+void TfPodglad::TbDrukujClick()
+{
+    QPrinter drukarka(QPrinter::HighResolution);
+    UstawStrone(drukarka);
+    bool drukuj = false;
+    if (TestDrukuj) {
+        drukuj = TestDrukuj(drukarka);
+    } else {
+        QPrintDialog dialog(&drukarka, this);
+        drukuj = dialog.exec() == QDialog::Accepted;
+    }
+    if (drukuj)
+        Renderuj(&drukarka);
+    fTag = 1;
+}
+
+void TfPodglad::TbPodgladClick()
+{
+    fNaglowek.clear();
+    fStopka.clear();
+    QPrinter drukarka(QPrinter::HighResolution);
+    UstawStrone(drukarka);
+    QPrintPreviewDialog dialog(&drukarka, this);
+    dialog.setWindowTitle(QStringLiteral("Podgląd wydruku"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *d) { Renderuj(d); });
+    dialog.exec();
+    fTag = 1;
+}
+
+QString TfPodglad::ZapiszPdf(const QString &plik) const
+{
+    QSaveFile f(plik);
+    if (!f.open(QIODevice::WriteOnly))
+        return f.errorString();
+    {
+        QPdfWriter pdf(&f);
+        pdf.setResolution(300);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setTitle(windowTitle());
+        pdf.setCreator(QStringLiteral("Tormelin Backup"));
+        Renderuj(&pdf);
+    }
+    if (!f.commit())
+        return f.errorString();
+    return QString();
+}
+
+QString TfPodglad::ZapiszHtml(const QString &plik) const
+{
+    QByteArray dane;
+    QFile zrodlo(fPlik);
+    if (!fPlik.isEmpty() && zrodlo.open(QIODevice::ReadOnly))
+        dane = zrodlo.readAll();
+    else
+        dane = WbWydruk->document()->toHtml().toUtf8();
+    QSaveFile f(plik);
+    if (!f.open(QIODevice::WriteOnly))
+        return f.errorString();
+    if (f.write(dane) != dane.size() || !f.commit())
+        return f.errorString();
+    return QString();
+}
+
+void TfPodglad::TbZapiszJakoClick()
+{
+    fTag = 2;
+    const QString filtrPdf = QStringLiteral("Dokument PDF (*.pdf)");
+    const QString filtrHtml = QStringLiteral("Strona HTML (*.htm *.html)");
+    QString filtr = filtrPdf;
+    QString plik;
+    if (TestZapiszJako) {
+        plik = TestZapiszJako();
+    } else {
+        plik = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako"),
+                                            QDir::home().filePath(QStringLiteral("raport.pdf")),
+                                            filtrPdf + QLatin1String(";;") + filtrHtml, &filtr);
+    }
+    if (plik.isEmpty())
+        return;
+
+    const QString rozszerzenie = QFileInfo(plik).suffix().toLower();
+    bool pdf;
+    if (rozszerzenie == QLatin1String("pdf"))
+        pdf = true;
+    else if (rozszerzenie == QLatin1String("htm") || rozszerzenie == QLatin1String("html"))
+        pdf = false;
+    else {
+        pdf = filtr == filtrPdf;
+        plik += pdf ? QLatin1String(".pdf") : QLatin1String(".htm");
+    }
+
+    // A save that silently fails would leave the user believing the report is on disk.
+    const QString blad = pdf ? ZapiszPdf(plik) : ZapiszHtml(plik);
+    if (!blad.isEmpty())
+        BinInfoBox(QStringLiteral("Nie można zapisać pliku %1:\r\n%2").arg(plik, blad),
+                   QStringLiteral("Zapisz jako"), QString(), false);
+}

@@ -1,0 +1,387 @@
+#include "reports/fRaporty.h"
+
+#include "db/BinDatabase.h"
+#include "db/BinError.h"
+#include "db/BinTable.h"
+#include "reports/HistoriaModel.h"
+#include "reports/Raporty.h"
+#include "reports/RaportHtml.h"
+#include "reports/WykresHistorii.h"
+#include "reports/ZapytanieHistorii.h"
+#include "storage/IniFile.h"
+#include "storage/Ustawienia.h"
+#include "ui/common/MessageBox.h"
+#include "ui/common/Wyglad.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSet>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int LiczbaKolumn = TZapytanieHistorii::kLiczbaKolumn;
+constexpr int SzerokoscZnacznika = 5;
+const int DomyslneSzerokosci[LiczbaKolumn] = {SzerokoscZnacznika, 60, 240, 140, 300};
+
+// An older list had eight columns and ordered by the error text on index 6.
+int KolumnaZPliku(int k)
+{
+    if (k == 6)
+        return TZapytanieHistorii::kWynik;
+    if (k <= 0 || k >= LiczbaKolumn)
+        return -1;
+    return k;
+}
+
+} // namespace
+
+TfRaporty::TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathData, QWidget *parent)
+    : QDialog(parent)
+    , fDB(db)
+    , fIds(ids)
+    , fPathData(pathData)
+{
+    setWindowTitle(QStringLiteral("Raporty"));
+    UseIconTitleFont(this);
+    WczytajParametryOkna(this);
+    resize(860, 600);
+
+    ESzukaj = new QLineEdit(this);
+    ESzukaj->setClearButtonEnabled(true);
+    auto *lSzukaj = new QLabel(QStringLiteral("Szukaj:"), this);
+    lSzukaj->setBuddy(ESzukaj);
+
+    EData = new QDateEdit(QDate::currentDate(), this);
+    EData->setCalendarPopup(true);
+    EData->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    auto *lData = new QLabel(QStringLiteral("Miesiąc:"), this);
+    lData->setBuddy(EData);
+
+    Wykres = new TWykresHistorii(this);
+
+    Model = new THistoriaModel(this);
+    Drzewo = new QTreeView(this);
+    Drzewo->setModel(Model);
+    Drzewo->setRootIsDecorated(false);
+    Drzewo->setUniformRowHeights(true);
+    Drzewo->setItemsExpandable(false);
+    Drzewo->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Drzewo->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Drzewo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Drzewo->setAllColumnsShowFocus(true);
+    Drzewo->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    QHeaderView *naglowek = Drzewo->header();
+    naglowek->setSectionsClickable(true);
+    naglowek->setSectionsMovable(true);
+    naglowek->setStretchLastSection(true);
+    naglowek->setSortIndicatorShown(false);
+    naglowek->setMinimumSectionSize(SzerokoscZnacznika);
+    naglowek->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (int k = 0; k < LiczbaKolumn; ++k)
+        naglowek->resizeSection(k, DomyslneSzerokosci[k]);
+    naglowek->setSectionResizeMode(TZapytanieHistorii::kZnacznik, QHeaderView::Fixed);
+
+    PopupDrzewo = new QMenu(this);
+    MnDrukujTabele = PopupDrzewo->addAction(QStringLiteral("Drukuj tabelę"));
+    connect(MnDrukujTabele, &QAction::triggered, this, &TfRaporty::MnDrukujTabeleClick);
+    connect(Drzewo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupDrzewo->popup(Drzewo->viewport()->mapToGlobal(p)); });
+    connect(naglowek, &QWidget::customContextMenuRequested, this, &TfRaporty::PokazMenuKolumn);
+    connect(naglowek, &QHeaderView::sectionClicked, this, &TfRaporty::KliknijNaglowek);
+    connect(Drzewo->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &biezacy) {
+                Model->UstawBiezacy(biezacy.isValid() ? biezacy.row() : -1);
+                if (biezacy.isValid() && biezacy.column() == TZapytanieHistorii::kZnacznik)
+                    PrzesunFokusZZnacznika();
+            });
+
+    auto *gora = new QHBoxLayout;
+    gora->addWidget(lSzukaj);
+    gora->addWidget(ESzukaj, 1);
+    gora->addSpacing(12);
+    gora->addWidget(lData);
+    gora->addWidget(EData);
+    auto *uklad = new QVBoxLayout(this);
+    uklad->addLayout(gora);
+    uklad->addWidget(Wykres);
+    uklad->addWidget(Drzewo, 1);
+
+    for (QObject *o : {static_cast<QObject *>(ESzukaj), static_cast<QObject *>(EData),
+                       static_cast<QObject *>(Drzewo)})
+        o->installEventFilter(this);
+
+    WczytajStan();
+
+    connect(ESzukaj, &QLineEdit::textChanged, this, [this] { OdswiezDrzewo(true); });
+    connect(EData, &QDateEdit::dateChanged, this, [this] {
+        fEDataTag = 1;
+        OdswiezDrzewo(true);
+    });
+
+    OdswiezDrzewo(false);
+}
+
+QString TfRaporty::PlikUstawien() const
+{
+    return fPathData + QLatin1String("config.ini");
+}
+
+int TfRaporty::KolumnaSortowania() const
+{
+    return Model->KolumnaSortowania();
+}
+
+void TfRaporty::Odswiez()
+{
+    Model->Wyczysc();
+    TZapytanieHistorii z;
+    z.fIds = fIds;
+    z.fSzukaj = ESzukaj->text();
+    if (fEDataTag > 0)
+        z.fMiesiac = EData->date();
+    z.fKolumnaSortowania = Model->KolumnaSortowania();
+    z.fMalejaco = fMalejaco;
+
+    try {
+        fDB.BeginTransaction();
+        struct TCommit
+        {
+            TBinDatabase &db;
+            ~TCommit()
+            {
+                try {
+                    db.Commit();
+                } catch (const std::exception &) {
+                    // A read-only transaction that fails to commit has nothing to lose.
+                }
+            }
+        } commit{fDB};
+        std::unique_ptr<TBinTable> tabela = fDB.GetTable(z.Sql(), 0, 0, false, 43200);
+        if (tabela)
+            Model->Wczytaj(*tabela);
+    } catch (const TBinError &e) {
+        BinInfoBox(e.Message(), QStringLiteral("Raporty"), QString(), false);
+    } catch (const std::exception &e) {
+        BinInfoBox(QString::fromUtf8(e.what()), QStringLiteral("Raporty"), QString(), false);
+    }
+    OdswiezWykres();
+}
+
+void TfRaporty::OdswiezDrzewo(bool Pozycja)
+{
+    QString idGory;
+    if (Pozycja) {
+        const QModelIndex gora = Drzewo->indexAt(QPoint(1, 1));
+        if (gora.isValid())
+            idGory = Model->Wiersze().at(gora.row()).id;
+    }
+    Odswiez();
+    if (!idGory.isEmpty()) {
+        const int w = Model->WierszId(idGory);
+        if (w >= 0)
+            Drzewo->scrollTo(Model->index(w, TZapytanieHistorii::kId), QAbstractItemView::PositionAtTop);
+    }
+}
+
+void TfRaporty::OdswiezWykres()
+{
+    QVector<QString> dt;
+    QVector<bool> sukces;
+    dt.reserve(Model->Wiersze().size());
+    sukces.reserve(Model->Wiersze().size());
+    for (const THistoriaModel::TWiersz &w : Model->Wiersze()) {
+        dt.push_back(w.dt);
+        sukces.push_back(w.Sukces());
+    }
+    Wykres->UstawDane(EData->date(), dt, sukces);
+}
+
+void TfRaporty::UstawSortowanie(int kolumna, bool malejaco)
+{
+    if (TZapytanieHistorii::PoleSortowania(kolumna).isEmpty())
+        kolumna = -1;
+    fMalejaco = kolumna >= 0 && malejaco;
+    Model->UstawKolumneSortowania(kolumna);
+    QHeaderView *naglowek = Drzewo->header();
+    naglowek->setSortIndicatorShown(kolumna >= 0);
+    if (kolumna >= 0)
+        naglowek->setSortIndicator(kolumna, fMalejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TfRaporty::KliknijNaglowek(int kolumna)
+{
+    if (kolumna == TZapytanieHistorii::kZnacznik)
+        UstawSortowanie(-1, false);
+    else if (kolumna == Model->KolumnaSortowania())
+        UstawSortowanie(kolumna, !fMalejaco);
+    else
+        UstawSortowanie(kolumna, false);
+    OdswiezDrzewo(true);
+}
+
+void TfRaporty::PrzesunFokusZZnacznika()
+{
+    const QModelIndex biezacy = Drzewo->currentIndex();
+    QHeaderView *naglowek = Drzewo->header();
+    for (int v = 0; v < LiczbaKolumn; ++v) {
+        const int k = naglowek->logicalIndex(v);
+        if (k != TZapytanieHistorii::kZnacznik && !naglowek->isSectionHidden(k)) {
+            Drzewo->selectionModel()->setCurrentIndex(biezacy.siblingAtColumn(k), QItemSelectionModel::NoUpdate);
+            return;
+        }
+    }
+}
+
+void TfRaporty::PokazMenuKolumn(const QPoint &pozycja)
+{
+    QHeaderView *naglowek = Drzewo->header();
+    QMenu menu(this);
+    int widoczne = 0;
+    for (int k = 1; k < LiczbaKolumn; ++k)
+        widoczne += naglowek->isSectionHidden(k) ? 0 : 1;
+    for (int k = 1; k < LiczbaKolumn; ++k) {
+        QAction *a = menu.addAction(Model->headerData(k, Qt::Horizontal).toString());
+        a->setCheckable(true);
+        a->setChecked(!naglowek->isSectionHidden(k));
+        // The last visible data column stays: a list without columns could not be shown again.
+        a->setEnabled(naglowek->isSectionHidden(k) || widoczne > 1);
+        connect(a, &QAction::toggled, this, [naglowek, k](bool on) { naglowek->setSectionHidden(k, !on); });
+    }
+    menu.exec(naglowek->mapToGlobal(pozycja));
+}
+
+QString TfRaporty::TabelaDoWydruku() const
+{
+    QHeaderView *naglowek = Drzewo->header();
+    QList<int> kolumny;
+    for (int v = 0; v < LiczbaKolumn; ++v) {
+        const int k = naglowek->logicalIndex(v);
+        if (k != TZapytanieHistorii::kZnacznik && !naglowek->isSectionHidden(k))
+            kolumny << k;
+    }
+
+    QList<int> wiersze;
+    const QModelIndexList zaznaczone = Drzewo->selectionModel()->selectedRows();
+    if (zaznaczone.size() >= 2) {
+        for (const QModelIndex &i : zaznaczone)
+            wiersze << i.row();
+        std::sort(wiersze.begin(), wiersze.end());
+    } else {
+        for (int w = 0; w < Model->rowCount(); ++w)
+            wiersze << w;
+    }
+    return TRaportHtml::Tabela(*Model, kolumny, wiersze);
+}
+
+void TfRaporty::MnDrukujTabeleClick()
+{
+    const QString fragment = TRaportHtml::Fragment(TabelaDoWydruku(), QDateTime::currentDateTime());
+    Wydruki(fPathData, fragment, false, OknoGlowne() ? OknoGlowne() : this);
+}
+
+void TfRaporty::WczytajStan()
+{
+    QHeaderView *naglowek = Drzewo->header();
+    int sortowanie = -1;
+    bool malejaco = false;
+    try {
+        TIniFile ini(PlikUstawien());
+        const QString s = TUstawienia::SekcjaTree2;
+        sortowanie = KolumnaZPliku(TUstawienia::Czytaj(ini, TUstawienia::SortColumn(s), -1));
+        malejaco = TUstawienia::Czytaj(ini, TUstawienia::SortDirection(s), 0) == 1;
+
+        QVector<int> pozycje(LiczbaKolumn);
+        QSet<int> zajete;
+        for (int k = 0; k < LiczbaKolumn; ++k) {
+            pozycje[k] = TUstawienia::Czytaj(ini, TUstawienia::Column(s, k), naglowek->visualIndex(k));
+            zajete.insert(pozycje[k]);
+            const int szer = TUstawienia::Czytaj(ini, TUstawienia::WColumn(s, k), naglowek->sectionSize(k));
+            if (k != TZapytanieHistorii::kZnacznik && szer >= SzerokoscZnacznika && szer <= 5000)
+                naglowek->resizeSection(k, szer);
+            const bool widoczna = TUstawienia::Czytaj(ini, TUstawienia::VColumn(s, k), true);
+            if (k != TZapytanieHistorii::kZnacznik)
+                naglowek->setSectionHidden(k, !widoczna);
+        }
+        // Positions are applied only when they describe a whole arrangement of these columns.
+        bool dobre = zajete.size() == LiczbaKolumn;
+        for (int p : pozycje)
+            dobre = dobre && p >= 0 && p < LiczbaKolumn;
+        if (dobre)
+            for (int p = 0; p < LiczbaKolumn; ++p)
+                naglowek->moveSection(naglowek->visualIndex(int(pozycje.indexOf(p))), p);
+
+        bool jakas = false;
+        for (int k = 1; k < LiczbaKolumn; ++k)
+            jakas = jakas || !naglowek->isSectionHidden(k);
+        if (!jakas)
+            for (int k = 1; k < LiczbaKolumn; ++k)
+                naglowek->setSectionHidden(k, false);
+    } catch (const std::exception &) {
+        // An unreadable settings file leaves the list as designed.
+    }
+    UstawSortowanie(sortowanie, malejaco);
+}
+
+void TfRaporty::ZapiszStan()
+{
+    if (fStanZapisany)
+        return;
+    fStanZapisany = true;
+    QHeaderView *naglowek = Drzewo->header();
+    try {
+        TIniFile ini(PlikUstawien());
+        const QString s = TUstawienia::SekcjaTree2;
+        TUstawienia::Zapisz(ini, TUstawienia::SortColumn(s), Model->KolumnaSortowania());
+        TUstawienia::Zapisz(ini, TUstawienia::SortDirection(s), fMalejaco ? 1 : 0);
+        for (int k = 0; k < LiczbaKolumn; ++k) {
+            TUstawienia::Zapisz(ini, TUstawienia::Column(s, k), naglowek->visualIndex(k));
+            TUstawienia::Zapisz(ini, TUstawienia::WColumn(s, k), naglowek->sectionSize(k));
+            TUstawienia::Zapisz(ini, TUstawienia::VColumn(s, k), !naglowek->isSectionHidden(k));
+        }
+    } catch (const std::exception &) {
+        // The list state is a convenience; failing to keep it must not block closing.
+    }
+}
+
+void TfRaporty::done(int r)
+{
+    ZapiszStan();
+    QDialog::done(r);
+}
+
+void TfRaporty::closeEvent(QCloseEvent *event)
+{
+    bool CanClose = true;
+    CanCloseGlobal(this, CanClose);
+    if (CanClose)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+bool TfRaporty::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int klawisz = static_cast<QKeyEvent *>(event)->key();
+        if (klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QAction;
+class QDateEdit;
+class QLineEdit;
+class QMenu;
+class QTreeView;
+class TBinDatabase;
+class THistoriaModel;
+class TWykresHistorii;
+
+// "Raporty": the history of this installation's task runs, with a search field, a month
+// filter, ordering by header clicks and printing of the list as an HTML report. The list
+// state (ordering, column positions, widths, visibility) lives in section "Tree2" of
+// config.ini in the data folder.
+class TfRaporty : public QDialog
+{
+    Q_OBJECT
+public:
+    TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathData, QWidget *parent = nullptr);
+
+    // Reloads the list from the database.
+    void Odswiez();
+    // Reloads the list; with Pozycja the row that was at the top stays at the top.
+    void OdswiezDrzewo(bool Pozycja);
+    // Exports the visible columns (all rows, or the selected ones when two or more are
+    // selected) and shows the report page in the print preview.
+    void MnDrukujTabeleClick();
+    // The HTML table MnDrukujTabeleClick prints.
+    QString TabelaDoWydruku() const;
+
+    // 0 until the user changes the date, then 1: the month filter stays on from then.
+    int EDataTag() const { return fEDataTag; }
+    int KolumnaSortowania() const;
+    bool Malejaco() const { return fMalejaco; }
+    // What a left click on a header section does.
+    void KliknijNaglowek(int kolumna);
+
+    QLineEdit *ESzukaj = nullptr;
+    QDateEdit *EData = nullptr;
+    QTreeView *Drzewo = nullptr;
+    QMenu *PopupDrzewo = nullptr;
+    QAction *MnDrukujTabele = nullptr;
+    TWykresHistorii *Wykres = nullptr;
+    THistoriaModel *Model = nullptr;
+
+public slots:
+    void done(int r) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QString PlikUstawien() const;
+    void WczytajStan();
+    void ZapiszStan();
+    void UstawSortowanie(int kolumna, bool malejaco);
+    void PrzesunFokusZZnacznika();
+    void PokazMenuKolumn(const QPoint &pozycja);
+    void OdswiezWykres();
+
+    TBinDatabase &fDB;
+    QString fIds;
+    QString fPathData;
+    int fEDataTag = 0;
+    bool fMalejaco = false;
+    bool fStanZapisany = false;
+};
