@@ -6,20 +6,26 @@
 #include <vector>
 
 class QIODevice;
+struct evp_cipher_ctx_st;
+struct evp_mac_ctx_st;
 
 // What a long file operation is doing, for progress callbacks.
 enum TFileAction { acNone, acCopy, acCompress, acUnCompress, acEncrypt, acDecrypt, acVerify, acFtpWrite, acFtpRead };
 
 // State of one encrypted stream: AES-CTR keystream and HMAC-SHA1 over the ciphertext.
+// The keystream is produced several counter blocks at a time; the byte order of the
+// stream is the same as block by block.
 struct TCryptCtx
 {
+    static constexpr int KeystreamSize = 4096;
     unsigned char Nonce[16] = {};
-    unsigned char Keystream[16] = {};
-    int Pozycja = 16;
+    unsigned char Keystream[KeystreamSize] = {};
+    int Pozycja = KeystreamSize;  // next unused keystream byte; KeystreamSize = empty
     int PwdLen = 0;
     int Mode = 0;
-    void *Aes = nullptr;  // EVP_CIPHER_CTX, encrypt-only key schedule
-    void *Mac = nullptr;  // EVP_MAC_CTX
+    unsigned char Verifier[2] = {};
+    evp_cipher_ctx_st *Aes = nullptr;  // encrypt-only key schedule
+    evp_mac_ctx_st *Mac = nullptr;     // HMAC-SHA1
 };
 
 // The password-based stream in the WinZip AES layout: salt, 2-byte verifier, AES-CTR
@@ -54,8 +60,11 @@ public:
     [[nodiscard]] bool ReadTrailer(QIODevice *sSource);
 
 protected:
-    [[nodiscard]] bool DeriveKeys(const unsigned char *salt, unsigned char verifier[2]);
+    // PBKDF2 over the salt; sets up the cipher and the MAC and stores the verifier.
+    [[nodiscard]] bool DeriveKeys(const unsigned char *salt);
+    void Keystream(char *Buffer, qint64 BLen);
     void ZwolnijKontekst();
+    bool FKluczeGotowe = false;
 
     int FMode = 1;
     TCryptCtx FCryptCtx;
