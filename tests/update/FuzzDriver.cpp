@@ -1,0 +1,42 @@
+// Drives LLVMFuzzerTestOneInput with mutated answers for a given number of seconds, for
+// compilers without libFuzzer. Usage: fuzz_update_odpowiedz [seconds] [seed]
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Dane, std::size_t Rozmiar);
+
+int main(int argc, char **argv)
+{
+    const double Sekundy = argc > 1 ? std::atof(argv[1]) : 2.0;
+    std::mt19937_64 Los(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : std::random_device{}());
+    const std::vector<std::string> Ziarna = {
+        "", "%VER:1.0\r\n#N:1.0#https://x/y", "#NV:https://x/s#a$b#T", "#NW:https://x;800;600;;false",
+        "%IP:1.2.3.4\n%LINK:l", "<html>\n</html>", "#nv:a#b#c"};
+    const std::vector<std::string> Slowa = {"%", "#", "N:", "NV:", "NW:", "IP:", "VER:", "LINK:", "$", ";",
+                                            "\r", "\n", "\r\n", "<", ":", "\xc5\xbc", "\xff", std::string(1, '\0')};
+    std::uint64_t Liczba = 0;
+    const auto Koniec = std::chrono::steady_clock::now() + std::chrono::duration<double>(Sekundy);
+    while (std::chrono::steady_clock::now() < Koniec) {
+        for (int Runda = 0; Runda < 256; ++Runda, ++Liczba) {
+            std::string S = Ziarna[Los() % Ziarna.size()];
+            const int Zmiany = 1 + static_cast<int>(Los() % 8);
+            for (int I = 0; I < Zmiany; ++I) {
+                const std::size_t Gdzie = S.empty() ? 0 : Los() % (S.size() + 1);
+                switch (Los() % 4) {
+                case 0: S.insert(Gdzie, Slowa[Los() % Slowa.size()]); break;
+                case 1: S.insert(Gdzie, 1, static_cast<char>(Los())); break;
+                case 2: if (Gdzie < S.size()) S.erase(Gdzie, 1 + Los() % 4); break;
+                default: if (Gdzie < S.size()) S[Gdzie] = static_cast<char>(Los()); break;
+                }
+            }
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(S.data()), S.size());
+        }
+    }
+    std::printf("%llu inputs\n", static_cast<unsigned long long>(Liczba));
+    return 0;
+}
