@@ -12,10 +12,10 @@ size_t Zapisz(char *dane, size_t rozmiar, size_t ile, void *cel)
     return rozmiar * ile;
 }
 
-int Postep(void *stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int Postep(void *przerwij, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    const auto *flaga = static_cast<const std::atomic<bool> *>(stop);
-    return flaga && flaga->load() ? 1 : 0;
+    const auto *f = static_cast<const std::function<bool()> *>(przerwij);
+    return (*f)() ? 1 : 0;
 }
 
 void InicjujCurl()
@@ -49,9 +49,9 @@ THttpGet::TWynik THttpGet::Pobierz(const QByteArray &url, const TOpcje &opcje)
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, bledy);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Zapisz);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &wynik.Tresc);
-    if (opcje.Stop) {
+    if (opcje.Przerwij) {
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Postep);
-        curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(opcje.Stop));
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::function<bool()> *>(&opcje.Przerwij));
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     }
     struct curl_slist *naglowki = curl_slist_append(nullptr, "Accept: text/html,*/*");

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <atomic>
+#include <functional>
 
 // A plain HTTP GET through libcurl: one easy handle per request, redirects followed,
 // Accept "text/html,*/*". Connect time-out 30 s, whole request 5 minutes by default.
@@ -19,7 +19,7 @@ public:
     struct TOpcje {
         long PolaczenieMs = 30000;
         long CaloscMs = 300000;
-        const std::atomic<bool> *Stop = nullptr;  // abandons the request when set
+        std::function<bool()> Przerwij;  // abandons the request when it answers true
     };
     // A status of 400 or above is a failure whose text names the status.
     static TWynik Pobierz(const QByteArray &url, const TOpcje &opcje);

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <atomic>
+#include <functional>
 
 // Folder copy and move with std::filesystem: recursive, keeping modification times and
 // permissions, symbolic links copied as links. Each returns an empty text on success,
@@ -11,14 +11,15 @@ class TOperacjePlikowe
 {
 public:
     // Copies folder `zrodlo` into the existing folder `doFolderu` (it arrives under its
-    // own name). `stop`, when given and set, abandons the copy between files.
+    // own name). `przerwij`, when given and answering true, abandons the copy
+    // between files.
     [[nodiscard]] static QString KopiujFolder(const QString &zrodlo, const QString &doFolderu,
-                                              const std::atomic<bool> *stop = nullptr);
+                                              const std::function<bool()> &przerwij = {});
     // Moves folder `zrodlo` into the existing folder `doFolderu`: a rename on the same file
     // system; across file systems a copy, and only after the whole copy succeeded the
     // removal of the source.
     [[nodiscard]] static QString PrzeniesFolder(const QString &zrodlo, const QString &doFolderu,
-                                                const std::atomic<bool> *stop = nullptr);
+                                                const std::function<bool()> &przerwij = {});
     // Creates one folder level (the parent must exist; an existing folder is a failure).
     [[nodiscard]] static QString UtworzFolder(const QString &folder);
     [[nodiscard]] static QString UsunPustyFolder(const QString &folder);
