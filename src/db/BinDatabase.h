@@ -6,11 +6,13 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <mutex>
 
 class TBinTable;
 class TBinInsertUpdateRow;
+class TBinDatabaseDB;
 
 struct TLoginUser
 {
@@ -128,7 +130,10 @@ public:
   void CheckError() const;
 
 private:
-  void SetLastQuery(const QString& SQL);
+  // One registry call on this facade's connection followed by the error check, under the lock.
+  void Call(const std::function<void(TBinDatabaseDB&)>& F, bool Catch = true);
+  // The row id as a whole number; raises for anything else.
+  static QString RowId(const QString& ID);
 
   mutable std::recursive_mutex fLock;
   qint64 fIdDB = 0;

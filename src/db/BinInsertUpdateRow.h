@@ -38,7 +38,8 @@ public:
 private:
   qint64 Insert();
   qint64 Update(const QString& ID);
-  void FillAutomatic(TBinInsertRowItem& Item, bool IsInsert) const;
+  // Fills the automatic value of the entry's meaning type; false when an update leaves it out.
+  bool FillAutomatic(TBinInsertRowItem& Item, bool IsInsert) const;
   // Rendering of one value; false when the entry is left out of the update.
   bool Render(const TBinInsertRowItem& Item, bool IsInsert, QString& Out) const;
   void WriteBlobs(qint64 RowID);

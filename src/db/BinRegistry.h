@@ -36,7 +36,9 @@ public:
   // A new result slot for a query on idDB; 0 with the error text recorded on failure.
   static qint64 OpenResult(qint64 idDB, const QString& SQL, qint64 LimitA, qint64 LimitB, bool Inline);
   static TBinTableDB* Result(qint64 idTB);
-  static void CloseResult(qint64 idTB);
+  // Frees the slot only while it still holds Expected (a slot may be reused after its
+  // connection was closed).
+  static void CloseResult(qint64 idTB, const TBinTableDB* Expected = nullptr);
 
   static QString GeneralError();
   static QString ConnectionError(qint64 idDB);

@@ -7,6 +7,7 @@
 
 class TBinDatabase;
 class TCacheRows;
+class TBinTableDB;
 
 // One query result, fully loaded. Owns its registry slot (or shares a cached copy);
 // destroying it frees the slot. Read values as text by column index or name.
@@ -52,7 +53,11 @@ public:
   void BindCache(std::shared_ptr<TCacheRows> Cache);
 
 private:
+  // Registry slot access under the registry lock; raises when the slot no longer holds our result.
+  template <class R, class F> R Live(F Read) const;
+
   qint64 fIdTB = 0;
+  TBinTableDB* fBackend = nullptr;
   TBinDatabase* fDB = nullptr;
   std::shared_ptr<TCacheRows> fCache;
   int fCachePosition = 0;

@@ -30,6 +30,9 @@ QString BinaryText(const QByteArray& Data);
 // "59 s", "1 m 0 s", "1 h 0 min", "1 dni 1 h"; with DaysOnly "2 dni".
 QString DurationText(qint64 Secs, bool DaysOnly = false);
 
+// A whole number (optional sign, decimal digits, blanks around allowed); nothing otherwise.
+std::optional<qint64> ReadWholeNumber(const QString& S);
+
 // The program's number format: "." as decimal separator, no grouping.
 std::optional<double> ReadNumber(const QString& S);
 QString NumberText(double V);

@@ -1,0 +1,21 @@
+#include "tasks/record/RekordHistorii.h"
+
+#include "db/BinTable.h"
+#include "tasks/record/RekordZadania.h"
+
+TRekordHistorii TRekordHistorii::Wczytaj(const TBinTable& T)
+{
+  auto pole = [&T](const char* Nazwa) {
+    const QString n = QLatin1String(Nazwa);
+    return T.FieldExists(n) ? T.GetFieldByName(n) : QString();
+  };
+  TRekordHistorii r;
+  r.id = TRekordZadania::Liczba(pole("id"));
+  r.ids = pole("ids");
+  r.idb = TRekordZadania::Liczba(pole("idb"));
+  r.nazwa = pole("nazwa");
+  r.dt = pole("dt");
+  r.status = static_cast<int>(TRekordZadania::Liczba(pole("status")));
+  r.serror = pole("serror");
+  return r;
+}

@@ -1,0 +1,55 @@
+#include "tasks/record/RekordZadania.h"
+
+#include "db/BinTable.h"
+
+namespace {
+
+QString Pole(const TBinTable& T, const QString& Nazwa)
+{
+  return T.FieldExists(Nazwa) ? T.GetFieldByName(Nazwa) : QString();
+}
+
+} // namespace
+
+qint64 TRekordZadania::Liczba(const QString& S)
+{
+  bool ok = false;
+  const qint64 v = S.trimmed().toLongLong(&ok);
+  return ok ? v : 0;
+}
+
+TRekordZadania TRekordZadania::Wczytaj(const TBinTable& T)
+{
+  TRekordZadania r;
+  r.id = Liczba(Pole(T, QStringLiteral("id")));
+  r.ids = Pole(T, QStringLiteral("ids"));
+  r.nazwa = Pole(T, QStringLiteral("nazwa"));
+  r.dt = Pole(T, QStringLiteral("dt"));
+  r.cykl = static_cast<int>(Liczba(Pole(T, QStringLiteral("cykl"))));
+  r.zrodlo = Pole(T, QStringLiteral("zrodlo"));
+  r.cel = Pole(T, QStringLiteral("cel"));
+  r.typ = static_cast<int>(Liczba(Pole(T, QStringLiteral("typ"))));
+  r.status = static_cast<int>(Liczba(Pole(T, QStringLiteral("status"))));
+  r.dts = Pole(T, QStringLiteral("dts"));
+  r.dtk = Pole(T, QStringLiteral("dtk"));
+  r.serror = Pole(T, QStringLiteral("serror"));
+  r.statusurl = Pole(T, QStringLiteral("statusurl"));
+  r.kodbat = Pole(T, QStringLiteral("kodbat"));
+  r.pomin = Pole(T, QStringLiteral("pomin"));
+  r.zrodlo_lista = Pole(T, QStringLiteral("zrodlo_lista"));
+  r.czas_waznosci = Pole(T, QStringLiteral("czas_waznosci"));
+  return r;
+}
+
+QString TRekordZadania::NazwaBezpieczna(const QString& Nazwa)
+{
+  QString out = Nazwa;
+  for (QChar& c : out) {
+    const char16_t u = c.unicode();
+    const bool safe = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                      u == u'-' || u == u'_';
+    if (!safe)
+      c = QLatin1Char('_');
+  }
+  return out;
+}
