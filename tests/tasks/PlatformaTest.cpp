@@ -1,0 +1,280 @@
+#include "platform/Foldery.h"
+#include "platform/HttpGet.h"
+#include "platform/JednaInstancja.h"
+#include "platform/NazwySystemu.h"
+#include "platform/OperacjePlikowe.h"
+#include "platform/Powloka.h"
+#include "platform/Wersja.h"
+
+#include "SerwerHttp.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void Zapisz(const QString &sciezka, const QByteArray &tresc)
+{
+    QDir().mkpath(QFileInfo(sciezka).absolutePath());
+    QFile f(sciezka);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(tresc);
+}
+
+QByteArray Czytaj(const QString &sciezka)
+{
+    QFile f(sciezka);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<brak>");
+}
+
+// A small tree: files in two levels, an executable, an old time and a symbolic link.
+void ZbudujDrzewo(const QString &korzen)
+{
+    Zapisz(korzen + "/a.txt", "alfa");
+    Zapisz(korzen + "/pod/b.bin", QByteArray(100000, 'b'));
+    Zapisz(korzen + "/pod/glebiej/c.sh", "#!/bin/sh\n");
+    QFile::setPermissions(korzen + "/pod/glebiej/c.sh", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile f(korzen + "/a.txt");
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime(QDate(2016, 3, 1), QTime(22, 0)), QFileDevice::FileModificationTime));
+    f.close();
+    QVERIFY(QFile::link("a.txt", korzen + "/link"));
+}
+
+void SprawdzKopie(const QString &kopia)
+{
+    QCOMPARE(Czytaj(kopia + "/a.txt"), QByteArray("alfa"));
+    QCOMPARE(Czytaj(kopia + "/pod/b.bin").size(), 100000);
+    QVERIFY(QFileInfo(kopia + "/pod/glebiej/c.sh").isExecutable());
+    QCOMPARE(QFileInfo(kopia + "/a.txt").lastModified(), QDateTime(QDate(2016, 3, 1), QTime(22, 0)));
+    QVERIFY(QFileInfo(kopia + "/link").isSymLink());
+    QCOMPARE(QFileInfo(kopia + "/link").symLinkTarget(), kopia + "/a.txt");
+}
+
+// A tree whose deepest file fits its own path limit but not below a longer target path.
+QString ZbudujGlebokie(const QString &korzen)
+{
+    QString sciezka = korzen;
+    const QString czlon = QString(200, QLatin1Char('d'));
+    while (sciezka.size() + czlon.size() + 1 <= 4070)
+        sciezka += "/" + czlon;
+    if (sciezka.size() < 4069)
+        sciezka += "/" + QString(4070 - sciezka.size() - 1, QLatin1Char('e'));
+    QDir().mkpath(sciezka);
+    Zapisz(korzen + "/plytki.txt", "1");
+    Zapisz(sciezka + "/gleboki.txt", "2");
+    return sciezka + "/gleboki.txt";
+}
+
+} // namespace
+
+class TPlatformaTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void kopiaZachowujeTresciCzasyIPrawa()
+    {
+        QTemporaryDir t;
+        ZbudujDrzewo(t.path() + "/Dane");
+        QDir().mkpath(t.path() + "/cel");
+        QCOMPARE(TOperacjePlikowe::KopiujFolder(t.path() + "/Dane/", t.path() + "/cel/"), QString());
+        SprawdzKopie(t.path() + "/cel/Dane");
+        QVERIFY(QFileInfo::exists(t.path() + "/Dane/a.txt"));
+    }
+
+    void kopiaDoWlasnegoPodfolderuPomijaCel()
+    {
+        QTemporaryDir t;
+        ZbudujDrzewo(t.path() + "/Dane");
+        QVERIFY(QDir().mkpath(t.path() + "/Dane/kopie/zadanie"));
+        QCOMPARE(TOperacjePlikowe::KopiujFolder(t.path() + "/Dane", t.path() + "/Dane/kopie/zadanie"), QString());
+        const QString kopia = t.path() + "/Dane/kopie/zadanie/Dane";
+        SprawdzKopie(kopia);
+        QVERIFY(!QFileInfo::exists(kopia + "/kopie/zadanie"));
+    }
+
+    void czesciowaPorazkaKopiiNazywaSciezke()
+    {
+        QTemporaryDir t;
+        const QString gleboki = ZbudujGlebokie(t.path() + "/Dane");
+        QVERIFY(QFileInfo::exists(gleboki));
+        const QString cel = t.path() + "/" + QString(150, QLatin1Char('c'));
+        QVERIFY(QDir().mkpath(cel));
+        const QString blad = TOperacjePlikowe::KopiujFolder(t.path() + "/Dane", cel);
+        QVERIFY2(!blad.isEmpty(), "a copy that lost a file must not report success");
+        QVERIFY2(blad.contains("/Dane/ddd"), qPrintable(blad));
+        QCOMPARE(Czytaj(cel + "/Dane/plytki.txt"), QByteArray("1"));
+    }
+
+    void brakujaceZrodloIZajetyCel()
+    {
+        QTemporaryDir t;
+        QVERIFY(TOperacjePlikowe::KopiujFolder(t.path() + "/nie_ma", t.path())
+                    .startsWith("Nie odnaleziono folderu źródłowego: "));
+        QVERIFY(TOperacjePlikowe::PrzeniesFolder(t.path() + "/nie_ma", t.path())
+                    .startsWith("Nie odnaleziono folderu źródłowego: "));
+        QCOMPARE(TOperacjePlikowe::UtworzFolder(t.path() + "/x"), QString());
+        QVERIFY(TOperacjePlikowe::UtworzFolder(t.path() + "/x").contains(t.path() + "/x"));
+        QVERIFY(!TOperacjePlikowe::UtworzFolder(t.path() + "/brak/x").isEmpty());
+    }
+
+    void przeniesienieNaTymSamymSystemiePlikow()
+    {
+        QTemporaryDir t;
+        ZbudujDrzewo(t.path() + "/Dane");
+        QDir().mkpath(t.path() + "/cel");
+        QCOMPARE(TOperacjePlikowe::PrzeniesFolder(t.path() + "/Dane/", t.path() + "/cel/"), QString());
+        SprawdzKopie(t.path() + "/cel/Dane");
+        QVERIFY(!QFileInfo::exists(t.path() + "/Dane"));
+        QVERIFY(!TOperacjePlikowe::PrzeniesFolder(t.path() + "/cel", t.path() + "/cel/Dane").isEmpty());
+        QVERIFY(QFileInfo::exists(t.path() + "/cel/Dane/a.txt"));
+    }
+
+    void przeniesieniePomiedzySystemamiPlikow()
+    {
+        QTemporaryDir t;
+        QTemporaryDir inny(QStringLiteral("/dev/shm/tormelin-XXXXXX"));
+        struct stat a, b;
+        if (!inny.isValid() || ::stat(QFile::encodeName(t.path()), &a) != 0
+            || ::stat(QFile::encodeName(inny.path()), &b) != 0 || a.st_dev == b.st_dev)
+            QSKIP("no second file system for the test");
+        ZbudujDrzewo(t.path() + "/Dane");
+        QCOMPARE(TOperacjePlikowe::PrzeniesFolder(t.path() + "/Dane", inny.path()), QString());
+        SprawdzKopie(inny.path() + "/Dane");
+        QVERIFY(!QFileInfo::exists(t.path() + "/Dane"));
+
+        // A copy that fails part-way keeps the whole source.
+        const QString gleboki = ZbudujGlebokie(t.path() + "/Gleboki");
+        const QString cel = inny.path() + "/" + QString(150, QLatin1Char('c'));
+        QVERIFY(QDir().mkpath(cel));
+        QVERIFY(!TOperacjePlikowe::PrzeniesFolder(t.path() + "/Gleboki", cel).isEmpty());
+        QCOMPARE(Czytaj(gleboki), QByteArray("2"));
+        QCOMPARE(Czytaj(t.path() + "/Gleboki/plytki.txt"), QByteArray("1"));
+    }
+
+    void przerwanieKopii()
+    {
+        QTemporaryDir t;
+        ZbudujDrzewo(t.path() + "/Dane");
+        QDir().mkpath(t.path() + "/cel");
+        int pytania = 0;
+        const QString blad = TOperacjePlikowe::KopiujFolder(t.path() + "/Dane", t.path() + "/cel",
+                                                            [&] { return ++pytania > 1; });
+        QCOMPARE(blad, QStringLiteral("Przerwano kopiowanie"));
+    }
+
+    void jednaInstancja()
+    {
+        QTemporaryDir t;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(t.path()));
+        QCOMPARE(TJednaInstancja::NazwaMuteksu("/usr/bin/RurozedeDudevo"), QStringLiteral("Rurozededudevo:wolmarek:"));
+        QCOMPARE(TJednaInstancja::NazwaMuteksu("/x/RurozedeDudevo.exe"), QStringLiteral("Rurozededudevo:wolmarek:"));
+        const QString nazwa = TJednaInstancja::NazwaMuteksu("/usr/bin/RurozedeDudevo");
+        QVERIFY(!TJednaInstancja::ZajetaPrzezInny(nazwa));
+        {
+            TJednaInstancja pierwsza(nazwa);
+            QVERIFY(pierwsza.Zajmij());
+            QVERIFY(TJednaInstancja::ZajetaPrzezInny(nazwa));
+            TJednaInstancja druga(nazwa);
+            QVERIFY(!druga.Zajmij());
+            QCOMPARE(QFileInfo(TJednaInstancja::SciezkaBlokady(nazwa)).permissions() & 0x0077, QFileDevice::Permissions());
+        }
+        QVERIFY(!TJednaInstancja::ZajetaPrzezInny(nazwa));
+    }
+
+    void skryptWsadowyDlaKazdegoZadania()
+    {
+        QTemporaryDir t;
+        const QString znacznik = t.path() + "/znacznik";
+        const QString kod = QStringLiteral("echo raz > '%1'\r\necho 'zażółć' >> '%1'\r\necho do_wyjscia").arg(znacznik);
+        QCOMPARE(TPowloka::UruchomKodWsadowy("7", kod), QString());
+        const QString skrypt = TPowloka::SciezkaSkryptu("7");
+        QVERIFY(skrypt.endsWith("/asbac-7.sh"));
+        QVERIFY(!Czytaj(skrypt).contains('\r'));
+        QCOMPARE(QFileInfo(skrypt).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(QFileInfo(skrypt).absolutePath()).permissions() & 0x0077, QFileDevice::Permissions());
+        QTRY_COMPARE_WITH_TIMEOUT(Czytaj(znacznik), QByteArray("raz\nzażółć\n"), 10000);
+        QVERIFY(!TPowloka::UruchomKodWsadowy("1; rm -rf /", "true").isEmpty());
+    }
+
+    void otwieranie()
+    {
+        QTemporaryDir t;
+        QVERIFY(TPowloka::Otworz(t.path() + "/nie_ma.odt").contains("nie_ma.odt"));
+        QVERIFY(!TPowloka::Otworz("  ").isEmpty());
+        const QString program = t.path() + "/program.sh";
+        Zapisz(program, QStringLiteral("#!/bin/sh\ntouch '%1/uruchomiono'\n").arg(t.path()).toUtf8());
+        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(TPowloka::Otworz(program), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(t.path() + "/uruchomiono"), 10000);
+    }
+
+    void nazwyIWersja()
+    {
+        QVERIFY(!TNazwySystemu::NazwaUzytkownika().isEmpty());
+        QVERIFY(!TNazwySystemu::NazwaKomputera().isEmpty());
+        QCOMPARE(__Wersja(true), QStringLiteral("21.11"));
+        QCOMPARE(__Wersja(false), QStringLiteral("21.11.10.0"));
+        std::uint16_t a = 9, b = 9, c = 9, d = 9;
+        GetBuildInfo("/nie/ma/pliku", a, b, c, d);
+        QCOMPARE(a + b + c + d, 0);
+        GetBuildInfo(QCoreApplication::applicationFilePath(), a, b, c, d);
+        QCOMPARE(a, 21);
+        QCOMPARE(c, 10);
+    }
+
+    void folderTymczasowyJestPrywatny()
+    {
+        const QString f = TFoldery::FolderTymczasowy();
+        QVERIFY(f.endsWith('/'));
+        QCOMPARE(QFileInfo(f).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(TFoldery::FolderTymczasowy(), f);
+    }
+
+    void folderZapisuGdyProgramNiezapisywalny()
+    {
+        QTemporaryDir t;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(t.path() + "/dane"));
+        QCOMPARE(TFoldery::FolderZapisu(t.path()), t.path() + "/");
+        QCOMPARE(TFoldery::FolderZapisu("/proc/1"), t.path() + "/dane/RurozedeDudevo/");
+    }
+
+    void http()
+    {
+        TSerwerHttp serwer;
+        QVERIFY(serwer.Uruchom());
+        THttpGet::TWynik w = THttpGet::Pobierz(serwer.Adres("/ok"));
+        QVERIFY2(w.Ok(), qPrintable(w.Blad));
+        QCOMPARE(w.Status, 200L);
+        w = THttpGet::Pobierz(serwer.Adres("/status/500"));
+        QVERIFY(!w.Ok());
+        QVERIFY2(w.Blad.contains("500"), qPrintable(w.Blad));
+        w = THttpGet::Pobierz(serwer.Adres("/status/404"));
+        QVERIFY(w.Blad.contains("404"));
+
+        THttpGet::TOpcje krotko;
+        krotko.CaloscMs = 700;
+        QElapsedTimer czas;
+        czas.start();
+        w = THttpGet::Pobierz(serwer.Adres("/zawies"), krotko);
+        QVERIFY(!w.Ok());
+        QVERIFY(czas.elapsed() < 5000);
+
+        THttpGet::TOpcje stop;
+        stop.Przerwij = [] { return true; };
+        w = THttpGet::Pobierz(serwer.Adres("/zawies"), stop);
+        QVERIFY(!w.Ok());
+        QVERIFY(!THttpGet::Pobierz("file:///etc/passwd").Ok());
+    }
+};
+
+QTEST_GUILESS_MAIN(TPlatformaTest)
+#include "PlatformaTest.moc"
