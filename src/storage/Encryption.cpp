@@ -21,6 +21,23 @@ qint64 Wypelnij(QIODevice *d, char *data, qint64 max)
     return razem;
 }
 
+// Runs one stream operation from a byte array into another; the output stays empty on failure.
+template <typename F>
+bool PrzezBufory(const QByteArray &wejscie, QByteArray &wyjscie, F krok)
+{
+    wyjscie.clear();
+    QBuffer zrodlo;
+    zrodlo.setData(wejscie);
+    QBuffer cel(&wyjscie);
+    if (!zrodlo.open(QIODevice::ReadOnly) || !cel.open(QIODevice::WriteOnly))
+        return false;
+    const bool ok = krok(&zrodlo, &cel);
+    cel.close();
+    if (!ok)
+        wyjscie.clear();
+    return ok;
+}
+
 }  // namespace
 
 TEncryption::TEncryption(const QByteArray &Password, int ABufSize) : TCrypt(Password, ABufSize) {}
@@ -83,18 +100,10 @@ bool TEncryption::DecryptStream(QIODevice *sSource, QIODevice *sDest, qint64 SLe
 
 bool TEncryption::DecryptBuffer(const QByteArray &data, const QByteArray &Password, QByteArray &plain)
 {
-    plain.clear();
-    QBuffer zrodlo;
-    zrodlo.setData(data);
-    QBuffer cel(&plain);
-    if (!zrodlo.open(QIODevice::ReadOnly) || !cel.open(QIODevice::WriteOnly))
-        return false;
-    TEncryption e(Password, DefaultBufSize);
-    const bool ok = e.DecryptStream(&zrodlo, &cel, data.size());
-    cel.close();
-    if (!ok)
-        plain.clear();
-    return ok;
+    return PrzezBufory(data, plain, [&](QIODevice *zrodlo, QIODevice *cel) {
+        TEncryption e(Password, DefaultBufSize);
+        return e.DecryptStream(zrodlo, cel, data.size());
+    });
 }
 
 QByteArray TEncryption::DecryptBuffer(const QByteArray &data, const QByteArray &Password)
@@ -107,16 +116,8 @@ QByteArray TEncryption::DecryptBuffer(const QByteArray &data, const QByteArray &
 
 bool TEncryption::EncryptBuffer(const QByteArray &plain, const QByteArray &Password, QByteArray &data)
 {
-    data.clear();
-    QBuffer zrodlo;
-    zrodlo.setData(plain);
-    QBuffer cel(&data);
-    if (!zrodlo.open(QIODevice::ReadOnly) || !cel.open(QIODevice::WriteOnly))
-        return false;
-    TEncryption e(Password, DefaultBufSize);
-    const bool ok = e.EncryptStream(&zrodlo, &cel);
-    cel.close();
-    if (!ok)
-        data.clear();
-    return ok;
+    return PrzezBufory(plain, data, [&](QIODevice *zrodlo, QIODevice *cel) {
+        TEncryption e(Password, DefaultBufSize);
+        return e.EncryptStream(zrodlo, cel);
+    });
 }

@@ -30,33 +30,31 @@ struct TWynik
     QByteArray dane;
 };
 
-TWynik Szyfruj(const QByteArray &jawne, const QByteArray &haslo, int bufor = TCrypt::DefaultBufSize)
+template <typename F>
+TWynik PrzezBufory(const QByteArray &wejscie, F krok)
 {
     QBuffer zrodlo;
-    zrodlo.setData(jawne);
+    zrodlo.setData(wejscie);
     zrodlo.open(QIODevice::ReadOnly);
     QByteArray wynik;
     QBuffer cel(&wynik);
     cel.open(QIODevice::WriteOnly);
-    TEncryption e(haslo, bufor);
-    const bool ok = e.EncryptStream(&zrodlo, &cel);
+    const bool ok = krok(&zrodlo, &cel);
     cel.close();
     return {ok, wynik};
+}
+
+TWynik Szyfruj(const QByteArray &jawne, const QByteArray &haslo, int bufor = TCrypt::DefaultBufSize)
+{
+    return PrzezBufory(jawne, [&](QIODevice *z, QIODevice *c) { return TEncryption(haslo, bufor).EncryptStream(z, c); });
 }
 
 TWynik Deszyfruj(const QByteArray &szyfr, const QByteArray &haslo, int bufor = TCrypt::DefaultBufSize,
                  qint64 dlugosc = -1)
 {
-    QBuffer zrodlo;
-    zrodlo.setData(szyfr);
-    zrodlo.open(QIODevice::ReadOnly);
-    QByteArray wynik;
-    QBuffer cel(&wynik);
-    cel.open(QIODevice::WriteOnly);
-    TEncryption e(haslo, bufor);
-    const bool ok = e.DecryptStream(&zrodlo, &cel, dlugosc < 0 ? szyfr.size() : dlugosc);
-    cel.close();
-    return {ok, wynik};
+    return PrzezBufory(szyfr, [&](QIODevice *z, QIODevice *c) {
+        return TEncryption(haslo, bufor).DecryptStream(z, c, dlugosc < 0 ? szyfr.size() : dlugosc);
+    });
 }
 
 struct TTryb
@@ -173,23 +171,19 @@ TEST(Encryption, PasswordsOver128BytesAreRefused)
 TEST(Encryption, VerifyOnlyAndProgress)
 {
     const QByteArray jawne = Losowe(600000, 9);
-    QBuffer zrodlo;
-    zrodlo.setData(jawne);
-    zrodlo.open(QIODevice::ReadOnly);
-    QByteArray szyfr;
-    QBuffer cel(&szyfr);
-    cel.open(QIODevice::WriteOnly);
     TEncryption e("haslo");
     std::vector<qint64> postep;
     e.FOnProgress = [&](TEncryption *, TFileAction a, qint64 n) {
         EXPECT_EQ(a, acEncrypt);
         postep.push_back(n);
     };
-    ASSERT_TRUE(e.EncryptStream(&zrodlo, &cel));
+    const TWynik s = PrzezBufory(jawne, [&](QIODevice *z, QIODevice *c) { return e.EncryptStream(z, c); });
+    ASSERT_TRUE(s.ok);
     EXPECT_EQ(postep, (std::vector<qint64>{262144, 524288, 600000}));
 
-    QBuffer odczyt(&szyfr);
+    QBuffer odczyt;
+    odczyt.setData(s.dane);
     odczyt.open(QIODevice::ReadOnly);
     TEncryption d("haslo");
-    EXPECT_TRUE(d.DecryptStream(&odczyt, nullptr, szyfr.size()));
+    EXPECT_TRUE(d.DecryptStream(&odczyt, nullptr, s.dane.size()));
 }
