@@ -1,26 +1,424 @@
 #include "tasks/archive/Kompresja.h"
 
+#include "platform/DostepPliku.h"
+#include "tasks/archive/ZapisZip.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString POMINIETO = QStringLiteral("Pominięto: ");
+const QString ODSTEP = QStringLiteral("  ");
+
+std::string Bajty(const QString &T)
+{
+    return QFile::encodeName(T).toStdString();
+}
+
+QString Tekst(const std::string &T)
+{
+    return QFile::decodeName(QByteArray::fromStdString(T));
+}
+
+QString ZUkosnikiem(QString T)
+{
+    if (!T.isEmpty() && !T.endsWith(QLatin1Char('/')))
+        T += QLatin1Char('/');
+    return T;
+}
+
+// Every ":" from the third character on becomes "-".
+QString BezDwukropkow(QString T)
+{
+    for (int i = 2; i < T.size(); ++i)
+        if (T[i] == QLatin1Char(':'))
+            T[i] = QLatin1Char('-');
+    return T;
+}
+
+bool Pasuje(const QString &Sciezka, const QStringList &Frazy)
+{
+    for (const QString &F : Frazy)
+        if (Sciezka.contains(F, Qt::CaseSensitive))
+            return true;
+    return false;
+}
+
+QStringList Linie(const QString &T)
+{
+    QStringList Wynik;
+    for (QString L : T.split(QLatin1Char('\n'))) {
+        if (L.endsWith(QLatin1Char('\r')))
+            L.chop(1);
+        Wynik << L;
+    }
+    return Wynik;
+}
+
+// Entries of one folder, sorted by name so that archives are reproducible.
+std::vector<fs::directory_entry> Zawartosc(const fs::path &Folder, std::error_code &Ec)
+{
+    std::vector<fs::directory_entry> Wynik;
+    fs::directory_iterator It(Folder, Ec);
+    for (; !Ec && It != fs::directory_iterator(); It.increment(Ec))
+        Wynik.push_back(*It);
+    std::sort(Wynik.begin(), Wynik.end(), [](const auto &A, const auto &B) {
+        return A.path().filename().native() < B.path().filename().native();
+    });
+    return Wynik;
+}
+
+struct TPraca
+{
+    const TKompresja::TDane &Dane;
+    TKompresja::TWynik &Wynik;
+    TZapisZip Zapis;
+    QSet<QString> Nazwy;   // names already in the archive
+
+    bool Przerwane()
+    {
+        if (Dane.Przerwij && Dane.Przerwij())
+            Wynik.Przerwano = true;
+        return Wynik.Przerwano;
+    }
+
+    void Dodaj(TZapisZip::TWpis W)
+    {
+        const QString Klucz = Tekst(W.Nazwa);
+        if (Nazwy.contains(Klucz))
+            return;
+        Nazwy.insert(Klucz);
+        Zapis.Dodaj(std::move(W));
+    }
+
+    // Adds everything below `Folder`, named `Nazwa` + "/" + relative path (`Nazwa` may be
+    // empty for the base folder itself).
+    void DodajDrzewo(const fs::path &Folder, const std::string &Nazwa)
+    {
+        std::error_code Ec;
+        const auto Wpisy = Zawartosc(Folder, Ec);
+        if (Ec) {
+            Wynik.Blad += POMINIETO + Tekst(Folder.native()) + ODSTEP;
+            return;
+        }
+        for (const auto &E : Wpisy) {
+            if (Przerwane())
+                return;
+            const std::string Sciezka = E.path().native();
+            const std::string Nazwa2 =
+                (Nazwa.empty() ? std::string() : Nazwa + "/") + E.path().filename().native();
+            TDostepPliku::TOpis Opis;
+            if (!TDostepPliku::Opisz(Sciezka, Opis))
+                continue;
+            TZapisZip::TWpis W;
+            W.Nazwa = Nazwa2;
+            W.Czas = Opis.Czas;
+            W.Tryb = Opis.Tryb;
+            if (Opis.Rodzaj == TDostepPliku::TRodzaj::Folder) {
+                W.Rodzaj = TZapisZip::TRodzaj::Folder;
+                Dodaj(W);
+                DodajDrzewo(E.path(), Nazwa2);
+            } else if (Opis.Rodzaj == TDostepPliku::TRodzaj::Plik) {
+                if (!TDostepPliku::Czytelny(Sciezka)) {
+                    Wynik.Blad += POMINIETO + Tekst(Sciezka) + ODSTEP;
+                    continue;
+                }
+                W.Rodzaj = TZapisZip::TRodzaj::Plik;
+                W.Sciezka = Sciezka;
+                W.Rozmiar = Opis.Rozmiar;
+                Dodaj(std::move(W));
+            } else if (Opis.Rodzaj == TDostepPliku::TRodzaj::Link) {
+                const fs::path Cel = fs::read_symlink(E.path(), Ec);
+                if (Ec)
+                    continue;
+                W.Rodzaj = TZapisZip::TRodzaj::Link;
+                W.Sciezka = Cel.native();
+                W.Rozmiar = W.Sciezka.size();
+                Dodaj(std::move(W));
+            }
+            // Sockets, pipes and devices hold no data to keep.
+        }
+    }
+
+    // Writes the collected entries under a temporary name beside the archive, flushes it and
+    // gives it its final name only when all of that succeeded.
+    bool Zapisz(const QString &Archiwum)
+    {
+        const std::string Docelowe = Bajty(Archiwum);
+        const std::string Tymczasowe = Docelowe + ".part";
+        std::string Blad = Zapis.Zapisz(Tymczasowe, [this] { return Przerwane(); });
+        if (Blad.empty())
+            Blad = TDostepPliku::Utrwal(Tymczasowe);
+        if (Blad.empty() && !Przerwane()) {
+            std::error_code Ec;
+            fs::rename(Tymczasowe, Docelowe, Ec);
+            if (Ec)
+                Blad = Docelowe + ": " + Ec.message();
+            else
+                (void)TDostepPliku::Utrwal(Docelowe);
+        }
+        if (Przerwane() || !Blad.empty()) {
+            std::error_code Ec;
+            fs::remove(Tymczasowe, Ec);
+            Wynik.Blad = Przerwane() ? QStringLiteral("Przerwano") : Tekst(Blad);
+            return false;
+        }
+        Wynik.Archiwum = Archiwum;
+        return true;
+    }
+};
+
+TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
+{
+    TKompresja::TWynik Wynik;
+    TPraca Praca{Dane, Wynik, {}, {}};
+    const QString Zrodlo = ZUkosnikiem(Dane.Zrodlo.trimmed());
+    const QString Cel = ZUkosnikiem(Dane.Cel.trimmed());
+    const QStringList Frazy = Dane.Pomin.split(QLatin1Char(','), Qt::SkipEmptyParts);
+
+    QStringList Lista;
+    for (const QString &L : Linie(Dane.ZrodloLista))
+        if (!L.trimmed().isEmpty())
+            Lista << ZUkosnikiem(L);
+    bool JestZrodlo = false;
+    for (const QString &L : Lista)
+        JestZrodlo = JestZrodlo || L.compare(Zrodlo, Qt::CaseInsensitive) == 0;
+    if (!Zrodlo.isEmpty() && !JestZrodlo)
+        Lista << Zrodlo;
+
+    const QString Baza = Zrodlo.isEmpty() ? QString() : QDir::cleanPath(Zrodlo);
+    QSet<QString> Zewnetrzne;   // top-level names given to folders outside the base folder
+    int Dodane = 0;
+    for (const QString &Folder : Lista) {
+        if (Praca.Przerwane())
+            break;
+        if (Pasuje(Folder, Frazy) || !QFileInfo(Folder).isDir()) {
+            Wynik.Blad += POMINIETO + Folder + ODSTEP;
+            continue;
+        }
+        const QString Czysty = QDir::cleanPath(Folder);
+        QString Nazwa;
+        if (!Baza.isEmpty() && Czysty == Baza) {
+            Nazwa.clear();
+        } else if (!Baza.isEmpty() && Czysty.startsWith(Baza == QLatin1String("/") ? Baza : Baza + QLatin1Char('/'))) {
+            Nazwa = Czysty.mid(Baza == QLatin1String("/") ? 1 : Baza.size() + 1);
+        } else {
+            // A folder outside the base folder keeps its own name as the top level, made
+            // unique against the base folder's entries and the other outside folders.
+            QString Wlasna = QFileInfo(Czysty).fileName();
+            if (Wlasna.isEmpty())
+                Wlasna = QStringLiteral("_");
+            Nazwa = Wlasna;
+            for (int n = 2; Zewnetrzne.contains(Nazwa)
+                            || (!Baza.isEmpty() && QFileInfo::exists(Baza + QLatin1Char('/') + Nazwa));
+                 ++n)
+                Nazwa = Wlasna + QLatin1Char('_') + QString::number(n);
+            Zewnetrzne.insert(Nazwa);
+        }
+        if (!Nazwa.isEmpty()) {
+            TDostepPliku::TOpis Opis;
+            if (TDostepPliku::Opisz(Bajty(Czysty), Opis)) {
+                TZapisZip::TWpis W;
+                W.Rodzaj = TZapisZip::TRodzaj::Folder;
+                W.Nazwa = Bajty(Nazwa);
+                W.Czas = Opis.Czas;
+                W.Tryb = Opis.Tryb;
+                Praca.Dodaj(std::move(W));
+            }
+        }
+        Praca.DodajDrzewo(fs::path(Bajty(Czysty)), Bajty(Nazwa));
+        ++Dodane;
+    }
+    if (Praca.Przerwane()) {
+        Wynik.Blad = QStringLiteral("Przerwano");
+        return Wynik;
+    }
+    // With no folder to pack, an empty archive would count as the newest and push a good one
+    // out of the limit.
+    if (Dodane == 0) {
+        if (Wynik.Blad.isEmpty())
+            Wynik.Blad = QStringLiteral("Brak folderów do kompresji");
+        return Wynik;
+    }
+
+    const QString Archiwum = TKompresja::NazwaArchiwum(Cel, Dane.NazwaBezpieczna, Dane.Stempel);
+    if (!Praca.Zapisz(Archiwum))
+        return Wynik;
+    const QString BladPrzycinania = TKompresja::Przytnij(
+        BezDwukropkow(Cel + Dane.NazwaBezpieczna + QLatin1Char('-')), Dane.Limit);
+    if (!BladPrzycinania.isEmpty())
+        Wynik.Blad = BladPrzycinania;
+    return Wynik;
+}
+
+bool PasujeRozszerzenie(const QString &Nazwa, const QString &Rozszerzenia, bool Wykluczenie)
+{
+    const int Kropka = Nazwa.indexOf(QLatin1Char('.'));
+    const QString Klucz = Kropka >= 0 ? Nazwa.mid(Kropka, 4) : Nazwa.left(4);
+    return Rozszerzenia.contains(Klucz, Qt::CaseSensitive) != Wykluczenie;
+}
+
+bool PasujeWiek(std::time_t Czas, int Kod)
+{
+    if (Kod == 0)
+        return true;
+    const std::time_t Teraz = std::time(nullptr);
+    if (Kod < 0)
+        return Czas >= Teraz + static_cast<std::time_t>(Kod) * 60;
+    return Czas >= Teraz - static_cast<std::time_t>(Kod) * 24 * 3600;
+}
+
+// Depth first, in listing order; hidden folders and links to folders are not entered.
+void ListaFolderow(const fs::path &Folder, std::vector<fs::path> &Lista)
+{
+    Lista.push_back(Folder);
+    std::error_code Ec;
+    for (const auto &E : Zawartosc(Folder, Ec)) {
+        const std::string Nazwa = E.path().filename().native();
+        std::error_code Ec2;
+        if (!Nazwa.empty() && Nazwa[0] != '.' && E.is_directory(Ec2) && !E.is_symlink(Ec2))
+            ListaFolderow(E.path(), Lista);
+    }
+}
+
+TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
+{
+    TKompresja::TWynik Wynik;
+    TPraca Praca{Dane, Wynik, {}, {}};
+    if (!Dane.Cel.isEmpty() && !QFileInfo(Dane.Cel).isDir()) {
+        std::error_code Ec;
+        if (!fs::create_directory(fs::path(Bajty(Dane.Cel)), Ec) || Ec) {
+            Wynik.Blad = QStringLiteral("Nie można utworzyć folderu: ") + Dane.Cel
+                         + (Ec ? QStringLiteral(" (") + Tekst(Ec.message()) + QLatin1Char(')')
+                               : QString());
+            return Wynik;
+        }
+    }
+    std::vector<fs::path> Foldery;
+    if (!Dane.Zrodlo.isEmpty() && QFileInfo(Dane.Zrodlo).isDir())
+        ListaFolderow(fs::path(Bajty(QDir::cleanPath(Dane.Zrodlo))), Foldery);
+
+    bool Ok = false;
+    const int Kod = Dane.CzasWaznosci.trimmed().toInt(&Ok);
+    const int KodWieku = Ok ? Kod : 0;
+    const QString Cel = ZUkosnikiem(Dane.Cel);
+    const QStringList Frazy = Dane.Pomin.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QString Rozszerzenia = Dane.ZrodloLista;
+    const bool Wykluczenie = Rozszerzenia.contains(QLatin1Char('-'));
+    if (Wykluczenie)
+        Rozszerzenia.remove(0, 1);
+    Rozszerzenia = Linie(Rozszerzenia).value(0);
+
+    const std::size_t Baza = Foldery.empty() ? 0 : Foldery.front().native().size();
+    for (const fs::path &Folder : Foldery) {
+        if (Pasuje(Tekst(Folder.native()), Frazy))
+            continue;
+        std::error_code Ec;
+        for (const auto &E : Zawartosc(Folder, Ec)) {
+            if (Praca.Przerwane())
+                break;
+            const std::string Sciezka = E.path().native();
+            TDostepPliku::TOpis Opis;
+            if (!TDostepPliku::Opisz(Sciezka, Opis) || Opis.Rodzaj != TDostepPliku::TRodzaj::Plik)
+                continue;
+            if (!PasujeRozszerzenie(Tekst(E.path().filename().native()), Rozszerzenia, Wykluczenie)
+                || !PasujeWiek(Opis.Czas, KodWieku))
+                continue;
+            if (!TDostepPliku::WolnyDoZapisu(Sciezka)) {
+                Wynik.Uwagi << QStringLiteral("Plik w użyciu lub tylko do odczytu: ") + Tekst(Sciezka);
+                continue;
+            }
+            TZapisZip::TWpis W;
+            W.Sciezka = Sciezka;
+            std::string Nazwa = Sciezka.substr(std::min(Baza, Sciezka.size()));
+            while (!Nazwa.empty() && Nazwa.front() == '/')
+                Nazwa.erase(0, 1);
+            W.Nazwa = Nazwa;
+            W.Rozmiar = Opis.Rozmiar;
+            W.Czas = Opis.Czas;
+            W.Tryb = Opis.Tryb;
+            Praca.Dodaj(std::move(W));
+        }
+    }
+    if (Praca.Przerwane()) {
+        Wynik.Blad = QStringLiteral("Przerwano");
+        return Wynik;
+    }
+    Praca.Zapisz(TKompresja::NazwaArchiwum(Cel, Dane.NazwaBezpieczna, Dane.Stempel));
+    return Wynik;
+}
+
+} // namespace
+
 TKompresja::TWynik TKompresja::Wykonaj(const TDane &Dane)
 {
-    TWynik Wynik;
-    if (Dane.Typ == 1 || Dane.Typ == 16)
-        Wynik.Blad = QStringLiteral("Kompresja jeszcze niedostępna");
-    return Wynik;
+    if (Dane.Typ == 1)
+        return KompresujKatalog(Dane);
+    if (Dane.Typ == 16)
+        return KompresujWgRozszerzenia(Dane);
+    return TWynik();
 }
 
 QString TKompresja::NazwaArchiwum(const QString &Cel, const QString &NazwaBezpieczna,
                                   const QString &Stempel)
 {
-    QString Nazwa = Cel + NazwaBezpieczna + QLatin1Char('-') + Stempel + QStringLiteral(".zip");
-    for (int i = 2; i < Nazwa.size(); ++i)
-        if (Nazwa[i] == QLatin1Char(':'))
-            Nazwa[i] = QLatin1Char('-');
-    return Nazwa;
+    return BezDwukropkow(Cel + NazwaBezpieczna + QLatin1Char('-') + Stempel + QStringLiteral(".zip"));
 }
 
 QString TKompresja::Przytnij(const QString &Prefiks, int Limit)
 {
-    (void)Prefiks;
-    (void)Limit;
+    if (Limit < 0)
+        return QStringLiteral("Nieprawidłowy limit archiwów: ") + QString::number(Limit);
+    const int Ukosnik = Prefiks.lastIndexOf(QLatin1Char('/'));
+    const QString Folder = Prefiks.left(Ukosnik + 1);
+    const QString Poczatek = Prefiks.mid(Ukosnik + 1);
+    QDir Katalog(Folder.isEmpty() ? QStringLiteral(".") : Folder);
+    const QStringList Pliki = Katalog.entryList(
+        QStringList{Poczatek + QStringLiteral("*.zip")},
+        QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::Name);
+
+    struct TArchiwum
+    {
+        QString Sciezka;
+        qint64 Czas;
+    };
+    std::vector<TArchiwum> Archiwa;
+    for (const QString &Plik : Pliki) {
+        if (!Plik.startsWith(Poczatek) || !Plik.endsWith(QLatin1String(".zip")))
+            continue;
+        QString Reszta = Plik.mid(Poczatek.size());
+        Reszta.chop(4);
+        if (Reszta.size() != 19)
+            continue;
+        for (int i = 10; i < Reszta.size(); ++i)
+            if (Reszta[i] == QLatin1Char('-'))
+                Reszta[i] = QLatin1Char(':');
+        // The local value taken as is (no time zone, so no gap at a clock change): only the
+        // order matters.
+        const QDate Dzien = QDate::fromString(Reszta.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QTime Godzina = QTime::fromString(Reszta.mid(11), QStringLiteral("HH:mm:ss"));
+        if (Reszta[10] != QLatin1Char(' ') || !Dzien.isValid() || !Godzina.isValid())
+            return QStringLiteral("'") + Reszta + QStringLiteral("' is not a valid date and time");
+        const QDateTime Czas(Dzien, Godzina, Qt::UTC);
+        Archiwa.push_back({Folder + Plik, Czas.toSecsSinceEpoch()});
+    }
+    std::stable_sort(Archiwa.begin(), Archiwa.end(),
+                     [](const TArchiwum &A, const TArchiwum &B) { return A.Czas > B.Czas; });
+    for (std::size_t i = static_cast<std::size_t>(Limit); i < Archiwa.size(); ++i)
+        if (QFileInfo::exists(Archiwa[i].Sciezka))
+            QFile::remove(Archiwa[i].Sciezka);
     return QString();
 }

@@ -1,0 +1,72 @@
+#include "platform/DostepPliku.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool TDostepPliku::Opisz(const std::string &Sciezka, TOpis &Opis)
+{
+    struct stat St;
+    if (::lstat(Sciezka.c_str(), &St) != 0)
+        return false;
+    Opis.Rozmiar = static_cast<std::uint64_t>(St.st_size);
+    Opis.Czas = St.st_mtime;
+    Opis.Tryb = St.st_mode;
+    Opis.Rodzaj = S_ISREG(St.st_mode)   ? TRodzaj::Plik
+                  : S_ISDIR(St.st_mode) ? TRodzaj::Folder
+                  : S_ISLNK(St.st_mode) ? TRodzaj::Link
+                                        : TRodzaj::Inny;
+    return true;
+}
+
+bool TDostepPliku::Czytelny(const std::string &Sciezka)
+{
+    return ::access(Sciezka.c_str(), R_OK) == 0;
+}
+
+bool TDostepPliku::WolnyDoZapisu(const std::string &Sciezka)
+{
+    struct stat St;
+    if (::stat(Sciezka.c_str(), &St) != 0 || !S_ISREG(St.st_mode))
+        return false;
+    if ((St.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
+    if (::access(Sciezka.c_str(), R_OK | W_OK) != 0)
+        return false;
+    // A read-only descriptor is enough for a write lease and does not itself count as a writer.
+    const int Fd = ::open(Sciezka.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (Fd < 0)
+        return false;
+    bool Wolny = true;
+    if (::fcntl(Fd, F_SETLEASE, F_WRLCK) == 0)
+        ::fcntl(Fd, F_SETLEASE, F_UNLCK);
+    else if (errno == EAGAIN || errno == EBUSY)
+        Wolny = false;
+    ::close(Fd);
+    return Wolny;
+}
+
+std::string TDostepPliku::Utrwal(const std::string &Sciezka)
+{
+    const int Fd = ::open(Sciezka.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0)
+        return Sciezka + ": " + std::strerror(errno);
+    std::string Blad;
+    if (::fsync(Fd) != 0)
+        Blad = Sciezka + ": " + std::strerror(errno);
+    ::close(Fd);
+    if (!Blad.empty())
+        return Blad;
+    const auto Koniec = Sciezka.find_last_of('/');
+    const std::string Folder = Koniec == std::string::npos ? std::string(".")
+                               : Koniec == 0               ? std::string("/")
+                                                           : Sciezka.substr(0, Koniec);
+    const int FdFolderu = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (FdFolderu >= 0) {
+        ::fsync(FdFolderu);
+        ::close(FdFolderu);
+    }
+    return std::string();
+}

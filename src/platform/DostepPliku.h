@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// What the compression tasks ask of the file system beyond the standard library.
+class TDostepPliku
+{
+public:
+    enum class TRodzaj { Inny, Plik, Folder, Link };
+
+    struct TOpis
+    {
+        TRodzaj Rodzaj = TRodzaj::Inny;
+        std::uint64_t Rozmiar = 0;
+        std::time_t Czas = 0;      // last modification
+        std::uint32_t Tryb = 0;    // st_mode
+    };
+
+    // The entry itself (a link is not followed). False when it cannot be examined.
+    [[nodiscard]] static bool Opisz(const std::string &Sciezka, TOpis &Opis);
+    [[nodiscard]] static bool Czytelny(const std::string &Sciezka);
+
+    // Linux counterpart of "opened for reading and writing with no sharing": false when the
+    // file has no write permission bit, cannot be opened for reading and writing, or is held
+    // open by another process (a write lease cannot be taken). Where leases are not permitted
+    // (another owner, a file system without them) the permission tests decide alone.
+    [[nodiscard]] static bool WolnyDoZapisu(const std::string &Sciezka);
+
+    // Flushes the file and the folder that holds it to the disk. Returns the error text, empty
+    // on success.
+    [[nodiscard]] static std::string Utrwal(const std::string &Sciezka);
+};

@@ -1,0 +1,627 @@
+#include "tasks/archive/ZapisZip.h"
+
+#include <libdeflate.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr std::size_t KAWALEK = 2u << 20;   // input bytes of one compression job
+constexpr std::size_t BUDZET = 16u << 20;   // input bytes compressed ahead of the writer
+constexpr std::size_t PROBKA = 64u << 10;   // sample that decides whether a big file is stored
+constexpr int POZIOM = 6;
+
+bool PoprawneUtf8(const std::string &T)
+{
+    std::size_t i = 0;
+    const std::size_t n = T.size();
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(T[i]);
+        std::size_t Dalej = 0;
+        if (c < 0x80)
+            Dalej = 0;
+        else if (c >= 0xC2 && c <= 0xDF)
+            Dalej = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+            Dalej = 2;
+        else if (c >= 0xF0 && c <= 0xF4)
+            Dalej = 3;
+        else
+            return false;
+        if (i + Dalej >= n && Dalej > 0)
+            return false;
+        for (std::size_t k = 1; k <= Dalej; ++k)
+            if ((static_cast<unsigned char>(T[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += Dalej + 1;
+    }
+    return true;
+}
+
+// Reads up to `Ile` bytes from `Od`; returns the count read, or -1 with `Blad` set.
+std::int64_t CzytajFragment(const TZapisZip::TWpis &W, std::uint64_t Od, std::size_t Ile,
+                            std::uint8_t *Bufor, std::string &Blad)
+{
+    std::ifstream Plik(W.Sciezka, std::ios::binary);
+    if (!Plik) {
+        Blad = W.Sciezka + ": " + std::strerror(errno);
+        return -1;
+    }
+    if (Od > 0 && !Plik.seekg(static_cast<std::streamoff>(Od))) {
+        Blad = W.Sciezka + ": " + std::strerror(errno);
+        return -1;
+    }
+    Plik.read(reinterpret_cast<char *>(Bufor), static_cast<std::streamsize>(Ile));
+    if (Plik.bad()) {
+        Blad = W.Sciezka + ": " + std::strerror(errno);
+        return -1;
+    }
+    return Plik.gcount();
+}
+
+// A complete raw Deflate stream becomes one that the next piece can continue: the final-block
+// bit of its last block is cleared and an empty stored block pads it to a byte boundary.
+// zlib's Z_BLOCK stops at every block boundary, which tells where the last block begins.
+bool DoKontynuacji(std::vector<std::uint8_t> &Dane, std::size_t &Dlugosc)
+{
+    z_stream S{};
+    if (inflateInit2(&S, -15) != Z_OK)
+        return false;
+    static thread_local std::vector<std::uint8_t> Wyjscie(1u << 16);
+    S.next_in = Dane.data();
+    S.avail_in = static_cast<uInt>(Dlugosc);
+    std::uint64_t Naglowek = 0;   // bit position of the header of the block being decoded
+    std::uint64_t Koniec = 0;     // bit position just after the last block
+    bool Dobrze = false;
+    for (;;) {
+        S.next_out = Wyjscie.data();
+        S.avail_out = static_cast<uInt>(Wyjscie.size());
+        const int R = inflate(&S, Z_BLOCK);
+        if (R == Z_STREAM_END) {
+            Dobrze = S.avail_in == 0 && Koniec > 0;
+            break;
+        }
+        if (R != Z_OK && R != Z_BUF_ERROR)
+            break;
+        if (R == Z_BUF_ERROR && S.avail_in == 0)
+            break;
+        if (S.data_type & 128) {
+            // bits still held by inflate are not consumed yet
+            const std::uint64_t Tu =
+                static_cast<std::uint64_t>(S.total_in) * 8u - static_cast<unsigned>(S.data_type & 63);
+            if (S.data_type & 64)
+                Koniec = Tu;
+            else
+                Naglowek = Tu;
+        }
+    }
+    inflateEnd(&S);
+    if (!Dobrze || Naglowek >= Koniec || (Koniec + 7) / 8 != Dlugosc)
+        return false;
+    const unsigned Wolne = static_cast<unsigned>(Dlugosc * 8 - Koniec);
+    Dane[Naglowek / 8] &= static_cast<std::uint8_t>(~(1u << (Naglowek % 8)));
+    if (Wolne == 0)
+        return true;
+    Dane[Dlugosc - 1] &= static_cast<std::uint8_t>((1u << (8 - Wolne)) - 1);
+    static const std::uint8_t Pusty[] = {0x00, 0x00, 0x00, 0xFF, 0xFF};
+    const std::size_t Dodatek = Wolne >= 3 ? 4 : 5;
+    if (Dane.size() < Dlugosc + Dodatek)
+        Dane.resize(Dlugosc + Dodatek);
+    std::memcpy(Dane.data() + Dlugosc, Pusty + (5 - Dodatek), Dodatek);
+    Dlugosc += Dodatek;
+    return true;
+}
+
+// zlib fallback for a middle piece: raw Deflate ended by a sync flush.
+bool KompresujZlib(const std::uint8_t *We, std::size_t N, bool Ostatni,
+                   std::vector<std::uint8_t> &Wy, std::size_t &Dlugosc)
+{
+    z_stream S{};
+    if (deflateInit2(&S, POZIOM, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    Wy.resize(deflateBound(&S, N) + 16);
+    S.next_in = const_cast<std::uint8_t *>(We);
+    S.avail_in = static_cast<uInt>(N);
+    S.next_out = Wy.data();
+    S.avail_out = static_cast<uInt>(Wy.size());
+    const int R = deflate(&S, Ostatni ? Z_FINISH : Z_SYNC_FLUSH);
+    const bool Dobrze = Ostatni ? R == Z_STREAM_END : (R == Z_OK && S.avail_in == 0);
+    Dlugosc = S.total_out;
+    deflateEnd(&S);
+    return Dobrze;
+}
+
+enum class TMetoda { Deflate, ZPliku };
+
+struct TKawalek
+{
+    std::vector<std::uint8_t> Dane;
+    std::size_t Dlugosc = 0;     // compressed bytes in Dane
+    std::uint64_t Wejscie = 0;   // input bytes read
+    std::size_t Rezerwa = 0;     // bytes counted against the budget
+    std::uint32_t Crc = 0;
+    bool Gotowy = false;
+    std::string Blad;
+};
+
+struct TStan
+{
+    TMetoda Metoda = TMetoda::Deflate;
+    std::size_t Kawalki = 0;
+    std::vector<std::unique_ptr<TKawalek>> Wyniki;
+};
+
+class TPotok;
+
+struct TZrodloWpisu
+{
+    TPotok *Potok = nullptr;
+    std::size_t Wpis = 0;
+};
+
+// Compression ahead of libzip: workers take pieces in archive order, the writer (libzip,
+// inside zip_close on the calling thread) takes them back in the same order.
+class TPotok
+{
+public:
+    TPotok(const std::vector<TZapisZip::TWpis> &Wpisy, std::vector<TStan> &Stany,
+           const std::function<bool()> &Przerwij)
+        : fWpisy(Wpisy), fStany(Stany), fPrzerwij(Przerwij)
+    {
+        zip_error_init(&fBlad);
+    }
+    ~TPotok() { zip_error_fini(&fBlad); }
+
+    void Start(int Watki)
+    {
+        for (int i = 0; i < Watki; ++i)
+            fWatki.emplace_back([this] { Pracuj(); });
+    }
+
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> L(fM);
+            fKoniec = true;
+        }
+        fCvPracownik.notify_all();
+        for (auto &W : fWatki)
+            W.join();
+        fWatki.clear();
+    }
+
+    const std::string &BladOpis() const { return fBladOpis; }
+    bool Przerwano() const { return fPrzerwano; }
+
+    static zip_int64_t Wywolanie(void *Dane, void *Bufor, zip_uint64_t Dl, zip_source_cmd_t Cmd)
+    {
+        auto *Z = static_cast<TZrodloWpisu *>(Dane);
+        return Z->Potok->Obsluz(Z->Wpis, Bufor, Dl, Cmd);
+    }
+
+private:
+    zip_int64_t Obsluz(std::size_t W, void *Bufor, zip_uint64_t Dl, zip_source_cmd_t Cmd)
+    {
+        switch (Cmd) {
+        case ZIP_SOURCE_OPEN:
+            return Otworz(W);
+        case ZIP_SOURCE_READ:
+            return Czytaj(W, static_cast<std::uint8_t *>(Bufor), Dl);
+        case ZIP_SOURCE_CLOSE:
+            Zamknij(W);
+            return 0;
+        case ZIP_SOURCE_STAT:
+            return Stat(W, static_cast<zip_stat_t *>(Bufor));
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&fBlad, Bufor, Dl);
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&fBlad, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    zip_int64_t Blad(const std::string &Opis, int Kod = ZIP_ER_READ)
+    {
+        if (fBladOpis.empty())
+            fBladOpis = Opis;
+        zip_error_set(&fBlad, Kod, 0);
+        return -1;
+    }
+
+    zip_int64_t Otworz(std::size_t W)
+    {
+        if (fPrzerwij && fPrzerwij()) {
+            fPrzerwano = true;
+            return Blad("Przerwano", ZIP_ER_INTERNAL);
+        }
+        fBiezacy = W;
+        fKawalek = 0;
+        fPozycja = 0;
+        fCrc = 0;
+        fRozmiar = 0;
+        fSkompresowane = 0;
+        fGotowe = false;
+        if (fStany[W].Metoda == TMetoda::ZPliku) {
+            fPlik.close();
+            fPlik.clear();
+            fPlik.open(fWpisy[W].Sciezka, std::ios::binary);
+            if (!fPlik)
+                return Blad(fWpisy[W].Sciezka + ": " + std::strerror(errno));
+        }
+        return 0;
+    }
+
+    zip_int64_t Czytaj(std::size_t W, std::uint8_t *Bufor, zip_uint64_t Dl)
+    {
+        const TStan &S = fStany[W];
+        if (S.Metoda == TMetoda::ZPliku) {
+            const std::uint64_t Zostalo = fWpisy[W].Rozmiar - fRozmiar;
+            const std::size_t Ile = static_cast<std::size_t>(std::min<std::uint64_t>(Dl, Zostalo));
+            if (Ile == 0)
+                return 0;
+            fPlik.read(reinterpret_cast<char *>(Bufor), static_cast<std::streamsize>(Ile));
+            if (fPlik.bad())
+                return Blad(fWpisy[W].Sciezka + ": " + std::strerror(errno));
+            const auto N = fPlik.gcount();
+            fRozmiar += static_cast<std::uint64_t>(N);
+            return N;
+        }
+        zip_uint64_t Dano = 0;
+        while (Dano < Dl) {
+            if (fKawalek >= S.Kawalki) {
+                fGotowe = true;
+                break;
+            }
+            TKawalek *K = Czekaj(W, fKawalek);
+            if (!K->Blad.empty())
+                return Blad(K->Blad);
+            const std::size_t Ile =
+                static_cast<std::size_t>(std::min<zip_uint64_t>(Dl - Dano, K->Dlugosc - fPozycja));
+            std::memcpy(Bufor + Dano, K->Dane.data() + fPozycja, Ile);
+            fPozycja += Ile;
+            Dano += Ile;
+            if (fPozycja == K->Dlugosc) {
+                fCrc = static_cast<std::uint32_t>(
+                    crc32_combine(fCrc, K->Crc, static_cast<z_off_t>(K->Wejscie)));
+                fRozmiar += K->Wejscie;
+                fSkompresowane += K->Dlugosc;
+                Zwolnij(W, fKawalek);
+                ++fKawalek;
+                fPozycja = 0;
+            }
+        }
+        return static_cast<zip_int64_t>(Dano);
+    }
+
+    void Zamknij(std::size_t W)
+    {
+        if (fStany[W].Metoda == TMetoda::ZPliku) {
+            fPlik.close();
+            return;
+        }
+        // An entry abandoned half way still frees what was compressed for it.
+        for (std::size_t k = fKawalek; k < fStany[W].Kawalki; ++k) {
+            std::lock_guard<std::mutex> L(fM);
+            auto &Wynik = fStany[W].Wyniki;
+            if (k < Wynik.size() && Wynik[k] && Wynik[k]->Gotowy) {
+                fZajete -= Wynik[k]->Rezerwa;
+                Wynik[k].reset();
+            }
+        }
+        fCvPracownik.notify_all();
+    }
+
+    zip_int64_t Stat(std::size_t W, zip_stat_t *St)
+    {
+        zip_stat_init(St);
+        const auto &Wpis = fWpisy[W];
+        St->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME | ZIP_STAT_COMP_METHOD;
+        St->mtime = Wpis.Czas;
+        St->size = Wpis.Rozmiar;
+        if (fStany[W].Metoda == TMetoda::ZPliku) {
+            St->comp_method = ZIP_CM_STORE;
+            return sizeof(*St);
+        }
+        St->comp_method = ZIP_CM_DEFLATE;
+        if (fBiezacy == W && fGotowe) {
+            St->valid |= ZIP_STAT_CRC | ZIP_STAT_COMP_SIZE;
+            St->size = fRozmiar;
+            St->crc = fCrc;
+            St->comp_size = fSkompresowane;
+        }
+        return sizeof(*St);
+    }
+
+    TKawalek *Czekaj(std::size_t W, std::size_t K)
+    {
+        std::unique_lock<std::mutex> L(fM);
+        fCvPisarz.wait(L, [&] {
+            const auto &Wynik = fStany[W].Wyniki;
+            return K < Wynik.size() && Wynik[K] && Wynik[K]->Gotowy;
+        });
+        return fStany[W].Wyniki[K].get();
+    }
+
+    void Zwolnij(std::size_t W, std::size_t K)
+    {
+        {
+            std::lock_guard<std::mutex> L(fM);
+            fZajete -= fStany[W].Wyniki[K]->Rezerwa;
+            fStany[W].Wyniki[K].reset();
+        }
+        fCvPracownik.notify_all();
+    }
+
+    // Next piece in archive order, under the lock. False when none is left.
+    bool Nastepny(std::size_t &W, std::size_t &K, std::size_t &Ile)
+    {
+        while (fNastWpis < fWpisy.size()) {
+            const auto &Wpis = fWpisy[fNastWpis];
+            const TStan &S = fStany[fNastWpis];
+            if (Wpis.Rodzaj != TZapisZip::TRodzaj::Plik || S.Metoda != TMetoda::Deflate
+                || fNastKawalek >= S.Kawalki) {
+                ++fNastWpis;
+                fNastKawalek = 0;
+                continue;
+            }
+            W = fNastWpis;
+            K = fNastKawalek;
+            const std::uint64_t Od = static_cast<std::uint64_t>(K) * KAWALEK;
+            Ile = static_cast<std::size_t>(std::min<std::uint64_t>(KAWALEK, Wpis.Rozmiar - Od));
+            return true;
+        }
+        return false;
+    }
+
+    void Pracuj()
+    {
+        libdeflate_compressor *C = libdeflate_alloc_compressor(POZIOM);
+        std::vector<std::uint8_t> We(KAWALEK);
+        for (;;) {
+            std::size_t W = 0, K = 0, Ile = 0;
+            TKawalek *Wynik = nullptr;
+            {
+                std::unique_lock<std::mutex> L(fM);
+                for (;;) {
+                    if (fKoniec)
+                        break;
+                    if (!Nastepny(W, K, Ile))
+                        break;
+                    if (fZajete == 0 || fZajete + Ile <= BUDZET)
+                        break;
+                    fCvPracownik.wait(L);
+                }
+                if (fKoniec || fNastWpis >= fWpisy.size())
+                    break;
+                auto &Wyniki = fStany[W].Wyniki;
+                if (Wyniki.size() < fStany[W].Kawalki)
+                    Wyniki.resize(fStany[W].Kawalki);
+                Wyniki[K] = std::make_unique<TKawalek>();
+                Wynik = Wyniki[K].get();
+                Wynik->Rezerwa = Ile;
+                fZajete += Ile;
+                ++fNastKawalek;
+            }
+            Kompresuj(C, fWpisy[W], K, fStany[W].Kawalki, Ile, We, *Wynik);
+            {
+                std::lock_guard<std::mutex> L(fM);
+                Wynik->Gotowy = true;
+            }
+            fCvPisarz.notify_all();
+        }
+        if (C)
+            libdeflate_free_compressor(C);
+    }
+
+    static void Kompresuj(libdeflate_compressor *C, const TZapisZip::TWpis &Wpis, std::size_t K,
+                          std::size_t Kawalki, std::size_t Ile, std::vector<std::uint8_t> &We,
+                          TKawalek &Wynik)
+    {
+        if (!C) {
+            Wynik.Blad = "libdeflate: brak pamięci";
+            return;
+        }
+        const std::int64_t N = CzytajFragment(Wpis, static_cast<std::uint64_t>(K) * KAWALEK, Ile,
+                                              We.data(), Wynik.Blad);
+        if (N < 0)
+            return;
+        const std::size_t n = static_cast<std::size_t>(N);
+        Wynik.Wejscie = n;
+        Wynik.Crc = libdeflate_crc32(0, We.data(), n);
+        Wynik.Dane.resize(libdeflate_deflate_compress_bound(C, n) + 8);
+        Wynik.Dlugosc = libdeflate_deflate_compress(C, We.data(), n, Wynik.Dane.data(),
+                                                    Wynik.Dane.size());
+        const bool Ostatni = K + 1 == Kawalki;
+        bool Dobrze = Wynik.Dlugosc > 0;
+        if (Dobrze && !Ostatni)
+            Dobrze = DoKontynuacji(Wynik.Dane, Wynik.Dlugosc);
+        if (!Dobrze && !KompresujZlib(We.data(), n, Ostatni, Wynik.Dane, Wynik.Dlugosc))
+            Wynik.Blad = Wpis.Sciezka + ": błąd kompresji";
+    }
+
+    const std::vector<TZapisZip::TWpis> &fWpisy;
+    std::vector<TStan> &fStany;
+    const std::function<bool()> &fPrzerwij;
+    std::vector<std::thread> fWatki;
+
+    std::mutex fM;
+    std::condition_variable fCvPracownik;
+    std::condition_variable fCvPisarz;
+    bool fKoniec = false;
+    std::size_t fNastWpis = 0;
+    std::size_t fNastKawalek = 0;
+    std::size_t fZajete = 0;
+
+    // Reading side: libzip reads one entry at a time, on the calling thread.
+    zip_error_t fBlad;
+    std::string fBladOpis;
+    bool fPrzerwano = false;
+    std::size_t fBiezacy = static_cast<std::size_t>(-1);
+    std::size_t fKawalek = 0;
+    std::size_t fPozycja = 0;
+    std::uint32_t fCrc = 0;
+    std::uint64_t fRozmiar = 0;
+    std::uint64_t fSkompresowane = 0;
+    bool fGotowe = false;
+    std::ifstream fPlik;
+};
+
+// Big files whose first bytes do not shrink (photos, archives) are stored, not deflated.
+bool Nieskompresowalny(const TZapisZip::TWpis &W, libdeflate_compressor *Szybki)
+{
+    std::vector<std::uint8_t> We(PROBKA);
+    std::string Blad;
+    const std::int64_t N = CzytajFragment(W, 0, PROBKA, We.data(), Blad);
+    if (N <= 0 || !Szybki)
+        return false;
+    std::vector<std::uint8_t> Wy(libdeflate_deflate_compress_bound(Szybki, PROBKA));
+    const std::size_t M =
+        libdeflate_deflate_compress(Szybki, We.data(), static_cast<std::size_t>(N), Wy.data(), Wy.size());
+    return M == 0 || M * 100 >= static_cast<std::size_t>(N) * 95;
+}
+
+bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
+{
+    static const unsigned char Koniec[22] = {'P', 'K', 5, 6};
+    std::FILE *F = std::fopen(Archiwum.c_str(), "wb");
+    if (!F) {
+        Blad = Archiwum + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool Dobrze = std::fwrite(Koniec, 1, sizeof(Koniec), F) == sizeof(Koniec);
+    if (std::fclose(F) != 0 || !Dobrze) {
+        Blad = Archiwum + ": " + std::strerror(errno);
+        std::remove(Archiwum.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<bool()> &Przerwij)
+{
+    if (fWpisy.empty()) {
+        std::string Blad;
+        ZapiszPuste(Archiwum, Blad);
+        return Blad;
+    }
+
+    int Kod = 0;
+    zip_t *Za = zip_open(Archiwum.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &Kod);
+    if (!Za) {
+        zip_error_t E;
+        zip_error_init_with_code(&E, Kod);
+        std::string Blad = Archiwum + ": " + zip_error_strerror(&E);
+        zip_error_fini(&E);
+        return Blad;
+    }
+
+    std::vector<TStan> Stany(fWpisy.size());
+    TPotok Potok(fWpisy, Stany, Przerwij);
+    std::vector<TZrodloWpisu> Zrodla(fWpisy.size());
+    libdeflate_compressor *Szybki = fWatki > 0 ? libdeflate_alloc_compressor(1) : nullptr;
+
+    std::string Blad;
+    for (std::size_t i = 0; i < fWpisy.size() && Blad.empty(); ++i) {
+        const TWpis &W = fWpisy[i];
+        const zip_flags_t Kodowanie = PoprawneUtf8(W.Nazwa) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_RAW;
+        zip_int64_t Indeks = -1;
+        std::uint32_t Tryb = W.Tryb;
+        if (W.Rodzaj == TRodzaj::Folder) {
+            Indeks = zip_dir_add(Za, W.Nazwa.c_str(), Kodowanie);
+            if ((Tryb & S_IFMT) == 0)
+                Tryb |= S_IFDIR | 0755;
+        } else {
+            zip_source_t *Zr = nullptr;
+            bool Przechowaj = true;
+            if (W.Rodzaj == TRodzaj::Link) {
+                Zr = zip_source_buffer(Za, W.Sciezka.data(), W.Sciezka.size(), 0);
+            } else if (W.Rozmiar == 0) {
+                Zr = zip_source_buffer(Za, nullptr, 0, 0);
+            } else if (fWatki <= 0) {
+                Zr = zip_source_file(Za, W.Sciezka.c_str(), 0, static_cast<zip_int64_t>(W.Rozmiar));
+                Przechowaj = false;
+            } else {
+                TStan &S = Stany[i];
+                if (W.Rozmiar > 2 * PROBKA && Nieskompresowalny(W, Szybki)) {
+                    S.Metoda = TMetoda::ZPliku;
+                } else {
+                    S.Metoda = TMetoda::Deflate;
+                    S.Kawalki = static_cast<std::size_t>((W.Rozmiar + KAWALEK - 1) / KAWALEK);
+                    Przechowaj = false;
+                }
+                Zrodla[i] = TZrodloWpisu{&Potok, i};
+                Zr = zip_source_function(Za, &TPotok::Wywolanie, &Zrodla[i]);
+            }
+            if (!Zr) {
+                Blad = std::string("libzip: ") + zip_strerror(Za);
+                break;
+            }
+            Indeks = zip_file_add(Za, W.Nazwa.c_str(), Zr, Kodowanie);
+            if (Indeks < 0) {
+                zip_source_free(Zr);
+                // Two source folders can hold the same file: it is stored once.
+                if (zip_error_code_zip(zip_get_error(Za)) == ZIP_ER_EXISTS) {
+                    zip_error_clear(Za);
+                    Stany[i].Metoda = TMetoda::ZPliku;
+                    Stany[i].Kawalki = 0;
+                    continue;
+                }
+            } else if (Przechowaj) {
+                zip_set_file_compression(Za, static_cast<zip_uint64_t>(Indeks), ZIP_CM_STORE, 0);
+            } else if (fWatki <= 0) {
+                zip_set_file_compression(Za, static_cast<zip_uint64_t>(Indeks), ZIP_CM_DEFLATE,
+                                         POZIOM);
+            }
+        }
+        if (Indeks < 0) {
+            if (zip_error_code_zip(zip_get_error(Za)) == ZIP_ER_EXISTS) {
+                zip_error_clear(Za);
+                continue;
+            }
+            Blad = W.Nazwa + ": " + zip_strerror(Za);
+            break;
+        }
+        const auto Idx = static_cast<zip_uint64_t>(Indeks);
+        zip_file_set_external_attributes(Za, Idx, 0, ZIP_OPSYS_UNIX,
+                                         static_cast<zip_uint32_t>(Tryb) << 16);
+        zip_file_set_mtime(Za, Idx, W.Czas, 0);
+    }
+    if (Szybki)
+        libdeflate_free_compressor(Szybki);
+
+    if (!Blad.empty()) {
+        zip_discard(Za);
+        return Blad;
+    }
+
+    Potok.Start(fWatki);
+    const int Wynik = zip_close(Za);
+    Potok.Stop();
+    if (Wynik != 0) {
+        Blad = Potok.BladOpis().empty() ? std::string("libzip: ") + zip_strerror(Za)
+                                        : Potok.BladOpis();
+        zip_discard(Za);
+        std::remove(Archiwum.c_str());
+        return Blad;
+    }
+    return std::string();
+}
