@@ -1,0 +1,141 @@
+#include "ui/list/Drzewo.h"
+
+#include "ui/list/ModelZadan.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace {
+
+const QColor KolorParzysty(245, 245, 245);
+const QColor KolorKolumnySortu(247, 247, 247);
+const QColor KolorSiatki(225, 225, 225);
+constexpr int WysokoscWiersza = 50;
+
+class TDelegatDrzewa : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(WysokoscWiersza);
+        return s;
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const auto *model = qobject_cast<const TModelZadan *>(index.model());
+        if (index.column() != TModelZadan::kPusta
+            && !(option.state & QStyle::State_Selected)) {
+            QColor tlo;
+            if (model && index.column() == model->KolumnaWyrozniona())
+                tlo = KolorKolumnySortu;
+            if (index.row() % 2 == 1)
+                tlo = KolorParzysty;
+            if (tlo.isValid())
+                p->fillRect(option.rect.adjusted(1, 1, 0, 0), tlo);
+        }
+        QStyledItemDelegate::paint(p, option, index);
+        p->save();
+        p->setPen(KolorSiatki);
+        p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        p->restore();
+    }
+};
+
+} // namespace
+
+TDrzewo::TDrzewo(QWidget *parent) : QTreeView(parent)
+{
+    setObjectName(QStringLiteral("Drzewo"));
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setItemDelegate(new TDelegatDrzewa(this));
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(17);
+    setFont(f);
+    QPalette pal = palette();
+    // 10549396 is a blue-green-red colour value: red 148, green 248, blue 160.
+    pal.setColor(QPalette::Active, QPalette::Highlight, QColor(148, 248, 160));
+    pal.setColor(QPalette::Active, QPalette::HighlightedText, Qt::black);
+    setPalette(pal);
+
+    QHeaderView *h = header();
+    h->setSectionsMovable(true);
+    h->setSectionsClickable(true);
+    h->setSortIndicatorShown(false);
+    h->setFixedHeight(30);
+    h->setStretchLastSection(false);
+    h->setMinimumSectionSize(5);
+    h->viewport()->installEventFilter(this);
+    connect(h, &QHeaderView::sectionClicked, this, [this](int k) {
+        if (fPrzyciskNaglowka == Qt::LeftButton)
+            emit KliknietoNaglowek(k);
+    });
+    connect(h, &QHeaderView::sectionDoubleClicked, this,
+            [this](int k) { resizeColumnToContents(k); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit Edytuj(); });
+}
+
+void TDrzewo::setModel(QAbstractItemModel *model)
+{
+    QTreeView::setModel(model);
+    UstawDomyslneKolumny();
+}
+
+void TDrzewo::UstawDomyslneKolumny()
+{
+    static const int szerokosci[TModelZadan::kLiczbaKolumn] = {5, 60, 192, 208, 199, 168, 149, 236};
+    QHeaderView *h = header();
+    if (h->count() < TModelZadan::kLiczbaKolumn)
+        return;
+    for (int i = 0; i < TModelZadan::kLiczbaKolumn; ++i) {
+        h->setSectionResizeMode(i, QHeaderView::Interactive);
+        h->resizeSection(i, szerokosci[i]);
+    }
+}
+
+int TDrzewo::GornyWiersz() const
+{
+    const QModelIndex i = indexAt(QPoint(1, 1));
+    if (i.isValid())
+        return i.row();
+    return model() && model()->rowCount() > 0 ? 0 : -1;
+}
+
+void TDrzewo::PrzewinDoGory(int wiersz)
+{
+    if (!model() || wiersz < 0 || wiersz >= model()->rowCount())
+        return;
+    scrollTo(model()->index(wiersz, 1), QAbstractItemView::PositionAtTop);
+}
+
+void TDrzewo::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && event->modifiers() == Qt::NoModifier) {
+        emit Edytuj();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+bool TDrzewo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == header()->viewport() && event->type() == QEvent::MouseButtonPress)
+        fPrzyciskNaglowka = static_cast<QMouseEvent *>(event)->button();
+    return QTreeView::eventFilter(watched, event);
+}

@@ -1,0 +1,473 @@
+#include "ui/list/ListaZadan.h"
+
+#include "app/core/Aplikacja.h"
+#include "db/BinDatabase.h"
+#include "ui/common/MessageBox.h"
+#include "ui/list/Dostep.h"
+#include "ui/list/Drzewo.h"
+#include "ui/list/GospodarzListy.h"
+#include "ui/list/ModelZadan.h"
+#include "ui/list/fRekord.h"
+#include "ui/list/fUstawienia.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace {
+
+const QString TabelaZadan = QStringLiteral("dkt_backups");
+
+class TLogo : public QLabel
+{
+public:
+    TLogo(QWidget *rodzic, std::function<void()> klik) : QLabel(rodzic), fKlik(std::move(klik))
+    {
+        setObjectName(QStringLiteral("Logo"));
+        setText(QStringLiteral("<span style='font-size:18px;font-weight:bold;color:#4f7f1f'>"
+                               "Tormelin</span> <span style='font-size:18px;color:#555'>Backup</span>"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && fKlik)
+            fKlik();
+    }
+
+private:
+    std::function<void()> fKlik;
+};
+
+} // namespace
+
+TListaZadan::TListaZadan(QMainWindow *okno, TAplikacja &app, TGospodarzListy *gospodarz,
+                         QObject *parent)
+    : QObject(parent), fOkno(okno), fApp(app), fGospodarz(gospodarz),
+      fMinDate(TModelZadan::PoczatkowaMinDate())
+{
+    Model = new TModelZadan(this);
+    UtworzAkcje();
+    TDostep::ZamienStareHaslo(fApp);
+}
+
+TListaZadan::~TListaZadan()
+{
+    delete PopupDrzewa;
+}
+
+void TListaZadan::UtworzAkcje()
+{
+    auto akcja = [this](const QString &nazwa, const QString &tekst, const QKeySequence &skrot,
+                        void (TListaZadan::*metoda)()) {
+        auto *a = new QAction(tekst, this);
+        a->setObjectName(nazwa);
+        if (!skrot.isEmpty())
+            a->setShortcut(skrot);
+        a->setShortcutContext(Qt::WindowShortcut);
+        if (metoda)
+            connect(a, &QAction::triggered, this, metoda);
+        return a;
+    };
+    AcWykonajNatychmiast = akcja(QStringLiteral("acWykonajNatychmiast"),
+                                 QStringLiteral("Wykonaj natychmiast"), {},
+                                 &TListaZadan::AcWykonajNatychmiastExecute);
+    AcDodajRekord = akcja(QStringLiteral("acDodajRekord"), QStringLiteral("Dodaj zadanie"),
+                          QKeySequence(Qt::Key_Insert), nullptr);
+    connect(AcDodajRekord, &QAction::triggered, this, [this] { AcDodajRekordExecute(false); });
+    AcEdytujRekord = akcja(QStringLiteral("acEdytujRekord"), QStringLiteral("Edytuj zadanie"),
+                           QKeySequence(Qt::CTRL | Qt::Key_Return), nullptr);
+    connect(AcEdytujRekord, &QAction::triggered, this, [this] { AcDodajRekordExecute(true); });
+    AcUsunRekord = akcja(QStringLiteral("acUsunRekord"), QStringLiteral("Usuń zadanie"),
+                         QKeySequence(Qt::CTRL | Qt::Key_Delete), &TListaZadan::AcUsunRekordExecute);
+    AcZaznaczWszystko = akcja(QStringLiteral("acZaznaczWszystko"),
+                              QStringLiteral("Zaznacz wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                              &TListaZadan::AcZaznaczWszystkoExecute);
+    MnFolderDocelowy = akcja(QStringLiteral("mnFolderDocelowy"),
+                             QStringLiteral("Otwórz folder docelowy"), {},
+                             &TListaZadan::MnFolderDocelowyClick);
+    MnDuplikuj = akcja(QStringLiteral("mnDuplikuj"), QStringLiteral("Duplikuj"), {},
+                       &TListaZadan::MnDuplikujClick);
+    MnZakonczProgram = akcja(QStringLiteral("mnZakonczProgram"), QStringLiteral("Zakończ program"),
+                             QKeySequence(Qt::ALT | Qt::Key_F4), nullptr);
+    connect(MnZakonczProgram, &QAction::triggered, this, &TListaZadan::ZakonczProgram);
+    MnUstawienia = akcja(QStringLiteral("mnUstawienia"), QStringLiteral("Ustawienia"), {},
+                         &TListaZadan::MnUstawieniaClick);
+    MnHistoria = akcja(QStringLiteral("mnHistoria"), QStringLiteral("Historia operacji"), {},
+                       nullptr);
+    connect(MnHistoria, &QAction::triggered, this, &TListaZadan::PokazHistorie);
+    MnPomoc = akcja(QStringLiteral("mnIndeksPomocy"), QStringLiteral("Pomoc"), {}, nullptr);
+    connect(MnPomoc, &QAction::triggered, this, &TListaZadan::PokazPomoc);
+    MnOprogramie = akcja(QStringLiteral("mnOprogramie"), QStringLiteral("O programie"), {},
+                         nullptr);
+    connect(MnOprogramie, &QAction::triggered, this, &TListaZadan::PokazOProgramie);
+
+    PopupDrzewa = new QMenu();
+    PopupDrzewa->setObjectName(QStringLiteral("popupDrzewo"));
+    PopupDrzewa->addAction(AcWykonajNatychmiast);
+    PopupDrzewa->addAction(MnFolderDocelowy);
+    PopupDrzewa->addAction(MnDuplikuj);
+    PopupDrzewa->addSeparator();
+    PopupDrzewa->addAction(AcDodajRekord);
+    PopupDrzewa->addAction(AcEdytujRekord);
+    PopupDrzewa->addAction(AcUsunRekord);
+    PopupDrzewa->addSeparator();
+    PopupDrzewa->addAction(AcZaznaczWszystko);
+    connect(PopupDrzewa, &QMenu::aboutToShow, this, &TListaZadan::AcDodajRekordUpdate);
+}
+
+QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
+{
+    auto *pasek = new QMenuBar(rodzic);
+    QMenu *edycja = pasek->addMenu(QStringLiteral("Edycja"));
+    edycja->setObjectName(QStringLiteral("mnEdycja"));
+    edycja->addAction(AcWykonajNatychmiast);
+    edycja->addSeparator();
+    edycja->addAction(AcDodajRekord);
+    edycja->addAction(AcEdytujRekord);
+    edycja->addAction(AcUsunRekord);
+    edycja->addSeparator();
+    edycja->addAction(AcZaznaczWszystko);
+    edycja->addSeparator();
+    edycja->addAction(MnZakonczProgram);
+    connect(edycja, &QMenu::aboutToShow, this, &TListaZadan::AcDodajRekordUpdate);
+    QMenu *opcje = pasek->addMenu(QStringLiteral("Opcje"));
+    opcje->setObjectName(QStringLiteral("mnOpcje"));
+    opcje->addAction(MnUstawienia);
+    opcje->addSeparator();
+    opcje->addAction(MnHistoria);
+    QMenu *pomoc = pasek->addMenu(QStringLiteral("Pomoc"));
+    pomoc->setObjectName(QStringLiteral("mnPomoc"));
+    pomoc->addAction(MnPomoc);
+    pomoc->addSeparator();
+    pomoc->addAction(MnOprogramie);
+    return pasek;
+}
+
+QWidget *TListaZadan::UtworzObszar(QWidget *rodzic)
+{
+    auto *obszar = new QWidget(rodzic);
+    obszar->setObjectName(QStringLiteral("ObszarListy"));
+    auto *u = new QVBoxLayout(obszar);
+    u->setContentsMargins(0, 0, 0, 0);
+    u->setSpacing(0);
+
+    PasekPrzyciskow = new QWidget(obszar);
+    PasekPrzyciskow->setObjectName(QStringLiteral("PasekPrzyciskow"));
+    auto *up = new QHBoxLayout(PasekPrzyciskow);
+    // First button 6 pixels from the left, each next 5 pixels after the previous one.
+    up->setContentsMargins(6, 4, 6, 4);
+    up->setSpacing(5);
+    auto przycisk = [this](const QString &nazwa, const QString &tekst, const QString &podpowiedz,
+                           QStyle::StandardPixmap ikona) {
+        auto *b = new QToolButton(PasekPrzyciskow);
+        b->setObjectName(nazwa);
+        b->setText(tekst);
+        b->setToolTip(podpowiedz);
+        b->setIcon(PasekPrzyciskow->style()->standardIcon(ikona));
+        b->setIconSize(QSize(24, 24));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setMinimumSize(96, 36);
+        b->setProperty("Tag", 1);
+        return b;
+    };
+    BtnDodaj = przycisk(QStringLiteral("BtnDodaj"), QStringLiteral("Dodaj"), QStringLiteral("[INS]"),
+                        QStyle::SP_FileDialogNewFolder);
+    BtnEdytuj = przycisk(QStringLiteral("BtnEdytuj"), QStringLiteral("Edytuj"),
+                         QStringLiteral("[ENTER]"), QStyle::SP_FileDialogDetailedView);
+    BtnUsun = przycisk(QStringLiteral("BtnUsun"), QStringLiteral("Usuń"), QStringLiteral("[DEL]"),
+                       QStyle::SP_TrashIcon);
+    BtnRaporty = przycisk(QStringLiteral("BtnRaporty"), QStringLiteral("Raporty"), QString(),
+                          QStyle::SP_FileDialogContentsView);
+    connect(BtnDodaj, &QToolButton::clicked, this, [this] { AcDodajRekordExecute(false); });
+    connect(BtnEdytuj, &QToolButton::clicked, this, [this] { AcDodajRekordExecute(true); });
+    connect(BtnUsun, &QToolButton::clicked, this, &TListaZadan::AcUsunRekordExecute);
+    connect(BtnRaporty, &QToolButton::clicked, this, &TListaZadan::PokazHistorie);
+    up->addWidget(BtnDodaj);
+    up->addWidget(BtnEdytuj);
+    up->addWidget(BtnUsun);
+    up->addWidget(BtnRaporty);
+    up->addStretch(1);
+    Logo = new TLogo(PasekPrzyciskow, [this] { emit OtworzStroneProducenta(); });
+    up->addWidget(Logo);
+    u->addWidget(PasekPrzyciskow);
+
+    Drzewo = new TDrzewo(obszar);
+    Drzewo->setModel(Model);
+    u->addWidget(Drzewo, 1);
+    connect(Drzewo, &TDrzewo::KliknietoNaglowek, this, &TListaZadan::KliknietoNaglowek);
+    connect(Drzewo, &TDrzewo::Edytuj, this, [this] { AcDodajRekordExecute(true); });
+    connect(Drzewo->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        UstawPrzyciski();
+        AcDodajRekordUpdate();
+    });
+    connect(Drzewo, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        AcDodajRekordUpdate();
+        PopupDrzewa->popup(Drzewo->viewport()->mapToGlobal(p));
+    });
+    UstawPrzyciski();
+    AcDodajRekordUpdate();
+    return obszar;
+}
+
+void TListaZadan::Zainstaluj()
+{
+    fOkno->setCentralWidget(UtworzObszar(fOkno));
+    fOkno->setMenuBar(UtworzMenu(fOkno));
+    for (QAction *a : {AcWykonajNatychmiast, AcDodajRekord, AcEdytujRekord, AcUsunRekord,
+                       AcZaznaczWszystko, MnZakonczProgram})
+        fOkno->addAction(a);
+}
+
+void TListaZadan::PokazBlad(const QString &tekst)
+{
+    // A failing database would otherwise raise the same box every minute on top of itself.
+    if (fPokazujeBlad)
+        return;
+    fPokazujeBlad = true;
+    AMessageBox(tekst, QStringLiteral("Tormelin Backup"), MB_OK | MB_ICONERROR);
+    fPokazujeBlad = false;
+}
+
+void TListaZadan::Odswiez()
+{
+    fMinDate = TModelZadan::PoczatkowaMinDate();
+    if (!fApp.BinDB) {
+        Model->Wyczysc();
+        return;
+    }
+    try {
+        fMinDate = Model->Odswiez(*fApp.BinDB, fApp.IDSYSTEMU, fSortKolumna, fMalejaco);
+    } catch (const std::exception &e) {
+        PokazBlad(QString::fromUtf8(e.what()));
+    }
+    UstawPrzyciski();
+    AcDodajRekordUpdate();
+    emit ListaOdswiezona();
+}
+
+void TListaZadan::OdswiezDrzewo(bool Pozycja)
+{
+    QString id;
+    if (Pozycja && Drzewo) {
+        const int gora = Drzewo->GornyWiersz();
+        if (gora >= 0)
+            id = Model->Id(gora);
+    }
+    Odswiez();
+    if (!Drzewo || id.isEmpty())
+        return;
+    const int wiersz = Model->WierszId(id);
+    if (wiersz >= 0)
+        Drzewo->PrzewinDoGory(wiersz);
+    Drzewo->setFocus();
+}
+
+void TListaZadan::TikOgolny(int licznik)
+{
+    if (Drzewo)
+        Drzewo->viewport()->update();
+    if (licznik > 0 && licznik % 60 == 0)
+        OdswiezDrzewo(true);
+    AcDodajRekordUpdate();
+}
+
+bool TListaZadan::Weryfikacja()
+{
+    return TDostep::Weryfikacja(fApp, fOkno);
+}
+
+void TListaZadan::UstawSortowanie(int kolumna, bool malejaco)
+{
+    fSortKolumna = (kolumna > 0 && kolumna < TModelZadan::kLiczbaKolumn) ? kolumna : -1;
+    fMalejaco = fSortKolumna > 0 && malejaco;
+    if (Drzewo) {
+        QHeaderView *h = Drzewo->header();
+        h->setSortIndicatorShown(fSortKolumna > 0);
+        if (fSortKolumna > 0)
+            h->setSortIndicator(fSortKolumna, fMalejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
+}
+
+void TListaZadan::KliknietoNaglowek(int kolumna)
+{
+    Model->UstawKolumneWyrozniona(-1);
+    if (kolumna == TModelZadan::kPusta) {
+        UstawSortowanie(-1, false);
+    } else if (kolumna != fSortKolumna) {
+        UstawSortowanie(kolumna, false);
+    } else {
+        UstawSortowanie(kolumna, !fMalejaco);
+        Model->UstawKolumneWyrozniona(kolumna);
+    }
+    OdswiezDrzewo(true);
+}
+
+QList<int> TListaZadan::ZaznaczoneWiersze() const
+{
+    QList<int> wiersze;
+    if (!Drzewo)
+        return wiersze;
+    for (const QModelIndex &i : Drzewo->selectionModel()->selectedRows())
+        wiersze << i.row();
+    std::sort(wiersze.begin(), wiersze.end());
+    return wiersze;
+}
+
+QString TListaZadan::PierwszyZaznaczonyId() const
+{
+    const QList<int> w = ZaznaczoneWiersze();
+    return w.isEmpty() ? QString() : Model->Id(w.first());
+}
+
+void TListaZadan::UstawPrzyciski()
+{
+    if (!BtnDodaj)
+        return;
+    const int n = ZaznaczoneWiersze().size();
+    auto pokaz = [](QToolButton *b, bool warunek) {
+        b->setVisible(warunek && b->property("Tag").toInt() > 0);
+    };
+    pokaz(BtnDodaj, true);
+    pokaz(BtnRaporty, true);
+    pokaz(BtnEdytuj, n == 1);
+    pokaz(BtnUsun, n >= 1);
+}
+
+void TListaZadan::AcDodajRekordUpdate()
+{
+    const bool runner = fGospodarz && fGospodarz->RunnerAktywny();
+    AcWykonajNatychmiast->setEnabled(ZaznaczoneWiersze().size() == 1 && !runner);
+}
+
+void TListaZadan::AcDodajRekordExecute(bool edycja)
+{
+    if (!Weryfikacja())
+        return;
+    const QString id = edycja ? PierwszyZaznaczonyId() : QString();
+    try {
+        if (!id.isEmpty() && fApp.BinDB) {
+            const QString status = fApp.BinDB->GetValue(
+                QStringLiteral("SELECT status FROM dkt_backups WHERE id=") + id, QStringLiteral("0"));
+            if (status == QLatin1String("1")) {
+                AMessageBox(QStringLiteral("To zadanie jest w trakcie realizacji. Nie można jego edytować!"),
+                            QStringLiteral("Tormelin Backup"), MB_OK | MB_ICONWARNING);
+                return;
+            }
+        }
+        auto edytor = std::make_unique<TfRekord>(fApp, fOkno);
+        if (!id.isEmpty())
+            edytor->Wprowadz(id);
+        edytor->exec();
+        if (fOkno) {
+            fOkno->raise();
+            fOkno->activateWindow();
+        }
+        if (edytor->Tag() == 1) {
+            OdswiezDrzewo(true);
+            if (fGospodarz)
+                fGospodarz->PoZapisieZadania();
+        }
+    } catch (const std::exception &e) {
+        PokazBlad(QString::fromUtf8(e.what()));
+    }
+}
+
+void TListaZadan::AcUsunRekordExecute()
+{
+    if (!Weryfikacja())
+        return;
+    const QList<int> wiersze = ZaznaczoneWiersze();
+    if (wiersze.isEmpty() || !fApp.BinDB)
+        return;
+    const int odp = BinMessageBox(QStringLiteral("Czy na pewno chcesz usunąć wybrane rekordy?"),
+                                  QStringLiteral("Uwaga"), 52, QStringLiteral("Usuwanie rekordów"),
+                                  true, false);
+    if (odp == OdpNie)
+        return;
+    QStringList ids;
+    for (int w : wiersze)
+        ids << Model->Id(w);
+    TBinDatabase &db = *fApp.BinDB;
+    try {
+        db.BeginTransaction();
+        for (const QString &id : ids)
+            db.ExecSQL(QStringLiteral("DELETE FROM dkt_backups WHERE id=") + id);
+        db.Commit();
+    } catch (const std::exception &e) {
+        // All or nothing: a half-done deletion is not committed.
+        try {
+            db.Rollback();
+        } catch (...) {
+        }
+        PokazBlad(QString::fromUtf8(e.what()));
+    }
+    OdswiezDrzewo(true);
+}
+
+void TListaZadan::MnDuplikujClick()
+{
+    if (!fApp.BinDB || !Weryfikacja())
+        return;
+    const QString id = PierwszyZaznaczonyId();
+    if (id.isEmpty())
+        return;
+    try {
+        fApp.BinDB->DuplicateRow(TabelaZadan, id);
+    } catch (const std::exception &e) {
+        PokazBlad(QString::fromUtf8(e.what()));
+    }
+    OdswiezDrzewo(false);
+}
+
+void TListaZadan::AcWykonajNatychmiastExecute()
+{
+    const QString id = PierwszyZaznaczonyId();
+    if (id.isEmpty() || !fGospodarz || fGospodarz->RunnerAktywny())
+        return;
+    fGospodarz->WykonajNatychmiast(id);
+    AcDodajRekordUpdate();
+}
+
+void TListaZadan::MnFolderDocelowyClick()
+{
+    const QList<int> w = ZaznaczoneWiersze();
+    if (w.isEmpty())
+        return;
+    const QString cel = Model->Slot(w.first(), TModelZadan::sCel).trimmed();
+    if (cel.isEmpty())
+        return;
+    const QUrl url = cel.contains(QStringLiteral("://")) ? QUrl(cel) : QUrl::fromLocalFile(cel);
+    QDesktopServices::openUrl(url);
+}
+
+void TListaZadan::AcZaznaczWszystkoExecute()
+{
+    if (Drzewo)
+        Drzewo->selectAll();
+}
+
+void TListaZadan::MnUstawieniaClick()
+{
+    if (!Weryfikacja())
+        return;
+    TfUstawienia okno(fApp, fOkno);
+    okno.exec();
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QToolButton;
+class QWidget;
+class TAplikacja;
+class TDrzewo;
+class TGospodarzListy;
+class TModelZadan;
+
+// The main window's task list and its commands (entry point of this library).
+//
+// Use from the main window, once its TAplikacja has started:
+//     fLista = new TListaZadan(this, app, host, this);   // host: TGospodarzListy
+//     fLista->Zainstaluj();   // central widget = button strip + Drzewo, menu bar
+//     fLista->Odswiez();
+//     connect(fLista, &TListaZadan::PokazHistorie, ...) and the other signals below.
+// Then, from the window:
+//     each tick of TimerOgolne:  fLista->TikOgolny(licznik)   (repaint; reload every 60th)
+//     the runner timer:          start a pass only when now > fLista->MinDate()
+//     the runner's list refresh: fLista->OdswiezDrzewo(true)
+//     the close request:         fLista->Weryfikacja()
+//     settings of the list:      SortKolumna / SortMalejaco / UstawSortowanie and Drzewo
+// A plain password left in config.ini by an older version is replaced by its hash here.
+class TListaZadan : public QObject
+{
+    Q_OBJECT
+public:
+    TListaZadan(QMainWindow *okno, TAplikacja &app, TGospodarzListy *gospodarz,
+                QObject *parent = nullptr);
+    ~TListaZadan() override;
+
+    // Puts the list content into the main window: central widget and menu bar.
+    void Zainstaluj();
+    // The same content for a caller that lays out the window itself.
+    QWidget *UtworzObszar(QWidget *rodzic);
+    QMenuBar *UtworzMenu(QWidget *rodzic);
+
+    void Odswiez();
+    void OdswiezDrzewo(bool Pozycja);
+    void TikOgolny(int licznik);
+    bool Weryfikacja();
+    QDateTime MinDate() const { return fMinDate; }
+
+    int SortKolumna() const { return fSortKolumna; }  // -1: database order
+    bool SortMalejaco() const { return fMalejaco; }
+    void UstawSortowanie(int kolumna, bool malejaco);
+
+    // Rows of the list that are selected, top to bottom.
+    QList<int> ZaznaczoneWiersze() const;
+
+    // Commands.
+    void AcDodajRekordExecute(bool edycja);
+    void AcUsunRekordExecute();
+    void MnDuplikujClick();
+    void AcWykonajNatychmiastExecute();
+    void MnFolderDocelowyClick();
+    void AcZaznaczWszystkoExecute();
+    void MnUstawieniaClick();
+    void AcDodajRekordUpdate();
+    void UstawPrzyciski();
+    void KliknietoNaglowek(int kolumna);
+
+    TModelZadan *Model = nullptr;
+    TDrzewo *Drzewo = nullptr;
+    QWidget *PasekPrzyciskow = nullptr;
+    QToolButton *BtnDodaj = nullptr;
+    QToolButton *BtnEdytuj = nullptr;
+    QToolButton *BtnUsun = nullptr;
+    QToolButton *BtnRaporty = nullptr;
+    QLabel *Logo = nullptr;
+
+    QAction *AcWykonajNatychmiast = nullptr;
+    QAction *AcDodajRekord = nullptr;
+    QAction *AcEdytujRekord = nullptr;
+    QAction *AcUsunRekord = nullptr;
+    QAction *AcZaznaczWszystko = nullptr;
+    QAction *MnFolderDocelowy = nullptr;
+    QAction *MnDuplikuj = nullptr;
+    QAction *MnZakonczProgram = nullptr;
+    QAction *MnUstawienia = nullptr;
+    QAction *MnHistoria = nullptr;
+    QAction *MnPomoc = nullptr;
+    QAction *MnOprogramie = nullptr;
+    QMenu *PopupDrzewa = nullptr;
+
+signals:
+    void PokazHistorie();          // "Raporty", "Historia operacji"
+    void PokazPomoc();             // "Pomoc" → "Pomoc"
+    void PokazOProgramie();        // "Pomoc" → "O programie"
+    void OtworzStroneProducenta(); // a click on the logo
+    void ZakonczProgram();         // "Zakończ program" (the window sets Tag 5 and closes)
+    void ListaOdswiezona();
+
+private:
+    void UtworzAkcje();
+    void PokazBlad(const QString &tekst);
+    QString PierwszyZaznaczonyId() const;
+
+    QMainWindow *fOkno;
+    TAplikacja &fApp;
+    TGospodarzListy *fGospodarz;
+    QDateTime fMinDate;
+    int fSortKolumna = -1;
+    bool fMalejaco = false;
+    bool fPokazujeBlad = false;
+};

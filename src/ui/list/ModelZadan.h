@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class TBinDatabase;
+
+// Rows of the task list (dkt_backups of this installation). The rows are loaded in one
+// query and served to the view on demand; "Pozostało" is computed when painted.
+class TModelZadan : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum TKolumna { kPusta, kID, kNazwa, kPozostalo, kData, kCykl, kTyp, kStatus, kLiczbaKolumn };
+    // Slots of a row record; column n shows slot n - 1.
+    enum TSlot { sID = 0, sNazwa = 1, sPozostalo = 2, sData = 3, sCykl = 4, sTyp = 5,
+                 sStatus = 6, sCel = 10, sLiczbaSlotow = 16 };
+
+    explicit TModelZadan(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // The order clause for a sort column and direction; empty for column 0 or none.
+    static QString KlauzulaSortowania(int kolumna, bool malejaco);
+    static QDateTime PoczatkowaMinDate();
+
+    // Reloads every row (one transaction, committed whatever happens) and returns MinDate:
+    // the earliest dt among waiting tasks, never later than 2015-12-31 00:00:00.
+    QDateTime Odswiez(TBinDatabase &db, const QString &ids, int sortKolumna, bool malejaco);
+    void Wyczysc();
+
+    QString Slot(int wiersz, int slot) const;
+    QString Id(int wiersz) const { return Slot(wiersz, sID); }
+    int WierszId(const QString &id) const;  // first row with this id, -1 when none
+
+    // The clock of the remaining-time column; tests fix it.
+    void UstawZegar(std::function<QDateTime()> zegar) { fZegar = std::move(zegar); }
+    QDateTime Teraz() const { return fZegar ? fZegar() : QDateTime::currentDateTime(); }
+
+    // Column painted light grey after the sort was reversed on it; -1 when none.
+    void UstawKolumneWyrozniona(int k) { fWyrozniona = k; }
+    int KolumnaWyrozniona() const { return fWyrozniona; }
+
+private:
+    struct TWiersz
+    {
+        QString id, nazwa, dt, cykl, typ, status, cel;
+    };
+    std::vector<TWiersz> fWiersze;
+    std::function<QDateTime()> fZegar;
+    int fWyrozniona = -1;
+};

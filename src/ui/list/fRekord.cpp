@@ -1,0 +1,597 @@
+#include "ui/list/fRekord.h"
+
+#include "app/core/Aplikacja.h"
+#include "db/BinDatabase.h"
+#include "db/BinInsertUpdateRow.h"
+#include "db/BinTable.h"
+#include "tasks/record/DataTekst.h"
+#include "tasks/record/Kody.h"
+#include "tasks/record/RekordZadania.h"
+#include "ui/common/MessageBox.h"
+#include "ui/common/Wyglad.h"
+#include "ui/list/Naglowek.h"
+#include "ui/list/ObliczWielkosc.h"
+#include "ui/list/UkladTypu.h"
+
+#include <Qsci/qscilexerbash.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+
+namespace {
+
+const QString KodowanieWierszy = QStringLiteral("\r\n");
+
+void Komunikat(const QString &tekst)
+{
+    AMessageBox(tekst, QStringLiteral("Tormelin Backup"), MB_OK | MB_ICONWARNING);
+}
+
+QWidget *PoleZPrzyciskiem(QWidget *rodzic, QLineEdit *&pole, const QString &nazwa,
+                          std::function<void()> przegladaj)
+{
+    auto *w = new QWidget(rodzic);
+    auto *u = new QHBoxLayout(w);
+    u->setContentsMargins(0, 0, 0, 0);
+    pole = new QLineEdit(w);
+    pole->setObjectName(nazwa);
+    auto *b = new QPushButton(QStringLiteral("..."), w);
+    b->setAutoDefault(false);
+    b->setFixedWidth(32);
+    u->addWidget(pole, 1);
+    u->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, w, std::move(przegladaj));
+    return w;
+}
+
+// Free space of the volume holding the nearest existing folder of an absolute path.
+qint64 WolneMiejsce(const QString &sciezka)
+{
+    QDir d(sciezka);
+    QString p = QDir::cleanPath(sciezka);
+    while (!p.isEmpty() && !QFileInfo(p).isDir()) {
+        const QString wyzej = QFileInfo(p).path();
+        if (wyzej == p)
+            break;
+        p = wyzej;
+    }
+    QStorageInfo s(p);
+    if (!s.isValid())
+        return -1;
+    return s.bytesAvailable();
+}
+
+} // namespace
+
+TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : QDialog(parent), fApp(app)
+{
+    setObjectName(QStringLiteral("fRekord"));
+    setWindowTitle(QStringLiteral("Zaplanowane zadanie"));
+    UseIconTitleFont(this);
+
+    auto *uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 8);
+    uklad->addWidget(new TNaglowek(QStringLiteral("Edycja zaplanowanego zadania"),
+                                   QStringLiteral("Dodaj lub modyfikuj zaplanowane zadanie."),
+                                   style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                   this));
+    Strony = new QTabWidget(this);
+    ZbudujStronePodstawowe();
+    ZbudujStroneKod();
+    auto *srodek = new QVBoxLayout;
+    srodek->setContentsMargins(8, 6, 8, 0);
+    srodek->addWidget(Strony, 1);
+    uklad->addLayout(srodek, 1);
+
+    BtnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
+    BtnAnuluj->setToolTip(QStringLiteral("[ESC]"));
+    BtnAnuluj->setAutoDefault(false);
+    BtnOK = new QPushButton(QStringLiteral("&Zapisz i zamknij"), this);
+    BtnOK->setToolTip(QStringLiteral("[F10]"));
+    BtnOK->setAutoDefault(false);
+    BtnOK->setShortcut(QKeySequence(Qt::Key_F10));
+    QPalette pk = BtnOK->palette();
+    pk.setColor(QPalette::Button, QColor(173, 216, 95));
+    BtnOK->setPalette(pk);
+    auto *przyciski = new QHBoxLayout;
+    przyciski->setContentsMargins(8, 0, 8, 0);
+    przyciski->addStretch(1);
+    przyciski->addWidget(BtnAnuluj);
+    przyciski->addWidget(BtnOK);
+    uklad->addLayout(przyciski);
+    connect(BtnOK, &QPushButton::clicked, this, &TfRekord::BtnOKClick);
+    connect(BtnAnuluj, &QPushButton::clicked, this, &TfRekord::BtnAnulujClick);
+
+    WczytajParametryOkna(this);
+    Strony->setCurrentWidget(StronaPodstawowe);
+    EData->setDateTime(QDateTime::currentDateTime().addSecs(900));
+    ECykl->setCurrentIndex(0);
+    ETyp->setCurrentIndex(-1);
+    EOlderThan->setCurrentIndex(-1);
+    resize(720, 640);
+}
+
+TfRekord::~TfRekord()
+{
+    Zatrzymaj();
+    for (auto &o : fObliczenia)
+        if (o)
+            o->wait();
+}
+
+void TfRekord::ZbudujStronePodstawowe()
+{
+    StronaPodstawowe = new QWidget(Strony);
+    auto *u = new QVBoxLayout(StronaPodstawowe);
+    u->setSpacing(3);
+    auto etykieta = [this](const QString &t) { return new QLabel(t, StronaPodstawowe); };
+
+    u->addWidget(etykieta(QStringLiteral("Nazwa:")));
+    ENazwa = new QLineEdit(StronaPodstawowe);
+    ENazwa->setObjectName(QStringLiteral("ENazwa"));
+    u->addWidget(ENazwa);
+
+    auto *wiersz = new QHBoxLayout;
+    auto *kolData = new QVBoxLayout;
+    kolData->addWidget(etykieta(QStringLiteral("Termin zadania:")));
+    EData = new QDateTimeEdit(StronaPodstawowe);
+    EData->setObjectName(QStringLiteral("EData"));
+    EData->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EData->setCalendarPopup(true);
+    kolData->addWidget(EData);
+    auto *kolCykl = new QVBoxLayout;
+    kolCykl->addWidget(etykieta(QStringLiteral("Typ cyklu:")));
+    ECykl = new QComboBox(StronaPodstawowe);
+    ECykl->setObjectName(QStringLiteral("ECykl"));
+    for (const auto &c : TKody::Cykle())
+        ECykl->addItem(c.Nazwa, c.Kod);
+    ECykl->setFixedWidth(332);
+    kolCykl->addWidget(ECykl);
+    auto *kolWiek = new QVBoxLayout;
+    LbOlderThan = etykieta(QStringLiteral("Nie starsze niż:"));
+    kolWiek->addWidget(LbOlderThan);
+    EOlderThan = new QComboBox(StronaPodstawowe);
+    EOlderThan->setObjectName(QStringLiteral("EOlderThan"));
+    for (const auto &c : TKody::CzasyWaznosci())
+        EOlderThan->addItem(c.Etykieta, c.Kod);
+    kolWiek->addWidget(EOlderThan);
+    wiersz->addLayout(kolData);
+    wiersz->addLayout(kolCykl);
+    wiersz->addLayout(kolWiek);
+    wiersz->addStretch(1);
+    u->addLayout(wiersz);
+
+    u->addWidget(etykieta(QStringLiteral("Rodzaj zadania:")));
+    ETyp = new QComboBox(StronaPodstawowe);
+    ETyp->setObjectName(QStringLiteral("ETyp"));
+    std::vector<TKody::TTyp> typy = TKody::Typy();
+    std::stable_sort(typy.begin(), typy.end(), [](const TKody::TTyp &a, const TKody::TTyp &b) {
+        return QString::localeAwareCompare(a.NazwaEdytora, b.NazwaEdytora) < 0;
+    });
+    for (const auto &t : typy)
+        ETyp->addItem(t.NazwaEdytora, t.Kod);
+    u->addWidget(ETyp);
+
+    LExt = etykieta(QStringLiteral("Wybrane rozszerzenia plików (np: *.doc;*.txt*.html)"));
+    u->addWidget(LExt);
+    auto *wierszExt = new QHBoxLayout;
+    EExt = new QLineEdit(StronaPodstawowe);
+    EExt->setObjectName(QStringLiteral("EExt"));
+    EExt->setFixedWidth(332);
+    CbPomin = new QCheckBox(QStringLiteral("Pomijaj wybrane"), StronaPodstawowe);
+    CbPomin->setObjectName(QStringLiteral("CbPomin"));
+    wierszExt->addWidget(EExt);
+    wierszExt->addWidget(CbPomin);
+    wierszExt->addStretch(1);
+    u->addLayout(wierszExt);
+
+    auto *wierszLZ = new QHBoxLayout;
+    LZrodlo = etykieta(QStringLiteral("Katalog źródłowy:"));
+    LSizeZ = etykieta(QString());
+    LSizeZ->setObjectName(QStringLiteral("LSizeZ"));
+    LSizeZ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    wierszLZ->addWidget(LZrodlo);
+    wierszLZ->addStretch(1);
+    wierszLZ->addWidget(LSizeZ);
+    u->addLayout(wierszLZ);
+    WZrodlo = PoleZPrzyciskiem(StronaPodstawowe, EZrodlo, QStringLiteral("EZrodlo"), [this] {
+        const QString k = QFileDialog::getExistingDirectory(this, LZrodlo->text(), EZrodlo->text());
+        if (!k.isEmpty())
+            EZrodlo->setText(k);
+    });
+    u->addWidget(WZrodlo);
+    LCelFile = etykieta(TUkladTypu().TytulCelFile);
+    u->addWidget(LCelFile);
+    WCelFile = PoleZPrzyciskiem(StronaPodstawowe, ECelFile, QStringLiteral("ECelFile"), [this] {
+        QSettings s(QStringLiteral("Rurozededudevo"), QStringLiteral("Rurozededudevo"));
+        s.beginGroup(QStringLiteral("LastSourcePath"));
+        const QString ostatni = s.value(QStringLiteral("Path")).toString();
+        const QString p = QFileDialog::getOpenFileName(this, LCelFile->text(), ostatni);
+        if (!p.isEmpty()) {
+            ECelFile->setText(p);
+            s.setValue(QStringLiteral("Path"), QFileInfo(p).absolutePath());
+        }
+    });
+    u->addWidget(WCelFile);
+
+    WLista = new QWidget(StronaPodstawowe);
+    auto *ul = new QHBoxLayout(WLista);
+    ul->setContentsMargins(0, 0, 0, 0);
+    ListaPlikow = new QListWidget(WLista);
+    ListaPlikow->setObjectName(QStringLiteral("ListaPlikow"));
+    ListaPlikow->setMaximumHeight(90);
+    auto *kolPrzyciskow = new QVBoxLayout;
+    BtnDodaj = new QPushButton(QStringLiteral("Dodaj"), WLista);
+    BtnDodaj->setAutoDefault(false);
+    BtnUsun = new QPushButton(QStringLiteral("Usuń"), WLista);
+    BtnUsun->setAutoDefault(false);
+    kolPrzyciskow->addWidget(BtnDodaj);
+    kolPrzyciskow->addWidget(BtnUsun);
+    kolPrzyciskow->addStretch(1);
+    ul->addWidget(ListaPlikow, 1);
+    ul->addLayout(kolPrzyciskow);
+    u->addWidget(WLista);
+    connect(BtnDodaj, &QPushButton::clicked, this, &TfRekord::BtnDodajClick);
+    connect(BtnUsun, &QPushButton::clicked, this, &TfRekord::BtnUsunClick);
+
+    u->addWidget(etykieta(QStringLiteral(
+        "Pomijaj pliki lub foldery zawierające poniższą frazę w nazwie: (np: \"fol, der\")")));
+    EPomijaj = new QLineEdit(StronaPodstawowe);
+    EPomijaj->setObjectName(QStringLiteral("EPomijaj"));
+    u->addWidget(EPomijaj);
+
+    auto *wierszLC = new QHBoxLayout;
+    LCel = etykieta(QStringLiteral("Katalog docelowy:"));
+    LSize = etykieta(QStringLiteral("--"));
+    LSize->setObjectName(QStringLiteral("LSize"));
+    LSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    wierszLC->addWidget(LCel);
+    wierszLC->addStretch(1);
+    wierszLC->addWidget(LSize);
+    u->addLayout(wierszLC);
+    WCel = PoleZPrzyciskiem(StronaPodstawowe, ECel, QStringLiteral("ECel"), [this] {
+        const QString k = QFileDialog::getExistingDirectory(this, LCel->text(), ECel->text());
+        if (!k.isEmpty())
+            ECel->setText(k);
+    });
+    u->addWidget(WCel);
+
+    u->addWidget(etykieta(QStringLiteral("Adres URL wysłania statusu:")));
+    EStatusURL = new QLineEdit(StronaPodstawowe);
+    EStatusURL->setObjectName(QStringLiteral("EStatusURL"));
+    u->addWidget(EStatusURL);
+    u->addStretch(1);
+
+    // The design layout, until a type is chosen.
+    EOlderThan->setVisible(false);
+    LbOlderThan->setVisible(false);
+    LExt->setVisible(false);
+    EExt->setVisible(false);
+    CbPomin->setVisible(false);
+    LCelFile->setVisible(false);
+    WCelFile->setVisible(false);
+    WLista->setVisible(false);
+
+    connect(ETyp, &QComboBox::activated, this, [this] { ETypChange(true); });
+    connect(EZrodlo, &QLineEdit::textChanged, this, &TfRekord::EZrodloChange);
+    connect(ECel, &QLineEdit::textChanged, this, &TfRekord::ECelChange);
+    Strony->addTab(StronaPodstawowe, QStringLiteral("Podstawowe"));
+}
+
+void TfRekord::ZbudujStroneKod()
+{
+    StronaKod = new QWidget(Strony);
+    auto *u = new QVBoxLayout(StronaKod);
+    EEdytor = new QsciScintilla(StronaKod);
+    EEdytor->setObjectName(QStringLiteral("EEdytor"));
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::Monospace);
+    f.setPixelSize(13);
+    auto *lekser = new QsciLexerBash(EEdytor);
+    lekser->setDefaultFont(f);
+    lekser->setFont(f);
+    EEdytor->setLexer(lekser);
+    EEdytor->setFont(f);
+    EEdytor->setMarginType(0, QsciScintilla::NumberMargin);
+    EEdytor->setMarginLineNumbers(0, true);
+    EEdytor->setMarginsFont(f);
+    EEdytor->setMarginWidth(0, QStringLiteral("00000"));
+    EEdytor->setEolMode(QsciScintilla::EolWindows);
+    EEdytor->setUtf8(true);
+    u->addWidget(EEdytor);
+    Strony->addTab(StronaKod, QStringLiteral("Kod"));
+}
+
+int TfRekord::WybranyTyp() const
+{
+    return ETyp->currentIndex() < 0 ? -1 : ETyp->currentData().toInt();
+}
+
+int TfRekord::WybranyCykl() const
+{
+    return ECykl->currentIndex() < 0 ? 0 : ECykl->currentData().toInt();
+}
+
+bool TfRekord::PoleCelFilePokazane() const
+{
+    return !WCelFile->isHidden();
+}
+
+void TfRekord::ETypChange(bool wybranyPrzezUzytkownika)
+{
+    const int typ = WybranyTyp();
+    if (typ < 0)
+        return;
+    const TUkladTypu u = TUkladTypu::DlaTypu(typ);
+    Strony->setCurrentWidget(StronaPodstawowe);
+    EExt->setFixedWidth(u.SzerokoscPol);
+    ECykl->setFixedWidth(u.SzerokoscPol);
+    WLista->setVisible(u.ListaFolderow);
+    WZrodlo->setVisible(u.Zrodlo);
+    LZrodlo->setVisible(u.Zrodlo);
+    LZrodlo->setText(u.TytulZrodla);
+    WCel->setVisible(u.Cel);
+    LCel->setVisible(u.Cel);
+    LSize->setVisible(u.Cel);
+    LSizeZ->setVisible(u.Cel);
+    WCelFile->setVisible(u.CelFile);
+    LCelFile->setVisible(u.CelFile);
+    LCelFile->setText(u.TytulCelFile);
+    EExt->setVisible(u.Rozszerzenia);
+    LExt->setVisible(u.Rozszerzenia);
+    CbPomin->setVisible(u.Rozszerzenia);
+    EOlderThan->setVisible(u.Wiek);
+    LbOlderThan->setVisible(u.Wiek);
+    if (u.StronaKod != TUkladTypu::TStronaKod::BezZmian)
+        Strony->setTabVisible(Strony->indexOf(StronaKod),
+                              u.StronaKod == TUkladTypu::TStronaKod::Pokaz);
+    if (wybranyPrzezUzytkownika && u.WypelnijFoldery) {
+        EZrodlo->setText(fApp.OpcFromFolder);
+        ECel->setText(fApp.OpcToFolder);
+    }
+}
+
+void TfRekord::Wprowadz(const QString &W)
+{
+    fID = W;
+    bool liczba = false;
+    W.toLongLong(&liczba);
+    if (!liczba || !fApp.BinDB)
+        return;
+    auto t = fApp.BinDB->GetTable(QStringLiteral("SELECT * FROM dkt_backups WHERE id=") + W, 0, 0,
+                                  false);
+    if (!t || t->RowCount() == 0)
+        return;
+    t->MoveFirst();
+    const TRekordZadania r = TRekordZadania::Wczytaj(*t);
+    t.reset();
+
+    ENazwa->setText(r.nazwa);
+    if (auto d = TDataTekst::Odczytaj(r.dt))
+        EData->setDateTime(*d);
+    EZrodlo->setText(r.zrodlo);
+    EPomijaj->setText(r.pomin);
+    ECel->setText(r.cel);
+    EStatusURL->setText(r.statusurl);
+    EEdytor->setText(r.kodbat);
+
+    ListaPlikow->clear();
+    EExt->clear();
+    CbPomin->setChecked(false);
+    if (r.typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA) {
+        QString lista = r.zrodlo_lista;
+        if (lista.contains(QLatin1Char('-'))) {
+            CbPomin->setChecked(true);
+            lista.remove(0, 1);
+        }
+        const QStringList wiersze = lista.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        EExt->setText(lista.isEmpty() ? QString() : wiersze.value(0));
+    } else if (!r.zrodlo_lista.isEmpty()) {
+        ListaPlikow->addItems(r.zrodlo_lista.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))));
+    }
+
+    const int c = ECykl->findData(r.cykl);
+    if (c >= 0)
+        ECykl->setCurrentIndex(c);
+    const int ty = ETyp->findData(r.typ);
+    if (ty >= 0)
+        ETyp->setCurrentIndex(ty);
+    const int w = EOlderThan->findData(r.czas_waznosci);
+    if (w >= 0)
+        EOlderThan->setCurrentIndex(w);
+
+    ETypChange(false);
+    // A task that opens a program keeps its target in the file field, which is the one
+    // saved for it; without this an edit would save it empty.
+    if (PoleCelFilePokazane())
+        ECelFile->setText(r.cel);
+    LastZrodlo.clear();
+    EZrodloChange();
+}
+
+void TfRekord::BtnDodajClick()
+{
+    QString t = EZrodlo->text().trimmed();
+    if (t.isEmpty())
+        return;
+    // Paths keep their letter case: this file system tells "Dane" from "dane".
+    if (!t.endsWith(QLatin1Char('/')))
+        t += QLatin1Char('/');
+    if (!ListaPlikow->findItems(t, Qt::MatchExactly).isEmpty())
+        return;
+    ListaPlikow->addItem(t);
+    EZrodlo->clear();
+}
+
+void TfRekord::BtnUsunClick()
+{
+    delete ListaPlikow->currentItem();
+}
+
+void TfRekord::EZrodloChange()
+{
+    const QString t = EZrodlo->text();
+    if (t == LastZrodlo || t.size() < 3 || !QFileInfo(t).isDir())
+        return;
+    Zatrzymaj();
+    fObliczenia.erase(std::remove_if(fObliczenia.begin(), fObliczenia.end(),
+                                     [](const QPointer<TObliczWielkosc> &o) { return o.isNull(); }),
+                      fObliczenia.end());
+    auto *o = new TObliczWielkosc(t, ++fNumerObliczenia);
+    connect(o, &TObliczWielkosc::Pokaz, this, &TfRekord::PokazRozmiar, Qt::QueuedConnection);
+    connect(o, &QThread::finished, o, &QObject::deleteLater);
+    fObliczenia.emplace_back(o);
+    LastZrodlo = t;
+    o->start();
+}
+
+void TfRekord::PokazRozmiar(int numer, const QString &tekst)
+{
+    if (numer == fNumerObliczenia)
+        LSizeZ->setText(tekst);
+}
+
+void TfRekord::Zatrzymaj()
+{
+    for (auto &o : fObliczenia)
+        if (o)
+            o->requestInterruption();
+}
+
+int TfRekord::AktywneObliczenia() const
+{
+    int n = 0;
+    for (const auto &o : fObliczenia)
+        if (o && o->isRunning())
+            ++n;
+    return n;
+}
+
+void TfRekord::ECelChange()
+{
+    const QString zrodlo = EZrodlo->text();
+    const QString cel = ECel->text();
+    if (!zrodlo.isEmpty() && cel.contains(zrodlo, Qt::CaseSensitive)) {
+        Komunikat(QStringLiteral(
+            "Folder docelowy nie może być folderem źródłowym lub jego podfolderem..."));
+        ECel->clear();
+        return;
+    }
+    if (QDir::isAbsolutePath(cel))
+        LSize->setText(QStringLiteral("Wolne: ") + TObliczWielkosc::TekstRozmiaru(WolneMiejsce(cel)));
+    else
+        LSize->setText(QStringLiteral("--"));
+}
+
+QString TfRekord::ZrodloLista() const
+{
+    if (WybranyTyp() == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA)
+        return ((CbPomin->isChecked() ? QStringLiteral("-") : QString()) + EExt->text()).trimmed();
+    QStringList wiersze;
+    for (int i = 0; i < ListaPlikow->count(); ++i)
+        wiersze << ListaPlikow->item(i)->text();
+    return wiersze.join(KodowanieWierszy).trimmed();
+}
+
+void TfRekord::BtnOKClick()
+{
+    if (!fApp.BinDB)
+        return;
+    fApp.OpcFromFolder = EZrodlo->text();
+    fApp.OpcToFolder = ECel->text();
+    const int typ = WybranyTyp();
+    if (typ < 0) {
+        Komunikat(QStringLiteral("Wybierz rodzaj zadania."));
+        ETyp->setFocus();
+        return;
+    }
+    if (ENazwa->text().trimmed().isEmpty())
+        ENazwa->setText(TKody::TypNazwaEdytora(typ) + QStringLiteral(" - ") + ECykl->currentText());
+    if (QDateTime::currentDateTime() > EData->dateTime()) {
+        const int odp = BinMessageBox(
+            QStringLiteral("Zaplanowana data już była. Zadanie zostanie wykonane natychmiast. "
+                           "Jesteś pewien?"),
+            QStringLiteral("Uwaga"), 52, QStringLiteral("Data wsteczna"), true, false);
+        if (odp == OdpNie)
+            return;
+    }
+    auto w = fApp.BinDB->InsertUpdateRow(QString::fromLatin1(TRekordZadania::TABELA));
+    auto dodaj = [&w](const char *pole, const char *typPola, const QString &wartosc) {
+        const QString t = QString::fromLatin1(typPola);
+        w->Add(QString::fromLatin1(pole), t, t, wartosc, false);
+    };
+    dodaj("nazwa", "varchar", ENazwa->text().trimmed());
+    dodaj("dt", "datetime", TDataTekst::Tekst(EData->dateTime()));
+    dodaj("cykl", "int", QString::number(WybranyCykl()));
+    dodaj("typ", "int", QString::number(typ));
+    dodaj("status", "int", QStringLiteral("0"));
+    dodaj("zrodlo", "varchar", EZrodlo->text().trimmed());
+    dodaj("cel", "varchar", (PoleCelFilePokazane() ? ECelFile : ECel)->text().trimmed());
+    dodaj("zrodlo_lista", "blob", ZrodloLista());
+    dodaj("ids", "varchar", fApp.IDSYSTEMU);
+    dodaj("pomin", "varchar", EPomijaj->text());
+    dodaj("kodbat", "blob", EEdytor->text().trimmed());
+    dodaj("statusurl", "varchar", EStatusURL->text().trimmed());
+    if (typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA)
+        dodaj("czas_waznosci", "varchar",
+              EOlderThan->currentIndex() < 0 ? QStringLiteral("0")
+                                             : EOlderThan->currentData().toString().trimmed());
+    try {
+        w->Execute(fID);
+    } catch (const std::exception &e) {
+        // The dialog stays open with everything the user typed.
+        Komunikat(QString::fromUtf8(e.what()));
+        return;
+    }
+    fTag = 1;
+    accept();
+}
+
+void TfRekord::BtnAnulujClick()
+{
+    fTag = 0;
+    reject();
+}
+
+void TfRekord::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !EEdytor->hasFocus()) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfRekord::closeEvent(QCloseEvent *event)
+{
+    bool mozna = true;
+    CanCloseGlobal(this, mozna);
+    if (!mozna) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QsciScintilla;
+class TAplikacja;
+class TObliczWielkosc;
+
+// The task editor ("Zaplanowane zadanie"). Wprowadz loads a task; Tag() is 1 after a save.
+class TfRekord : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfRekord(TAplikacja &app, QWidget *parent = nullptr);
+    ~TfRekord() override;
+
+    void Wprowadz(const QString &W);
+    int Tag() const { return fTag; }
+    QString ID() const { return fID; }
+
+    // The chosen codes; nothing chosen gives std::nullopt-like -1000 / empty.
+    int WybranyTyp() const;  // -1 when none is chosen
+    int WybranyCykl() const;
+
+    QTabWidget *Strony = nullptr;
+    QWidget *StronaPodstawowe = nullptr;
+    QWidget *StronaKod = nullptr;
+    QLineEdit *ENazwa = nullptr;
+    QDateTimeEdit *EData = nullptr;
+    QComboBox *ECykl = nullptr;
+    QLabel *LbOlderThan = nullptr;
+    QComboBox *EOlderThan = nullptr;
+    QComboBox *ETyp = nullptr;
+    QLabel *LExt = nullptr;
+    QLineEdit *EExt = nullptr;
+    QCheckBox *CbPomin = nullptr;
+    QLabel *LZrodlo = nullptr;
+    QLabel *LSizeZ = nullptr;
+    QWidget *WZrodlo = nullptr;
+    QLineEdit *EZrodlo = nullptr;
+    QLabel *LCelFile = nullptr;
+    QWidget *WCelFile = nullptr;
+    QLineEdit *ECelFile = nullptr;
+    QWidget *WLista = nullptr;
+    QListWidget *ListaPlikow = nullptr;
+    QPushButton *BtnDodaj = nullptr;
+    QPushButton *BtnUsun = nullptr;
+    QLineEdit *EPomijaj = nullptr;
+    QLabel *LCel = nullptr;
+    QLabel *LSize = nullptr;
+    QWidget *WCel = nullptr;
+    QLineEdit *ECel = nullptr;
+    QLineEdit *EStatusURL = nullptr;
+    QsciScintilla *EEdytor = nullptr;
+    QPushButton *BtnAnuluj = nullptr;
+    QPushButton *BtnOK = nullptr;
+
+    void ETypChange(bool wybranyPrzezUzytkownika);
+    void BtnDodajClick();
+    void BtnUsunClick();
+    void BtnOKClick();
+    void BtnAnulujClick();
+
+    // Size computations still running (tests wait for them).
+    int AktywneObliczenia() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void ZbudujStronePodstawowe();
+    void ZbudujStroneKod();
+    void EZrodloChange();
+    void ECelChange();
+    void PokazRozmiar(int numer, const QString &tekst);
+    void Zatrzymaj();
+    QString ZrodloLista() const;
+    bool PoleCelFilePokazane() const;
+
+    TAplikacja &fApp;
+    QString fID = QStringLiteral("0");
+    QString LastZrodlo;
+    int fTag = 0;
+    int fNumerObliczenia = 0;
+    std::vector<QPointer<TObliczWielkosc>> fObliczenia;
+};

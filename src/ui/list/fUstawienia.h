@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QWidget;
+class TAplikacja;
+
+// The settings dialog: autostart, hide on close, default folder, tolerance, limit and
+// the access password. First-page values are saved only by "Zapisz i zamknij"; the
+// password at once by "Ustaw hasło".
+class TfUstawienia : public QDialog
+{
+    Q_OBJECT
+public:
+    TfUstawienia(TAplikacja &app, QWidget *parent = nullptr);
+
+    QTabWidget *PC = nullptr;
+    QWidget *TsPodstawowe = nullptr;
+    QWidget *TsBezpieczenstwo = nullptr;
+    QCheckBox *OpcAutoUruchamianie = nullptr;
+    QCheckBox *OpcAutoMinimize = nullptr;
+    QLineEdit *EKatalog = nullptr;
+    QPushButton *BtnKatalog = nullptr;
+    QSpinBox *ETolerancja = nullptr;
+    QSpinBox *ELimit = nullptr;
+    QLineEdit *EHaslo1 = nullptr;
+    QLineEdit *EHaslo2 = nullptr;
+    QPushButton *BtnUstawHaslo = nullptr;
+    QPushButton *BtnAnuluj = nullptr;
+    QPushButton *BtnOK = nullptr;
+
+    // The autostart command of this program: _PATH + "RurozedeDudevo" with "/min".
+    static QString ProgramAutostartu(const TAplikacja &app);
+
+    void BtnOKClick();
+    void BtnAnulujClick();
+    void BtnUstawHasloClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormShow();
+
+    TAplikacja &fApp;
+};
