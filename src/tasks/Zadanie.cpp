@@ -1,6 +1,26 @@
 #include "tasks/Zadanie.h"
 
+#include "db/BinDatabase.h"
+#include "db/BinError.h"
+#include "db/BinInsertUpdateRow.h"
+#include "db/BinTable.h"
+#include "platform/BlokadaUspienia.h"
+#include "platform/HttpGet.h"
+#include "platform/NazwySystemu.h"
 #include "tasks/GospodarzZadania.h"
+#include "tasks/RaportStatusu.h"
+#include "tasks/ZadaniaAkcji.h"
+#include "tasks/ZadaniaFolderow.h"
+#include "tasks/archive/Kompresja.h"
+#include "tasks/record/DataTekst.h"
+#include "tasks/record/Harmonogram.h"
+#include "tasks/record/Kody.h"
+#include "tasks/record/RekordZadania.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <optional>
 
 TZadanie::TZadanie(TBinDatabase *B, TGospodarzZadania *host, const TParametryZadania &p,
                    QObject *parent)
@@ -31,10 +51,199 @@ QString TZadanie::BladPrzebiegu() const
     return fBladPrzebiegu;
 }
 
+QString TZadanie::ZapytanieOkresowe(const QString &IDSYSTEMU, const QString &stempel)
+{
+    return QStringLiteral("SELECT * FROM dkt_backups WHERE    ids='") + IDSYSTEMU
+           + QStringLiteral("' AND ") + QStringLiteral("   (status=0 OR status=4) AND ")
+           + QStringLiteral("   ( ")
+           + QStringLiteral("IFNULL(datetime(substr(dt,7,4) || '-' || substr(dt,4,2) || '-' || "
+                            "substr(dt,1,2) || substr(dt,11)), dt)")
+           + QStringLiteral(" <= '") + stempel + QStringLiteral("') ")
+           + QStringLiteral("ORDER BY dt, id");
+}
+
+bool TZadanie::Nalezne(const QDateTime &planowany, int tolerancjaGodzin)
+{
+    return QDateTime::currentDateTime() >= planowany
+           && planowany >= QDateTime::currentDateTime().addSecs(-3600LL * tolerancjaGodzin);
+}
+
 void TZadanie::run()
 {
-    if (fHost) {
-        fHost->StartAnimacji();
-        fHost->WlaczTimer();
+    fBladPrzebiegu.clear();
+    fBledyZadan.clear();
+    fWykonane = 0;
+    if (isInterruptionRequested() || !BinDB) {
+        if (fHost)
+            fHost->StopAnimacji();
+        return;
     }
+    if (fHost)
+        fHost->StartAnimacji();
+    try {
+        Przebieg();
+    } catch (const TBinError &e) {
+        fBladPrzebiegu = e.Message();
+    } catch (const std::exception &e) {
+        fBladPrzebiegu = QString::fromLocal8Bit(e.what());
+    }
+    if (fHost) {
+        fHost->WlaczTimer();
+        fHost->StopAnimacji();
+    }
+}
+
+void TZadanie::Przebieg()
+{
+    const QString stempel = TDataTekst::Tekst(QDateTime::currentDateTime());
+    const bool naZadanie = !WykonajZadanie.isEmpty();
+    QString zapytanie;
+    if (naZadanie) {
+        static const QRegularExpression liczba(QStringLiteral("^[0-9]+$"));
+        if (!liczba.match(WykonajZadanie).hasMatch()) {
+            fBladPrzebiegu = QStringLiteral("Niepoprawny identyfikator zadania: %1").arg(WykonajZadanie);
+            return;
+        }
+        zapytanie = QStringLiteral("SELECT * FROM dkt_backups WHERE id=") + WykonajZadanie;
+    } else {
+        zapytanie = ZapytanieOkresowe(fParametry.IDSYSTEMU, stempel);
+    }
+
+    // Held while tasks execute, so the machine does not suspend in the middle of a backup.
+    std::optional<TBlokadaUspienia> blokada;
+    std::unique_ptr<TBinTable> T = BinDB->GetTable(zapytanie, 0, 0, false);
+    for (; !T->Eof(); T->Next()) {
+        if (isInterruptionRequested())
+            break;
+        const TRekordZadania r = TRekordZadania::Wczytaj(*T);
+        const QDateTime start = QDateTime::currentDateTime();
+        const std::optional<QDateTime> planowany = TDataTekst::Odczytaj(r.dt);
+        // A dt that cannot be read is passed over untouched: it must not starve the tasks after it.
+        if (!planowany) {
+            if (naZadanie)
+                fBladPrzebiegu = QStringLiteral("Niepoprawny termin zadania %1: %2").arg(r.id).arg(r.dt);
+            continue;
+        }
+        if (!naZadanie && !Nalezne(*planowany, fParametry.OpcTolerancja))
+            continue;
+
+        const QString id = QString::number(r.id);
+        BinDB->ExecSQL(QStringLiteral("UPDATE dkt_backups SET status=1, dts='") + stempel
+                       + QStringLiteral("' WHERE id=") + id);
+        const QString nazwaBezpieczna = TRekordZadania::NazwaBezpieczna(r.nazwa);
+        if (fHost)
+            fHost->OdswiezDrzewo();
+        const std::optional<QDateTime> nastepny = THarmonogram::NastepnyTermin(*planowany, r.cykl);
+        if (!blokada)
+            blokada.emplace(QStringLiteral("Wykonywanie zadań kopii zapasowej"));
+
+        QString blad = Praca(r, stempel, nazwaBezpieczna);
+        // An abandoned task stays in status 1, as after a crash, for the recovery at start.
+        if (isInterruptionRequested())
+            break;
+        if (!r.statusurl.trimmed().isEmpty()) {
+            const QString bladRaportu = WyslijRaport(r, blad, start, stempel);
+            if (!bladRaportu.isEmpty())
+                blad = bladRaportu;
+        }
+        Zakoncz(r, blad, nastepny, stempel);
+        ++fWykonane;
+        if (!blad.isEmpty())
+            fBledyZadan << QStringLiteral("%1 %2: %3").arg(id, r.nazwa, blad);
+        if (fHost)
+            fHost->OdswiezDrzewo();
+        if (TZadaniaAkcji::AkcjaSystemowa(r.typ)) {
+            blokada.reset();
+            const QString powod = TZadaniaAkcji::WykonajAkcjeSystemowa(r.typ);
+            if (!powod.isEmpty())
+                qWarning("Akcja systemowa zadania %lld nie została wykonana: %s", r.id,
+                         qUtf8Printable(powod));
+            break;
+        }
+    }
+}
+
+QString TZadanie::Praca(const TRekordZadania &r, const QString &stempel,
+                        const QString &nazwaBezpieczna)
+{
+    const std::function<bool()> przerwij = [this] { return isInterruptionRequested(); };
+    try {
+        switch (r.typ) {
+        case TKody::TYP_KOPIUJ:
+        case TKody::TYP_PRZENIES:
+        case TKody::TYP_PRZENIES_ZAWARTOSC:
+            return TZadaniaFolderow::Wykonaj(r, stempel, nazwaBezpieczna, przerwij);
+        case TKody::TYP_KOMPRESUJ:
+        case TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA: {
+            TKompresja::TDane d;
+            d.Typ = r.typ;
+            d.Zrodlo = TZadaniaFolderow::ZUkosnikiem(r.zrodlo);
+            d.Cel = TZadaniaFolderow::ZUkosnikiem(r.cel);
+            d.ZrodloLista = r.zrodlo_lista;
+            d.Pomin = r.pomin;
+            d.CzasWaznosci = r.czas_waznosci;
+            d.NazwaBezpieczna = nazwaBezpieczna;
+            d.Stempel = stempel;
+            d.Limit = fParametry.OpcLimit;
+            d.Przerwij = przerwij;
+            return TKompresja::Wykonaj(d).Blad;
+        }
+        default:
+            return TZadaniaAkcji::Wykonaj(r, fHost, OpcjeHttp());
+        }
+    } catch (const TBinError &) {
+        throw;
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+}
+
+TZadaniaAkcji::TOpcjeHttp TZadanie::OpcjeHttp() const
+{
+    TZadaniaAkcji::TOpcjeHttp o;
+    o.PolaczenieMs = fParametry.HttpPolaczenieMs;
+    o.CaloscMs = fParametry.HttpCaloscMs;
+    o.Przerwij = [this] { return isInterruptionRequested(); };
+    return o;
+}
+
+QString TZadanie::WyslijRaport(const TRekordZadania &r, const QString &blad, const QDateTime &start,
+                               const QString &stempel)
+{
+    TRaportStatusu::TDane d;
+    d.StatusUrl = r.statusurl;
+    d.Nazwa = BinDB->AddSlashes(r.nazwa);
+    d.Blad = BinDB->AddSlashes(blad);
+    d.Uzytkownik = TNazwySystemu::NazwaUzytkownika();
+    d.Komputer = TNazwySystemu::NazwaKomputera();
+    d.Id = QString::number(r.id);
+    d.CzasStart = TDataTekst::Tekst(start);
+    d.CzasKoniec = stempel;
+    return TZadaniaAkcji::WywolajAdres(TRaportStatusu::Adres(d), OpcjeHttp());
+}
+
+void TZadanie::Zakoncz(const TRekordZadania &r, const QString &blad,
+                       const std::optional<QDateTime> &nastepny, const QString &stempel)
+{
+    const QString id = QString::number(r.id);
+    QString sql = QStringLiteral("UPDATE dkt_backups SET serror='") + BinDB->AddSlashes(blad);
+    if (nastepny)
+        sql += QStringLiteral("', status=0, dtk='") + stempel + QStringLiteral("', dt='")
+               + TDataTekst::Tekst(*nastepny);
+    else
+        sql += QStringLiteral("', status=2, dtk='") + stempel;
+    sql += QStringLiteral("' WHERE id=") + id;
+    BinDB->ExecSQL(sql);
+
+    std::unique_ptr<TBinInsertUpdateRow> w = BinDB->InsertUpdateRow(QStringLiteral("dkt_backups_history"));
+    const QString v = QStringLiteral("varchar");
+    const QString i = QStringLiteral("int");
+    const QString d = QStringLiteral("datetime");
+    w->Add(QStringLiteral("ids"), v, v, fParametry.IDSYSTEMU);
+    w->Add(QStringLiteral("idb"), i, i, id);
+    w->Add(QStringLiteral("nazwa"), v, v, r.nazwa);
+    w->Add(QStringLiteral("dt"), d, d, stempel);
+    w->Add(QStringLiteral("status"), i, i, blad.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+    w->Add(QStringLiteral("serror"), v, v, blad);
+    w->Execute(QString());
 }

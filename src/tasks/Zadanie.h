@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
+#include "tasks/ZadaniaAkcji.h"
+
+#include <QDateTime>
+
 #include <atomic>
+#include <optional>
 
 class TBinDatabase;
+struct TRekordZadania;
 class TGospodarzZadania;
 
 // What a pass reads from the application core, copied when the runner is created.
@@ -40,14 +47,32 @@ public:
     QString BladPrzebiegu() const;
     // After the pass: how many tasks it executed.
     int WykonaneZadania() const { return fWykonane.load(); }
+    // After the pass: one line per executed task whose error text is not empty
+    // ("id nazwa: error text").
+    QStringList BledyZadan() const { return fBledyZadan; }
+
+    // The periodic pass's query text.
+    static QString ZapytanieOkresowe(const QString &IDSYSTEMU, const QString &stempel);
+    // The due test: planned time reached and not more than the tolerance in the past.
+    static bool Nalezne(const QDateTime &planowany, int tolerancjaGodzin);
 
 protected:
     void run() override;
+
+private:
+    void Przebieg();
+    QString Praca(const TRekordZadania &r, const QString &stempel, const QString &nazwaBezpieczna);
+    QString WyslijRaport(const TRekordZadania &r, const QString &blad, const QDateTime &start,
+                         const QString &stempel);
+    void Zakoncz(const TRekordZadania &r, const QString &blad, const std::optional<QDateTime> &nastepny,
+                 const QString &stempel);
+    TZadaniaAkcji::TOpcjeHttp OpcjeHttp() const;
 
 private:
     TBinDatabase *BinDB;
     TGospodarzZadania *fHost;
     TParametryZadania fParametry;
     QString fBladPrzebiegu;
+    QStringList fBledyZadan;
     std::atomic<int> fWykonane{0};
 };

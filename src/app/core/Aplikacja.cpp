@@ -1,11 +1,30 @@
 #include "app/core/Aplikacja.h"
 
+#include "db/BinDatabase.h"
+#include "db/BinError.h"
 #include "platform/Foldery.h"
+#include "platform/VolumeSerial.h"
+#include "storage/IniFile.h"
+#include "storage/Ustawienia.h"
+#include "tasks/record/RekordHistorii.h"
+#include "tasks/record/RekordZadania.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+#include <unistd.h>
 
 TAplikacja::TAplikacja(const QString &exePath)
 {
-    (void)exePath;
-    _PATH = TFoldery::FolderProgramu();
+    if (exePath.isEmpty()) {
+        _PATH = TFoldery::FolderProgramu();
+    } else {
+        _PATH = QFileInfo(exePath).absolutePath();
+        if (!_PATH.endsWith(QLatin1Char('/')))
+            _PATH += QLatin1Char('/');
+    }
 }
 
 TAplikacja::~TAplikacja()
@@ -30,28 +49,104 @@ QString TAplikacja::SciezkaUstawien() const
 
 QString TAplikacja::UstalFoldery()
 {
+    // The identifier must stay the same from start to start on one volume.
+    IDSYSTEMU = TVolumeSerial::Szesnastkowo(_PATH);
+    if (IDSYSTEMU.isEmpty())
+        IDSYSTEMU = QStringLiteral("0000-0000");
+
+    const QString zapis = FolderZapisu();
+    _PATH_DATA = zapis + QStringLiteral("data");
+    bool udane = QDir().mkpath(zapis);
+    if (udane) {
+        QFile proba(zapis + QStringLiteral("test.save"));
+        udane = proba.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+    if (udane)
+        udane = QDir().mkpath(_PATH_DATA);
+    if (!udane) {
+        try {
+            _PATH_DATA = TFoldery::GetMyDocuments() + QStringLiteral("/ZBackup");
+        } catch (const std::exception &e) {
+            return QString::fromLocal8Bit(e.what());
+        }
+        if (!QDir().mkpath(_PATH_DATA))
+            return QStringLiteral("Nie można utworzyć folderu danych %1").arg(_PATH_DATA);
+    }
+    _PATH_DATA += QLatin1Char('/');
     return QString();
 }
 
-void TAplikacja::WczytajUstawienia() {}
+void TAplikacja::WczytajUstawienia(const TIniFile &ini)
+{
+    OpcAutoMinimize = TUstawienia::Czytaj(ini, TUstawienia::AutoHide);
+    OpcKatalog = TUstawienia::Czytaj(ini, TUstawienia::DefaultPath);
+    OpcTolerancja = TUstawienia::Czytaj(ini, TUstawienia::Tolerance);
+    OpcLimit = TUstawienia::Czytaj(ini, TUstawienia::Limit);
+    OpcHasloUstawione = TUstawienia::Czytaj(ini, TUstawienia::Password);
+    OpcFromFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderSrc);
+    OpcToFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderDst);
+}
+
+void TAplikacja::WczytajUstawienia()
+{
+    // TIniFile writes its file back when destroyed; reading a private copy leaves
+    // config.ini exactly as it was.
+    QString kopia;
+    try {
+        kopia = TFoldery::FolderTymczasowy()
+                + QStringLiteral("config-%1.ini").arg(static_cast<qint64>(::getpid()));
+    } catch (const std::exception &) {
+        return;
+    }
+    QFile::remove(kopia);
+    if (QFileInfo::exists(SciezkaUstawien()) && !QFile::copy(SciezkaUstawien(), kopia))
+        return;
+    try {
+        const TIniFile ini(kopia);
+        WczytajUstawienia(ini);
+    } catch (const std::exception &) {
+    }
+    QFile::remove(kopia);
+}
 
 QString TAplikacja::OtworzBaze()
 {
-    return QStringLiteral("Nie można odnaleźć bazy danych!");
+    ZamknijBaze();
+    const QString blad = QStringLiteral("Nie można odnaleźć bazy danych!");
+    try {
+        BinDB = new TBinDatabase(QStringLiteral("SQLite"), QString(), QString(), QString(), SciezkaBazy());
+    } catch (const std::exception &) {
+        return blad;
+    }
+    if (!BinDB->Connected()) {
+        ZamknijBaze();
+        return blad;
+    }
+    return QString();
 }
 
 QString TAplikacja::AktualizujTabele()
 {
+    if (!BinDB)
+        return QStringLiteral("Nie można odnaleźć bazy danych!");
+    try {
+        BinDB->AlterTable(QString::fromLatin1(TRekordZadania::TABELA),
+                          QString::fromLatin1(TRekordZadania::SCHEMAT));
+        BinDB->AlterTable(QString::fromLatin1(TRekordHistorii::TABELA),
+                          QString::fromLatin1(TRekordHistorii::SCHEMAT));
+    } catch (const TBinError &e) {
+        return e.Message();
+    }
     return QString();
 }
 
 QString TAplikacja::Start()
 {
     QString blad = UstalFoldery();
-    if (blad.isEmpty()) {
-        WczytajUstawienia();
-        blad = OtworzBaze();
-    }
+    if (!blad.isEmpty())
+        return blad;
+    WczytajUstawienia();
+    blad = OtworzBaze();
     if (blad.isEmpty())
         blad = AktualizujTabele();
     return blad;
@@ -59,6 +154,7 @@ QString TAplikacja::Start()
 
 void TAplikacja::ZamknijBaze()
 {
+    delete BinDB;
     BinDB = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "tasks/Zadanie.h"
 
 class TBinDatabase;
+class TIniFile;
 
 // The program's state that exists before (and without) any window: folders, system
 // identifier, the database and the settings of config.ini. The main window and the
@@ -44,6 +45,9 @@ public:
     // the message to show ("Nie można odnaleźć bazy danych!" for the database).
     [[nodiscard]] QString UstalFoldery();        // _PATH, _PATH_DATA (probe, fallback), IDSYSTEMU
     void WczytajUstawienia();                    // reads config.ini, never writes it
+    // The option fields from an open settings file (the window's start reads them while it
+    // also handles the start counter and the window state in the same file).
+    void WczytajUstawienia(const TIniFile &ini);
     [[nodiscard]] QString OtworzBaze();          // BinDB on data/data.db
     [[nodiscard]] QString AktualizujTabele();    // AlterTable of both tables
     // All four steps; stops at the first failure.

@@ -1,9 +1,135 @@
 #include "app/EntryPoints.h"
 
+#include "app/core/Aplikacja.h"
+#include "app/core/GospodarzKonsoli.h"
+#include "db/BinDatabase.h"
+#include "db/BinError.h"
+#include "db/BinTable.h"
+#include "db/BinUtils.h"
+#include "platform/JednaInstancja.h"
+#include "platform/Wersja.h"
+#include "tasks/Zadanie.h"
+#include "tasks/record/Kody.h"
+#include "tasks/record/RekordHistorii.h"
+#include "tasks/record/RekordZadania.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace Tormelin {
+
+namespace {
+
+enum KodWyjscia { Sukces = 0, Porazka = 1, ZleArgumenty = 2, ProgramDziala = 3 };
+
+void Wypisz(std::FILE *f, const QString &tekst)
+{
+    std::fputs(tekst.toUtf8().constData(), f);
+    std::fputc('\n', f);
+    std::fflush(f);
+}
+
+QString Pomoc()
+{
+    return QStringLiteral(
+        "Tormelin Backup %1: tryb bez okien\n"
+        "Użycie: RurozedeDudevo POLECENIE\n"
+        "  --run-due   wykonuje zadania, których termin nadszedł (jak harmonogram programu)\n"
+        "  --run ID    wykonuje natychmiast zadanie o numerze ID\n"
+        "  --list      wypisuje zadania tej instalacji\n"
+        "  --history   wypisuje historię wykonań, od najnowszych\n"
+        "  --info      wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU\n"
+        "  --help      wypisuje ten opis\n"
+        "Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony.")
+        .arg(__Wersja(false));
+}
+
+QString Pozostalo(const QString &dt)
+{
+    const auto termin = ReadDateTime(dt);
+    if (!termin)
+        return QStringLiteral("---");
+    const qint64 roznica = LocalUnixSeconds(*termin) - LocalUnixSeconds(QDateTime::currentDateTime());
+    return roznica < 0 ? QStringLiteral("---") : DurationText(roznica);
+}
+
+QString NazwaTypu(int typ)
+{
+    const QString lista = TKody::TypNazwaListy(typ);
+    return lista.isEmpty() ? TKody::TypNazwaEdytora(typ) : lista;
+}
+
+int Lista(TAplikacja &a)
+{
+    std::unique_ptr<TBinTable> T = a.BinDB->GetTable(
+        QStringLiteral("SELECT * FROM dkt_backups WHERE ids='") + a.BinDB->AddSlashes(a.IDSYSTEMU)
+        + QStringLiteral("' ORDER BY id"));
+    for (; !T->Eof(); T->Next()) {
+        const TRekordZadania r = TRekordZadania::Wczytaj(*T);
+        Wypisz(stdout, QStringList{QString::number(r.id), r.nazwa, r.dt, Pozostalo(r.dt),
+                                   TKody::CyklNazwa(r.cykl), NazwaTypu(r.typ), TKody::StatusNazwa(r.status)}
+                           .join(QLatin1Char('\t')));
+    }
+    return Sukces;
+}
+
+int Historia(TAplikacja &a)
+{
+    std::unique_ptr<TBinTable> T = a.BinDB->GetTable(
+        QStringLiteral("SELECT * FROM dkt_backups_history WHERE ids='") + a.BinDB->AddSlashes(a.IDSYSTEMU)
+        + QStringLiteral("' ORDER BY dt DESC, id DESC"));
+    for (; !T->Eof(); T->Next()) {
+        const TRekordHistorii h = TRekordHistorii::Wczytaj(*T);
+        const QString wynik = h.serror.isEmpty() ? QStringLiteral("Pozytywny") : h.serror;
+        Wypisz(stdout, QStringList{QString::number(h.id), h.nazwa, h.dt, wynik}.join(QLatin1Char('\t')));
+    }
+    return Sukces;
+}
+
+int Informacje(TAplikacja &a)
+{
+    Wypisz(stdout, QStringLiteral("version: %1").arg(__Wersja(false)));
+    Wypisz(stdout, QStringLiteral("program: %1").arg(a._PATH));
+    Wypisz(stdout, QStringLiteral("data: %1").arg(a._PATH_DATA));
+    Wypisz(stdout, QStringLiteral("database: %1").arg(a.SciezkaBazy()));
+    Wypisz(stdout, QStringLiteral("settings: %1").arg(a.SciezkaUstawien()));
+    Wypisz(stdout, QStringLiteral("IDSYSTEMU: %1").arg(a.IDSYSTEMU));
+    return Sukces;
+}
+
+int Wykonaj(TAplikacja &a, const QString &id)
+{
+    if (!id.isEmpty() && a.BinDB->GetValue(QStringLiteral("SELECT id FROM dkt_backups WHERE id=") + id).isEmpty()) {
+        Wypisz(stderr, QStringLiteral("Nie odnaleziono zadania %1").arg(id));
+        return Porazka;
+    }
+    TGospodarzKonsoli host;
+    TZadanie zadanie(a.BinDB, &host, a.ParametryZadania());
+    if (id.isEmpty())
+        zadanie.UruchomOkresowy();
+    else
+        zadanie.UruchomNaZadanie(id);
+    zadanie.wait();
+    Wypisz(stdout, QStringLiteral("Wykonane zadania: %1").arg(zadanie.WykonaneZadania()));
+    int kod = Sukces;
+    for (const QString &blad : zadanie.BledyZadan()) {
+        Wypisz(stderr, blad);
+        kod = Porazka;
+    }
+    if (!zadanie.BladPrzebiegu().isEmpty()) {
+        Wypisz(stderr, zadanie.BladPrzebiegu());
+        kod = Porazka;
+    }
+    return kod;
+}
+
+} // namespace
 
 bool IsHeadlessCommand(int argc, char **argv)
 {
@@ -12,11 +138,69 @@ bool IsHeadlessCommand(int argc, char **argv)
 
 int RunHeadless(int argc, char **argv)
 {
-    (void)argc;
-    (void)argv;
-    std::printf("Tormelin Backup %d.%d.%d\n", TORMELIN_VERSION_MAJOR, TORMELIN_VERSION_MINOR,
-                TORMELIN_VERSION_PATCH);
-    return 0;
+    QCoreApplication app(argc, argv);
+    QStringList argumenty;
+    for (int i = 1; i < argc; ++i)
+        argumenty << QString::fromLocal8Bit(argv[i]);
+    const QString polecenie = argumenty.value(0);
+    static const QStringList bezArgumentu = {QStringLiteral("--run-due"), QStringLiteral("--list"),
+                                            QStringLiteral("--history"), QStringLiteral("--info"),
+                                            QStringLiteral("--help")};
+    QString id;
+    if (polecenie == QLatin1String("--run")) {
+        static const QRegularExpression liczba(QStringLiteral("^[0-9]{1,18}$"));
+        if (argumenty.size() != 2 || !liczba.match(argumenty[1]).hasMatch()) {
+            Wypisz(stderr, QStringLiteral("--run wymaga numeru zadania (liczby całkowitej), np. --run 12"));
+            return ZleArgumenty;
+        }
+        id = QString::number(argumenty[1].toLongLong());
+    } else if (!bezArgumentu.contains(polecenie) || argumenty.size() != 1) {
+        Wypisz(stderr, QStringLiteral("Nieznane polecenie: %1\n").arg(argumenty.join(QLatin1Char(' '))) + Pomoc());
+        return ZleArgumenty;
+    }
+    if (polecenie == QLatin1String("--help")) {
+        Wypisz(stdout, Pomoc());
+        return Sukces;
+    }
+
+    const bool wykonanie = polecenie == QLatin1String("--run") || polecenie == QLatin1String("--run-due");
+    const QString muteks = TJednaInstancja::NazwaMuteksu(QCoreApplication::applicationFilePath());
+    // Two runners must never work on the same tasks: the window program holds its lock for
+    // its whole life, and one headless pass at a time holds a lock of its own.
+    TJednaInstancja przebieg(muteks + QStringLiteral("run"));
+    if (wykonanie) {
+        if (TJednaInstancja::ZajetaPrzezInny(muteks)) {
+            Wypisz(stderr, QStringLiteral("Program Tormelin Backup jest uruchomiony w trybie okienkowym "
+                                          "i sam wykonuje zadania; polecenie odrzucono."));
+            return ProgramDziala;
+        }
+        if (!przebieg.Zajmij()) {
+            Wypisz(stderr, QStringLiteral("Inne polecenie --run lub --run-due właśnie wykonuje zadania; "
+                                          "polecenie odrzucono."));
+            return ProgramDziala;
+        }
+    }
+
+    TAplikacja aplikacja(QCoreApplication::applicationFilePath());
+    const QString blad = aplikacja.Start();
+    if (!blad.isEmpty()) {
+        Wypisz(stderr, blad);
+        return Porazka;
+    }
+    try {
+        if (polecenie == QLatin1String("--info"))
+            return Informacje(aplikacja);
+        if (polecenie == QLatin1String("--list"))
+            return Lista(aplikacja);
+        if (polecenie == QLatin1String("--history"))
+            return Historia(aplikacja);
+        return Wykonaj(aplikacja, id);
+    } catch (const TBinError &e) {
+        Wypisz(stderr, e.Message());
+    } catch (const std::exception &e) {
+        Wypisz(stderr, QString::fromLocal8Bit(e.what()));
+    }
+    return Porazka;
 }
 
 } // namespace Tormelin

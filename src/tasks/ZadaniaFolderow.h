@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+struct TRekordZadania;
+
+// Work of the folder task types 0 (copy), 10 (move) and 11 (move the contents). Each
+// returns the task's error text; empty means success.
+class TZadaniaFolderow
+{
+public:
+    // cel + folder-safe name + "-" + run stamp, every ":" from the third character on
+    // turned into "-"; no final "/".
+    static QString FolderDatowany(const QString &cel, const QString &nazwaBezpieczna,
+                                  const QString &stempel);
+    // The column with a final "/" appended when it is not empty and lacks one.
+    static QString ZUkosnikiem(const QString &folder);
+
+    static QString Wykonaj(const TRekordZadania &r, const QString &stempel,
+                           const QString &nazwaBezpieczna, const std::function<bool()> &przerwij);
+
+private:
+    static QString Kopiuj(const QString &zrodlo, const QString &datowany,
+                          const std::function<bool()> &przerwij);
+    static QString Przenies(const QString &zrodlo, const QString &datowany,
+                            const std::function<bool()> &przerwij);
+    static QString PrzeniesZawartosc(const QString &zrodlo, const QString &datowany,
+                                     const std::function<bool()> &przerwij);
+};
