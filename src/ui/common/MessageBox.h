@@ -47,6 +47,9 @@ public:
     // The message text as copied by Ctrl+C (CR LF line breaks, &lt; &gt; turned back).
     QString TekstDoSchowka() const;
 
+    // Only a button answers: the title bar's close and the system close key do nothing.
+    void reject() override;
+
     QLabel *LTytul = nullptr;
     QScrollArea *SC = nullptr;
     QLabel *LOpis = nullptr;
@@ -62,7 +65,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void reject() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -1,0 +1,251 @@
+#include "ui/common/Czekac.h"
+#include "ui/common/MessageBox.h"
+#include "ui/common/MessageBoxHook.h"
+#include "ui/common/PasekCzekaj.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+class MessageBoxTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TfMessageBox> Pokaz(int flags, const QString &tekst = QStringLiteral("Tekst"),
+                                        bool html = true, bool showKom = false)
+    {
+        auto box = std::make_unique<TfMessageBox>();
+        box->UstawTeksty(tekst, QStringLiteral("Uwaga"), QStringLiteral("Tytuł"), html, showKom);
+        box->UstawIkone(flags);
+        box->show();
+        [[maybe_unused]] bool shown = QTest::qWaitForWindowExposed(box.get());
+        return box;
+    }
+
+    static QString Przyciski(TfMessageBox &b)
+    {
+        QStringList l;
+        for (QPushButton *p : {b.BtnOK, b.BtnTak, b.BtnNie, b.BtnAnuluj})
+            if (!p->isHidden())
+                l << p->objectName().mid(3);
+        return l.join(QLatin1Char(','));
+    }
+
+private slots:
+    void initTestCase() { TMessageBoxHook::Wlacz(false); }
+
+    void ButtonSetsAndKeys_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("buttons");
+        QTest::addColumn<int>("enter");
+        QTest::addColumn<int>("esc");
+        QTest::newRow("52 question yes/no") << 52 << "Tak,Nie" << OdpTak << OdpNie;
+        QTest::newRow("4 yes/no") << 4 << "Tak,Nie" << OdpTak << OdpNie;
+        QTest::newRow("64 notice") << 64 << "OK" << OdpOK << OdpOK;
+        QTest::newRow("0 ok") << 0 << "OK" << OdpOK << OdpOK;
+        QTest::newRow("1 ok/cancel") << 1 << "OK,Anuluj" << OdpOK << OdpAnuluj;
+        QTest::newRow("3 yes/no/cancel") << 3 << "Tak,Nie,Anuluj" << OdpTak << OdpNie;
+        QTest::newRow("35 yes/no/cancel + icon") << 35 << "Tak,Nie,Anuluj" << OdpTak << OdpNie;
+        QTest::newRow("5 bit 0 wins over bit 2") << 5 << "OK,Anuluj" << OdpOK << OdpAnuluj;
+    }
+
+    void ButtonSetsAndKeys()
+    {
+        QFETCH(int, flags);
+        QFETCH(QString, buttons);
+        QFETCH(int, enter);
+        QFETCH(int, esc);
+        for (auto [klawisz, oczekiwana] : {std::pair{Qt::Key_Return, enter}, std::pair{Qt::Key_Escape, esc}}) {
+            auto box = Pokaz(flags);
+            QCOMPARE(Przyciski(*box), buttons);
+            // Keys reach the window first, whatever control has the focus.
+            box->BtnOK->isHidden() ? box->BtnNie->setFocus() : box->BtnOK->setFocus();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box.get(), klawisz);
+            QCOMPARE(box->Tag(), oczekiwana);
+            QVERIFY(box->ButtonClicked);
+            QCOMPARE(box->result(), oczekiwana);
+            QVERIFY(!box->isVisible());
+        }
+    }
+
+    void ButtonsAreLaidOutFromTheRight()
+    {
+        auto box = Pokaz(3);
+        QCOMPARE(box->BtnAnuluj->geometry().right() + 1, box->width() - 10);
+        QCOMPARE(box->BtnNie->geometry().right() + 1, box->BtnAnuluj->x() - 10);
+        QCOMPARE(box->BtnTak->geometry().right() + 1, box->BtnNie->x() - 10);
+        box->BtnTak->click();
+        QCOMPARE(box->Tag(), OdpTak);
+    }
+
+    void TitleBarCloseIsRefusedUntilAnswered()
+    {
+        auto box = Pokaz(52);
+        QVERIFY(!box->close());
+        QVERIFY(box->isVisible());
+        box->reject();
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->Tag(), 0);
+        box->BtnNie->click();
+        QCOMPARE(box->Tag(), OdpNie);
+        QVERIFY(!box->isVisible());
+    }
+
+    void CaptionAndTitle()
+    {
+        TMessageBoxHook::Wlacz(false);
+        QTimer::singleShot(0, this, [] {
+            auto *box = qobject_cast<TfMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("Uwaga!"));
+            QCOMPARE(box->LTytul->text(), QStringLiteral("Uwaga"));
+            box->BtnOK->click();
+        });
+        QCOMPARE(BinInfoBox(QStringLiteral("x"), QStringLiteral("Uwaga")), OdpOK);
+
+        TfMessageBox b;
+        b.UstawTeksty(QStringLiteral("x"), QStringLiteral("Inny"), QStringLiteral("T"), true, false);
+        QCOMPARE(b.windowTitle(), QStringLiteral("Inny"));
+    }
+
+    void HtmlOrLiteralText()
+    {
+        TfMessageBox literal;
+        literal.UstawTeksty(QStringLiteral("<b>a</b>"), QStringLiteral("c"), QStringLiteral("t"), false, false);
+        QCOMPARE(literal.LOpis->text(), QStringLiteral("&lt;b&gt;a&lt;/b&gt;<BR><BR>"));
+        QCOMPARE(literal.TekstDoSchowka(), QStringLiteral("<b>a</b><BR><BR>"));
+
+        TfMessageBox html;
+        html.UstawTeksty(QStringLiteral("<b>a</b>"), QStringLiteral("c"), QStringLiteral("t"), true, false);
+        QCOMPARE(html.LOpis->text(), QStringLiteral("<b>a</b><BR><BR>"));
+    }
+
+    void LineBreaksAndCopy()
+    {
+        auto box = Pokaz(64, QStringLiteral("jeden\r\ndwa<br>trzy<br/>cztery\nlf"));
+        QCOMPARE(box->LOpis->text(), QStringLiteral("jeden<br />dwa<br>trzy<br/>cztery\nlf<BR><BR>"));
+        const int jednaLinia = [] {
+            TfMessageBox b;
+            b.UstawTeksty(QStringLiteral("jeden"), QStringLiteral("c"), QStringLiteral("t"), true, false);
+            return b.LOpis->height();
+        }();
+        QVERIFY(box->LOpis->height() > jednaLinia);
+
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(box.get(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(box->isVisible());
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("jeden\r\ndwa\r\ntrzy\r\ncztery\r\nlf<BR><BR>"));
+        // Another modifier beside Ctrl: no copy.
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(box.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+        box->BtnOK->click();
+    }
+
+    void HeightRule()
+    {
+        TfMessageBox krotki;
+        krotki.UstawTeksty(QStringLiteral("x"), QStringLiteral("c"), QStringLiteral("t"), true, false);
+        QCOMPARE(krotki.height(), krotki.LOpis->height() + 130);
+        QCOMPARE(krotki.BB->y(), krotki.LOpis->height());
+
+        QString dlugi;
+        for (int i = 0; i < 300; ++i)
+            dlugi += QStringLiteral("Linia %1\r\n").arg(i);
+        auto box = Pokaz(64, dlugi);
+        const int ekran = box->screen()->geometry().height();
+        QCOMPARE(box->height(), ekran - 100);
+        QVERIFY(box->SC->verticalScrollBar()->maximum() > 0);
+        QTRY_COMPARE(box->SC->verticalScrollBar()->value(), 0);
+        box->BtnOK->click();
+    }
+
+    void NoShowCheckBox()
+    {
+        auto z = Pokaz(64, QStringLiteral("x"), true, true);
+        QVERIFY(!z->CbNoShow->isHidden());
+        z->CbNoShow->setChecked(true);
+        z->BtnOK->click();
+        QVERIFY(BinLastNoShowKom());
+
+        auto bez = Pokaz(64);
+        QVERIFY(bez->CbNoShow->isHidden());
+        bez->BtnOK->click();
+        QVERIFY(!BinLastNoShowKom());
+    }
+
+    void HookAnswersWithoutShowing()
+    {
+        TMessageBoxHook::Wlacz(true);
+        TMessageBoxHook::Wyczysc();
+        TMessageBoxHook::DodajOdpowiedz(OdpTak, true);
+        QCOMPARE(BinMessageBox(QStringLiteral("a"), QStringLiteral("b"), 52, QString(), true, true), OdpTak);
+        QVERIFY(BinLastNoShowKom());
+        // An empty queue gives the Esc answer of the button set.
+        QCOMPARE(BinMessageBox(QStringLiteral("a"), QStringLiteral("b"), 3), OdpNie);
+        QCOMPARE(BinMessageBox(QStringLiteral("a"), QStringLiteral("b"), 1), OdpAnuluj);
+        QCOMPARE(BinInfoBox(QStringLiteral("a"), QStringLiteral("b")), OdpOK);
+        QCOMPARE(AMessageBox(QStringLiteral("a"), QStringLiteral("b"), MB_YESNO), 7);
+        QCOMPARE(AMessageBox(QStringLiteral("a"), QStringLiteral("b"), MB_OK), 1);
+        const auto p = TMessageBoxHook::Pytania();
+        QCOMPARE(p.size(), 6);
+        QCOMPARE(p[0].Title, QStringLiteral("b"));
+        QCOMPARE(p[3].Flags, 64);
+        QVERIFY(p[4].Standardowe);
+        TMessageBoxHook::Wyczysc();
+        TMessageBoxHook::Wlacz(false);
+    }
+
+    void RealModalBoxThroughBinMessageBox()
+    {
+        TMessageBoxHook::Wlacz(false);
+        QTimer::singleShot(0, this, [] {
+            QWidget *w = QApplication::activeModalWidget();
+            QVERIFY(w);
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QCOMPARE(BinMessageBox(QStringLiteral("pytanie"), QStringLiteral("Uwaga"), 52), OdpNie);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void WaitWindow()
+    {
+        OknoCzekaj(false);
+        QVERIFY(!AktualneOknoCzekaj());
+
+        OknoCzekaj(true, QStringLiteral("Pierwszy"));
+        QPointer<TfCzekac> okno = AktualneOknoCzekaj();
+        QVERIFY(okno);
+        QCOMPARE(okno->Label1->text(), QStringLiteral("Pierwszy"));
+        OknoCzekaj(true, QStringLiteral("Drugi"));
+        QCOMPARE(AktualneOknoCzekaj(), okno.data());
+        QCOMPARE(okno->Label1->text(), QStringLiteral("Drugi"));
+        OknoCzekaj(true);
+        QCOMPARE(okno->Label1->text(), QStringLiteral("Drugi"));
+        QCOMPARE(QApplication::topLevelWidgets().count(qobject_cast<QWidget *>(okno.data())), 1);
+
+        const int start = okno->Pasek->Pozycja();
+        QTRY_VERIFY(okno->Pasek->Pozycja() != start);
+
+        OknoCzekaj(false);
+        QVERIFY(!AktualneOknoCzekaj());
+        QVERIFY(okno.isNull());
+        // Nothing fires on the destroyed window afterwards.
+        QTest::qWait(250);
+    }
+};
+
+QTEST_MAIN(MessageBoxTest)
+#include "MessageBoxTest.moc"
