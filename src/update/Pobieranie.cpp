@@ -67,6 +67,39 @@ int DebugFtp(CURL *, curl_infotype Typ, char *Dane, size_t Rozmiar, void *P)
 
 } // namespace
 
+namespace {
+
+struct TPamiec {
+    QByteArray Dane;
+    bool ZaDuzo = false;
+};
+
+size_t ZapiszDoPamieci(char *Dane, size_t Rozmiar, size_t Ile, void *P)
+{
+    auto *M = static_cast<TPamiec *>(P);
+    const qsizetype N = static_cast<qsizetype>(Rozmiar * Ile);
+    if (M->Dane.size() + N > TPobieranie::MaksStrona) {
+        M->ZaDuzo = true;
+        return 0;
+    }
+    M->Dane.append(Dane, N);
+    return static_cast<size_t>(N);
+}
+
+// The settings of an HTTP GET of this area: redirects, headers, user agent.
+void UstawHttp(TCurl &C)
+{
+    curl_easy_setopt(C.h(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(C.h(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(C.h(), CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(C.h(), CURLOPT_MAXREDIRS, 20L);
+    curl_easy_setopt(C.h(), CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(C.h(), CURLOPT_USERAGENT, TPobieranie::UserAgent);
+    C.Naglowek("Accept: text/html, */*");
+}
+
+} // namespace
+
 QString TPobieranie::SciezkaDocelowa(const QString &URL, const QString &LOCAL, const QString &FolderDanych)
 {
     if (!LOCAL.isEmpty())
@@ -121,13 +154,7 @@ TPobieranie::TWynik TPobieranie::Uruchom(const QString &URL, const QString &Cel,
         Adres = URL.toUtf8();
         if (Zdarzenia.Krok)
             Zdarzenia.Krok(QStringLiteral("Pobieranie pliku..."));
-        curl_easy_setopt(C.h(), CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(C.h(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(C.h(), CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(C.h(), CURLOPT_MAXREDIRS, 20L);
-        curl_easy_setopt(C.h(), CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(C.h(), CURLOPT_USERAGENT, UserAgent);
-        C.Naglowek("Accept: text/html, */*");
+        UstawHttp(C);
     }
     curl_easy_setopt(C.h(), CURLOPT_URL, Adres.constData());
 
@@ -153,6 +180,23 @@ TPobieranie::TWynik TPobieranie::Uruchom(const QString &URL, const QString &Cel,
         return TWynik::BladPliku;
     }
     return TWynik::Pobrano;
+}
+
+std::optional<QByteArray> TPobieranie::Strona(const QString &URL, const std::atomic<bool> &Abort, QString *Blad)
+{
+    TCurl C(&Abort);
+    TPamiec M;
+    const QByteArray Adres = URL.toUtf8();
+    UstawHttp(C);
+    curl_easy_setopt(C.h(), CURLOPT_URL, Adres.constData());
+    curl_easy_setopt(C.h(), CURLOPT_WRITEFUNCTION, &ZapiszDoPamieci);
+    curl_easy_setopt(C.h(), CURLOPT_WRITEDATA, &M);
+    if (!C.Wykonaj()) {
+        if (Blad)
+            *Blad = M.ZaDuzo ? QStringLiteral("Strona jest za duża.") : C.Blad();
+        return std::nullopt;
+    }
+    return M.Dane;
 }
 
 QString TPobieranie::Komunikat(TWynik Wynik, const QString &Cel)

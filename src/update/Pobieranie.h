@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 // One file fetched over HTTP or anonymous FTP into target + ".download", renamed into
 // place when complete. Widget-free: the download window runs it on a worker thread and
@@ -33,6 +34,11 @@ public:
     // result is Komunikat().
     static TWynik Uruchom(const QString &URL, const QString &Cel, const TZdarzenia &Zdarzenia,
                           const std::atomic<bool> &Abort, QString *Blad = nullptr);
+
+    // A page (a server notice) over HTTP into memory, at most MaksStrona bytes; nothing
+    // on any failure, with the reason in Blad.
+    static std::optional<QByteArray> Strona(const QString &URL, const std::atomic<bool> &Abort, QString *Blad = nullptr);
+    static constexpr qsizetype MaksStrona = 4 * 1024 * 1024;
 
     // The message for a failed result; empty for Pobrano and Przerwano.
     static QString Komunikat(TWynik Wynik, const QString &Cel);

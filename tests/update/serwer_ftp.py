@@ -4,10 +4,12 @@
 Prints the port on the first line of stdout; each login's password is appended to the
 log file. Usage: serwer_ftp.py <root folder> <log file>
 """
+import logging
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.log import config_logging
 from pyftpdlib.servers import FTPServer
 
 ROOT = sys.argv[1]
@@ -21,6 +23,7 @@ class Handler(FTPHandler):
         return super().ftp_PASS(line)
 
 
+config_logging(level=logging.WARNING)
 authorizer = DummyAuthorizer()
 authorizer.add_anonymous(ROOT)
 Handler.authorizer = authorizer

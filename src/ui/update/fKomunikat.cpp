@@ -1,0 +1,129 @@
+#include "ui/update/fKomunikat.h"
+
+#include "ui/common/Wyglad.h"
+#include "update/Pobieranie.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <QThread>
+#include <QVBoxLayout>
+
+TfKomunikat::TfKomunikat(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("fKomunikat"));
+    setWindowTitle(QStringLiteral("Komunikat"));
+    UseIconTitleFont(this);
+
+    Podglad = new QTextBrowser(this);
+    Podglad->setObjectName(QStringLiteral("Podglad"));
+    Podglad->setOpenLinks(false);
+    Podglad->setOpenExternalLinks(false);
+    connect(Podglad, &QTextBrowser::anchorClicked, this, &TfKomunikat::LinkKlikniety);
+
+    BtnZamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
+    BtnZamknij->setObjectName(QStringLiteral("BtnZamknij"));
+    connect(BtnZamknij, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *Pasek = new QHBoxLayout;
+    Pasek->addStretch();
+    Pasek->addWidget(BtnZamknij);
+    auto *Uklad = new QVBoxLayout(this);
+    Uklad->setContentsMargins(0, 0, 0, 6);
+    Uklad->addWidget(Podglad, 1);
+    Pasek->setContentsMargins(6, 0, 6, 0);
+    Uklad->addLayout(Pasek);
+    resize(Szerokosc, Wysokosc);
+    WczytajParametryOkna(this);
+}
+
+TfKomunikat::~TfKomunikat()
+{
+    if (fWatek) {
+        fStop = true;
+        fWatek->wait();
+        delete fWatek;
+    }
+}
+
+std::function<void(const QUrl &)> &TfKomunikat::OtworzLink()
+{
+    static std::function<void(const QUrl &)> F = [](const QUrl &Url) { QDesktopServices::openUrl(Url); };
+    return F;
+}
+
+bool TfKomunikat::ZawieraZamkniecie(const QByteArray &Zrodlo)
+{
+    // toLower of a byte array lowers ASCII letters only.
+    return Zrodlo.toLower().contains("#closewindow#");
+}
+
+bool TfKomunikat::AdresStrony(const QUrl &Url)
+{
+    const QString Schemat = Url.scheme().toLower();
+    return Url.isValid() && !Url.host().isEmpty()
+           && (Schemat == QLatin1String("http") || Schemat == QLatin1String("https"));
+}
+
+void TfKomunikat::Otworz(const QString &Adres)
+{
+    fAdres = QUrl(Adres.trimmed());
+    fZaladowany = false;
+    // The address comes from the server's answer: only a web page is fetched.
+    if (!AdresStrony(fAdres)) {
+        Pokaz(QByteArray(), QStringLiteral("To nie jest adres strony internetowej."));
+        return;
+    }
+    const QString Url = QString::fromLatin1(fAdres.toEncoded());
+    fWatek = QThread::create([this, Url] {
+        QString Blad;
+        const std::optional<QByteArray> Strona = TPobieranie::Strona(Url, fStop, &Blad);
+        if (fStop)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, Strona, Blad] { Pokaz(Strona.value_or(QByteArray()), Strona ? QString() : Blad); },
+            Qt::QueuedConnection);
+    });
+    fWatek->start();
+}
+
+void TfKomunikat::Pokaz(const QByteArray &Zrodlo, const QString &Blad)
+{
+    Podglad->document()->setBaseUrl(fAdres);
+    if (!Blad.isEmpty()) {
+        Podglad->setHtml(QStringLiteral("<html><head><title>Komunikat</title></head><body>"
+                                        "<h3>Nie można wyświetlić strony</h3><p>%1</p><p>%2</p></body></html>")
+                             .arg(fAdres.toString().toHtmlEscaped(), Blad.toHtmlEscaped()));
+    } else {
+        QStringDecoder Dekoder = QStringDecoder::decoderForHtml(Zrodlo);
+        if (!Dekoder.isValid())
+            Dekoder = QStringDecoder(QStringDecoder::Utf8);
+        Podglad->setHtml(Dekoder.decode(Zrodlo));
+    }
+    const QString Tytul = Podglad->documentTitle().trimmed();
+    setWindowTitle(Tytul.isEmpty() ? QStringLiteral("Komunikat") : Tytul);
+    fZaladowany = true;
+    emit Zaladowano();
+    if (Blad.isEmpty() && ZawieraZamkniecie(Zrodlo))
+        reject();
+}
+
+void TfKomunikat::LinkKlikniety(const QUrl &Url)
+{
+    if (Url.toString().toLower().contains(QLatin1String("#closewindow"))) {
+        reject();
+        return;
+    }
+    if (Url.isRelative() && Url.path().isEmpty() && Url.hasFragment()) {
+        Podglad->scrollToAnchor(Url.fragment());
+        return;
+    }
+    const QUrl Pelny = fAdres.resolved(Url);
+    const QString Schemat = Pelny.scheme().toLower();
+    if (AdresStrony(Pelny) || Schemat == QLatin1String("mailto"))
+        OtworzLink()(Pelny);
+}
