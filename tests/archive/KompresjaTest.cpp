@@ -1,0 +1,438 @@
+#include "tasks/archive/Kompresja.h"
+#include "tasks/archive/ZapisZip.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+const QString STEMPEL = QStringLiteral("2016-03-04 22:00:00");
+
+void Zapisz(const QString &Sciezka, const QByteArray &Dane)
+{
+    QDir().mkpath(QFileInfo(Sciezka).path());
+    QFile F(Sciezka);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly)) << qPrintable(Sciezka);
+    F.write(Dane);
+}
+
+void UstawCzas(const QString &Sciezka, const QDateTime &Czas)
+{
+    QFile F(Sciezka);
+    ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(F.setFileTime(Czas, QFileDevice::FileModificationTime));
+}
+
+QByteArray Tekst(qsizetype Rozmiar)
+{
+    QByteArray T;
+    T.reserve(Rozmiar + 80);
+    for (int i = 0; T.size() < Rozmiar; ++i)
+        T += "wiersz " + QByteArray::number(i) + " kopia zadanie katalog raport "
+             + QByteArray::number(i * 7919 % 10007) + "\n";
+    T.truncate(Rozmiar);
+    return T;
+}
+
+QByteArray Losowe(qsizetype Rozmiar)
+{
+    QByteArray B(Rozmiar, Qt::Uninitialized);
+    QRandomGenerator G(42);
+    for (qsizetype i = 0; i < Rozmiar; ++i)
+        B[i] = static_cast<char>(G.generate() & 0xFF);
+    return B;
+}
+
+struct TWynikProcesu
+{
+    int Kod = -1;
+    QString Wyjscie;
+};
+
+TWynikProcesu Uruchom(const QString &Program, const QStringList &Argumenty)
+{
+    QProcess P;
+    P.setProcessChannelMode(QProcess::MergedChannels);
+    P.start(Program, Argumenty);
+    P.waitForFinished(120000);
+    return {P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1,
+            QString::fromUtf8(P.readAll())};
+}
+
+void SprawdzNarzedziami(const QString &Archiwum)
+{
+    const auto U = Uruchom(QStringLiteral("unzip"), {QStringLiteral("-tq"), Archiwum});
+    EXPECT_EQ(U.Kod, 0) << qPrintable(U.Wyjscie);
+    const auto S = Uruchom(QStringLiteral("7zz"), {QStringLiteral("t"), Archiwum});
+    EXPECT_EQ(S.Kod, 0) << qPrintable(S.Wyjscie);
+}
+
+QStringList Lista(const QString &Archiwum)
+{
+    const auto U = Uruchom(QStringLiteral("unzip"), {QStringLiteral("-Z1"), Archiwum});
+    QStringList L = U.Wyjscie.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    L.sort();
+    return L;
+}
+
+// Relative path of every file, folder ("/" at the end) and link below `Folder`, with what it holds.
+QMap<QString, QByteArray> Drzewo(const QString &Folder)
+{
+    QMap<QString, QByteArray> M;
+    QDirIterator It(Folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+        const QString S = It.next();
+        const QFileInfo I(S);
+        const QString Wzgledna = QDir(Folder).relativeFilePath(S);
+        if (I.isSymLink())
+            M[Wzgledna] = "->" + QDir(Folder).relativeFilePath(I.symLinkTarget()).toUtf8();
+        else if (I.isDir())
+            M[Wzgledna + QLatin1Char('/')] = QByteArray();
+        else {
+            QFile F(S);
+            F.open(QIODevice::ReadOnly);
+            M[Wzgledna] = F.readAll();
+        }
+    }
+    return M;
+}
+
+TKompresja::TDane Zadanie(int Typ, const QString &Zrodlo, const QString &Cel)
+{
+    TKompresja::TDane D;
+    D.Typ = Typ;
+    D.Zrodlo = Zrodlo;
+    D.Cel = Cel;
+    D.NazwaBezpieczna = QStringLiteral("Dok");
+    D.Stempel = STEMPEL;
+    D.Limit = 30;
+    return D;
+}
+
+QStringList PlikiWFolderze(const QString &Folder)
+{
+    QStringList L = QDir(Folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return L;
+}
+
+} // namespace
+
+TEST(Kompresja, ArchiwumZawieraDrzewoZrodla)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("dane"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Cel);
+    Zapisz(Zr + QStringLiteral("/zażółć gęślą jaźń.txt"), "Polskie litery\n");
+    Zapisz(Zr + QStringLiteral("/.ukryty"), "ukryty plik\n");
+    Zapisz(Zr + QStringLiteral("/a/b/c/d/e/f/gleboki.txt"), Tekst(1000));
+    QDir().mkpath(Zr + QStringLiteral("/pusty"));
+    Zapisz(Zr + QStringLiteral("/duzy.log"), Tekst(5 * 1024 * 1024 + 123));   // several pieces
+    Zapisz(Zr + QStringLiteral("/losowy.bin"), Losowe(3 * 1024 * 1024));     // stored
+    Zapisz(Zr + QStringLiteral("/maly.bin"), Losowe(100000));
+    Zapisz(Zr + QStringLiteral("/zero.txt"), QByteArray());
+    ASSERT_TRUE(QFile::link(QStringLiteral("duzy.log"), Zr + QStringLiteral("/skrot")));
+
+    const auto W = TKompresja::Wykonaj(Zadanie(1, Zr, Cel));
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    EXPECT_EQ(W.Archiwum, Cel + QStringLiteral("/Dok-2016-03-04 22-00-00.zip"));
+    EXPECT_EQ(PlikiWFolderze(Cel), QStringList{QStringLiteral("Dok-2016-03-04 22-00-00.zip")});
+    SprawdzNarzedziami(W.Archiwum);
+    EXPECT_TRUE(Lista(W.Archiwum).contains(QStringLiteral("pusty/")));
+
+    const QString Wyj = T.filePath(QStringLiteral("wyj"));
+    QDir().mkpath(Wyj);
+    const auto U = Uruchom(QStringLiteral("unzip"), {QStringLiteral("-q"), W.Archiwum, QStringLiteral("-d"), Wyj});
+    ASSERT_EQ(U.Kod, 0) << qPrintable(U.Wyjscie);
+    const auto Oczekiwane = Drzewo(Zr);
+    const auto Otrzymane = Drzewo(Wyj);
+    EXPECT_EQ(Oczekiwane.keys(), Otrzymane.keys());
+    EXPECT_TRUE(Oczekiwane == Otrzymane);
+}
+
+TEST(Kompresja, Zip64DlaPonad65535Wpisow)
+{
+    QTemporaryDir T;
+    const QString Plik = T.filePath(QStringLiteral("x.txt"));
+    Zapisz(Plik, "abc\n");
+    constexpr int Liczba = 65600;
+    TZapisZip Z;
+    for (int i = 0; i < Liczba; ++i) {
+        TZapisZip::TWpis W;
+        W.Sciezka = QFile::encodeName(Plik).toStdString();
+        W.Nazwa = "f/" + std::to_string(i) + ".txt";
+        W.Rozmiar = 4;
+        W.Czas = 1500000000;
+        W.Tryb = 0100644;
+        Z.Dodaj(std::move(W));
+    }
+    const QString Archiwum = T.filePath(QStringLiteral("duze.zip"));
+    ASSERT_EQ(Z.Zapisz(QFile::encodeName(Archiwum).toStdString()), std::string());
+    SprawdzNarzedziami(Archiwum);
+    EXPECT_EQ(Lista(Archiwum).size(), Liczba);
+    QFile F(Archiwum);
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    F.seek(F.size() - 200);
+    EXPECT_TRUE(F.readAll().contains(QByteArray("PK\x06\x06", 4)));   // ZIP64 end record
+}
+
+TEST(Kompresja, Przycinanie)
+{
+    struct TPrzypadek
+    {
+        const char *Opis;
+        int Limit;
+        QStringList Istniejace;
+        QStringList Zostaja;
+        bool Blad;
+    };
+    const QString Inny = QStringLiteral("Dok-x-2016-03-01 22-00-00.zip");   // task "Dok-x"
+    const QList<TPrzypadek> Przypadki = {
+        {"limit 2", 2,
+         {QStringLiteral("Dok-2016-03-01 22-00-00.zip"), QStringLiteral("Dok-2016-03-02 22-00-00.zip"),
+          QStringLiteral("Dok-2016-03-03 22-00-00.zip"), Inny},
+         {QStringLiteral("Dok-2016-03-03 22-00-00.zip"), QStringLiteral("Dok-2016-03-04 22-00-00.zip"), Inny},
+         false},
+        {"limit 0", 0,
+         {QStringLiteral("Dok-2016-03-01 22-00-00.zip"), QStringLiteral("Dok-2016-03-03 22-00-00.zip"), Inny},
+         {Inny},
+         false},
+        {"newer than the run", 1,
+         {QStringLiteral("Dok-2017-01-01 00-00-00.zip")},
+         {QStringLiteral("Dok-2017-01-01 00-00-00.zip")},
+         false},
+        {"19 characters that are no date", 1,
+         {QStringLiteral("Dok-2016-03-01 22-00-00.zip"), QStringLiteral("Dok-abcdefghijklmnopqrs.zip")},
+         {QStringLiteral("Dok-2016-03-01 22-00-00.zip"), QStringLiteral("Dok-2016-03-04 22-00-00.zip"),
+          QStringLiteral("Dok-abcdefghijklmnopqrs.zip")},
+         true},
+        {"negative limit", -1,
+         {QStringLiteral("Dok-2016-03-01 22-00-00.zip")},
+         {QStringLiteral("Dok-2016-03-01 22-00-00.zip"), QStringLiteral("Dok-2016-03-04 22-00-00.zip")},
+         true},
+    };
+    for (const auto &P : Przypadki) {
+        SCOPED_TRACE(P.Opis);
+        QTemporaryDir T;
+        const QString Zr = T.filePath(QStringLiteral("zrodlo"));
+        const QString Cel = T.filePath(QStringLiteral("cel"));
+        Zapisz(Zr + QStringLiteral("/a.txt"), "a");
+        QDir().mkpath(Cel);
+        for (const QString &N : P.Istniejace)
+            Zapisz(Cel + QLatin1Char('/') + N, "stare");
+        auto D = Zadanie(1, Zr, Cel);
+        D.Limit = P.Limit;
+        const auto W = TKompresja::Wykonaj(D);
+        EXPECT_EQ(!W.Blad.isEmpty(), P.Blad) << qPrintable(W.Blad);
+        QStringList Oczekiwane = P.Zostaja;
+        Oczekiwane.sort();
+        EXPECT_EQ(PlikiWFolderze(Cel), Oczekiwane);
+    }
+}
+
+TEST(Kompresja, FolderyZrodloweIUwagi)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("dane"));
+    const QString Obcy = T.filePath(QStringLiteral("inne/dane"));   // outside, same own name as
+    const QString Tmp = T.filePath(QStringLiteral("kosz"));         // a folder inside the base
+    const QString Brak = T.filePath(QStringLiteral("brak")) + QLatin1Char('/');
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Cel);
+    Zapisz(Zr + QStringLiteral("/dane/w.txt"), "w bazie");
+    Zapisz(Zr + QStringLiteral("/pod/p.txt"), "p");
+    Zapisz(Obcy + QStringLiteral("/o.txt"), "obcy");
+    Zapisz(Tmp + QStringLiteral("/t.txt"), "t");
+
+    auto D = Zadanie(1, Zr, Cel);
+    D.ZrodloLista = Zr + QStringLiteral("/pod/\r\n") + Obcy + QStringLiteral("/\r\n") + Brak
+                    + QStringLiteral("\r\n") + Tmp + QStringLiteral("/");
+    D.Pomin = QStringLiteral(",kosz");
+    const auto W = TKompresja::Wykonaj(D);
+    EXPECT_EQ(W.Blad, QStringLiteral("Pominięto: ") + Brak + QStringLiteral("  ") + QStringLiteral("Pominięto: ")
+                          + Tmp + QStringLiteral("/  "));
+    ASSERT_FALSE(W.Archiwum.isEmpty());
+    SprawdzNarzedziami(W.Archiwum);
+    EXPECT_EQ(Lista(W.Archiwum),
+              (QStringList{QStringLiteral("dane/"), QStringLiteral("dane/w.txt"), QStringLiteral("dane_2/"),
+                           QStringLiteral("dane_2/o.txt"), QStringLiteral("pod/"), QStringLiteral("pod/p.txt")}));
+
+    // Nothing to pack: no archive, and the archives already there stay.
+    Zapisz(Cel + QStringLiteral("/Dok-2016-03-01 22-00-00.zip"), "stare");
+    auto Pusty = Zadanie(1, Brak, Cel);
+    Pusty.Limit = 0;
+    Pusty.Stempel = QStringLiteral("2016-03-05 22:00:00");
+    const auto W2 = TKompresja::Wykonaj(Pusty);
+    EXPECT_EQ(W2.Blad, QStringLiteral("Pominięto: ") + Brak + QStringLiteral("  "));
+    EXPECT_TRUE(W2.Archiwum.isEmpty());
+    EXPECT_TRUE(QFile::exists(Cel + QStringLiteral("/Dok-2016-03-01 22-00-00.zip")));
+    EXPECT_FALSE(QFile::exists(Cel + QStringLiteral("/Dok-2016-03-05 22-00-00.zip")));
+}
+
+TEST(Kompresja, WgRozszerzeniaIWieku)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("zr"));
+    const QDateTime Teraz = QDateTime::currentDateTime();
+    const QList<QPair<QString, qint64>> Pliki = {   // name, age in minutes
+        {QStringLiteral("raport.doc"), 0},     {QStringLiteral("notatki.txt"), 0},
+        {QStringLiteral("strona.html"), 0},    {QStringLiteral("README"), 0},
+        {QStringLiteral("a.tar.gz"), 0},       {QStringLiteral("x.tmp"), 0},
+        {QStringLiteral("nowe.txt"), 10},      {QStringLiteral("stare.txt"), 120},
+        {QStringLiteral("tydzien.txt"), 3 * 1440}, {QStringLiteral("miesiac.txt"), 10 * 1440},
+        {QStringLiteral("pod/g.txt"), 0},      {QStringLiteral(".ukryty/h.txt"), 0},
+        {QStringLiteral("pomijany/p.txt"), 0},
+    };
+    for (const auto &P : Pliki) {
+        Zapisz(Zr + QLatin1Char('/') + P.first, P.first.toUtf8());
+        UstawCzas(Zr + QLatin1Char('/') + P.first, Teraz.addSecs(-P.second * 60));
+    }
+    const QStringList WszystkieTxt = {QStringLiteral("miesiac.txt"), QStringLiteral("notatki.txt"),
+                                      QStringLiteral("nowe.txt"), QStringLiteral("pod/g.txt"),
+                                      QStringLiteral("stare.txt"), QStringLiteral("tydzien.txt")};
+    struct TPrzypadek
+    {
+        const char *Opis;
+        QString Lista;
+        QString Wiek;
+        QStringList Oczekiwane;
+    };
+    const QList<TPrzypadek> Przypadki = {
+        {"doc and txt", QStringLiteral("*.doc;*.txt"), QStringLiteral("0"),
+         QStringList{QStringLiteral("raport.doc")} + WszystkieTxt},
+        {"html key and first dot", QStringLiteral("*.htm;*.tar"), QString(),
+         {QStringLiteral("a.tar.gz"), QStringLiteral("strona.html")}},
+        {"name without a dot", QStringLiteral("READ"), QStringLiteral("0"), {QStringLiteral("README")}},
+        {"exclusion", QStringLiteral("-*.tmp;*.txt\r\n*.doc"), QStringLiteral("0"),
+         {QStringLiteral("README"), QStringLiteral("a.tar.gz"), QStringLiteral("raport.doc"),
+          QStringLiteral("strona.html")}},
+        {"last hour", QStringLiteral("*.txt"), QStringLiteral("-60"),
+         {QStringLiteral("notatki.txt"), QStringLiteral("nowe.txt"), QStringLiteral("pod/g.txt")}},
+        {"seven days", QStringLiteral("*.txt"), QStringLiteral("7"),
+         {QStringLiteral("notatki.txt"), QStringLiteral("nowe.txt"), QStringLiteral("pod/g.txt"),
+          QStringLiteral("stare.txt"), QStringLiteral("tydzien.txt")}},
+        {"age not a number", QStringLiteral("*.txt"), QStringLiteral("abc"), WszystkieTxt},
+    };
+    for (const auto &P : Przypadki) {
+        SCOPED_TRACE(P.Opis);
+        QTemporaryDir C;
+        auto D = Zadanie(16, Zr, C.path());
+        D.ZrodloLista = P.Lista;
+        D.CzasWaznosci = P.Wiek;
+        D.Pomin = QStringLiteral("pomijany");
+        const auto W = TKompresja::Wykonaj(D);
+        ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+        ASSERT_FALSE(W.Archiwum.isEmpty());
+        QStringList O = P.Oczekiwane;
+        O.sort();
+        EXPECT_EQ(Lista(W.Archiwum), O);
+    }
+}
+
+TEST(Kompresja, WgRozszerzeniaPomijaPlikiZajeteITylkoDoOdczytu)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("zr"));
+    Zapisz(Zr + QStringLiteral("/wolny.txt"), "w");
+    Zapisz(Zr + QStringLiteral("/otwarty.txt"), "o");
+    Zapisz(Zr + QStringLiteral("/tylko.txt"), "t");
+    QFile::setPermissions(Zr + QStringLiteral("/tylko.txt"), QFile::ReadOwner | QFile::ReadGroup);
+
+    QProcess Trzyma;
+    Trzyma.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 3<>\"$1\"; echo ok; exec sleep 30"),
+                                        QStringLiteral("sh"), Zr + QStringLiteral("/otwarty.txt")});
+    ASSERT_TRUE(Trzyma.waitForReadyRead(10000));
+
+    const QString Cel = T.filePath(QStringLiteral("nowy-cel"));   // missing: type 16 creates it
+    auto D = Zadanie(16, Zr, Cel);
+    D.ZrodloLista = QStringLiteral("*.txt");
+    const auto W = TKompresja::Wykonaj(D);
+    Trzyma.kill();
+    Trzyma.waitForFinished();
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    EXPECT_EQ(Lista(W.Archiwum), QStringList{QStringLiteral("wolny.txt")});
+    EXPECT_EQ(W.Uwagi.size(), 2);
+
+    auto Zly = Zadanie(16, Zr, T.filePath(QStringLiteral("brak/nizej")));
+    Zly.ZrodloLista = QStringLiteral("*.txt");
+    const auto W2 = TKompresja::Wykonaj(Zly);
+    EXPECT_TRUE(W2.Blad.startsWith(QStringLiteral("Nie można utworzyć folderu: "))) << qPrintable(W2.Blad);
+    EXPECT_TRUE(W2.Archiwum.isEmpty());
+}
+
+TEST(Kompresja, PrzerwanieUsuwaNiedokonczoneArchiwum)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("zr"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Cel);
+    for (int i = 0; i < 20; ++i)
+        Zapisz(Zr + QStringLiteral("/p%1.txt").arg(i), Tekst(5000));
+    Zapisz(Cel + QStringLiteral("/Dok-2016-03-01 22-00-00.zip"), "stare");
+    int Pytania = 0;
+    auto D = Zadanie(1, Zr, Cel);
+    D.Limit = 0;
+    D.Przerwij = [&Pytania] { return ++Pytania > 30; };
+    const auto W = TKompresja::Wykonaj(D);
+    EXPECT_TRUE(W.Przerwano);
+    EXPECT_FALSE(W.Blad.isEmpty());
+    EXPECT_TRUE(W.Archiwum.isEmpty());
+    EXPECT_EQ(PlikiWFolderze(Cel), QStringList{QStringLiteral("Dok-2016-03-01 22-00-00.zip")});
+}
+
+// The process dies in the middle of writing: the older archives stay as they were and nothing
+// lies under the new archive's final name.
+TEST(Kompresja, KoniecProcesuWTrakcieZapisu)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("zr"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Cel);
+    for (int i = 0; i < 200; ++i)
+        Zapisz(Zr + QStringLiteral("/p%1.txt").arg(i, 3, 10, QLatin1Char('0')), Tekst(20000));
+    const QStringList Stare = {QStringLiteral("Dok-2016-03-01 22-00-00.zip"),
+                               QStringLiteral("Dok-2016-03-02 22-00-00.zip")};
+    for (const QString &N : Stare)
+        Zapisz(Cel + QLatin1Char('/') + N, N.toUtf8());
+
+    QProcess P;
+    P.start(QStringLiteral(POMOCNIK_KOMPRESJI),
+            {QStringLiteral("1"), Zr, Cel, QStringLiteral("Dok"), STEMPEL, QStringLiteral("1"),
+             QString(), QString(), QString(), QStringLiteral("5")});
+    ASSERT_TRUE(P.waitForStarted());
+    QElapsedTimer Zegar;
+    Zegar.start();
+    bool Pisze = false;
+    while (!Pisze && Zegar.elapsed() < 20000) {
+        for (const QString &N : QDir(Cel).entryList(QDir::Files))
+            Pisze = Pisze || N.contains(QStringLiteral(".zip.part"));
+        if (!Pisze)
+            QThread::msleep(5);
+    }
+    ASSERT_TRUE(Pisze);
+    QThread::msleep(100);
+    ::kill(static_cast<pid_t>(P.processId()), SIGKILL);
+    P.waitForFinished();
+    EXPECT_EQ(P.exitStatus(), QProcess::CrashExit);
+
+    EXPECT_FALSE(QFile::exists(Cel + QStringLiteral("/Dok-2016-03-04 22-00-00.zip")));
+    for (const QString &N : Stare) {
+        QFile F(Cel + QLatin1Char('/') + N);
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly)) << qPrintable(N);
+        EXPECT_EQ(F.readAll(), N.toUtf8());
+    }
+}
