@@ -172,12 +172,11 @@ bool TBinInsertUpdateRow::Render(const TBinInsertRowItem& Item, bool IsInsert, Q
       Out = QStringLiteral("NULL");
       return true;
     }
+    // Unix seconds are read the same way in an update as in an insert.
     QString text = v;
-    if (IsInsert) {
-      const std::optional<qint64> secs = ReadWholeNumber(v);
-      if (secs && *secs > 0)
-        text = DateTimeText(FromLocalUnixSeconds(*secs));
-    }
+    const std::optional<qint64> secs = ReadWholeNumber(v);
+    if (secs && *secs > 0)
+      text = DateTimeText(FromLocalUnixSeconds(*secs));
     Out = Quote(DateTimeText(NeedDateTime(text)));
     return true;
   }
