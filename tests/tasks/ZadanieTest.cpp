@@ -1,0 +1,485 @@
+#include "app/core/Aplikacja.h"
+#include "db/BinDatabase.h"
+#include "db/BinTable.h"
+#include "tasks/GospodarzZadania.h"
+#include "tasks/RaportStatusu.h"
+#include "tasks/Zadanie.h"
+#include "tasks/ZadaniaFolderow.h"
+#include "tasks/record/DataTekst.h"
+
+#include "SerwerHttp.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <memory>
+
+namespace {
+
+// Records what the runner asked of its host; may be called from the runner thread.
+class TGospodarzTestowy : public TGospodarzZadania
+{
+public:
+    void OdswiezDrzewo() override { Dodaj(QStringLiteral("odswiez")); }
+    void StartAnimacji() override { Dodaj(QStringLiteral("start")); }
+    void StopAnimacji() override { Dodaj(QStringLiteral("stop")); }
+    void PokazKomunikat(const QString &tekst) override
+    {
+        Dodaj(QStringLiteral("komunikat:") + tekst);
+        if (PrzyKomunikacie)
+            PrzyKomunikacie();
+    }
+    void WlaczTimer() override { Dodaj(QStringLiteral("timer")); }
+    QStringList Wywolania() const
+    {
+        QMutexLocker l(&fMutex);
+        return fWywolania;
+    }
+    std::function<void()> PrzyKomunikacie;
+
+private:
+    void Dodaj(const QString &s)
+    {
+        QMutexLocker l(&fMutex);
+        fWywolania << s;
+    }
+    mutable QMutex fMutex;
+    QStringList fWywolania;
+};
+
+QString Czas(qint64 sekundyOdTeraz)
+{
+    return TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(sekundyOdTeraz));
+}
+
+struct TWiersz {
+    TWiersz(QString n, QString d, int c = 0, int t = 3, QString z = {}, QString ce = {}, QString s = {},
+            int st = 0, QString i = {}, QString k = {})
+        : nazwa(n), dt(d), cykl(c), typ(t), zrodlo(z), cel(ce), statusurl(s), status(st), ids(i), kodbat(k)
+    {
+    }
+    QString nazwa;
+    QString dt;
+    int cykl;
+    int typ;
+    QString zrodlo;
+    QString cel;
+    QString statusurl;
+    int status;
+    QString ids;  // empty: this installation
+    QString kodbat;
+};
+
+} // namespace
+
+class TZadanieTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> fFolder;
+    std::unique_ptr<TAplikacja> fApp;
+    TGospodarzTestowy *fHost = nullptr;
+    std::unique_ptr<TGospodarzTestowy> fHostWlasny;
+
+    TBinDatabase *Baza() { return fApp->BinDB; }
+
+    qint64 Dodaj(const TWiersz &w)
+    {
+        TBinDatabase *b = Baza();
+        b->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, zrodlo, cel, typ, status, "
+                                  "statusurl, kodbat, serror) VALUES ('%1', '%2', '%3', %4, '%5', '%6', %7, %8, '%9', '%10', '')")
+                       .arg(b->AddSlashes(w.ids.isEmpty() ? fApp->IDSYSTEMU : w.ids), b->AddSlashes(w.nazwa), w.dt)
+                       .arg(w.cykl)
+                       .arg(b->AddSlashes(w.zrodlo), b->AddSlashes(w.cel))
+                       .arg(w.typ)
+                       .arg(w.status)
+                       .arg(b->AddSlashes(w.statusurl), b->AddSlashes(w.kodbat)));
+        return b->GetLastInsertRowID();
+    }
+
+    QString Pole(qint64 id, const QString &pole)
+    {
+        return Baza()->GetValue(QStringLiteral("SELECT %1 FROM dkt_backups WHERE id=%2").arg(pole).arg(id));
+    }
+
+    // History rows of a task as "dt|status|serror", oldest first.
+    QStringList Historia(qint64 id)
+    {
+        QStringList w;
+        auto T = Baza()->GetTable(
+            QStringLiteral("SELECT * FROM dkt_backups_history WHERE idb=%1 ORDER BY id").arg(id));
+        for (; !T->Eof(); T->Next())
+            w << T->GetFieldByName("dt") + "|" + T->GetFieldByName("status") + "|" + T->GetFieldByName("serror");
+        return w;
+    }
+
+    std::unique_ptr<TZadanie> Przebieg(const QString &id = QString(), TParametryZadania p = {})
+    {
+        if (p.IDSYSTEMU.isEmpty())
+            p.IDSYSTEMU = fApp->IDSYSTEMU;
+        auto z = std::make_unique<TZadanie>(Baza(), fHost, p);
+        if (id.isEmpty())
+            z->UruchomOkresowy();
+        else
+            z->UruchomNaZadanie(id);
+        if (!z->wait(60000))
+            qFatal("runner pass did not end");
+        return z;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Power tasks must never reach a real logind.
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    }
+
+    void init()
+    {
+        fFolder = std::make_unique<QTemporaryDir>();
+        fApp = std::make_unique<TAplikacja>(fFolder->filePath("RurozedeDudevo"));
+        QCOMPARE(fApp->Start(), QString());
+        fHostWlasny = std::make_unique<TGospodarzTestowy>();
+        fHost = fHostWlasny.get();
+    }
+
+    void cleanup()
+    {
+        fApp.reset();
+        fFolder.reset();
+    }
+
+    void kolejnoscTolerancjaIWspolnyStempel()
+    {
+        const QDateTime dtDrugi = QDateTime::currentDateTime().addSecs(-3600);
+        const qint64 drugi = Dodaj({"drugi", TDataTekst::Tekst(dtDrugi), 1});
+        const qint64 pierwszy = Dodaj({"pierwszy", Czas(-7200), 0});
+        const qint64 rownyCzas = Dodaj({"trzeci", TDataTekst::Tekst(dtDrugi), -1});
+        const QString staryDt = Czas(-4 * 3600);
+        const qint64 stary = Dodaj({"stary", staryDt, 1});
+        const qint64 przyszly = Dodaj({"przyszly", Czas(3600), 1});
+        const qint64 obcy = Dodaj({"obcy", Czas(-60), 0, 3, {}, {}, {}, 0, "FFFF-FFFF"});
+        const qint64 wykonany = Dodaj({"wykonany", Czas(-60), 0, 3, {}, {}, {}, 2});
+        const qint64 pominiety = Dodaj({"pominiety", Czas(-60), 0, 3, {}, {}, {}, 4});
+
+        auto z = Przebieg();
+        QCOMPARE(z->BladPrzebiegu(), QString());
+        QCOMPARE(z->WykonaneZadania(), 4);
+
+        // Order: planned time, then id; one run stamp shared by every task of the pass.
+        auto T = Baza()->GetTable("SELECT idb, dt FROM dkt_backups_history ORDER BY id");
+        QStringList kolejnosc;
+        QSet<QString> stemple;
+        for (; !T->Eof(); T->Next()) {
+            kolejnosc << T->GetFields(0);
+            stemple << T->GetFields(1);
+        }
+        QCOMPARE(kolejnosc, (QStringList{QString::number(pierwszy), QString::number(drugi),
+                                         QString::number(rownyCzas), QString::number(pominiety)}));
+        QCOMPARE(stemple.size(), 1);
+        const QString stempel = *stemple.begin();
+        QCOMPARE(Pole(drugi, "dts"), stempel);
+        QCOMPARE(Pole(drugi, "dtk"), stempel);
+
+        QCOMPARE(Pole(pierwszy, "status"), QString("2"));
+        QCOMPARE(Pole(drugi, "status"), QString("0"));
+        QCOMPARE(Pole(drugi, "dt"), TDataTekst::Tekst(dtDrugi.addDays(1)));
+        QCOMPARE(Historia(pierwszy), QStringList{stempel + "|0|"});
+
+        // Older than the tolerance, in the future, another installation, done: untouched.
+        QCOMPARE(Pole(stary, "status"), QString("0"));
+        QCOMPARE(Pole(stary, "dt"), staryDt);
+        QVERIFY(Pole(stary, "dts").isEmpty());
+        QVERIFY(Historia(stary).isEmpty());
+        QVERIFY(Historia(przyszly).isEmpty());
+        QVERIFY(Historia(obcy).isEmpty());
+        QVERIFY(Historia(wykonany).isEmpty());
+
+        const QStringList w = fHost->Wywolania();
+        QCOMPARE(w.first(), QString("start"));
+        QCOMPARE(w.mid(w.size() - 2), (QStringList{"timer", "stop"}));
+        QCOMPARE(w.count("odswiez"), 8);
+    }
+
+    void nastepnyTerminOdStaregoDt()
+    {
+        const QDateTime dt = QDateTime::currentDateTime().addSecs(-3600);
+        const qint64 id = Dodaj({"dzienny", TDataTekst::Tekst(dt), 1});
+        Przebieg();
+        QCOMPARE(Pole(id, "dt"), TDataTekst::Tekst(dt.addDays(1)));
+        QCOMPARE(Pole(id, "status"), QString("0"));
+    }
+
+    void nadrabianieJednegoCykluNaPrzebieg()
+    {
+        const QDateTime dt = QDateTime::currentDateTime().addSecs(-2 * 3600 + 10);
+        const qint64 id = Dodaj({"co5", TDataTekst::Tekst(dt), -10});
+        int przebiegi = 0;
+        while (przebiegi < 40 && Przebieg()->WykonaneZadania() == 1)
+            ++przebiegi;
+        QCOMPARE(przebiegi, 24);
+        QCOMPARE(Historia(id).size(), 24);
+        QCOMPARE(Pole(id, "dt"), TDataTekst::Tekst(dt.addSecs(24 * 300)));
+    }
+
+    void toleranceZero()
+    {
+        TParametryZadania p;
+        p.OpcTolerancja = 0;
+        const qint64 id = Dodaj({"zero", Czas(-5), 0});
+        QCOMPARE(Przebieg(QString(), p)->WykonaneZadania(), 0);
+        QCOMPARE(Przebieg(QString::number(id), p)->WykonaneZadania(), 1);
+        QCOMPARE(Pole(id, "status"), QString("2"));
+    }
+
+    void akcjaSystemowaKonczyPrzebieg()
+    {
+        const QDateTime dt = QDateTime::currentDateTime().addSecs(-600);
+        const qint64 zamknij = Dodaj({"Zamknij", TDataTekst::Tekst(dt), 1, 5});
+        const qint64 po = Dodaj({"po", Czas(-60), 0});
+        auto z = Przebieg();
+        QCOMPARE(z->WykonaneZadania(), 1);
+        QCOMPARE(Historia(zamknij).size(), 1);
+        QVERIFY(Historia(zamknij).first().endsWith("|0|"));
+        QCOMPARE(Pole(zamknij, "dt"), TDataTekst::Tekst(dt.addDays(1)));
+        QVERIFY(Historia(po).isEmpty());
+        QCOMPARE(Pole(po, "status"), QString("0"));
+        QCOMPARE(Przebieg()->WykonaneZadania(), 1);
+        QCOMPARE(Historia(po).size(), 1);
+    }
+
+    void naZadanieWykonujeZakonczone()
+    {
+        const qint64 id = Dodaj({"raz", Czas(-99 * 3600), 0, 3, {}, {}, {}, 2});
+        const qint64 cykliczny = Dodaj({"dzienny", "2030-01-01 10:00:00", 1, 3, {}, {}, {}, 3});
+        QCOMPARE(Przebieg(QString::number(id))->WykonaneZadania(), 1);
+        QCOMPARE(Pole(id, "status"), QString("2"));
+        QCOMPARE(Przebieg(QString::number(cykliczny))->WykonaneZadania(), 1);
+        QCOMPARE(Pole(cykliczny, "status"), QString("0"));
+        QCOMPARE(Pole(cykliczny, "dt"), QString("2030-01-02 10:00:00"));
+        auto z = Przebieg("999");
+        QCOMPARE(z->WykonaneZadania(), 0);
+        QVERIFY(!Przebieg("1 OR 1=1")->BladPrzebiegu().isEmpty());
+    }
+
+    void nieczytelnyTerminNieBlokujeInnych()
+    {
+        const qint64 zly = Dodaj({"zly", "0000-00-00 zz", 0});
+        const qint64 dzienPierwszy = Dodaj({"dzien", QDateTime::currentDateTime().addSecs(-60).toString("dd-MM-yyyy HH:mm:ss"), 0});
+        const qint64 dobry = Dodaj({"dobry", Czas(-60), 0});
+        auto z = Przebieg();
+        QCOMPARE(z->BladPrzebiegu(), QString());
+        QCOMPARE(z->WykonaneZadania(), 2);
+        QCOMPARE(Pole(zly, "status"), QString("0"));
+        QCOMPARE(Historia(dzienPierwszy).size(), 1);
+        QCOMPARE(Historia(dobry).size(), 1);
+    }
+
+    void bladBazyKonczyPrzebiegZostawiajacStatus1()
+    {
+        const qint64 a = Dodaj({"a", Czas(-120), 0});
+        const qint64 b = Dodaj({"b", Czas(-60), 0});
+        Baza()->ExecSQL("CREATE TRIGGER blokada BEFORE UPDATE OF serror ON dkt_backups "
+                        "BEGIN SELECT RAISE(ABORT, 'zapis zablokowany'); END");
+        auto z = Przebieg();
+        QVERIFY2(z->BladPrzebiegu().contains("zapis zablokowany"), qPrintable(z->BladPrzebiegu()));
+        QVERIFY(Historia(a).isEmpty());
+        QCOMPARE(Pole(a, "status"), QString("1"));
+        QCOMPARE(Pole(b, "status"), QString("0"));
+        QCOMPARE(fHost->Wywolania().mid(fHost->Wywolania().size() - 2), (QStringList{"timer", "stop"}));
+    }
+
+    void przerwanyPrzebiegZostawiaZadanieWStatusie1()
+    {
+        const qint64 a = Dodaj({"komunikat", Czas(-120), 0, 2, "Uwaga"});
+        const qint64 b = Dodaj({"b", Czas(-60), 0});
+        TZadanie *biezacy = nullptr;
+        fHost->PrzyKomunikacie = [&] { biezacy->requestInterruption(); };
+        TParametryZadania p;
+        p.IDSYSTEMU = fApp->IDSYSTEMU;
+        TZadanie z(Baza(), fHost, p);
+        biezacy = &z;
+        z.UruchomOkresowy();
+        QVERIFY(z.wait(30000));
+        QVERIFY(fHost->Wywolania().contains("komunikat:Uwaga"));
+        QCOMPARE(Pole(a, "status"), QString("1"));
+        QVERIFY(Historia(a).isEmpty());
+        QCOMPARE(Pole(b, "status"), QString("0"));
+    }
+
+    void zadaniaFolderow()
+    {
+        const QString f = fFolder->path();
+        QDir().mkpath(f + "/Dane/pod");
+        QFile plik(f + "/Dane/pod/x.txt");
+        QVERIFY(plik.open(QIODevice::WriteOnly));
+        plik.write("x");
+        plik.close();
+        QDir().mkpath(f + "/Kopie");
+        QDir().mkpath(f + "/Zrodlo2/pod");
+        QDir().mkpath(f + "/Zrodlo3");
+
+        const qint64 kopia = Dodaj({"Dysk C:", Czas(-300), 0, 0, f + "/Dane", f + "/Kopie"});
+        const qint64 bezCelu = Dodaj({"bez celu", Czas(-290), 0, 0, f + "/Dane", f + "/Nie_ma/"});
+        const qint64 bezZrodla = Dodaj({"przenies", Czas(-280), 0, 10, f + "/Brak", f + "/Kopie"});
+        const qint64 przenies = Dodaj({"przenies", Czas(-270), 0, 10, f + "/Zrodlo2", f + "/Kopie/"});
+        const qint64 zawartosc = Dodaj({"zawartosc", Czas(-260), 0, 11, f + "/Zrodlo3/", f + "/Kopie"});
+        const qint64 wzgledny = Dodaj({"wzgledny", Czas(-250), 0, 0, f + "/Dane", "Kopie"});
+        auto z = Przebieg();
+        QCOMPARE(z->BladPrzebiegu(), QString());
+        QCOMPARE(z->WykonaneZadania(), 6);
+
+        const QString stempel = Pole(kopia, "dtk");
+        const QString dated = TZadaniaFolderow::FolderDatowany(f + "/Kopie/", "Dysk_C_", stempel);
+        QVERIFY(!dated.mid(2).contains(':'));
+        QVERIFY2(QFileInfo::exists(dated + "/Dane/pod/x.txt"), qPrintable(dated));
+        QCOMPARE(Historia(kopia), QStringList{stempel + "|0|"});
+
+        // A missing target is the task's failure, recorded like any other.
+        QCOMPARE(Pole(bezCelu, "status"), QString("2"));
+        QVERIFY(Pole(bezCelu, "serror").contains(f + "/Nie_ma/"));
+        QVERIFY(Historia(bezCelu).first().contains("|1|"));
+
+        QCOMPARE(Pole(bezZrodla, "serror"), "Nie odnaleziono folderu źródłowego: " + f + "/Brak/");
+        QCOMPARE(QDir(f + "/Kopie").entryList({"przenies-*"}, QDir::Dirs).size(), 1);
+
+        QVERIFY(!QFileInfo::exists(f + "/Zrodlo2"));
+        QVERIFY(QFileInfo::exists(TZadaniaFolderow::FolderDatowany(f + "/Kopie", "przenies", stempel) + "/Zrodlo2/pod"));
+        QCOMPARE(Pole(przenies, "serror"), QString());
+
+        QCOMPARE(Pole(zawartosc, "serror"), QString());
+        QVERIFY(QFileInfo(f + "/Zrodlo3").isDir());
+        QVERIFY(QDir(f + "/Zrodlo3").isEmpty());
+        QVERIFY(QFileInfo::exists(TZadaniaFolderow::FolderDatowany(f + "/Kopie", "zawartosc", stempel) + "/Zrodlo3"));
+        QVERIFY(QDir(f).entryList({"Zrodlo3-asx*"}, QDir::Dirs).isEmpty());
+
+        QVERIFY(!Pole(wzgledny, "serror").isEmpty());
+    }
+
+    void folderDatowany_data()
+    {
+        QTest::addColumn<QString>("cel");
+        QTest::addColumn<QString>("nazwa");
+        QTest::addColumn<QString>("oczekiwany");
+        QTest::newRow("z ukośnikiem") << "/k/" << "Dokumenty" << "/k/Dokumenty-2016-03-01 22-00-00";
+        QTest::newRow("bez ukośnika") << "/k" << "Dokumenty" << "/k/Dokumenty-2016-03-01 22-00-00";
+        QTest::newRow("dwukropek w celu") << "/a:b/" << "X" << "/a-b/X-2016-03-01 22-00-00";
+        QTest::newRow("dwukropek na drugim miejscu") << "C:/k/" << "X" << "C:/k/X-2016-03-01 22-00-00";
+    }
+
+    void folderDatowany()
+    {
+        QFETCH(QString, cel);
+        QFETCH(QString, nazwa);
+        QFETCH(QString, oczekiwany);
+        QCOMPARE(TZadaniaFolderow::FolderDatowany(cel, nazwa, "2016-03-01 22:00:00"), oczekiwany);
+    }
+
+    void adresRaportu_data()
+    {
+        QTest::addColumn<QString>("statusurl");
+        QTest::addColumn<QString>("poczatek");
+        QTest::newRow("bez pytajnika") << "http://h/r" << "http://h/r?&nazwa=";
+        QTest::newRow("z parametrem") << "http://h/r?x=1" << "http://h/r?x=1&nazwa=";
+        QTest::newRow("pytajnik na końcu") << "http://h/r?" << "http://h/r?&nazwa=";
+    }
+
+    void adresRaportu()
+    {
+        QFETCH(QString, statusurl);
+        QFETCH(QString, poczatek);
+        TRaportStatusu::TDane d{statusurl, "O''Brien", "Pominięto: c:\\o''brien\\  ", "jan", "pc", "7",
+                                "2016-03-01 22:00:05", "2016-03-01 22:00:00"};
+        const QByteArray a = TRaportStatusu::Adres(d);
+        QVERIFY2(a.startsWith(poczatek.toUtf8()), a.constData());
+        QVERIFY(!a.contains(' '));
+        const QUrlQuery q(QUrl::fromEncoded(a).query(QUrl::FullyEncoded).replace('+', "%2B"));
+        QCOMPARE(q.queryItemValue("nazwa", QUrl::FullyDecoded), QString("O''Brien"));
+        QCOMPARE(q.queryItemValue("errorstr", QUrl::FullyDecoded), QString("Pominięto: c:\\o''brien\\  "));
+        QCOMPARE(q.queryItemValue("czasstart", QUrl::FullyDecoded), QString("2016-03-01 22-00-05"));
+        QCOMPARE(q.queryItemValue("czaskoniec", QUrl::FullyDecoded), QString("2016-03-01 22-00-00"));
+        QCOMPARE(q.queryItemValue("id"), QString("7"));
+        QVERIFY(a.indexOf("&nazwa=") < a.indexOf("&errorstr=") && a.indexOf("&errorstr=") < a.indexOf("&uname=")
+                && a.indexOf("&uname=") < a.indexOf("&cname=") && a.indexOf("&cname=") < a.indexOf("&id=")
+                && a.indexOf("&id=") < a.indexOf("&czasstart=") && a.indexOf("&czasstart=") < a.indexOf("&czaskoniec="));
+    }
+
+    void raportyIAdresyWTle()
+    {
+        TSerwerHttp serwer;
+        QVERIFY(serwer.Uruchom());
+        const QString s = QString::fromUtf8(serwer.Adres(""));
+        const qint64 ok = Dodaj({"O'Brien", Czas(-300), 0, 3, {}, {}, s + "/raport"});
+        const qint64 blad500 = Dodaj({"pięćset", Czas(-290), 0, 3, {}, {}, s + "/status/500?x=1"});
+        const qint64 zawies = Dodaj({"zawies", Czas(-280), 0, 3, {}, {}, s + "/zawies"});
+        const qint64 wTle = Dodaj({"w tle", Czas(-270), 0, 15, s + "/w tle?a=ą"});
+        const qint64 wTle500 = Dodaj({"w tle 500", Czas(-260), 0, 15, s + "/status/503"});
+        const qint64 bezSerwera = Dodaj({"bez serwera", Czas(-250), 0, 15, "http://127.0.0.1:1/"});
+        TParametryZadania p;
+        p.HttpCaloscMs = 1500;
+        auto z = Przebieg(QString(), p);
+        QCOMPARE(z->WykonaneZadania(), 6);
+
+        QCOMPARE(Pole(ok, "serror"), QString());
+        const QStringList zadania = serwer.Zadania();
+        QString raport;
+        for (const QString &r : zadania)
+            if (r.startsWith("/raport"))
+                raport = r;
+        QVERIFY2(raport.startsWith("/raport?&nazwa=O%27%27Brien&errorstr=&uname="), qPrintable(raport));
+        QVERIFY(raport.contains(QString("&id=%1&czasstart=").arg(ok)));
+        QVERIFY(!raport.contains(' '));
+
+        QVERIFY2(Pole(blad500, "serror").contains("500"), qPrintable(Pole(blad500, "serror")));
+        QVERIFY(Historia(blad500).first().contains("|1|"));
+        QCOMPARE(Pole(blad500, "status"), QString("2"));
+        QVERIFY(!Pole(zawies, "serror").isEmpty());
+        QCOMPARE(Pole(wTle, "serror"), QString());
+        QVERIFY(zadania.contains("/w%20tle?a=%C4%85"));
+        QVERIFY(Pole(wTle500, "serror").contains("503"));
+        QVERIFY(!Pole(bezSerwera, "serror").isEmpty());
+    }
+
+    void komunikatKodWsadowyIUruchom()
+    {
+        const QString znacznik = fFolder->filePath("wsad");
+        const qint64 kom = Dodaj({"kom", Czas(-300), 0, 2, "Zażółć"});
+        const qint64 wsad = Dodaj({"wsad", Czas(-290), 0, 12, {}, {}, {}, 0, {}, "echo ok > '" + znacznik + "'\r\n"});
+        const qint64 uruchom = Dodaj({"uruchom", Czas(-280), 0, 4, {}, fFolder->filePath("nie_ma.odt")});
+        auto z = Przebieg();
+        QCOMPARE(z->WykonaneZadania(), 3);
+        QVERIFY(fHost->Wywolania().contains("komunikat:Zażółć"));
+        QCOMPARE(Pole(kom, "serror"), QString());
+        QCOMPARE(Pole(wsad, "serror"), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(znacznik), 10000);
+        QVERIFY(Pole(uruchom, "serror").contains("nie_ma.odt"));
+    }
+
+    void kompresja()
+    {
+        const QString f = fFolder->path();
+        QDir().mkpath(f + "/Zrodlo/pod");
+        QFile plik(f + "/Zrodlo/pod/a.txt");
+        QVERIFY(plik.open(QIODevice::WriteOnly));
+        plik.write(QByteArray(5000, 'a'));
+        plik.close();
+        QDir().mkpath(f + "/Arch");
+        const qint64 id = Dodaj({"Archiwum", Czas(-60), 0, 1, f + "/Zrodlo", f + "/Arch"});
+        QCOMPARE(Przebieg()->WykonaneZadania(), 1);
+        QCOMPARE(Pole(id, "serror"), QString());
+        const QStringList zipy = QDir(f + "/Arch").entryList({"Archiwum-*.zip"});
+        QCOMPARE(zipy.size(), 1);
+        QCOMPARE(QProcess::execute("unzip", {"-tq", f + "/Arch/" + zipy.first()}), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TZadanieTest)
+#include "ZadanieTest.moc"
