@@ -435,4 +435,15 @@ TEST(Kompresja, KoniecProcesuWTrakcieZapisu)
         ASSERT_TRUE(F.open(QIODevice::ReadOnly)) << qPrintable(N);
         EXPECT_EQ(F.readAll(), N.toUtf8());
     }
+
+    // A later run clears what the dead writer left once it is an hour old.
+    const QStringList Resztki = QDir(Cel).entryList({QStringLiteral("*.zip.part*")}, QDir::Files);
+    ASSERT_FALSE(Resztki.isEmpty());
+    for (const QString &N : Resztki)
+        UstawCzas(Cel + QLatin1Char('/') + N, QDateTime::currentDateTime().addSecs(-7200));
+    auto D = Zadanie(1, Zr, Cel);
+    D.Stempel = QStringLiteral("2016-03-05 22:00:00");
+    const auto W = TKompresja::Wykonaj(D);
+    EXPECT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    EXPECT_EQ(PlikiWFolderze(Cel), Stare + QStringList{QStringLiteral("Dok-2016-03-05 22-00-00.zip")});
 }

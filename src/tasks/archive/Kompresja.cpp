@@ -155,8 +155,29 @@ struct TPraca
 
     // Writes the collected entries under a temporary name beside the archive, flushes it and
     // gives it its final name only when all of that succeeded.
+    // Temporary files of this task's earlier runs that a crash or power loss left behind. One
+    // untouched for an hour belongs to no writer that is still working.
+    static void UsunPorzucone(const QString &Archiwum)
+    {
+        const QFileInfo Info(Archiwum);
+        const QString Poczatek = Info.fileName().chopped(QStringLiteral("yyyy-mm-dd hh-nn-ss.zip").size());
+        const QString Koncowka = QStringLiteral(".zip.part");
+        QDir Folder = Info.dir();
+        const QDateTime Granica = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        for (const QFileInfo &P : Folder.entryInfoList({Poczatek + QStringLiteral("*") + Koncowka + QStringLiteral("*")},
+                                                       QDir::Files | QDir::Hidden | QDir::CaseSensitive)) {
+            const QString N = P.fileName();
+            if (N.size() >= Poczatek.size() + 19 + Koncowka.size() && N.startsWith(Poczatek)
+                && N.mid(Poczatek.size() + 19, Koncowka.size()) == Koncowka
+                && !N.mid(Poczatek.size(), 19).contains(QLatin1Char('.'))
+                && P.lastModified().toUTC() < Granica)
+                QFile::remove(P.filePath());
+        }
+    }
+
     bool Zapisz(const QString &Archiwum)
     {
+        UsunPorzucone(Archiwum);
         const std::string Docelowe = Bajty(Archiwum);
         const std::string Tymczasowe = Docelowe + ".part";
         std::string Blad = Zapis.Zapisz(Tymczasowe, [this] { return Przerwane(); });
