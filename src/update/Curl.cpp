@@ -40,6 +40,25 @@ void TCurl::UstawPostep(TPostep F, void *Kontekst)
     fKontekst = Kontekst;
 }
 
+void TCurl::DoPamieci(qsizetype Limit)
+{
+    fLimit = Limit;
+    curl_easy_setopt(fH, CURLOPT_WRITEFUNCTION, &TCurl::ZapiszDoPamieci);
+    curl_easy_setopt(fH, CURLOPT_WRITEDATA, this);
+}
+
+size_t TCurl::ZapiszDoPamieci(char *Dane, size_t Rozmiar, size_t Ile, void *P)
+{
+    auto *Ja = static_cast<TCurl *>(P);
+    const qsizetype N = static_cast<qsizetype>(Rozmiar * Ile);
+    if (Ja->fTresc.size() + N > Ja->fLimit) {
+        Ja->fZaDuzo = true;
+        return 0;
+    }
+    Ja->fTresc.append(Dane, N);
+    return static_cast<size_t>(N);
+}
+
 int TCurl::Xferinfo(void *P, curl_off_t DlTotal, curl_off_t DlNow, curl_off_t, curl_off_t)
 {
     auto *Ja = static_cast<TCurl *>(P);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -28,6 +29,11 @@ public:
     QString Blad() const { return fBlad; }
     long StatusHttp() const;
 
+    // Keeps the body in memory, at most Limit bytes; a longer one fails the request.
+    void DoPamieci(qsizetype Limit);
+    const QByteArray &Tresc() const { return fTresc; }
+    bool ZaDuzo() const { return fZaDuzo; }
+
     // Called with (bytes so far, announced total or 0) from the transfer.
     using TPostep = void (*)(void *Kontekst, qint64 Teraz, qint64 Calosc);
     void UstawPostep(TPostep F, void *Kontekst);
@@ -37,6 +43,7 @@ public:
     static constexpr long ZastojS = 120;
 
 private:
+    static size_t ZapiszDoPamieci(char *Dane, size_t Rozmiar, size_t Ile, void *P);
     static int Xferinfo(void *P, curl_off_t DlTotal, curl_off_t DlNow, curl_off_t, curl_off_t);
 
     CURL *fH = nullptr;
@@ -45,6 +52,9 @@ private:
     TPostep fPostep = nullptr;
     void *fKontekst = nullptr;
     bool fPrzerwano = false;
+    QByteArray fTresc;
+    qsizetype fLimit = 0;
+    bool fZaDuzo = false;
     QString fBlad;
     char fBufor[CURL_ERROR_SIZE] = {};
 };

@@ -65,27 +65,6 @@ int DebugFtp(CURL *, curl_infotype Typ, char *Dane, size_t Rozmiar, void *P)
     return 0;
 }
 
-} // namespace
-
-namespace {
-
-struct TPamiec {
-    QByteArray Dane;
-    bool ZaDuzo = false;
-};
-
-size_t ZapiszDoPamieci(char *Dane, size_t Rozmiar, size_t Ile, void *P)
-{
-    auto *M = static_cast<TPamiec *>(P);
-    const qsizetype N = static_cast<qsizetype>(Rozmiar * Ile);
-    if (M->Dane.size() + N > TPobieranie::MaksStrona) {
-        M->ZaDuzo = true;
-        return 0;
-    }
-    M->Dane.append(Dane, N);
-    return static_cast<size_t>(N);
-}
-
 // The settings of an HTTP GET of this area: redirects, headers, user agent.
 void UstawHttp(TCurl &C)
 {
@@ -185,18 +164,16 @@ TPobieranie::TWynik TPobieranie::Uruchom(const QString &URL, const QString &Cel,
 std::optional<QByteArray> TPobieranie::Strona(const QString &URL, const std::atomic<bool> &Abort, QString *Blad)
 {
     TCurl C(&Abort);
-    TPamiec M;
     const QByteArray Adres = URL.toUtf8();
     UstawHttp(C);
     curl_easy_setopt(C.h(), CURLOPT_URL, Adres.constData());
-    curl_easy_setopt(C.h(), CURLOPT_WRITEFUNCTION, &ZapiszDoPamieci);
-    curl_easy_setopt(C.h(), CURLOPT_WRITEDATA, &M);
+    C.DoPamieci(MaksStrona);
     if (!C.Wykonaj()) {
         if (Blad)
-            *Blad = M.ZaDuzo ? QStringLiteral("Strona jest za duża.") : C.Blad();
+            *Blad = C.ZaDuzo() ? QStringLiteral("Strona jest za duża.") : C.Blad();
         return std::nullopt;
     }
-    return M.Dane;
+    return C.Tresc();
 }
 
 QString TPobieranie::Komunikat(TWynik Wynik, const QString &Cel)

@@ -20,41 +20,18 @@ QString TWatek::AdresZapytania(const QString &AdresSerwera, const QString &Wersj
     return Adres;
 }
 
-namespace {
-
-struct TBufor {
-    QByteArray Dane;
-    bool ZaDuzo = false;
-};
-
-size_t ZapiszOdpowiedz(char *Dane, size_t Rozmiar, size_t Ile, void *Cel)
-{
-    auto *B = static_cast<TBufor *>(Cel);
-    const size_t N = Rozmiar * Ile;
-    if (B->Dane.size() + static_cast<qsizetype>(N) > TWatek::MaksOdpowiedz) {
-        B->ZaDuzo = true;
-        return 0;
-    }
-    B->Dane.append(Dane, static_cast<qsizetype>(N));
-    return N;
-}
-
-} // namespace
-
 std::optional<QString> TWatek::Wyslij(const QString &Adres, const std::atomic<bool> *Stop)
 {
     TCurl C(Stop);
     if (!C.Ok())
         return std::nullopt;
     const QByteArray Url = Adres.toUtf8();
-    TBufor Bufor;
     curl_easy_setopt(C.h(), CURLOPT_URL, Url.constData());
     curl_easy_setopt(C.h(), CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(C.h(), CURLOPT_TIMEOUT_MS, 120000L);
     curl_easy_setopt(C.h(), CURLOPT_USERAGENT, UserAgent);
     curl_easy_setopt(C.h(), CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(C.h(), CURLOPT_WRITEFUNCTION, &ZapiszOdpowiedz);
-    curl_easy_setopt(C.h(), CURLOPT_WRITEDATA, &Bufor);
+    C.DoPamieci(MaksOdpowiedz);
     C.Naglowek("Accept: text/html, */*");
     C.Naglowek("Expect:");
     // An empty multipart form: libcurl writes the content type with its boundary and
@@ -63,9 +40,9 @@ std::optional<QString> TWatek::Wyslij(const QString &Adres, const std::atomic<bo
     curl_easy_setopt(C.h(), CURLOPT_MIMEPOST, Formularz);
     const bool Ok = C.Wykonaj();
     curl_mime_free(Formularz);
-    if (!Ok || Bufor.ZaDuzo)
+    if (!Ok)
         return std::nullopt;
-    return QString::fromUtf8(Bufor.Dane);
+    return QString::fromUtf8(C.Tresc());
 }
 
 void TWatek::Zatrzymaj()

@@ -79,8 +79,11 @@ int TAktualizacje::Tik(int Tag)
 {
     if (fWObsludze)
         return Tag;
-    if (Tag == 4 && !Watek && Haki().IsConnect())
-        Sprawdz();
+    if (Tag == 4 && !fSprawdzono) {
+        fSprawdzono = true;
+        if (Haki().IsConnect())
+            Sprawdz();
+    }
     if (Tag >= 6 && Tag <= 19 && !fObsluzona && !fDaneKontroli.isEmpty()) {
         fObsluzona = true;
         ObsluzOdpowiedz();

@@ -71,6 +71,7 @@ private:
     QStringList &fDaneKontroli;
     QString fPlikUstawien;
     QString fFolderDanych;
+    bool fSprawdzono = false;
     bool fWObsludze = false;
     bool fObsluzona = false;
 };
