@@ -77,7 +77,9 @@ QString TRaportHtml::DomyslnyArkusz()
 QString TRaportHtml::ZapiszPodglad(const QString &pathData, const QString &L)
 {
     const QString arkusz = Arkusz(pathData);
-    if (!QFileInfo::exists(arkusz) && QDir().mkpath(QFileInfo(arkusz).absolutePath())) {
+    const QDir folder(pathData);
+    if (!QFileInfo::exists(arkusz) && folder.exists()
+        && (folder.exists(QStringLiteral("data")) || folder.mkdir(QStringLiteral("data")))) {
         // A missing style sheet only leaves the page plain, so a failure here is not an error.
         QSaveFile css(arkusz);
         if (css.open(QIODevice::WriteOnly)) {

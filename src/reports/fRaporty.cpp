@@ -136,6 +136,12 @@ TfRaporty::TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathDa
     OdswiezDrzewo(false);
 }
 
+TfRaporty::~TfRaporty()
+{
+    // A window closed without done() (never shown, or destroyed by its owner) keeps its state too.
+    ZapiszStan();
+}
+
 QString TfRaporty::PlikUstawien() const
 {
     return fPathData + QLatin1String("config.ini");

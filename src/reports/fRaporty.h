@@ -21,6 +21,7 @@ class TfRaporty : public QDialog
     Q_OBJECT
 public:
     TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathData, QWidget *parent = nullptr);
+    ~TfRaporty() override;
 
     // Reloads the list from the database.
     void Odswiez();

@@ -1,0 +1,420 @@
+#include "db/BinDatabase.h"
+#include "reports/HistoriaModel.h"
+#include "reports/RaportHtml.h"
+#include "reports/Raporty.h"
+#include "reports/WykresHistorii.h"
+#include "reports/ZapytanieHistorii.h"
+#include "reports/fPodglad.h"
+#include "reports/fRaporty.h"
+#include "storage/IniFile.h"
+#include "tasks/record/RekordHistorii.h"
+#include "ui/common/MessageBoxHook.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString Ids = QStringLiteral("AAAA-0001");
+
+// Parent of the helpers' timers; a test's leftover timer must not act in the next test.
+std::unique_ptr<QObject> Zegary;
+
+// Runs `akcja` on the top modal window once one other than `pod` shows up.
+void GdyModalne(QWidget *pod, std::function<void(QWidget *)> akcja)
+{
+    if (!Zegary)
+        Zegary = std::make_unique<QObject>();
+    auto *t = new QTimer(Zegary.get());
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, [t, pod, akcja] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && w != pod) {
+            t->stop();
+            t->deleteLater();
+            akcja(w);
+        }
+    });
+    t->start();
+}
+
+void ZamknijModalne(QWidget *pod = nullptr)
+{
+    GdyModalne(pod, [](QWidget *w) { w->close(); });
+}
+
+QString PdfNaTekst(const QString &plik)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plik, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QByteArray Czytaj(const QString &plik)
+{
+    QFile f(plik);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class RaportyTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> fDir;
+    std::unique_ptr<TBinDatabase> fDB;
+    QString fPath;
+
+    void Dodaj(const QString &ids, const QString &nazwa, const QString &dt, const QString &serror)
+    {
+        fDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups_history (ids, idb, nazwa, dt, status, serror) "
+                                    "VALUES ('%1', 1, '%2', '%3', %4, '%5')")
+                         .arg(fDB->AddSlashes(ids), fDB->AddSlashes(nazwa), dt, serror.isEmpty() ? "0" : "1",
+                              fDB->AddSlashes(serror)));
+    }
+
+    static QStringList Nazwy(const TfRaporty &okno)
+    {
+        QStringList l;
+        for (const auto &w : okno.Model->Wiersze())
+            l << w.nazwa;
+        return l;
+    }
+
+    static QString Podglad(const QString &path)
+    {
+        const QByteArray dane = Czytaj(TRaportHtml::PlikPodgladu(path));
+        return QStringDecoder(QStringDecoder::Utf16LE)(dane.mid(2));
+    }
+
+private slots:
+    void init()
+    {
+        fDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(fDir->isValid());
+        fPath = fDir->path() + QLatin1Char('/');
+        fDB = std::make_unique<TBinDatabase>(QStringLiteral("SQLite"), QString(), QString(), QString(),
+                                             fPath + QStringLiteral("data.db"));
+        fDB->AlterTable(QString::fromLatin1(TRekordHistorii::TABELA), QString::fromLatin1(TRekordHistorii::SCHEMAT));
+        Dodaj(Ids, QStringLiteral("Kopia dysku"), QStringLiteral("2026-05-01 00:00:00"), QString());
+        Dodaj(Ids, QStringLiteral("Kopia dokumentów"), QStringLiteral("2026-05-15 12:00:00"),
+              QStringLiteral("Brak miejsca na dysku"));
+        Dodaj(Ids, QStringLiteral("Archiwum O'Briena"), QStringLiteral("2026-05-31 23:59:59"), QString());
+        Dodaj(Ids, QStringLiteral("Zdjęcia 50%"), QStringLiteral("2026-06-01 00:00:00"),
+              QStringLiteral("Nie można otworzyć"));
+        Dodaj(Ids, QStringLiteral("Serwer"), QStringLiteral("2026-04-30 23:59:59"), QString());
+        Dodaj(Ids, QStringLiteral("Zdjęcia 50x"), QStringLiteral("2026-05-20 08:00:00"), QString());
+        Dodaj(QStringLiteral("BBBB-0002"), QStringLiteral("Kopia obca"), QStringLiteral("2026-05-02 10:00:00"),
+              QString());
+        TMessageBoxHook::Wlacz(true);
+        TMessageBoxHook::Wyczysc();
+        TfPodglad::TestDrukuj = nullptr;
+        TfPodglad::TestZapiszJako = nullptr;
+    }
+
+    void cleanup()
+    {
+        Zegary.reset();
+        fDB.reset();
+        fDir.reset();
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("szukaj");
+        QTest::addColumn<QStringList>("nazwy");
+        const QStringList wszystkie = {"Kopia dysku",  "Kopia dokumentów", "Archiwum O'Briena",
+                                       "Zdjęcia 50%", "Serwer",           "Zdjęcia 50x"};
+        QTest::newRow("empty lists every own row") << QString() << wszystkie;
+        QTest::newRow("two blanks between words") << "kopia  dysku" << QStringList{"Kopia dysku", "Kopia dokumentów"};
+        QTest::newRow("word in the error text") << "miejsca" << QStringList{"Kopia dokumentów"};
+        QTest::newRow("ASCII case ignored") << "SERWER" << QStringList{"Serwer"};
+        QTest::newRow("apostrophe") << "O'Brien" << QStringList{"Archiwum O'Briena"};
+        QTest::newRow("percent is literal") << "50%" << QStringList{"Zdjęcia 50%"};
+        QTest::newRow("date text") << "2026-06" << QStringList{"Zdjęcia 50%"};
+        QTest::newRow("Pozytywny is not stored") << "Pozytywny" << QStringList{};
+    }
+
+    void search()
+    {
+        QFETCH(QString, szukaj);
+        QFETCH(QStringList, nazwy);
+        TfRaporty okno(*fDB, Ids, fPath);
+        okno.ESzukaj->setText(szukaj);
+        QStringList jest = Nazwy(okno);
+        jest.sort();
+        nazwy.sort();
+        QCOMPARE(jest, nazwy);
+        QVERIFY(TMessageBoxHook::Pytania().isEmpty());
+    }
+
+    void resultTexts()
+    {
+        TfRaporty okno(*fDB, Ids, fPath);
+        okno.ESzukaj->setText(QStringLiteral("Kopia"));
+        QCOMPARE(okno.Model->rowCount(), 2);
+        for (int w = 0; w < 2; ++w) {
+            const QString wynik = okno.Model->index(w, TZapytanieHistorii::kWynik).data().toString();
+            const bool blad = okno.Model->Wiersze().at(w).nazwa == QStringLiteral("Kopia dokumentów");
+            QCOMPARE(wynik, blad ? QStringLiteral("Brak miejsca na dysku") : QStringLiteral("Pozytywny"));
+        }
+        QCOMPARE(okno.Model->headerData(TZapytanieHistorii::kWynik, Qt::Horizontal).toString(),
+                 QStringLiteral("Wynik"));
+    }
+
+    void monthFilter()
+    {
+        TfRaporty okno(*fDB, Ids, fPath);
+        QCOMPARE(okno.EDataTag(), 0);
+        QCOMPARE(okno.Model->rowCount(), 6);
+        okno.EData->setDate(QDate(2026, 5, 10));
+        QCOMPARE(okno.EDataTag(), 1);
+        QStringList jest = Nazwy(okno);
+        jest.sort();
+        QCOMPARE(jest, (QStringList{"Archiwum O'Briena", "Kopia dokumentów", "Kopia dysku", "Zdjęcia 50x"}));
+
+        // The chart counts the month's runs per day, failures apart.
+        QCOMPARE(okno.Wykres->Sukcesy().size(), 31);
+        QCOMPARE(okno.Wykres->Sukcesy().at(0), 1);
+        QCOMPARE(okno.Wykres->Bledy().at(14), 1);
+        QCOMPARE(okno.Wykres->Sukcesy().at(30), 1);
+
+        // The month stays on while the search changes.
+        okno.ESzukaj->setText(QStringLiteral("Zdjęcia"));
+        QCOMPARE(Nazwy(okno), QStringList{"Zdjęcia 50x"});
+    }
+
+    void orderingSurvivesReopen()
+    {
+        const QStringList rosnaco = {"Archiwum O'Briena", "Kopia dokumentów", "Kopia dysku",
+                                     "Serwer",            "Zdjęcia 50%",      "Zdjęcia 50x"};
+        QStringList malejaco = rosnaco;
+        std::reverse(malejaco.begin(), malejaco.end());
+        {
+            TfRaporty okno(*fDB, Ids, fPath);
+            okno.KliknijNaglowek(TZapytanieHistorii::kNazwa);
+            QCOMPARE(Nazwy(okno), rosnaco);
+            okno.Drzewo->header()->moveSection(okno.Drzewo->header()->visualIndex(TZapytanieHistorii::kData), 1);
+            okno.reject();
+        }
+        {
+            TfRaporty okno(*fDB, Ids, fPath);
+            QCOMPARE(okno.KolumnaSortowania(), int(TZapytanieHistorii::kNazwa));
+            QVERIFY(!okno.Malejaco());
+            QCOMPARE(Nazwy(okno), rosnaco);
+            QCOMPARE(okno.Drzewo->header()->visualIndex(TZapytanieHistorii::kData), 1);
+            okno.KliknijNaglowek(TZapytanieHistorii::kNazwa);
+            QCOMPARE(Nazwy(okno), malejaco);
+            okno.close();
+        }
+        {
+            TIniFile ini(fPath + QStringLiteral("config.ini"));
+            QCOMPARE(ini.ReadInteger(QStringLiteral("Tree2"), QStringLiteral("SortColumn"), -9), 2);
+            QCOMPARE(ini.ReadInteger(QStringLiteral("Tree2"), QStringLiteral("SortDirection"), -9), 1);
+            QCOMPARE(ini.ReadInteger(QStringLiteral("Tree2"), QStringLiteral("Column3"), -9), 1);
+            QVERIFY(ini.ReadBool(QStringLiteral("Tree2"), QStringLiteral("VColumn4"), false));
+        }
+        {
+            TfRaporty okno(*fDB, Ids, fPath);
+            QVERIFY(okno.Malejaco());
+            QCOMPARE(Nazwy(okno), malejaco);
+            // The result column orders by the error text; the marker column removes the ordering.
+            okno.KliknijNaglowek(TZapytanieHistorii::kWynik);
+            QCOMPARE(okno.Model->Wiersze().last().serror, QStringLiteral("Nie można otworzyć"));
+            okno.KliknijNaglowek(TZapytanieHistorii::kZnacznik);
+            QCOMPARE(okno.KolumnaSortowania(), -1);
+            QCOMPARE(okno.Model->Wiersze().first().nazwa, QStringLiteral("Kopia dysku"));
+        }
+    }
+
+    void printRows_data()
+    {
+        QTest::addColumn<QList<int>>("zaznaczone");
+        QTest::addColumn<int>("wierszy");
+        QTest::newRow("none prints all") << QList<int>{} << 6;
+        QTest::newRow("one prints all") << QList<int>{2} << 6;
+        QTest::newRow("three print three") << QList<int>{0, 2, 4} << 3;
+    }
+
+    void printRows()
+    {
+        QFETCH(QList<int>, zaznaczone);
+        QFETCH(int, wierszy);
+        TfRaporty okno(*fDB, Ids, fPath);
+        for (int w : zaznaczone)
+            okno.Drzewo->selectionModel()->select(okno.Model->index(w, 1),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        okno.Drzewo->header()->setSectionHidden(TZapytanieHistorii::kId, true);
+        ZamknijModalne(&okno);
+        okno.MnDrukujTabeleClick();
+
+        const QString strona = Podglad(fPath);
+        QVERIFY(strona.contains(QLatin1String("<h1>Raport z dnia ")));
+        QCOMPARE(strona.count(QLatin1String("<tr>")), 1 + wierszy);
+        QVERIFY(strona.contains(QLatin1String("<th>Nazwa</th><th>Data operacji</th><th>Wynik</th></tr>")));
+        QVERIFY(!strona.contains(QLatin1String("<th>ID</th>")));
+        QVERIFY(strona.contains(QLatin1String("<td>Archiwum O'Briena</td>")));
+    }
+
+    void previewFile()
+    {
+        const QString css = fPath + QStringLiteral("data/style.css");
+        QCOMPARE(TRaportHtml::ZapiszPodglad(fPath, QStringLiteral("<h1>Nagłówek</h1>\n<p>a &lt; b</p>")), QString());
+        const QByteArray dane = Czytaj(TRaportHtml::PlikPodgladu(fPath));
+        QVERIFY(dane.startsWith("\xFF\xFE"));
+        const QString strona = Podglad(fPath);
+        QCOMPARE(strona,
+                 QStringLiteral("<html><head><meta HTTP-EQUIV=\"content-type\" CONTENT=\"text/html; "
+                                "charset=UTF-16\">\r\n<link rel=\"stylesheet\" href=\"%1\" type=\"text/css\" "
+                                "media=\"all\">\r\n</head><body>\r\n<h1>Nagłówek</h1>\r\n<p>a &lt; b</p>\r\n"
+                                "</body></html>\r\n")
+                     .arg(css));
+        QCOMPARE(QString::fromUtf8(Czytaj(css)), TRaportHtml::DomyslnyArkusz());
+
+        // The user's own style sheet is never replaced.
+        QFile f(css);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("h1 { color: red; }\n");
+        f.close();
+        QCOMPARE(TRaportHtml::ZapiszPodglad(fPath, QStringLiteral("<p>x</p>")), QString());
+        QCOMPARE(Czytaj(css), QByteArray("h1 { color: red; }\n"));
+
+        // Cell texts cannot break the table.
+        Dodaj(Ids, QStringLiteral("<b>zadanie</b> & co"), QStringLiteral("2026-05-03 10:00:00"), QString());
+        TfRaporty okno(*fDB, Ids, fPath);
+        okno.ESzukaj->setText(QStringLiteral("zadanie"));
+        QVERIFY(okno.TabelaDoWydruku().contains(QLatin1String("<td>&lt;b&gt;zadanie&lt;/b&gt; &amp; co</td>")));
+    }
+
+    void unwritablePreviewIsReported()
+    {
+        const QString brak = fPath + QStringLiteral("brak/folder/");
+        QCOMPARE(Wydruki(brak, QStringLiteral("<p>x</p>")), 0);
+        QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+        QVERIFY(TMessageBoxHook::Pytania().first().Text.contains(QLatin1String("preview.htm")));
+    }
+
+    void previewOutcomes()
+    {
+        QCOMPARE(TRaportHtml::ZapiszPodglad(fPath, TRaportHtml::Fragment(QStringLiteral("<p>Kopia dysku</p>"),
+                                                                         QDateTime::currentDateTime())),
+                 QString());
+        const QString plik = TRaportHtml::PlikPodgladu(fPath);
+        {
+            TfPodglad p;
+            QVERIFY(p.Otworz(plik));
+            ZamknijModalne();
+            p.exec();
+            QCOMPARE(p.Tag(), 0);
+        }
+        {
+            TfPodglad p;
+            QVERIFY(p.Otworz(plik));
+            ZamknijModalne(&p);
+            p.TbPodgladClick();
+            QCOMPARE(p.Tag(), 1);
+            TfPodglad::TestZapiszJako = [this] { return fPath + QStringLiteral("kopia.htm"); };
+            p.TbZapiszJakoClick();
+            QCOMPARE(p.Tag(), 2);
+            QCOMPARE(Czytaj(fPath + QStringLiteral("kopia.htm")), Czytaj(plik));
+        }
+        {
+            // A failed save is reported rather than passed over.
+            TfPodglad p;
+            QVERIFY(p.Otworz(plik));
+            TfPodglad::TestZapiszJako = [this] { return fPath + QStringLiteral("brak/raport.pdf"); };
+            p.TbZapiszJakoClick();
+            QCOMPARE(p.Tag(), 2);
+            QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+        }
+        // Wydruki returns what the user did last in the preview.
+        TfPodglad::TestZapiszJako = [this] { return fPath + QStringLiteral("raport.pdf"); };
+        GdyModalne(nullptr, [](QWidget *w) {
+            auto *p = qobject_cast<TfPodglad *>(w);
+            QVERIFY(p);
+            p->TbZapiszJakoClick();
+            p->close();
+        });
+        QCOMPARE(Wydruki(fPath, QStringLiteral("<p>Kopia dysku</p>")), 2);
+        QVERIFY(QFile::exists(fPath + QStringLiteral("raport.pdf")));
+    }
+
+    void pdfAndPrintHeaders()
+    {
+        TfRaporty okno(*fDB, Ids, fPath);
+        QCOMPARE(TRaportHtml::ZapiszPodglad(
+                     fPath, TRaportHtml::Fragment(okno.TabelaDoWydruku(), QDateTime(QDate(2026, 6, 2), QTime(9, 5, 7)))),
+                 QString());
+        TfPodglad p;
+        QVERIFY(p.Otworz(TRaportHtml::PlikPodgladu(fPath)));
+
+        const QString pdf = fPath + QStringLiteral("raport.pdf");
+        TfPodglad::TestZapiszJako = [pdf] { return pdf; };
+        p.TbZapiszJakoClick();
+        const QString tekst = PdfNaTekst(pdf);
+        QVERIFY2(tekst.contains(QLatin1String("Raport z dnia 2026-06-02 09:05:07")), qPrintable(tekst));
+        QVERIFY(tekst.contains(QStringLiteral("Kopia dokumentów")));
+        QVERIFY(tekst.contains(QLatin1String("Brak miejsca na dysku")));
+
+        auto drukujDo = [](const QString &plik) {
+            TfPodglad::TestDrukuj = [plik](QPrinter &d) {
+                d.setOutputFormat(QPrinter::PdfFormat);
+                d.setOutputFileName(plik);
+                return true;
+            };
+        };
+        const QString druk1 = fPath + QStringLiteral("druk1.pdf");
+        drukujDo(druk1);
+        p.TbDrukujClick();
+        QCOMPARE(p.Tag(), 1);
+        const QString t1 = PdfNaTekst(druk1);
+        QVERIFY2(t1.contains(QLatin1String("Strona 1 z 1")) && t1.contains(QLatin1String("Tormelin Backup")),
+                 qPrintable(t1));
+
+        // After the print preview the header and footer stay empty for later prints.
+        ZamknijModalne(&p);
+        p.TbPodgladClick();
+        const QString druk2 = fPath + QStringLiteral("druk2.pdf");
+        drukujDo(druk2);
+        p.TbDrukujClick();
+        const QString t2 = PdfNaTekst(druk2);
+        QVERIFY(t2.contains(QStringLiteral("Kopia dokumentów")));
+        QVERIFY2(!t2.contains(QLatin1String("Strona")) && !t2.contains(QLatin1String("Tormelin Backup")),
+                 qPrintable(t2));
+    }
+
+    void keys()
+    {
+        TfRaporty okno(*fDB, Ids, fPath);
+        okno.show();
+        QApplication::setActiveWindow(&okno);
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+        okno.ESzukaj->setFocus();
+        QTRY_VERIFY(okno.ESzukaj->hasFocus());
+        QTest::keyClick(okno.ESzukaj, Qt::Key_Return);
+        QVERIFY(!okno.ESzukaj->hasFocus());
+        QVERIFY(okno.isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!okno.isVisible());
+    }
+};
+
+QTEST_MAIN(RaportyTest)
+#include "RaportyTest.moc"
