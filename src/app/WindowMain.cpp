@@ -1,19 +1,65 @@
 #include "app/EntryPoints.h"
 
+#include "app/fGlowny.h"
+#include "platform/JednaInstancja.h"
+#include "platform/SygnalZakonczenia.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QSessionManager>
+
+#include <clocale>
+#include <memory>
 
 namespace Tormelin {
 
+namespace {
+// Numbers and dates read and written as text use "." and "yyyy-mm-dd hh:nn:ss" whatever the
+// desktop's language.
+void UstawFormaty()
+{
+    QLocale c(QLocale::C);
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(c);
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+QString SciezkaPliku(const char *argv0)
+{
+    return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath();
+}
+} // namespace
+
 int RunWindow(int argc, char **argv)
 {
+    UstawFormaty();
+    const QString exe = argc > 0 ? SciezkaPliku(argv[0]) : QString();
+    TJednaInstancja blokada(TJednaInstancja::NazwaMuteksu(exe));
+    if (!blokada.Zajmij())
+        return 0;
+
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Tormelin Backup"));
-    QLabel label(QStringLiteral("Tormelin Backup 21.11.10"));
-    label.setWindowTitle(QStringLiteral("Tormelin Backup 21.11.10"));
-    label.resize(900, 400);
-    label.show();
-    return app.exec();
+    UstawFormaty();
+    QGuiApplication::setDesktopFileName(QStringLiteral("RurozedeDudevo"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    auto okno = std::make_unique<TfGlowny>(QString());
+    if (!okno->FormCreate())
+        return okno->KodWyjscia();
+    QObject::connect(okno.get(), &TfGlowny::Zamknieto, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    // The end of the desktop session, and SIGTERM / SIGHUP, close without questions.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, okno.get(),
+                     [w = okno.get()](QSessionManager &) { w->WymusZamkniecie(); });
+    TSygnalZakonczenia sygnaly;
+    QObject::connect(&sygnaly, &TSygnalZakonczenia::Zakonczenie, okno.get(), &TfGlowny::WymusZamkniecie);
+
+    okno->Pokaz();
+    const int kod = app.exec();
+    okno.reset();
+    return kod;
 }
 
 } // namespace Tormelin

@@ -1,0 +1,600 @@
+#include "app/fGlowny.h"
+
+#include "app/core/Aplikacja.h"
+#include "app/fAbout.h"
+#include "db/BinDatabase.h"
+#include "platform/Autostart.h"
+#include "platform/Foldery.h"
+#include "storage/IniFile.h"
+#include "storage/Ustawienia.h"
+#include "tasks/Zadanie.h"
+#include "ui/common/Czekac.h"
+#include "ui/common/MessageBox.h"
+#include "ui/common/Wyglad.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QThread>
+#include <QTimer>
+#include <QTreeView>
+#include <QUrl>
+
+#include <exception>
+#include <stdexcept>
+
+// The pictures live in this static library; their registration must be asked for.
+static void WczytajZasoby()
+{
+    Q_INIT_RESOURCE(tormelin);
+}
+
+const QString TfGlowny::Tytul = QStringLiteral("Tormelin Backup");
+const QString TfGlowny::Wersja = QStringLiteral("21.11.10");
+
+namespace {
+const QString kBrakBazy = QStringLiteral("Nie można odnaleźć bazy danych!");
+const QColor kZielony(173, 216, 95);
+
+void KomunikatProsty(const QString &tekst)
+{
+    AMessageBox(tekst, TfGlowny::Tytul, MB_OK);
+}
+} // namespace
+
+TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
+    : QMainWindow(parent)
+    , fAplikacja(std::make_unique<TAplikacja>(exePath))
+    , fExePath(exePath)
+{
+    WczytajZasoby();
+    setObjectName(QStringLiteral("fGlowny"));
+    Argumenty = QCoreApplication::arguments();
+    MinDate = QDateTime(QDate(2015, 12, 31), QTime(0, 0));
+    Weryfikacja = [this] { return fAplikacja->OpcHasloUstawione.isEmpty(); };
+    UstawOknoGlowne(this);
+    UstawOknoGlowneProgramu(this);
+
+    TimerOgolne = new QTimer(this);
+    TimerOgolne->setObjectName(QStringLiteral("TimerOgolne"));
+    TimerOgolne->setInterval(1000);
+    connect(TimerOgolne, &QTimer::timeout, this, &TfGlowny::TimerOgolneTimer);
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(1000);
+    connect(Timer, &QTimer::timeout, this, &TfGlowny::TimerTimer);
+    fAnimacja = new QTimer(this);
+    fAnimacja->setInterval(100);
+    connect(fAnimacja, &QTimer::timeout, this, &TfGlowny::KrokAnimacji);
+
+    setMinimumSize(900, 400);
+    auto *sb = new QStatusBar(this);
+    fPanel0 = new QLabel(sb);
+    fPanel0->setObjectName(QStringLiteral("Panel0"));
+    sb->addWidget(fPanel0);
+    setStatusBar(sb);
+}
+
+TfGlowny::~TfGlowny()
+{
+    fZamykanie = true;
+    TimerOgolne->stop();
+    Timer->stop();
+    fAnimacja->stop();
+    ZatrzymajZadanie();
+    if (fUtworzony)
+        ZapiszUstawienia();
+    fDaneKontroli.clear();
+    if (Tray)
+        Tray->hide();
+    fAplikacja->ZamknijBaze();
+    if (OknoGlowneProgramu() == this)
+        UstawOknoGlowneProgramu(nullptr);
+}
+
+bool TfGlowny::FormCreate()
+{
+    UseIconTitleFont(this);
+    fDaneKontroli.clear();
+    WymusZgode = false;
+    Zadanie = nullptr;
+
+    const QString bladFolderow = fAplikacja->UstalFoldery();
+    if (!bladFolderow.isEmpty()) {
+        KomunikatProsty(bladFolderow);
+        fKodWyjscia = 1;
+        return false;
+    }
+
+    const QString naglowek = Tytul + QLatin1Char(' ') + Wersja;
+    fPanel0->setText(naglowek);
+    setWindowTitle(naglowek);
+
+    UtworzMenu();
+    UtworzListe();
+    UtworzTray();
+
+    try {
+        CzytajUstawienia();
+    } catch (const std::exception &e) {
+        // An unreadable settings file: the defaults stay.
+        qWarning("config.ini: %s", e.what());
+    }
+
+    if (!fAplikacja->OtworzBaze().isEmpty() || !fAplikacja->BinDB) {
+        KomunikatProsty(kBrakBazy);
+        fKodWyjscia = 0;
+        return false;
+    }
+
+    // The start counter is written only now, so a start without a database does not count.
+    try {
+        TIniFile ini(fAplikacja->SciezkaUstawien());
+        TUstawienia::Zapisz(ini, TUstawienia::RunCount, TUstawienia::Czytaj(ini, TUstawienia::RunCount) + 1);
+        if (!ini.ZapiszPlik())
+            qWarning("config.ini could not be written");
+    } catch (const std::exception &e) {
+        qWarning("config.ini: %s", e.what());
+    }
+
+    const QString bladTabel = fAplikacja->AktualizujTabele();
+    if (!bladTabel.isEmpty()) {
+        KomunikatProsty(bladTabel);
+        fKodWyjscia = 1;
+        return false;
+    }
+
+    fUtworzony = true;
+    OdswiezDrzewo();
+    TimerOgolne->start();
+    return true;
+}
+
+void TfGlowny::CzytajUstawienia()
+{
+    // TIniFile writes its file back when destroyed, and a start that cannot open the
+    // database must leave config.ini as it was: read a private copy.
+    const QString kopia = TFoldery::FolderTymczasowy()
+                          + QStringLiteral("config-okno-%1.ini").arg(QCoreApplication::applicationPid());
+    QFile::remove(kopia);
+    if (QFileInfo::exists(fAplikacja->SciezkaUstawien()) && !QFile::copy(fAplikacja->SciezkaUstawien(), kopia))
+        throw std::runtime_error("config.ini cannot be read");
+    struct TUsun
+    {
+        QString plik;
+        ~TUsun() { QFile::remove(plik); }
+    } usun{kopia};
+    const TIniFile ini(kopia);
+    fAplikacja->WczytajUstawienia(ini);
+
+    if (TUstawienia::Czytaj(ini, TUstawienia::RunCount) == 1) {
+        const QString program = fAplikacja->_PATH + QStringLiteral("RurozedeDudevo");
+        const QStringList args{QStringLiteral("/min")};
+        if (TAutostart::Odczytaj() != TAutostart::Polecenie(program, args)) {
+            const QString blad = TAutostart::Zapisz(program, args);
+            if (!blad.isEmpty())
+                qWarning("autostart: %s", qPrintable(blad));
+        }
+    }
+
+    const QRect g = geometry();
+    const int left = TUstawienia::Czytaj(ini, TUstawienia::Left, g.x());
+    const int top = TUstawienia::Czytaj(ini, TUstawienia::Top, g.y());
+    const int width = TUstawienia::Czytaj(ini, TUstawienia::Width, g.width());
+    const int height = TUstawienia::Czytaj(ini, TUstawienia::Height, g.height());
+    move(left, top);
+    resize(width, height);
+    fMaksymalizowane = TUstawienia::Czytaj(ini, TUstawienia::Maximized, true);
+
+    if (fDrzewo) {
+        QHeaderView *h = fDrzewo->header();
+        const QString s = TUstawienia::SekcjaTree;
+        const int kol = TUstawienia::Czytaj(ini, TUstawienia::SortColumn(s), h->sortIndicatorSection());
+        const bool malejaco = TUstawienia::Czytaj(ini, TUstawienia::SortDirection(s), 0) != 0;
+        h->setSortIndicator(kol, malejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
+        for (int i = 0; i < h->count(); ++i) {
+            const int poz = TUstawienia::Czytaj(ini, TUstawienia::Column(s, i), h->visualIndex(i));
+            if (poz >= 0 && poz < h->count())
+                h->moveSection(h->visualIndex(i), poz);
+            const int szer = TUstawienia::Czytaj(ini, TUstawienia::WColumn(s, i), h->sectionSize(i));
+            if (szer > 0)
+                h->resizeSection(i, szer);
+            h->setSectionHidden(i, !TUstawienia::Czytaj(ini, TUstawienia::VColumn(s, i), !h->isSectionHidden(i)));
+        }
+    }
+
+    fHelpURL = TUstawienia::Czytaj(ini, TUstawienia::HelpURL);
+    fHomeURL = TUstawienia::Czytaj(ini, TUstawienia::HomeURL);
+}
+
+void TfGlowny::ZapiszUstawienia()
+{
+    try {
+        TIniFile ini(fAplikacja->SciezkaUstawien());
+        TUstawienia::Zapisz(ini, TUstawienia::Maximized, fMaksymalizowane);
+        if (!fMaksymalizowane) {
+            const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+            TUstawienia::Zapisz(ini, TUstawienia::Width, g.width());
+            TUstawienia::Zapisz(ini, TUstawienia::Height, g.height());
+            TUstawienia::Zapisz(ini, TUstawienia::Top, g.y());
+            TUstawienia::Zapisz(ini, TUstawienia::Left, g.x());
+        }
+        if (fDrzewo) {
+            QHeaderView *h = fDrzewo->header();
+            const QString s = TUstawienia::SekcjaTree;
+            TUstawienia::Zapisz(ini, TUstawienia::SortColumn(s), h->sortIndicatorSection());
+            TUstawienia::Zapisz(ini, TUstawienia::SortDirection(s),
+                                h->sortIndicatorOrder() == Qt::DescendingOrder ? 1 : 0);
+            for (int i = 0; i < h->count(); ++i) {
+                TUstawienia::Zapisz(ini, TUstawienia::Column(s, i), h->visualIndex(i));
+                TUstawienia::Zapisz(ini, TUstawienia::WColumn(s, i), h->sectionSize(i));
+                TUstawienia::Zapisz(ini, TUstawienia::VColumn(s, i), !h->isSectionHidden(i));
+            }
+        }
+        TUstawienia::Zapisz(ini, TUstawienia::FolderSrc, fAplikacja->OpcFromFolder);
+        TUstawienia::Zapisz(ini, TUstawienia::FolderDst, fAplikacja->OpcToFolder);
+        if (!ini.ZapiszPlik())
+            qWarning("config.ini could not be written");
+    } catch (const std::exception &e) {
+        qWarning("config.ini: %s", e.what());
+    }
+}
+
+void TfGlowny::UtworzMenu()
+{
+    auto *mnProgram = menuBar()->addMenu(QStringLiteral("&Program"));
+    auto *zakoncz = mnProgram->addAction(QStringLiteral("Zakończ program"));
+    zakoncz->setObjectName(QStringLiteral("MnZakonczProgram"));
+    zakoncz->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    connect(zakoncz, &QAction::triggered, this, &TfGlowny::ZakonczProgram);
+    auto *mnPomoc = menuBar()->addMenu(QStringLiteral("Pomoc"));
+    auto *pomoc = mnPomoc->addAction(QStringLiteral("Pomoc"));
+    pomoc->setObjectName(QStringLiteral("MnIndeksPomocy"));
+    connect(pomoc, &QAction::triggered, this, &TfGlowny::MnIndeksPomocyClick);
+    auto *oProgramie = mnPomoc->addAction(QStringLiteral("O programie"));
+    oProgramie->setObjectName(QStringLiteral("MnOprogramie"));
+    connect(oProgramie, &QAction::triggered, this, &TfGlowny::MnOprogramieClick);
+}
+
+void TfGlowny::UtworzListe()
+{
+    // The task list's columns, until the list itself fills this area.
+    auto *widok = new QTreeView(this);
+    widok->setObjectName(QStringLiteral("Drzewo"));
+    auto *model = new QStandardItemModel(0, 8, widok);
+    model->setHorizontalHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Pozostało"),
+                                      QStringLiteral("Data"), QStringLiteral("Cykl"), QStringLiteral("Typ"),
+                                      QStringLiteral("Status"), QStringLiteral("Ostatnio"),
+                                      QStringLiteral("Błąd")});
+    widok->setModel(model);
+    widok->setRootIsDecorated(false);
+    widok->header()->setSectionsMovable(true);
+    widok->header()->setSortIndicatorShown(true);
+    widok->header()->setSortIndicator(0, Qt::AscendingOrder);
+    setCentralWidget(widok);
+    fDrzewo = widok;
+}
+
+void TfGlowny::UtworzTray()
+{
+    for (int i = 0; i < 4; ++i)
+        fIkonyTray[i] = QIcon(QStringLiteral(":/ikony/tray%1.svg").arg(i));
+    setWindowIcon(QIcon(QStringLiteral(":/ikony/RurozedeDudevo.svg")));
+
+    popupTray = new QMenu(this);
+    popupTray->setObjectName(QStringLiteral("popupTray"));
+    auto *przywroc = popupTray->addAction(QStringLiteral("Przywróć program"));
+    przywroc->setObjectName(QStringLiteral("mnTrayPrzywroc"));
+    connect(przywroc, &QAction::triggered, this, &TfGlowny::PokazZZasobnika);
+    popupTray->addSeparator();
+    auto *zakoncz = popupTray->addAction(QStringLiteral("Zakończ program"));
+    zakoncz->setObjectName(QStringLiteral("mnZakonczProgram2"));
+    connect(zakoncz, &QAction::triggered, this, &TfGlowny::ZakonczProgram);
+
+    Tray = new QSystemTrayIcon(fIkonyTray[0], this);
+    Tray->setObjectName(QStringLiteral("Tray"));
+    Tray->setToolTip(Tytul);
+    Tray->setContextMenu(popupTray);
+    connect(Tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::DoubleClick)
+            PokazZZasobnika();
+    });
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        Tray->show();
+}
+
+void TfGlowny::Pokaz()
+{
+    if (StartUkryty(Argumenty)) {
+        UkryjDoZasobnika();
+    } else if (fMaksymalizowane) {
+        showMaximized();
+    } else {
+        show();
+    }
+    FormActivate();
+}
+
+bool TfGlowny::StartUkryty(const QStringList &argumenty)
+{
+    return argumenty.size() > 1 && argumenty.at(1).toLower() == QLatin1String("/min");
+}
+
+void TfGlowny::FormActivate()
+{
+    if (Tag != 0)
+        return;
+    if (StartUkryty(Argumenty))
+        UkryjDoZasobnika();
+    Tag = 1;
+
+    TBinDatabase *db = fAplikacja->BinDB;
+    if (!db)
+        return;
+    const QString ids = db->AddSlashes(fAplikacja->IDSYSTEMU);
+    try {
+        if (db->RowExists(QStringLiteral("dkt_backups"),
+                          QStringLiteral("ids='") + ids + QStringLiteral("' AND status=1"))) {
+            const int odp = BinMessageBox(
+                QStringLiteral("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?"),
+                QStringLiteral("Uwaga"), 52, QStringLiteral("Niezakończone zadania"), true, false);
+            const QString status = odp == OdpTak ? QStringLiteral("0") : QStringLiteral("3");
+            db->ExecSQL(QStringLiteral("UPDATE dkt_backups SET status=") + status + QStringLiteral(" WHERE ids='")
+                        + ids + QStringLiteral("' AND status=1"));
+            OdswiezDrzewo();
+        }
+    } catch (const std::exception &e) {
+        AMessageBox(QString::fromUtf8(e.what()), Tytul, MB_OK | MB_ICONERROR);
+    }
+}
+
+bool TfGlowny::LastNoShowKom() const
+{
+    return BinLastNoShowKom();
+}
+
+void TfGlowny::closeEvent(QCloseEvent *event)
+{
+    if (Tray)
+        Tray->hide();
+    QCoreApplication::processEvents();
+    bool wolno;
+    if (WymusZgode)
+        wolno = true;
+    else if (fAplikacja->OpcAutoMinimize && Tag < 5)
+        wolno = false;
+    else
+        wolno = Weryfikacja ? Weryfikacja() : true;
+    if (!wolno) {
+        event->ignore();
+        UkryjDoZasobnika();
+        return;
+    }
+    event->accept();
+    emit Zamknieto();
+}
+
+void TfGlowny::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized()) {
+        // Minimising hides the program to the tray, where there is one.
+        if (QSystemTrayIcon::isSystemTrayAvailable() && !fUkryty)
+            QTimer::singleShot(0, this, &TfGlowny::UkryjDoZasobnika);
+    } else if (isVisible()) {
+        fMaksymalizowane = isMaximized();
+    }
+}
+
+void TfGlowny::UkryjDoZasobnika()
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        fUkryty = true;
+        if (Tray)
+            Tray->show();
+        hide();
+    } else {
+        // Without a notification area a hidden window could not be reached again.
+        fUkryty = false;
+        showMinimized();
+    }
+}
+
+void TfGlowny::PokazZZasobnika()
+{
+    fUkryty = false;
+    if (fMaksymalizowane)
+        showMaximized();
+    else
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void TfGlowny::ZakonczProgram()
+{
+    Tag = 5;
+    close();
+}
+
+void TfGlowny::WymusZamkniecie()
+{
+    WymusZgode = true;
+    close();
+}
+
+bool TfGlowny::AnimacjaTrayAktywna() const
+{
+    return fAnimacja->isActive();
+}
+
+void TfGlowny::KrokAnimacji()
+{
+    fIndeksIkony = (fIndeksIkony + 1) % 4;
+    if (Tray)
+        Tray->setIcon(fIkonyTray[fIndeksIkony]);
+}
+
+void TfGlowny::TimerOgolneTimer()
+{
+    ++fLicznik;
+    if (fLicznik >= 10 && !Timer->isActive())
+        Timer->start();
+    emit TikOgolny(fLicznik);
+}
+
+void TfGlowny::TimerTimer()
+{
+    if (!fAplikacja->BinDB || QDateTime::currentDateTime() <= MinDate || Zadanie)
+        return;
+    Timer->stop();
+    UruchomPrzebieg(QString());
+}
+
+bool TfGlowny::UruchomZadanie(const QString &id)
+{
+    if (Zadanie || !fAplikacja->BinDB || fZamykanie)
+        return false;
+    UruchomPrzebieg(id);
+    return true;
+}
+
+void TfGlowny::UruchomPrzebieg(const QString &id)
+{
+    auto *z = new TZadanie(fAplikacja->BinDB, this, fAplikacja->ParametryZadania());
+    Zadanie = z;
+    connect(z, &QThread::finished, this, [this, z] {
+        z->deleteLater();
+        if (Zadanie == z)
+            PrzebiegZakonczony();
+    });
+    if (id.isEmpty())
+        z->UruchomOkresowy();
+    else
+        z->UruchomNaZadanie(id);
+}
+
+void TfGlowny::PrzebiegZakonczony()
+{
+    Zadanie = nullptr;
+    fAnimacja->stop();
+    fIndeksIkony = 0;
+    if (Tray)
+        Tray->setIcon(fIkonyTray[0]);
+}
+
+void TfGlowny::ZatrzymajZadanie()
+{
+    TZadanie *z = Zadanie;
+    if (!z)
+        return;
+    z->requestInterruption();
+    // The runner may be waiting for a hand-over to this thread: serve those (they do
+    // nothing while closing) until it ends, so the database is never closed under it.
+    while (!z->wait(20))
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    delete z;
+    Zadanie = nullptr;
+}
+
+void TfGlowny::WlaczTimer()
+{
+    NaWatkuOkna([this] { Timer->start(); });
+}
+
+void TfGlowny::NaWatkuOkna(const std::function<void()> &f)
+{
+    if (fZamykanie)
+        return;
+    if (QThread::currentThread() == thread()) {
+        f();
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, f] {
+            if (!fZamykanie)
+                f();
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+void TfGlowny::OdswiezDrzewo()
+{
+    NaWatkuOkna([this] {
+        if (fDrzewo)
+            fDrzewo->viewport()->update();
+    });
+}
+
+void TfGlowny::StartAnimacji()
+{
+    NaWatkuOkna([this] { fAnimacja->start(); });
+}
+
+void TfGlowny::StopAnimacji()
+{
+    NaWatkuOkna([this] {
+        fAnimacja->stop();
+        fIndeksIkony = 0;
+        if (Tray)
+            Tray->setIcon(fIkonyTray[0]);
+    });
+}
+
+void TfGlowny::PokazKomunikat(const QString &tekst)
+{
+    NaWatkuOkna([tekst] { ::AMessageBox(tekst, Tytul, MB_OK | MB_ICONINFORMATION); });
+}
+
+int TfGlowny::AMessageBox(const QString &Text, const QString &Caption, int Flags)
+{
+    return ::AMessageBox(Text, Caption, Flags);
+}
+
+void TfGlowny::OknoCzekaj(bool Pokaz, const QString &Kom)
+{
+    ::OknoCzekaj(Pokaz, Kom);
+}
+
+QString TfGlowny::TekstPanelu() const
+{
+    return fPanel0->text();
+}
+
+void TfGlowny::OtworzAdres(const QString &adres)
+{
+    if (!QDesktopServices::openUrl(QUrl(adres)))
+        ::AMessageBox(QStringLiteral("Nie można otworzyć adresu %1").arg(adres), Tytul, MB_OK | MB_ICONWARNING);
+}
+
+void TfGlowny::MnIndeksPomocyClick()
+{
+    OtworzAdres(fHelpURL);
+}
+
+void TfGlowny::Image1Click()
+{
+    OtworzAdres(fHomeURL);
+}
+
+void TfGlowny::MnOprogramieClick()
+{
+    TfAbout okno(fHomeURL, this);
+    connect(&okno, &TfAbout::KliknietoObraz, this, &TfGlowny::Image1Click);
+    okno.exec();
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "tasks/GospodarzZadania.h"
+#include "ui/common/OknoGlowne.h"
+
+#include <QDateTime>
+#include <QIcon>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+class QTreeView;
+class TAplikacja;
+class TZadanie;
+
+// The main window: owns the application core (folders, IDSYSTEMU, BinDB, options), the two
+// timers, the tray icon and the runner; decides close requests and saves its state.
+// Content of the window (task list, menus, history, update notices) comes from the window
+// libraries through their entry points and TOknoGlowne.
+class TfGlowny : public QMainWindow, public TGospodarzZadania, public TOknoGlowne
+{
+    Q_OBJECT
+public:
+    // exePath: the executable (empty: the running one). Does nothing that can fail;
+    // FormCreate does the rest.
+    explicit TfGlowny(const QString &exePath = QString(), QWidget *parent = nullptr);
+    ~TfGlowny() override;
+
+    // Creation order of the program. False when the program cannot go on: the reason was
+    // shown, and KodWyjscia() tells the exit code. Nothing is saved at destruction then.
+    [[nodiscard]] bool FormCreate();
+    int KodWyjscia() const { return fKodWyjscia; }
+
+    // Shows the window as the settings say (or hidden with "/min") and runs the first
+    // activation: Argumenty() decides "/min".
+    void Pokaz();
+    // First activation: "/min" and the recovery question. Runs only while Tag is 0.
+    void FormActivate();
+
+    // The command line as the first activation sees it (the program's arguments by default).
+    QStringList Argumenty;
+    static bool StartUkryty(const QStringList &argumenty);
+
+    // State of the window, as the program's fields.
+    int Tag = 0;
+    bool WymusZgode = false;
+    QDateTime MinDate;
+    TZadanie *Zadanie = nullptr;
+    bool LastNoShowKom() const;
+
+    TAplikacja &Aplikacja() override { return *fAplikacja; }
+    QMainWindow *Okno() override { return this; }
+    QStringList &DaneKontroli() override { return fDaneKontroli; }
+
+    // Password check of guarded commands; replaceable for tests.
+    std::function<bool()> Weryfikacja;
+
+    // The tray: hidden to the tray (or minimised where the desktop has no tray).
+    void UkryjDoZasobnika() override;
+    void PokazZZasobnika() override;
+    bool Ukryty() const { return fUkryty; }
+    QSystemTrayIcon *Tray = nullptr;
+    bool AnimacjaTrayAktywna() const;
+    int IndeksIkonyTray() const { return fIndeksIkony; }
+
+    // Runner.
+    bool ZadanieAktywne() const override { return Zadanie != nullptr; }
+    bool UruchomZadanie(const QString &id) override;
+    void WlaczTimer() override;
+    void UstawMinDate(const QDateTime &d) override { MinDate = d; }
+    QTimer *TimerOgolne = nullptr;
+    QTimer *Timer = nullptr;
+    int LicznikOgolny() const { return fLicznik; }
+
+    void ZakonczProgram() override;
+    void WymusZamkniecie() override;
+    void MnIndeksPomocyClick() override;
+    void Image1Click() override;
+    void MnOprogramieClick() override;
+
+    int AMessageBox(const QString &Text, const QString &Caption, int Flags);
+    void OknoCzekaj(bool Pokaz, const QString &Kom = QString());
+
+    // The task list view whose columns the "Tree" settings describe.
+    QTreeView *Drzewo() const { return fDrzewo; }
+    QString TekstPanelu() const;
+
+    // Runner host: each call comes from the runner thread and returns once done.
+    void OdswiezDrzewo() override;
+    void StartAnimacji() override;
+    void StopAnimacji() override;
+    void PokazKomunikat(const QString &tekst) override;
+
+    static const QString Tytul;   // "Tormelin Backup"
+    static const QString Wersja;  // "21.11.10"
+
+signals:
+    // Every tick of TimerOgolne, with its count (1, 2, ...).
+    void TikOgolny(int licznik);
+    // The close request was allowed.
+    void Zamknieto();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void CzytajUstawienia();
+    void ZapiszUstawienia();
+    void TimerOgolneTimer();
+    void TimerTimer();
+    void UruchomPrzebieg(const QString &id);
+    void PrzebiegZakonczony();
+    void KrokAnimacji();
+    void UtworzTray();
+    void UtworzMenu();
+    void UtworzListe();
+    void NaWatkuOkna(const std::function<void()> &f);
+    void ZatrzymajZadanie();
+    void OtworzAdres(const QString &adres);
+
+    std::unique_ptr<TAplikacja> fAplikacja;
+    QString fExePath;
+    QStringList fDaneKontroli;
+    int fKodWyjscia = 0;
+    bool fUtworzony = false;
+    std::atomic<bool> fZamykanie{false};
+    bool fUkryty = false;
+    bool fMaksymalizowane = true;
+    int fLicznik = 0;
+    int fIndeksIkony = 0;
+    QIcon fIkonyTray[4];
+    QTimer *fAnimacja = nullptr;
+    QMenu *popupTray = nullptr;
+    QLabel *fPanel0 = nullptr;
+    QTreeView *fDrzewo = nullptr;
+    QString fHelpURL;
+    QString fHomeURL;
+};
