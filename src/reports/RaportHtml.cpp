@@ -19,12 +19,13 @@ QString Komorka(const QAbstractItemModel &model, const QModelIndex &i)
 QString TRaportHtml::Tabela(const QAbstractItemModel &model, const QList<int> &kolumny,
                             const QList<int> &wiersze)
 {
-    QString t = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr>");
+    // The caption row in <thead> repeats at the top of every printed page.
+    QString t = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead><tr>");
     for (int k : kolumny)
         t += QLatin1String("<th>")
              + model.headerData(k, Qt::Horizontal, Qt::DisplayRole).toString().toHtmlEscaped()
              + QLatin1String("</th>");
-    t += QLatin1String("</tr>\n");
+    t += QLatin1String("</tr></thead>\n");
     for (int w : wiersze) {
         t += QLatin1String("<tr>");
         for (int k : kolumny)

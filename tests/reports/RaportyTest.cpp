@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QScreen>
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -398,6 +399,55 @@ private slots:
         QVERIFY(t2.contains(QStringLiteral("Kopia dokumentów")));
         QVERIFY2(!t2.contains(QLatin1String("Strona")) && !t2.contains(QLatin1String("Tormelin Backup")),
                  qPrintable(t2));
+    }
+
+    // With TORMELIN_ZRZUTY set to a folder (run under Xvfb with QT_QPA_PLATFORM=xcb), writes a
+    // screenshot of the window over a month of mixed runs and the PDF of its report, to be
+    // looked at by eye.
+    void screenshots()
+    {
+        const QString cel = qEnvironmentVariable("TORMELIN_ZRZUTY");
+        if (cel.isEmpty())
+            QSKIP("TORMELIN_ZRZUTY not set");
+        const QStringList zadania = {"Kopia dokumentów", "Archiwum poczty", "Kopia bazy danych", "Zdjęcia"};
+        const QStringList bledy = {"Brak miejsca na dysku docelowym", "Nie można otworzyć pliku: poczta.pst",
+                                   "Folder źródłowy nie istnieje"};
+        fDB->BeginTransaction();
+        for (int d = 1; d <= 30; ++d)
+            for (int z = 0; z < 1 + (d * 7 + 3) % 4; ++z) {
+                const bool blad = (d * 13 + z * 5) % 9 == 0;
+                Dodaj(Ids, zadania.at((d + z) % zadania.size()),
+                      QStringLiteral("2026-06-%1 %2:%3:00").arg(d, 2, 10, QLatin1Char('0')).arg(2 + z * 5, 2, 10,
+                                                                                              QLatin1Char('0'))
+                          .arg((d * 11) % 60, 2, 10, QLatin1Char('0')),
+                      blad ? bledy.at(d % bledy.size()) : QString());
+            }
+        fDB->Commit();
+        TfRaporty okno(*fDB, Ids, fPath);
+        okno.EData->setDate(QDate(2026, 6, 15));
+        okno.KliknijNaglowek(TZapytanieHistorii::kData);
+        okno.resize(900, 620);
+        okno.move(20, 20);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        okno.Drzewo->setCurrentIndex(okno.Model->index(2, 1));
+        QTest::qWait(300);
+        QVERIFY(okno.screen()->grabWindow(0).save(cel + QStringLiteral("/raporty.png")));
+
+        QCOMPARE(TRaportHtml::ZapiszPodglad(fPath, TRaportHtml::Fragment(okno.TabelaDoWydruku(),
+                                                                         QDateTime::currentDateTime())),
+                 QString());
+        TfPodglad p;
+        QVERIFY(p.Otworz(TRaportHtml::PlikPodgladu(fPath)));
+        p.resize(820, 640);
+        p.move(40, 40);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QTest::qWait(300);
+        QVERIFY(p.screen()->grabWindow(0).save(cel + QStringLiteral("/podglad.png")));
+        TfPodglad::TestZapiszJako = [cel] { return cel + QStringLiteral("/raport.pdf"); };
+        p.TbZapiszJakoClick();
+        QVERIFY(QFile::exists(cel + QStringLiteral("/raport.pdf")));
     }
 
     void keys()
