@@ -125,6 +125,11 @@ TBinDatabaseDB::~TBinDatabaseDB()
 
 void TBinDatabaseDB::Execute(const QString& SQL)
 {
+  Run(SQL, nullptr);
+}
+
+void TBinDatabaseDB::Run(const QString& SQL, const QByteArray* Blob)
+{
   const QByteArray text = SQL.toUtf8();
   for (;;) {
     sqlite3_stmt* stmt = nullptr;
@@ -139,8 +144,10 @@ void TBinDatabaseDB::Execute(const QString& SQL)
     }
     if (!stmt)
       throw TBinError(QStringLiteral("Could not prepare SQL statement \"") + SQL + QStringLiteral("\""));
+    if (Blob)
+      sqlite3_bind_blob64(stmt, 1, Blob->constData(), static_cast<sqlite3_uint64>(Blob->size()), SQLITE_STATIC);
     const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+    if (rc == SQLITE_DONE || (rc == SQLITE_ROW && !Blob)) {
       sqlite3_finalize(stmt);
       return;
     }
@@ -186,13 +193,18 @@ qint64 TBinDatabaseDB::ExecSQL(const QString& SQL)
     }
   }
 
+  ExecuteLogged(sql, SQL);
+  return isInsert ? sqlite3_last_insert_rowid(SQLiteDB) : 0;
+}
+
+void TBinDatabaseDB::ExecuteLogged(const QString& SQL, const QString& AsGiven)
+{
   QElapsedTimer timer;
   timer.start();
-  Execute(sql);
+  Execute(SQL);
   fLastTime = timer.elapsed();
   if (fLogInfo)
-    fLogInfo(SQL, fLastTime);
-  return isInsert ? sqlite3_last_insert_rowid(SQLiteDB) : 0;
+    fLogInfo(AsGiven, fLastTime);
 }
 
 void TBinDatabaseDB::RebuildTable(const QString& T, const QString& Operation, const QString& C,
@@ -244,13 +256,7 @@ void TBinDatabaseDB::RebuildTable(const QString& T, const QString& Operation, co
 
 qint64 TBinDatabaseDB::ExecSQLInline(const QString& SQL)
 {
-  const QString sql = SQL.trimmed();
-  QElapsedTimer timer;
-  timer.start();
-  Execute(sql);
-  fLastTime = timer.elapsed();
-  if (fLogInfo)
-    fLogInfo(SQL, fLastTime);
+  ExecuteLogged(SQL.trimmed(), SQL);
   return 0;
 }
 
@@ -309,26 +315,7 @@ void TBinDatabaseDB::UpdateBlobSQL(const QString& Tabela, const QString& Pole, c
     Execute(QStringLiteral("UPDATE ") + Tabela + QStringLiteral(" SET ") + Pole + QStringLiteral("='' WHERE ") + Where);
     return;
   }
-  const QString sql = QStringLiteral("UPDATE ") + Tabela + QStringLiteral(" SET ") + Pole + QStringLiteral("= ? WHERE ") + Where;
-  const QByteArray text = sql.toUtf8();
-  for (;;) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(SQLiteDB, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) != SQLITE_OK ||
-        !stmt) {
-      const QString message = QString::fromUtf8(sqlite3_errmsg(SQLiteDB));
-      sqlite3_finalize(stmt);
-      throw TBinError(Quoted(QStringLiteral("Error executing SQL"), sql, message));
-    }
-    sqlite3_bind_blob64(stmt, 1, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(stmt);
-    const QString message = QString::fromUtf8(sqlite3_errmsg(SQLiteDB));
-    sqlite3_finalize(stmt);
-    if (rc == SQLITE_DONE)
-      return;
-    if (message != kLocked)
-      throw TBinError(Quoted(QStringLiteral("Error executing SQL statement"), sql, message));
-    QThread::msleep(400);
-  }
+  Run(QStringLiteral("UPDATE ") + Tabela + QStringLiteral(" SET ") + Pole + QStringLiteral("= ? WHERE ") + Where, &bytes);
 }
 
 void TBinDatabaseDB::BeginTransaction()

@@ -85,6 +85,10 @@ public:
   void Execute(const QString& SQL);
 
 private:
+  // Execute with an optional blob bound to parameter 1.
+  void Run(const QString& SQL, const QByteArray* Blob);
+  // Execute that stores the duration and calls the log hook with the statement as given.
+  void ExecuteLogged(const QString& SQL, const QString& AsGiven);
   void RebuildTable(const QString& T, const QString& Operation, const QString& C, const QString& Definition);
 
   sqlite3* SQLiteDB = nullptr;

@@ -5,10 +5,7 @@
 
 TRekordHistorii TRekordHistorii::Wczytaj(const TBinTable& T)
 {
-  auto pole = [&T](const char* Nazwa) {
-    const QString n = QLatin1String(Nazwa);
-    return T.FieldExists(n) ? T.GetFieldByName(n) : QString();
-  };
+  auto pole = [&T](const char* Nazwa) { return TRekordZadania::Pole(T, QLatin1String(Nazwa)); };
   TRekordHistorii r;
   r.id = TRekordZadania::Liczba(pole("id"));
   r.ids = pole("ids");

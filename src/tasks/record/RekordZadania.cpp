@@ -2,14 +2,10 @@
 
 #include "db/BinTable.h"
 
-namespace {
-
-QString Pole(const TBinTable& T, const QString& Nazwa)
+QString TRekordZadania::Pole(const TBinTable& T, const QString& Nazwa)
 {
   return T.FieldExists(Nazwa) ? T.GetFieldByName(Nazwa) : QString();
 }
-
-} // namespace
 
 qint64 TRekordZadania::Liczba(const QString& S)
 {

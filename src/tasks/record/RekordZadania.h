@@ -34,6 +34,8 @@ struct TRekordZadania
 
   // Reads the current row of T; columns the result lacks stay empty / 0.
   static TRekordZadania Wczytaj(const TBinTable& T);
+  // Text of column Nazwa in the current row of T; empty when the result has no such column.
+  static QString Pole(const TBinTable& T, const QString& Nazwa);
   // Integer value of a column text: 0 when empty or not a number.
   static qint64 Liczba(const QString& S);
   // Every character other than "-", "_", digits and ASCII letters becomes "_".
