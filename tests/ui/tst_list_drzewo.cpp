@@ -1,0 +1,289 @@
+// The task list: rows, remaining time, sorting, reload keeping the top row and commands.
+#include "Srodowisko.h"
+
+#include "ui/common/MessageBox.h"
+#include "ui/common/MessageBoxHook.h"
+#include "ui/list/Drzewo.h"
+#include "ui/list/ListaZadan.h"
+#include "ui/list/ModelZadan.h"
+#include "ui/list/fRekord.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QToolButton>
+#include <QtTest>
+
+class TTestDrzewo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void wierszeIPozostalo();
+    void sortowanie();
+    void odswiezenieZachowujeGornyWiersz();
+    void usuwanieTrzechWierszy();
+    void wykonajNatychmiast();
+    void przyciski();
+    void edycjaZadaniaWTrakcie();
+    void edycjaIZapis();
+    void duplikuj();
+
+private:
+    void Zaznacz(const QList<int> &wiersze);
+    QStringList Kolumna(int k);
+
+    std::unique_ptr<TSrodowisko> S;
+    std::unique_ptr<QMainWindow> Okno;
+    TGospodarzTestowy Host;
+    TListaZadan *L = nullptr;
+};
+
+void TTestDrzewo::init()
+{
+    S = std::make_unique<TSrodowisko>();
+    QVERIFY2(S->Blad.isEmpty(), qPrintable(S->Blad));
+    TMessageBoxHook::Wlacz(true);
+    TMessageBoxHook::Wyczysc();
+    Host = TGospodarzTestowy();
+    Okno = std::make_unique<QMainWindow>();
+    L = new TListaZadan(Okno.get(), *S->App, &Host, Okno.get());
+    L->Zainstaluj();
+    Okno->resize(1000, 500);
+    Okno->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Okno.get()));
+}
+
+void TTestDrzewo::cleanup()
+{
+    Okno.reset();
+    S.reset();
+}
+
+void TTestDrzewo::Zaznacz(const QList<int> &wiersze)
+{
+    L->Drzewo->clearSelection();
+    for (int w : wiersze)
+        L->Drzewo->selectionModel()->select(L->Model->index(w, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+QStringList TTestDrzewo::Kolumna(int k)
+{
+    QStringList w;
+    for (int i = 0; i < L->Model->rowCount(); ++i)
+        w << L->Model->index(i, k).data().toString();
+    return w;
+}
+
+void TTestDrzewo::wierszeIPozostalo()
+{
+    const QDateTime teraz(QDate(2024, 5, 10), QTime(12, 0));
+    L->Model->UstawZegar([teraz] { return teraz; });
+    S->DodajZadanie("Za 90 minut", "2024-05-10 13:30:00", 1, 0, "/cel");
+    S->DodajZadanie("Przed chwila", "2024-05-10 11:59:55", 16, 2);
+    S->DodajZadanie("Za 3 dni", "2024-05-13 14:00:00", 4, 4);
+    S->DodajZadanie("Inny wolumin", "2010-01-01 00:00:00", 0, 0, "", "FFFF-FFFF");
+    S->DodajZadanie("Zly termin", "jutro", 99, 1);
+    L->Odswiez();
+    QCOMPARE(L->Model->rowCount(), 4);
+    QCOMPARE(Kolumna(2), (QStringList{"Za 90 minut", "Przed chwila", "Za 3 dni", "Zly termin"}));
+    QCOMPARE(Kolumna(3), (QStringList{"1 h 30 min", "---", "3 dni 2 h", "---"}));
+    QCOMPARE(Kolumna(4)[0], QStringLiteral("2024-05-10 13:30:00"));
+    QCOMPARE(Kolumna(5)[0], QStringLiteral("Bez powtarzania"));
+    QCOMPARE(Kolumna(6), (QStringList{"Kompresja", "", "Uruchom", ""}));
+    QCOMPARE(Kolumna(7), (QStringList{"Oczekuje", "Wykonano", "Pominięto", "W trakcie"}));
+    QCOMPARE(Kolumna(0), (QStringList{"", "", "", ""}));
+    QCOMPARE(L->Model->Slot(0, TModelZadan::sCel), QStringLiteral("/cel"));
+    // MinDate: the earliest waiting task, but never later than the end of 2015.
+    QCOMPARE(L->MinDate(), QDateTime(QDate(2015, 12, 31), QTime(0, 0)));
+    S->DodajZadanie("Dawno", "2014-03-04 05:06:07", 0, 4);
+    S->DodajZadanie("Dawno wykonane", "2013-01-01 00:00:00", 0, 2);
+    L->Odswiez();
+    QCOMPARE(L->MinDate(), QDateTime(QDate(2014, 3, 4), QTime(5, 6, 7)));
+}
+
+void TTestDrzewo::sortowanie()
+{
+    S->DodajZadanie("B", "2030-01-01 00:00:00");
+    S->DodajZadanie("C", "2030-01-01 00:00:00");
+    S->DodajZadanie("A", "2030-01-01 00:00:00");
+    L->Odswiez();
+    QCOMPARE(Kolumna(2), (QStringList{"B", "C", "A"}));
+    emit L->Drzewo->KliknietoNaglowek(2);
+    QCOMPARE(Kolumna(2), (QStringList{"A", "B", "C"}));
+    QCOMPARE(L->SortKolumna(), 2);
+    QVERIFY(!L->SortMalejaco());
+    emit L->Drzewo->KliknietoNaglowek(2);
+    QCOMPARE(Kolumna(2), (QStringList{"C", "B", "A"}));
+    QVERIFY(L->SortMalejaco());
+    QCOMPARE(L->Model->KolumnaWyrozniona(), 2);
+    emit L->Drzewo->KliknietoNaglowek(1);
+    QCOMPARE(Kolumna(2), (QStringList{"B", "C", "A"}));
+    QCOMPARE(L->Model->KolumnaWyrozniona(), -1);
+    emit L->Drzewo->KliknietoNaglowek(2);
+    emit L->Drzewo->KliknietoNaglowek(0);
+    QCOMPARE(L->SortKolumna(), -1);
+    QCOMPARE(Kolumna(2), (QStringList{"B", "C", "A"}));
+
+    // A real click with the left button sorts; the right button does nothing.
+    QHeaderView *h = L->Drzewo->header();
+    const QPoint srodek(h->sectionViewportPosition(2) + h->sectionSize(2) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::RightButton, {}, srodek);
+    QCOMPARE(L->SortKolumna(), -1);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, srodek);
+    QCOMPARE(L->SortKolumna(), 2);
+}
+
+void TTestDrzewo::odswiezenieZachowujeGornyWiersz()
+{
+    for (int i = 0; i < 100; ++i)
+        S->DodajZadanie(QString("Zadanie %1").arg(i, 3, 10, QChar('0')), "2030-01-01 00:00:00");
+    L->UstawSortowanie(1, true);  // newest first: new rows land above
+    L->Odswiez();
+    L->Drzewo->PrzewinDoGory(40);
+    QCoreApplication::processEvents();
+    const int gora = L->Drzewo->GornyWiersz();
+    QVERIFY(gora > 0);
+    const QString id = L->Model->Id(gora);
+    S->DodajZadanie("Nowe 1", "2030-01-01 00:00:00");
+    S->DodajZadanie("Nowe 2", "2030-01-01 00:00:00");
+    L->OdswiezDrzewo(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(L->Model->Id(L->Drzewo->GornyWiersz()), id);
+    QCOMPARE(L->Model->rowCount(), 102);
+
+    // The sixtieth tick reloads keeping the position; other ticks only repaint.
+    S->DodajZadanie("Nowe 3", "2030-01-01 00:00:00");
+    L->TikOgolny(59);
+    QCOMPARE(L->Model->rowCount(), 102);
+    L->TikOgolny(60);
+    QCOMPARE(L->Model->rowCount(), 103);
+    QCoreApplication::processEvents();
+    QCOMPARE(L->Model->Id(L->Drzewo->GornyWiersz()), id);
+}
+
+void TTestDrzewo::usuwanieTrzechWierszy()
+{
+    QStringList ids;
+    for (int i = 0; i < 5; ++i)
+        ids << S->DodajZadanie(QString::number(i), "2030-01-01 00:00:00");
+    S->App->BinDB->ExecSQL("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) VALUES ('"
+                           + S->App->IDSYSTEMU + "'," + ids[0] + ",'0','2020-01-01 00:00:00',0,'')");
+    L->Odswiez();
+    Zaznacz({0, 2, 4});
+    TMessageBoxHook::DodajOdpowiedz(OdpNie);
+    L->AcUsunRekordExecute();
+    QCOMPARE(S->LiczbaZadan(), qint64(5));
+    TMessageBoxHook::Wyczysc();
+    Zaznacz({0, 2, 4});
+    TMessageBoxHook::DodajOdpowiedz(OdpTak);
+    L->AcUsunRekordExecute();
+    const auto p = TMessageBoxHook::Pytania();
+    QCOMPARE(p.size(), 1);
+    QCOMPARE(p[0].Text, QStringLiteral("Czy na pewno chcesz usunąć wybrane rekordy?"));
+    QCOMPARE(p[0].Title, QStringLiteral("Usuwanie rekordów"));
+    QCOMPARE(p[0].Flags, 52);
+    QCOMPARE(Kolumna(2), (QStringList{"1", "3"}));
+    QCOMPARE(S->LiczbaZadan(), qint64(2));
+    QCOMPARE(S->App->BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups_history"), qint64(1));
+    QVERIFY(!S->App->BinDB->InTransaction());
+}
+
+void TTestDrzewo::wykonajNatychmiast()
+{
+    const QString a = S->DodajZadanie("A", "2030-01-01 00:00:00");
+    S->DodajZadanie("B", "2030-01-01 00:00:00");
+    L->Odswiez();
+    QVERIFY(!L->AcWykonajNatychmiast->isEnabled());
+    Zaznacz({0});
+    QVERIFY(L->AcWykonajNatychmiast->isEnabled());
+    Zaznacz({0, 1});
+    QVERIFY(!L->AcWykonajNatychmiast->isEnabled());
+    Zaznacz({0});
+    Host.Runner = true;
+    L->AcDodajRekordUpdate();
+    QVERIFY(!L->AcWykonajNatychmiast->isEnabled());
+    L->AcWykonajNatychmiast->trigger();
+    QVERIFY(Host.Wykonane.isEmpty());
+    Host.Runner = false;
+    L->TikOgolny(1);
+    QVERIFY(L->AcWykonajNatychmiast->isEnabled());
+    L->AcWykonajNatychmiast->trigger();
+    QCOMPARE(Host.Wykonane, QStringList{a});
+}
+
+void TTestDrzewo::przyciski()
+{
+    S->DodajZadanie("A", "2030-01-01 00:00:00");
+    S->DodajZadanie("B", "2030-01-01 00:00:00");
+    L->Odswiez();
+    auto widoczne = [this] {
+        QStringList w;
+        for (QToolButton *b : {L->BtnDodaj, L->BtnEdytuj, L->BtnUsun, L->BtnRaporty})
+            if (b->isVisible())
+                w << b->text();
+        return w.join(' ');
+    };
+    QCOMPARE(widoczne(), QStringLiteral("Dodaj Raporty"));
+    Zaznacz({1});
+    QCOMPARE(widoczne(), QStringLiteral("Dodaj Edytuj Usuń Raporty"));
+    Zaznacz({0, 1});
+    QCOMPARE(widoczne(), QStringLiteral("Dodaj Usuń Raporty"));
+    QCoreApplication::processEvents();
+    QCOMPARE(L->BtnDodaj->x(), 6);
+    QCOMPARE(L->BtnUsun->x(), L->BtnDodaj->geometry().right() + 1 + 5);
+}
+
+void TTestDrzewo::edycjaZadaniaWTrakcie()
+{
+    S->DodajZadanie("W trakcie", "2030-01-01 00:00:00", 0, 1);
+    L->Odswiez();
+    Zaznacz({0});
+    L->AcDodajRekordExecute(true);
+    const auto p = TMessageBoxHook::Pytania();
+    QCOMPARE(p.size(), 1);
+    QCOMPARE(p[0].Text, QStringLiteral("To zadanie jest w trakcie realizacji. Nie można jego edytować!"));
+}
+
+void TTestDrzewo::edycjaIZapis()
+{
+    const QString id = S->DodajZadanie("Niezakonczone", "2030-01-01 00:00:00", 0, 3);
+    L->Odswiez();
+    Zaznacz({0});
+    bool otwarty = false;
+    NaOknieModalnym<TfRekord>([&](TfRekord *r) {
+        otwarty = true;
+        QCOMPARE(r->ENazwa->text(), QStringLiteral("Niezakonczone"));
+        r->ENazwa->setText("Zmienione");
+        r->BtnOKClick();
+    });
+    L->AcDodajRekordExecute(true);
+    QVERIFY(otwarty);
+    QCOMPARE(Host.Zapisy, 1);
+    QCOMPARE(Kolumna(2), QStringList{"Zmienione"});
+    QCOMPARE(Kolumna(7), QStringList{"Oczekuje"});
+    QCOMPARE(S->Wiersz(id).status, 0);
+
+    NaOknieModalnym<TfRekord>([&](TfRekord *r) { r->BtnAnulujClick(); });
+    L->AcDodajRekordExecute(false);
+    QCOMPARE(Host.Zapisy, 1);
+    QCOMPARE(S->LiczbaZadan(), qint64(1));
+}
+
+void TTestDrzewo::duplikuj()
+{
+    S->DodajZadanie("Oryginal", "2030-01-01 00:00:00", 0, 0, "/cel");
+    L->Odswiez();
+    Zaznacz({0});
+    L->MnDuplikujClick();
+    QCOMPARE(Kolumna(2), (QStringList{"Oryginal", "Oryginal"}));
+    QVERIFY(Kolumna(1)[0] != Kolumna(1)[1]);
+    QCOMPARE(L->Model->Slot(1, TModelZadan::sCel), QStringLiteral("/cel"));
+}
+
+QTEST_MAIN(TTestDrzewo)
+#include "tst_list_drzewo.moc"

@@ -1,0 +1,376 @@
+// The task editor: type layouts, saves of every kind of task, loading back and refusals.
+#include "Srodowisko.h"
+
+#include "tasks/record/DataTekst.h"
+#include "ui/common/MessageBox.h"
+#include "ui/common/MessageBoxHook.h"
+#include "ui/list/fRekord.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QtTest>
+
+class TTestEdytor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void uklady_data();
+    void uklady();
+    void zapis_data();
+    void zapis();
+    void wczytanie_data();
+    void wczytanie();
+    void celWewnatrzZrodla_data();
+    void celWewnatrzZrodla();
+    void bezTypuIDomyslnaNazwa();
+    void dataWsteczna();
+    void rozmiarZrodla();
+    void listaFolderow();
+
+private:
+    std::unique_ptr<TSrodowisko> S;
+};
+
+namespace {
+
+void WybierzTyp(TfRekord &r, int typ)
+{
+    r.ETyp->setCurrentIndex(r.ETyp->findData(typ));
+    r.ETypChange(true);
+}
+
+void WybierzCykl(TfRekord &r, int cykl)
+{
+    r.ECykl->setCurrentIndex(r.ECykl->findData(cykl));
+}
+
+} // namespace
+
+void TTestEdytor::init()
+{
+    S = std::make_unique<TSrodowisko>();
+    QVERIFY2(S->Blad.isEmpty(), qPrintable(S->Blad));
+    TMessageBoxHook::Wlacz(true);
+    TMessageBoxHook::Wyczysc();
+}
+
+void TTestEdytor::uklady_data()
+{
+    QTest::addColumn<int>("typ");
+    // Visible controls, in form order, and the labels shown.
+    QTest::addColumn<QString>("widoczne");
+    QTest::addColumn<QString>("etykietaZrodla");
+    QTest::addColumn<bool>("stronaKod");
+    QTest::newRow("0") << 0 << "EZrodlo ECel" << "Katalog źródłowy:" << false;
+    QTest::newRow("1") << 1 << "EZrodlo ListaPlikow ECel" << "Katalog źródłowy:" << false;
+    QTest::newRow("10") << 10 << "EZrodlo ECel" << "Katalog źródłowy:" << false;
+    QTest::newRow("11") << 11 << "EZrodlo ECel" << "Katalog źródłowy:" << false;
+    QTest::newRow("16") << 16 << "EOlderThan EExt CbPomin EZrodlo ECel" << "Katalog źródłowy:" << true;
+    QTest::newRow("12") << 12 << "" << "" << true;
+    QTest::newRow("2") << 2 << "EZrodlo" << "Komunikat:" << false;
+    QTest::newRow("4") << 4 << "ECelFile" << "" << false;
+    QTest::newRow("15") << 15 << "EZrodlo" << "Wywołaj adres WWW:" << false;
+    for (int t : {3, 5, 6, 7, 8, 9})
+        QTest::addRow("%d", t) << t << "" << "" << false;
+}
+
+void TTestEdytor::uklady()
+{
+    QFETCH(int, typ);
+    QFETCH(QString, widoczne);
+    QFETCH(QString, etykietaZrodla);
+    QFETCH(bool, stronaKod);
+    TfRekord r(*S->App);
+    // "Kod" is left as it was by type 16: start from a state where it is shown.
+    WybierzTyp(r, 12);
+    WybierzTyp(r, typ);
+    QStringList w;
+    const std::pair<QWidget *, const char *> pola[] = {
+        {r.EOlderThan, "EOlderThan"}, {r.EExt, "EExt"}, {r.CbPomin, "CbPomin"},
+        {r.EZrodlo, "EZrodlo"}, {r.ECelFile, "ECelFile"}, {r.ListaPlikow, "ListaPlikow"},
+        {r.ECel, "ECel"}};
+    for (const auto &[pole, nazwa] : pola)
+        if (pole->isVisibleTo(&r))
+            w << nazwa;
+    QCOMPARE(w.join(' '), widoczne);
+    QCOMPARE(r.LZrodlo->isVisibleTo(&r) ? r.LZrodlo->text() : QString(), etykietaZrodla);
+    QCOMPARE(r.LbOlderThan->isVisibleTo(&r), r.EOlderThan->isVisibleTo(&r));
+    QCOMPARE(r.LExt->isVisibleTo(&r), r.EExt->isVisibleTo(&r));
+    QCOMPARE(r.LCel->isVisibleTo(&r), r.ECel->isVisibleTo(&r));
+    QCOMPARE(r.LSize->isVisibleTo(&r), r.ECel->isVisibleTo(&r));
+    QCOMPARE(r.LSizeZ->isVisibleTo(&r), r.ECel->isVisibleTo(&r));
+    if (typ == 4)
+        QCOMPARE(r.LCelFile->text(), QStringLiteral("Uruchom program lub adres WWW:"));
+    QCOMPARE(r.Strony->isTabVisible(r.Strony->indexOf(r.StronaKod)), stronaKod);
+    QCOMPARE(r.Strony->currentWidget(), r.StronaPodstawowe);
+    QCOMPARE(r.ECykl->width(), typ == 16 ? 222 : 332);
+    QVERIFY(r.EPomijaj->isVisibleTo(&r));
+    QVERIFY(r.EStatusURL->isVisibleTo(&r));
+}
+
+void TTestEdytor::zapis_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<int>("cykl");
+    QTest::addColumn<QString>("zrodlo");      // typed into EZrodlo
+    QTest::addColumn<QString>("cel");         // typed into ECel or ECelFile
+    QTest::addColumn<QString>("ext");         // type 16: extensions; "-" first ticks Pomijaj
+    QTest::addColumn<QString>("kod");
+    QTest::addColumn<QString>("wiek");
+    QTest::addColumn<QString>("zrodloLista"); // expected stored text
+    QTest::addColumn<QString>("czasWaznosci");
+    QTest::newRow("kopiuj") << 0 << 1 << " /dane/a " << "/kopie" << "" << "" << "" << "" << "";
+    QTest::newRow("kompresuj co 3 godziny") << 1 << -17 << "/dane/a" << "/arch" << "" << "" << "" << "" << "";
+    QTest::newRow("przenies co 4 godziny") << 10 << -18 << "/dane/a" << "/arch" << "" << "" << "" << "" << "";
+    QTest::newRow("wg rozszerzenia") << 16 << 7 << "/dane/a" << "/arch" << "*.doc;*.txt" << "" << "-60"
+                                     << "*.doc;*.txt" << "-60";
+    QTest::newRow("wg rozszerzenia pomijaj") << 16 << 7 << "/dane/a" << "/arch" << "-*.tmp" << "" << ""
+                                             << "-*.tmp" << "0";
+    QTest::newRow("wg rozszerzenia puste") << 16 << 0 << "/dane/a" << "/arch" << "" << "" << "30"
+                                           << "" << "30";
+    QTest::newRow("kod") << 12 << 0 << "" << "" << "" << "echo a\r\necho b\r\n\r\n" << "" << "" << "";
+    QTest::newRow("komunikat") << 2 << 0 << "Dzień dobry 'ty'" << "" << "" << "" << "" << "" << "";
+    QTest::newRow("uruchom") << 4 << 0 << "" << "/usr/bin/xterm" << "" << "" << "" << "" << "";
+    QTest::newRow("adres") << 15 << -10 << "http://127.0.0.1/x?a=1" << "" << "" << "" << "" << "" << "";
+    QTest::newRow("zamknij") << 5 << 0 << "" << "" << "" << "" << "" << "" << "";
+}
+
+void TTestEdytor::zapis()
+{
+    QFETCH(int, typ);
+    QFETCH(int, cykl);
+    QFETCH(QString, zrodlo);
+    QFETCH(QString, cel);
+    QFETCH(QString, ext);
+    QFETCH(QString, kod);
+    QFETCH(QString, wiek);
+    QFETCH(QString, zrodloLista);
+    QFETCH(QString, czasWaznosci);
+
+    TfRekord r(*S->App);
+    WybierzTyp(r, typ);
+    WybierzCykl(r, cykl);
+    r.ENazwa->setText("  Zadanie " + QString::number(typ) + "  ");
+    const QDateTime termin = QDateTime::currentDateTime().addDays(2);
+    r.EData->setDateTime(termin);
+    r.EZrodlo->setText(zrodlo);
+    (typ == 4 ? r.ECelFile : r.ECel)->setText(cel);
+    if (ext.startsWith('-')) {
+        r.CbPomin->setChecked(true);
+        ext.remove(0, 1);
+    }
+    r.EExt->setText(ext);
+    r.EEdytor->setText(kod);
+    if (!wiek.isEmpty())
+        r.EOlderThan->setCurrentIndex(r.EOlderThan->findData(wiek));
+    r.EPomijaj->setText(" tmp, cache ");
+    r.EStatusURL->setText(" http://127.0.0.1:1/status ");
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 1);
+    QCOMPARE(TMessageBoxHook::Pytania().size(), 0);
+
+    QCOMPARE(S->LiczbaZadan(), qint64(1));
+    auto t = S->App->BinDB->GetTable("SELECT * FROM dkt_backups");
+    const TRekordZadania w = TRekordZadania::Wczytaj(*t);
+    QVERIFY(w.id > 0);
+    QCOMPARE(w.ids, S->App->IDSYSTEMU);
+    QCOMPARE(w.nazwa, "Zadanie " + QString::number(typ));
+    QCOMPARE(w.dt, TDataTekst::Tekst(termin));
+    QCOMPARE(w.cykl, cykl);
+    QCOMPARE(w.typ, typ);
+    QCOMPARE(w.status, 0);
+    QCOMPARE(w.zrodlo, zrodlo.trimmed());
+    QCOMPARE(w.cel, cel.trimmed());
+    QCOMPARE(w.zrodlo_lista, zrodloLista);
+    // The row builder trims varchar values.
+    QCOMPARE(w.pomin, QStringLiteral("tmp, cache"));
+    QCOMPARE(w.kodbat, kod.trimmed());
+    QCOMPARE(w.statusurl, QStringLiteral("http://127.0.0.1:1/status"));
+    QCOMPARE(w.czas_waznosci, czasWaznosci);
+    QCOMPARE(w.dts, QString());
+    QCOMPARE(w.serror, QString());
+}
+
+void TTestEdytor::wczytanie_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<QString>("zrodloLista");
+    QTest::addColumn<bool>("pomin");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QStringList>("foldery");
+    QTest::newRow("16 z minusem") << 16 << "-*.tmp" << true << "*.tmp" << QStringList();
+    QTest::newRow("16 bez minusa") << 16 << "*.doc;*.txt" << false << "*.doc;*.txt" << QStringList();
+    QTest::newRow("16 pusta") << 16 << "" << false << "" << QStringList();
+    QTest::newRow("16 tylko minus") << 16 << "-" << true << "" << QStringList();
+    QTest::newRow("1 foldery z minusem") << 1 << "/moje-dane/\r\n/inne-dane/" << false << ""
+                                         << QStringList{"/moje-dane/", "/inne-dane/"};
+    QTest::newRow("4 uruchom zachowuje cel") << 4 << "" << false << "" << QStringList();
+}
+
+void TTestEdytor::wczytanie()
+{
+    QFETCH(int, typ);
+    QFETCH(QString, zrodloLista);
+    QFETCH(bool, pomin);
+    QFETCH(QString, ext);
+    QFETCH(QStringList, foldery);
+    const QString id = S->DodajZadanie("Stare", "2030-01-02 03:04:05", typ, 2, "/cel");
+    S->App->BinDB->ExecSQL("UPDATE dkt_backups SET zrodlo='/zrodlo', zrodlo_lista='" + zrodloLista
+                           + "', czas_waznosci='7', cykl=-1, kodbat='ls' WHERE id=" + id);
+    // Another task saved in between must not leak into this one.
+    S->App->OpcFromFolder = "/inne-zrodlo";
+    S->App->OpcToFolder = "/inny-cel";
+
+    TfRekord r(*S->App);
+    r.Wprowadz(id);
+    QCOMPARE(r.ENazwa->text(), QStringLiteral("Stare"));
+    QCOMPARE(r.EData->dateTime(), QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)));
+    QCOMPARE(r.WybranyTyp(), typ);
+    QCOMPARE(r.WybranyCykl(), -1);
+    QCOMPARE(r.EZrodlo->text(), QStringLiteral("/zrodlo"));
+    QCOMPARE(r.ECel->text(), QStringLiteral("/cel"));
+    QCOMPARE(r.CbPomin->isChecked(), pomin);
+    QCOMPARE(r.EExt->text(), ext);
+    QStringList lista;
+    for (int i = 0; i < r.ListaPlikow->count(); ++i)
+        lista << r.ListaPlikow->item(i)->text();
+    QCOMPARE(lista, foldery);
+    if (typ == 16)
+        QCOMPARE(r.EOlderThan->currentData().toString(), QStringLiteral("7"));
+
+    // Saving it unchanged stores the same lists and makes the task wait again.
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 1);
+    const TRekordZadania w = S->Wiersz(id);
+    QCOMPARE(w.zrodlo_lista, zrodloLista);
+    QCOMPARE(w.status, 0);
+    QCOMPARE(w.cel, QStringLiteral("/cel"));
+    QCOMPARE(w.kodbat, QStringLiteral("ls"));
+    QCOMPARE(S->LiczbaZadan(), qint64(1));
+}
+
+void TTestEdytor::celWewnatrzZrodla_data()
+{
+    QTest::addColumn<QString>("zrodlo");
+    QTest::addColumn<QString>("cel");
+    QTest::addColumn<bool>("odmowa");
+    QTest::newRow("podfolder") << "/tmp/Dane" << "/tmp/Dane/Kopie" << true;
+    QTest::newRow("ten sam") << "/tmp/Dane" << "/tmp/Dane" << true;
+    QTest::newRow("dluzsza nazwa") << "/tmp/Dane" << "/tmp/Dane2" << true;
+    QTest::newRow("inna wielkosc liter") << "/tmp/Dane" << "/tmp/dane/Kopie" << false;
+    QTest::newRow("obok") << "/tmp/Dane" << "/tmp/Kopie" << false;
+    QTest::newRow("puste zrodlo") << "" << "/tmp/Kopie" << false;
+}
+
+void TTestEdytor::celWewnatrzZrodla()
+{
+    QFETCH(QString, zrodlo);
+    QFETCH(QString, cel);
+    QFETCH(bool, odmowa);
+    TfRekord r(*S->App);
+    WybierzTyp(r, 0);
+    r.EZrodlo->setText(zrodlo);
+    r.ECel->clear();
+    TMessageBoxHook::Wyczysc();
+    // Typed one key at a time, as the user does.
+    for (const QChar c : cel)
+        r.ECel->setText(r.ECel->text() + c);
+    const auto pytania = TMessageBoxHook::Pytania();
+    QCOMPARE(pytania.size(), odmowa ? 1 : 0);
+    if (odmowa) {
+        QCOMPARE(pytania[0].Text,
+                 QStringLiteral("Folder docelowy nie może być folderem źródłowym lub jego podfolderem..."));
+        QVERIFY(r.ECel->text().size() < cel.size());
+    } else {
+        QCOMPARE(r.ECel->text(), cel);
+        QVERIFY(r.LSize->text().startsWith("Wolne: "));
+    }
+}
+
+void TTestEdytor::bezTypuIDomyslnaNazwa()
+{
+    TfRekord r(*S->App);
+    r.ENazwa->clear();
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 0);
+    QCOMPARE(S->LiczbaZadan(), qint64(0));
+    QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+    QCOMPARE(TMessageBoxHook::Pytania()[0].Text, QStringLiteral("Wybierz rodzaj zadania."));
+
+    WybierzTyp(r, 0);
+    WybierzCykl(r, 1);
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 1);
+    QCOMPARE(r.ENazwa->text(), QStringLiteral("Kopiuj katalog - Codziennie"));
+    auto t = S->App->BinDB->GetTable("SELECT nazwa FROM dkt_backups");
+    QCOMPARE(t->GetFields(0), QStringLiteral("Kopiuj katalog - Codziennie"));
+}
+
+void TTestEdytor::dataWsteczna()
+{
+    TfRekord r(*S->App);
+    WybierzTyp(r, 3);
+    r.EData->setDateTime(QDateTime::currentDateTime().addSecs(-3600));
+    TMessageBoxHook::DodajOdpowiedz(OdpNie);
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 0);
+    QCOMPARE(S->LiczbaZadan(), qint64(0));
+    {
+        const auto p = TMessageBoxHook::Pytania();
+        QCOMPARE(p.size(), 1);
+        QCOMPARE(p[0].Title, QStringLiteral("Data wsteczna"));
+        QCOMPARE(p[0].Flags, 52);
+    }
+    TMessageBoxHook::DodajOdpowiedz(OdpTak);
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 1);
+    QCOMPARE(S->LiczbaZadan(), qint64(1));
+}
+
+void TTestEdytor::rozmiarZrodla()
+{
+    QTemporaryDir zrodlo;
+    QFile f(zrodlo.path() + "/plik");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'a'));
+    f.close();
+    {
+        auto r = std::make_unique<TfRekord>(*S->App);
+        WybierzTyp(*r, 0);
+        r->EZrodlo->setText(zrodlo.path());
+        QTRY_COMPARE(r->LSizeZ->text(), QStringLiteral("2.00 KB"));
+        // A computation still running when the dialog goes away must not reach it.
+        r->EZrodlo->setText("/usr");
+        r.reset();
+    }
+    QTest::qWait(50);
+}
+
+void TTestEdytor::listaFolderow()
+{
+    TfRekord r(*S->App);
+    WybierzTyp(r, 1);
+    r.EZrodlo->setText("  /Dane/Moje  ");
+    r.BtnDodajClick();
+    r.EZrodlo->setText("/Dane/Moje/");
+    r.BtnDodajClick();
+    QCOMPARE(r.EZrodlo->text(), QStringLiteral("/Dane/Moje/"));
+    r.EZrodlo->setText("   ");
+    r.BtnDodajClick();
+    QCOMPARE(r.ListaPlikow->count(), 1);
+    QCOMPARE(r.ListaPlikow->item(0)->text(), QStringLiteral("/Dane/Moje/"));
+    r.ListaPlikow->setCurrentRow(0);
+    r.BtnUsunClick();
+    QCOMPARE(r.ListaPlikow->count(), 0);
+}
+
+QTEST_MAIN(TTestEdytor)
+#include "tst_list_edytor.moc"

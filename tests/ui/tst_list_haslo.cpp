@@ -1,0 +1,237 @@
+// The access password and the settings dialog.
+#include "Srodowisko.h"
+
+#include "platform/Autostart.h"
+#include "storage/IniFile.h"
+#include "ui/common/MessageBoxHook.h"
+#include "ui/list/Dostep.h"
+#include "ui/list/HasloHash.h"
+#include "ui/list/ListaZadan.h"
+#include "ui/list/fHaslo.h"
+#include "ui/list/fUstawienia.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtTest>
+
+class TTestHaslo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void bezHaslaNiePyta();
+    void ustawienieIPonownyStart();
+    void dwaRozneHaslaIUsuniecie();
+    void stareJawneHaslo();
+    void ustawieniaZapisIAnuluj();
+    void autostart();
+
+private:
+    // Answers the next prompt: the text, then OK (or "Anuluj"); counts the prompts.
+    void Odpowiedz(const QString &tekst, bool ok);
+    QString Plik();
+
+    std::unique_ptr<TSrodowisko> S;
+    int Zapytania = 0;
+};
+
+void TTestHaslo::init()
+{
+    S = std::make_unique<TSrodowisko>();
+    QVERIFY2(S->Blad.isEmpty(), qPrintable(S->Blad));
+    TMessageBoxHook::Wlacz(true);
+    TMessageBoxHook::Wyczysc();
+    Zapytania = 0;
+}
+
+void TTestHaslo::Odpowiedz(const QString &tekst, bool ok)
+{
+    NaOknieModalnym<TfHaslo>([this, tekst, ok](TfHaslo *d) {
+        ++Zapytania;
+        d->EHaslo->setText(tekst);
+        (ok ? d->BtnOK : d->BtnAnuluj)->click();
+    });
+}
+
+QString TTestHaslo::Plik()
+{
+    QFile f(S->App->SciezkaUstawien());
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+void TTestHaslo::bezHaslaNiePyta()
+{
+    QVERIFY(TDostep::Weryfikacja(*S->App, nullptr));
+    QVERIFY(TDostep::Weryfikacja(*S->App, nullptr));
+    QCOMPARE(Zapytania, 0);
+}
+
+void TTestHaslo::ustawienieIPonownyStart()
+{
+    {
+        TfUstawienia u(*S->App);
+        u.EHaslo1->setText("Tajne Hasło");
+        u.EHaslo2->setText("Tajne Hasło");
+        u.BtnUstawHasloClick();
+    }
+    QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+    QCOMPARE(TMessageBoxHook::Pytania()[0].Text, QStringLiteral("Hasło zostało ustawione!"));
+    QVERIFY(!Plik().contains("Tajne"));
+    QVERIFY(Plik().contains("Password=pbkdf2-sha256$"));
+    // The user who just set it is not asked for it in this run.
+    QVERIFY(TDostep::Weryfikacja(*S->App, nullptr));
+    QCOMPARE(Zapytania, 0);
+
+    S->Uruchom();
+    TMessageBoxHook::Wyczysc();
+    Odpowiedz("tajne hasło", true);
+    QVERIFY(!TDostep::Weryfikacja(*S->App, nullptr));
+    QCOMPARE(Zapytania, 1);
+    QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+    QCOMPARE(TMessageBoxHook::Pytania()[0].Text, QStringLiteral("Wprowadzone hasło jest nieprawidłowe!"));
+
+    TMessageBoxHook::Wyczysc();
+    Odpowiedz("Tajne Hasło", false);
+    QVERIFY(!TDostep::Weryfikacja(*S->App, nullptr));
+    QCOMPARE(TMessageBoxHook::Pytania().size(), 0);
+
+    Odpowiedz("Tajne Hasło", true);
+    QVERIFY(TDostep::Weryfikacja(*S->App, nullptr));
+    QCOMPARE(Zapytania, 3);
+    QVERIFY(TDostep::Weryfikacja(*S->App, nullptr));
+    QCOMPARE(Zapytania, 3);
+    QVERIFY(!S->App->OpcHasloWprowadzone.contains("Tajne"));
+
+    // The list's guarded commands go through the same check.
+    S->Uruchom();
+    QMainWindow okno;
+    TGospodarzTestowy host;
+    TListaZadan lista(&okno, *S->App, &host);
+    Odpowiedz("zle", false);
+    QVERIFY(!lista.Weryfikacja());
+    QCOMPARE(Zapytania, 4);
+}
+
+void TTestHaslo::dwaRozneHaslaIUsuniecie()
+{
+    TfUstawienia u(*S->App);
+    u.EHaslo1->setText("a");
+    u.EHaslo2->setText("b");
+    u.BtnUstawHasloClick();
+    QCOMPARE(TMessageBoxHook::Pytania()[0].Text, QStringLiteral("Podano dwa różne hasła!"));
+    QVERIFY(S->App->OpcHasloUstawione.isEmpty());
+
+    u.EHaslo1->setText("a");
+    u.EHaslo2->setText("a");
+    u.BtnUstawHasloClick();
+    QVERIFY(THasloHash::CzyHash(S->App->OpcHasloUstawione));
+    u.EHaslo1->clear();
+    u.EHaslo2->clear();
+    u.BtnUstawHasloClick();
+    QVERIFY(S->App->OpcHasloUstawione.isEmpty());
+    S->Uruchom();
+    QVERIFY(TDostep::Weryfikacja(*S->App, nullptr));
+    QCOMPARE(Zapytania, 0);
+}
+
+void TTestHaslo::stareJawneHaslo()
+{
+    {
+        TIniFile ini(S->App->SciezkaUstawien());
+        ini.WriteString("Ustawienia", "Password", "stare haslo");
+    }
+    S->Uruchom();
+    QCOMPARE(S->App->OpcHasloUstawione, QStringLiteral("stare haslo"));
+    QMainWindow okno;
+    TGospodarzTestowy host;
+    TListaZadan lista(&okno, *S->App, &host);
+    QVERIFY(!Plik().contains("stare haslo"));
+    QVERIFY(THasloHash::CzyHash(S->App->OpcHasloUstawione));
+    Odpowiedz("stare haslo", true);
+    QVERIFY(lista.Weryfikacja());
+    QCOMPARE(Zapytania, 1);
+}
+
+void TTestHaslo::ustawieniaZapisIAnuluj()
+{
+    {
+        TfUstawienia u(*S->App);
+        QCOMPARE(u.ETolerancja->value(), 3);
+        QCOMPARE(u.ELimit->value(), 30);
+        QVERIFY(u.OpcAutoMinimize->isChecked());
+        QCOMPARE(u.ETolerancja->maximum(), 24);
+        QCOMPARE(u.ELimit->maximum(), 100);
+        u.ETolerancja->setValue(30);
+        u.ELimit->setValue(-5);
+        u.OpcAutoMinimize->setChecked(false);
+        u.EKatalog->setText("/kopie");
+        u.OpcAutoUruchamianie->setChecked(false);
+        u.BtnAnulujClick();
+    }
+    QCOMPARE(S->App->OpcTolerancja.load(), 3);
+    QVERIFY(S->App->OpcAutoMinimize);
+    QVERIFY(!QFile::exists(S->App->SciezkaUstawien()) || !Plik().contains("Tolerance"));
+    {
+        TfUstawienia u(*S->App);
+        u.ETolerancja->setValue(30);
+        u.ELimit->setValue(0);
+        u.OpcAutoMinimize->setChecked(false);
+        u.EKatalog->setText("/kopie");
+        u.EHaslo1->setText("nie zapisywane");
+        u.EHaslo2->setText("nie zapisywane");
+        u.BtnOKClick();
+    }
+    QCOMPARE(S->App->OpcTolerancja.load(), 24);
+    QCOMPARE(S->App->OpcLimit.load(), 0);
+    QVERIFY(!S->App->OpcAutoMinimize);
+    QVERIFY(S->App->OpcHasloUstawione.isEmpty());
+    S->Uruchom();
+    QCOMPARE(S->App->OpcTolerancja.load(), 24);
+    QCOMPARE(S->App->OpcLimit.load(), 0);
+    QCOMPARE(S->App->OpcKatalog, QStringLiteral("/kopie"));
+    QVERIFY(!S->App->OpcAutoMinimize);
+}
+
+void TTestHaslo::autostart()
+{
+    const QString program = TfUstawienia::ProgramAutostartu(*S->App);
+    QVERIFY(program.endsWith("/RurozedeDudevo"));
+    {
+        TfUstawienia u(*S->App);
+        QVERIFY(!u.OpcAutoUruchamianie->isChecked());
+        u.OpcAutoUruchamianie->setChecked(true);
+        u.BtnOKClick();
+    }
+    QCOMPARE(TAutostart::Odczytaj().value_or(QString()),
+             TAutostart::Polecenie(program, {"/min"}));
+    // An entry pointing elsewhere is replaced.
+    QVERIFY(TAutostart::Zapisz("/inny/program", {"/min"}).isEmpty());
+    {
+        TfUstawienia u(*S->App);
+        QVERIFY(u.OpcAutoUruchamianie->isChecked());
+        u.BtnOKClick();
+    }
+    QCOMPARE(TAutostart::Odczytaj().value_or(QString()),
+             TAutostart::Polecenie(program, {"/min"}));
+    {
+        TfUstawienia u(*S->App);
+        u.OpcAutoUruchamianie->setChecked(false);
+        u.BtnAnulujClick();
+    }
+    QVERIFY(TAutostart::Istnieje());
+    {
+        TfUstawienia u(*S->App);
+        u.OpcAutoUruchamianie->setChecked(false);
+        u.BtnOKClick();
+    }
+    QVERIFY(!TAutostart::Istnieje());
+}
+
+QTEST_MAIN(TTestHaslo)
+#include "tst_list_haslo.moc"
