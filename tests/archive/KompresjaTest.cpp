@@ -447,3 +447,34 @@ TEST(Kompresja, KoniecProcesuWTrakcieZapisu)
     EXPECT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
     EXPECT_EQ(PlikiWFolderze(Cel), Stare + QStringList{QStringLiteral("Dok-2016-03-05 22-00-00.zip")});
 }
+
+TEST(Kompresja, BledneDaneDajaTekstBledu)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("zr"));
+    Zapisz(Zr + QStringLiteral("/a.txt"), "a");
+    const QString Brak = T.filePath(QStringLiteral("brak"));
+    struct TPrzypadek
+    {
+        int Typ;
+        QString Zrodlo, Cel, Blad;   // Blad empty: any text
+    };
+    const QList<TPrzypadek> Przypadki = {
+        {1, Zr, QString(), QStringLiteral("Nie podano folderu docelowego")},
+        {16, Zr, QStringLiteral("  "), QStringLiteral("Nie podano folderu docelowego")},
+        {16, Brak, T.path(), QStringLiteral("Nie odnaleziono folderu źródłowego: ") + Brak},
+        {1, Zr, Brak + QStringLiteral("/nizej"), QString()},
+    };
+    for (const auto &P : Przypadki) {
+        SCOPED_TRACE(qPrintable(P.Zrodlo + QLatin1String(" -> ") + P.Cel));
+        auto D = Zadanie(P.Typ, P.Zrodlo, P.Cel);
+        D.ZrodloLista = QStringLiteral("*.txt");
+        const auto W = TKompresja::Wykonaj(D);
+        EXPECT_FALSE(W.Blad.isEmpty());
+        if (!P.Blad.isEmpty()) {
+            EXPECT_EQ(W.Blad, P.Blad);
+        }
+        EXPECT_TRUE(W.Archiwum.isEmpty());
+    }
+    EXPECT_EQ(PlikiWFolderze(T.path()), QStringList());
+}

@@ -22,6 +22,8 @@ namespace {
 
 const QString POMINIETO = QStringLiteral("Pominięto: ");
 const QString ODSTEP = QStringLiteral("  ");
+// An empty target would put the archive in whatever folder the process runs in.
+const QString BRAK_CELU = QStringLiteral("Nie podano folderu docelowego");
 
 std::string Bajty(const QString &T)
 {
@@ -275,6 +277,10 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
         return Wynik;
     }
 
+    if (Cel.isEmpty()) {
+        Wynik.Blad = BRAK_CELU;
+        return Wynik;
+    }
     const QString Archiwum = TKompresja::NazwaArchiwum(Cel, Dane.NazwaBezpieczna, Dane.Stempel);
     if (!Praca.Zapisz(Archiwum))
         return Wynik;
@@ -319,7 +325,15 @@ TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
 {
     TKompresja::TWynik Wynik;
     TPraca Praca{Dane, Wynik, {}, {}};
-    if (!Dane.Cel.isEmpty() && !QFileInfo(Dane.Cel).isDir()) {
+    if (Dane.Cel.trimmed().isEmpty()) {
+        Wynik.Blad = BRAK_CELU;
+        return Wynik;
+    }
+    if (!QFileInfo(Dane.Zrodlo).isDir()) {
+        Wynik.Blad = QStringLiteral("Nie odnaleziono folderu źródłowego: ") + Dane.Zrodlo;
+        return Wynik;
+    }
+    if (!QFileInfo(Dane.Cel).isDir()) {
         std::error_code Ec;
         if (!fs::create_directory(fs::path(Bajty(Dane.Cel)), Ec) || Ec) {
             Wynik.Blad = QStringLiteral("Nie można utworzyć folderu: ") + Dane.Cel
@@ -329,8 +343,7 @@ TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
         }
     }
     std::vector<fs::path> Foldery;
-    if (!Dane.Zrodlo.isEmpty() && QFileInfo(Dane.Zrodlo).isDir())
-        ListaFolderow(fs::path(Bajty(QDir::cleanPath(Dane.Zrodlo))), Foldery);
+    ListaFolderow(fs::path(Bajty(QDir::cleanPath(Dane.Zrodlo))), Foldery);
 
     bool Ok = false;
     const int Kod = Dane.CzasWaznosci.trimmed().toInt(&Ok);
