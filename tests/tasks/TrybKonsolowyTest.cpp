@@ -1,0 +1,189 @@
+#include "app/core/Aplikacja.h"
+#include "db/BinDatabase.h"
+#include "platform/JednaInstancja.h"
+#include "tasks/record/DataTekst.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct TWynik {
+    int Kod = -1;
+    QString Wyjscie;
+    QString Bledy;
+};
+
+} // namespace
+
+// The headless commands, run on a copy of the executable in a temporary folder.
+class TTrybKonsolowyTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> fFolder;
+    QString fProgram;
+
+    TWynik Uruchom(const QStringList &argumenty)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", fFolder->filePath("run"));
+        env.insert("XDG_DATA_HOME", fFolder->filePath("xdg"));
+        env.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        p.setProcessEnvironment(env);
+        p.start(fProgram, argumenty);
+        TWynik w;
+        if (!p.waitForFinished(60000))
+            return w;
+        w.Kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        w.Wyjscie = QString::fromUtf8(p.readAllStandardOutput());
+        w.Bledy = QString::fromUtf8(p.readAllStandardError());
+        return w;
+    }
+
+    // Rows through the same core the program uses, on the copy's database.
+    void Wstaw(const QString &wartosci)
+    {
+        TAplikacja app(fProgram);
+        QCOMPARE(app.Start(), QString());
+        app.BinDB->ExecSQL("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, zrodlo, cel) VALUES "
+                           + QString(wartosci).replace("$ID", app.IDSYSTEMU));
+    }
+
+private slots:
+    void init()
+    {
+        fFolder = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(fFolder->filePath("run"));
+        QFile::setPermissions(fFolder->filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir().mkpath(fFolder->filePath("prog"));
+        fProgram = fFolder->filePath("prog/RurozedeDudevo");
+        QVERIFY(QFile::copy(TORMELIN_BINARY_DIR "/src/app/RurozedeDudevo", fProgram));
+    }
+
+    void zleArgumenty_data()
+    {
+        QTest::addColumn<QStringList>("argumenty");
+        QTest::newRow("run bez numeru") << QStringList{"--run"};
+        QTest::newRow("run z tekstem") << QStringList{"--run", "abc"};
+        QTest::newRow("run z ujemnym") << QStringList{"--run", "-1"};
+        QTest::newRow("run ze wstrzyknięciem") << QStringList{"--run", "1 OR 1=1"};
+        QTest::newRow("run z dwoma") << QStringList{"--run", "1", "2"};
+        QTest::newRow("nieznane") << QStringList{"--usun-wszystko"};
+        QTest::newRow("list z nadmiarem") << QStringList{"--list", "x"};
+    }
+
+    void zleArgumenty()
+    {
+        QFETCH(QStringList, argumenty);
+        const TWynik w = Uruchom(argumenty);
+        QCOMPARE(w.Kod, 2);
+        QVERIFY(!w.Bledy.isEmpty());
+        QVERIFY(!QFileInfo::exists(fFolder->filePath("prog/data/data.db")));
+    }
+
+    void pomocIInformacje()
+    {
+        TWynik w = Uruchom({"--help"});
+        QCOMPARE(w.Kod, 0);
+        QVERIFY(w.Wyjscie.contains("--run-due"));
+        w = Uruchom({"--info"});
+        QCOMPARE(w.Kod, 0);
+        const QString prog = fFolder->filePath("prog") + "/";
+        QVERIFY2(w.Wyjscie.contains("version: 21.11.10.0\n"), qPrintable(w.Wyjscie));
+        QVERIFY(w.Wyjscie.contains("program: " + prog + "\n"));
+        QVERIFY(w.Wyjscie.contains("data: " + prog + "data/\n"));
+        QVERIFY(w.Wyjscie.contains("database: " + prog + "data/data.db\n"));
+        QVERIFY(w.Wyjscie.contains("settings: " + prog + "data/config.ini\n"));
+        QVERIFY(QRegularExpression("IDSYSTEMU: [0-9A-F]{4}-[0-9A-F]{4}\n").match(w.Wyjscie).hasMatch());
+        QVERIFY(QFileInfo::exists(prog + "data/data.db"));
+        QVERIFY(!QFileInfo::exists(prog + "data/config.ini"));
+    }
+
+    void wykonanieListaIHistoria()
+    {
+        const QString teraz = TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60));
+        const QString zrodlo = fFolder->filePath("brak");
+        Wstaw(QStringLiteral("('$ID', 'pusty', '%1', 1, 3, 0, '', ''), "
+                             "('$ID', 'przenies', '2030-01-01 10:00:00', 0, 10, 0, '%2', '%3')")
+                  .arg(teraz, zrodlo, fFolder->path()));
+
+        TWynik w = Uruchom({"--run-due"});
+        QCOMPARE(w.Kod, 0);
+        QVERIFY(w.Wyjscie.contains("Wykonane zadania: 1"));
+
+        w = Uruchom({"--run", "2"});
+        QCOMPARE(w.Kod, 1);
+        QVERIFY2(w.Bledy.contains("Nie odnaleziono folderu źródłowego: " + zrodlo + "/"), qPrintable(w.Bledy));
+
+        w = Uruchom({"--run", "99"});
+        QCOMPARE(w.Kod, 1);
+        QVERIFY(!w.Bledy.isEmpty());
+
+        w = Uruchom({"--list"});
+        QCOMPARE(w.Kod, 0);
+        const QStringList lista = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lista.size(), 2);
+        const QStringList pierwszy = lista[0].split('\t');
+        QCOMPARE(pierwszy.size(), 7);
+        QCOMPARE(pierwszy[0], QString("1"));
+        QCOMPARE(pierwszy[1], QString("pusty"));
+        QVERIFY2(QRegularExpression("^23 h 5[89] min$").match(pierwszy[3]).hasMatch(), qPrintable(pierwszy[3]));
+        QCOMPARE(pierwszy.mid(4), (QStringList{"Codziennie", "Zadanie puste", "Oczekuje"}));
+        QCOMPARE(lista[1].split('\t').mid(4), (QStringList{"Bez powtarzania", "Przenoszenie", "Wykonano"}));
+
+        w = Uruchom({"--history"});
+        QCOMPARE(w.Kod, 0);
+        const QStringList historia = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(historia.size(), 2);
+        QCOMPARE(historia[0].split('\t').value(1), QString("przenies"));
+        QVERIFY(historia.filter("\tpusty\t").first().endsWith("\tPozytywny"));
+        QVERIFY(historia.filter("\tprzenies\t").first().contains("Nie odnaleziono folderu źródłowego"));
+    }
+
+    void ustawieniaCzytaneAleNiezapisywane()
+    {
+        Wstaw(QStringLiteral("('$ID', 'godzina temu', '%1', 0, 3, 0, '', '')")
+                  .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-3600))));
+        const QString ini = fFolder->filePath("prog/data/config.ini");
+        const QByteArray tresc = "[Ustawienia]\r\nTolerance=0\r\nRunCount=5\r\n";
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(tresc);
+        }
+        const QDateTime czas = QFileInfo(ini).lastModified();
+        const TWynik w = Uruchom({"--run-due"});
+        QCOMPARE(w.Kod, 0);
+        QVERIFY(w.Wyjscie.contains("Wykonane zadania: 0"));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), tresc);
+        QCOMPARE(QFileInfo(ini).lastModified(), czas);
+    }
+
+    void odmowaGdyDzialaProgramOkienkowy()
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(fFolder->filePath("run")));
+        TJednaInstancja okno(TJednaInstancja::NazwaMuteksu(fProgram));
+        QVERIFY(okno.Zajmij());
+        TWynik w = Uruchom({"--run-due"});
+        QCOMPARE(w.Kod, 3);
+        QVERIFY(!w.Bledy.isEmpty());
+        QCOMPARE(Uruchom({"--run", "1"}).Kod, 3);
+        QCOMPARE(Uruchom({"--list"}).Kod, 0);
+        okno.Zwolnij();
+        QCOMPARE(Uruchom({"--run-due"}).Kod, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TTrybKonsolowyTest)
+#include "TrybKonsolowyTest.moc"
