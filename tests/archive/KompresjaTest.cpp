@@ -123,6 +123,13 @@ TKompresja::TDane Zadanie(int Typ, const QString &Zrodlo, const QString &Cel)
     return D;
 }
 
+void ZrodloICel(const QString &Zr, const QString &Cel, int Liczba, qsizetype Rozmiar)
+{
+    QDir().mkpath(Cel);
+    for (int i = 0; i < Liczba; ++i)
+        Zapisz(Zr + QStringLiteral("/p%1.txt").arg(i, 3, 10, QLatin1Char('0')), Tekst(Rozmiar));
+}
+
 QStringList PlikiWFolderze(const QString &Folder)
 {
     QStringList L = QDir(Folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -379,9 +386,7 @@ TEST(Kompresja, PrzerwanieUsuwaNiedokonczoneArchiwum)
     QTemporaryDir T;
     const QString Zr = T.filePath(QStringLiteral("zr"));
     const QString Cel = T.filePath(QStringLiteral("cel"));
-    QDir().mkpath(Cel);
-    for (int i = 0; i < 20; ++i)
-        Zapisz(Zr + QStringLiteral("/p%1.txt").arg(i), Tekst(5000));
+    ZrodloICel(Zr, Cel, 20, 5000);
     Zapisz(Cel + QStringLiteral("/Dok-2016-03-01 22-00-00.zip"), "stare");
     int Pytania = 0;
     auto D = Zadanie(1, Zr, Cel);
@@ -401,9 +406,7 @@ TEST(Kompresja, KoniecProcesuWTrakcieZapisu)
     QTemporaryDir T;
     const QString Zr = T.filePath(QStringLiteral("zr"));
     const QString Cel = T.filePath(QStringLiteral("cel"));
-    QDir().mkpath(Cel);
-    for (int i = 0; i < 200; ++i)
-        Zapisz(Zr + QStringLiteral("/p%1.txt").arg(i, 3, 10, QLatin1Char('0')), Tekst(20000));
+    ZrodloICel(Zr, Cel, 200, 20000);
     const QStringList Stare = {QStringLiteral("Dok-2016-03-01 22-00-00.zip"),
                                QStringLiteral("Dok-2016-03-02 22-00-00.zip")};
     for (const QString &N : Stare)
