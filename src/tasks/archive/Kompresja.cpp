@@ -88,7 +88,7 @@ struct TPraca
     const TKompresja::TDane &Dane;
     TKompresja::TWynik &Wynik;
     TZapisZip Zapis;
-    QSet<QString> Nazwy;   // names already in the archive
+    QSet<QByteArray> Nazwy;   // names already in the archive, as bytes (not every name is UTF-8)
 
     bool Przerwane()
     {
@@ -99,7 +99,7 @@ struct TPraca
 
     void Dodaj(TZapisZip::TWpis W)
     {
-        const QString Klucz = Tekst(W.Nazwa);
+        const QByteArray Klucz = QByteArray::fromStdString(W.Nazwa);
         if (Nazwy.contains(Klucz))
             return;
         Nazwy.insert(Klucz);
