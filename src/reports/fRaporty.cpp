@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -164,19 +165,27 @@ void TfRaporty::Odswiez()
     z.fMalejaco = fMalejaco;
 
     try {
-        fDB.BeginTransaction();
+        // The runner shares the connection. Holding the facade's lock keeps its statements out
+        // of this read, and a transaction the runner has open is left for the runner to end.
+        std::lock_guard<std::recursive_mutex> blokada(fDB.Lock());
+        const bool wlasna = !fDB.InTransaction();
+        if (wlasna)
+            fDB.BeginTransaction();
         struct TCommit
         {
             TBinDatabase &db;
+            bool wlasna;
             ~TCommit()
             {
+                if (!wlasna)
+                    return;
                 try {
                     db.Commit();
                 } catch (const std::exception &) {
-                    // A read-only transaction that fails to commit has nothing to lose.
+                    // A read that fails to commit has nothing to lose.
                 }
             }
-        } commit{fDB};
+        } commit{fDB, wlasna};
         std::unique_ptr<TBinTable> tabela = fDB.GetTable(z.Sql(), 0, 0, false, 43200);
         if (tabela)
             Model->Wczytaj(*tabela);
@@ -357,7 +366,9 @@ void TfRaporty::ZapiszStan()
         for (int k = 0; k < LiczbaKolumn; ++k) {
             TUstawienia::Zapisz(ini, TUstawienia::Column(s, k), naglowek->visualIndex(k));
             TUstawienia::Zapisz(ini, TUstawienia::WColumn(s, k), naglowek->sectionSize(k));
-            TUstawienia::Zapisz(ini, TUstawienia::VColumn(s, k), !naglowek->isSectionHidden(k));
+            // Written as "1" and "0", the way this section has always held them.
+            const TUstawienia::Flaga v = TUstawienia::VColumn(s, k);
+            ini.WriteString(v.Sekcja, v.Nazwa, naglowek->isSectionHidden(k) ? QStringLiteral("0") : QStringLiteral("1"));
         }
     } catch (const std::exception &) {
         // The list state is a convenience; failing to keep it must not block closing.

@@ -230,7 +230,7 @@ private slots:
             QCOMPARE(ini.ReadInteger(QStringLiteral("Tree2"), QStringLiteral("SortColumn"), -9), 2);
             QCOMPARE(ini.ReadInteger(QStringLiteral("Tree2"), QStringLiteral("SortDirection"), -9), 1);
             QCOMPARE(ini.ReadInteger(QStringLiteral("Tree2"), QStringLiteral("Column3"), -9), 1);
-            QVERIFY(ini.ReadBool(QStringLiteral("Tree2"), QStringLiteral("VColumn4"), false));
+            QCOMPARE(ini.ReadString(QStringLiteral("Tree2"), QStringLiteral("VColumn4"), QString()), QStringLiteral("1"));
         }
         {
             TfRaporty okno(*fDB, Ids, fPath);
@@ -243,6 +243,26 @@ private slots:
             QCOMPARE(okno.KolumnaSortowania(), -1);
             QCOMPARE(okno.Model->Wiersze().first().nazwa, QStringLiteral("Kopia dysku"));
         }
+    }
+
+    void transactionAndErrors()
+    {
+        // A transaction someone else opened on the shared connection stays theirs to end.
+        fDB->BeginTransaction();
+        {
+            TfRaporty okno(*fDB, Ids, fPath);
+            QCOMPARE(okno.Model->rowCount(), 6);
+            QVERIFY(fDB->InTransaction());
+        }
+        fDB->Commit();
+
+        // A failing query is shown to the user, leaves an empty list and no open transaction.
+        fDB->ExecSQL(QStringLiteral("DROP TABLE dkt_backups_history"));
+        TfRaporty okno(*fDB, Ids, fPath);
+        QCOMPARE(okno.Model->rowCount(), 0);
+        QVERIFY(!fDB->InTransaction());
+        QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+        QVERIFY(TMessageBoxHook::Pytania().first().Text.contains(QLatin1String("dkt_backups_history")));
     }
 
     void printRows_data()
@@ -458,6 +478,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&okno));
         okno.ESzukaj->setFocus();
         QTRY_VERIFY(okno.ESzukaj->hasFocus());
+        // The marker column never takes the focus.
+        okno.Drzewo->setCurrentIndex(okno.Model->index(1, TZapytanieHistorii::kZnacznik));
+        QCOMPARE(okno.Drzewo->currentIndex().row(), 1);
+        QVERIFY(okno.Drzewo->currentIndex().column() != TZapytanieHistorii::kZnacznik);
         QTest::keyClick(okno.ESzukaj, Qt::Key_Return);
         QVERIFY(!okno.ESzukaj->hasFocus());
         QVERIFY(okno.isVisible());
