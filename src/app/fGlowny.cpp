@@ -188,11 +188,10 @@ void TfGlowny::CzytajUstawienia()
         }
     }
 
-    const QRect g = geometry();
-    const int left = TUstawienia::Czytaj(ini, TUstawienia::Left, g.x());
-    const int top = TUstawienia::Czytaj(ini, TUstawienia::Top, g.y());
-    const int width = TUstawienia::Czytaj(ini, TUstawienia::Width, g.width());
-    const int height = TUstawienia::Czytaj(ini, TUstawienia::Height, g.height());
+    const int left = TUstawienia::Czytaj(ini, TUstawienia::Left, pos().x());
+    const int top = TUstawienia::Czytaj(ini, TUstawienia::Top, pos().y());
+    const int width = TUstawienia::Czytaj(ini, TUstawienia::Width, this->width());
+    const int height = TUstawienia::Czytaj(ini, TUstawienia::Height, this->height());
     move(left, top);
     resize(width, height);
     fMaksymalizowane = TUstawienia::Czytaj(ini, TUstawienia::Maximized, true);
@@ -224,11 +223,11 @@ void TfGlowny::ZapiszUstawienia()
         TIniFile ini(fAplikacja->SciezkaUstawien());
         TUstawienia::Zapisz(ini, TUstawienia::Maximized, fMaksymalizowane);
         if (!fMaksymalizowane) {
-            const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
-            TUstawienia::Zapisz(ini, TUstawienia::Width, g.width());
-            TUstawienia::Zapisz(ini, TUstawienia::Height, g.height());
-            TUstawienia::Zapisz(ini, TUstawienia::Top, g.y());
-            TUstawienia::Zapisz(ini, TUstawienia::Left, g.x());
+            // Position of the frame and size of the window, as the start applies them.
+            TUstawienia::Zapisz(ini, TUstawienia::Width, width());
+            TUstawienia::Zapisz(ini, TUstawienia::Height, height());
+            TUstawienia::Zapisz(ini, TUstawienia::Top, pos().y());
+            TUstawienia::Zapisz(ini, TUstawienia::Left, pos().x());
         }
         if (fDrzewo) {
             QHeaderView *h = fDrzewo->header();

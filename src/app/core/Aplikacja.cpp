@@ -34,7 +34,7 @@ TAplikacja::~TAplikacja()
 
 QString TAplikacja::FolderZapisu() const
 {
-    return TFoldery::FolderZapisu(_PATH);
+    return fFolderZapisu.isEmpty() ? TFoldery::FolderZapisu(_PATH) : fFolderZapisu;
 }
 
 QString TAplikacja::SciezkaBazy() const
@@ -54,7 +54,8 @@ QString TAplikacja::UstalFoldery()
     if (IDSYSTEMU.isEmpty())
         IDSYSTEMU = QStringLiteral("0000-0000");
 
-    const QString zapis = FolderZapisu();
+    fFolderZapisu = TFoldery::FolderZapisu(_PATH);
+    const QString zapis = fFolderZapisu;
     _PATH_DATA = zapis + QStringLiteral("data");
     bool udane = QDir().mkpath(zapis);
     if (udane) {

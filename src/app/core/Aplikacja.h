@@ -57,4 +57,7 @@ public:
 
     // What a runner pass needs from here.
     TParametryZadania ParametryZadania() const;
+
+private:
+    QString fFolderZapisu;  // fixed by UstalFoldery
 };

@@ -1,0 +1,361 @@
+#include "app/core/Aplikacja.h"
+#include "app/fGlowny.h"
+#include "db/BinDatabase.h"
+#include "platform/Autostart.h"
+#include "storage/IniFile.h"
+#include "ui/common/MessageBoxHook.h"
+#include "ui/common/MessageBox.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+class GlownyTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> fDir;
+
+    QString Exe() const { return fDir->path() + QStringLiteral("/RurozedeDudevo"); }
+    QString Config() const { return fDir->path() + QStringLiteral("/data/config.ini"); }
+
+    std::unique_ptr<TfGlowny> Utworz()
+    {
+        auto w = std::make_unique<TfGlowny>(Exe());
+        w->Argumenty = QStringList{Exe()};
+        if (!w->FormCreate())
+            return nullptr;
+        return w;
+    }
+
+    QString Klucz(const QString &sekcja, const QString &nazwa)
+    {
+        TIniFile ini(Config());
+        return ini.ReadString(sekcja, nazwa, QStringLiteral("<brak>"));
+    }
+
+    void ZapiszKlucze(const QList<QStringList> &klucze)
+    {
+        QDir().mkpath(fDir->path() + QStringLiteral("/data"));
+        TIniFile ini(Config());
+        for (const QStringList &k : klucze)
+            ini.WriteString(k[0], k[1], k[2]);
+    }
+
+private slots:
+    void init()
+    {
+        fDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(fDir->isValid());
+        qputenv("XDG_CONFIG_HOME", (fDir->path() + QStringLiteral("/cfg")).toUtf8());
+        TMessageBoxHook::Wlacz(true);
+        TMessageBoxHook::Wyczysc();
+    }
+
+    void cleanup()
+    {
+        TMessageBoxHook::Wyczysc();
+        fDir.reset();
+    }
+
+    void FirstStart()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tormelin Backup 21.11.10"));
+        QCOMPARE(w->TekstPanelu(), QStringLiteral("Tormelin Backup 21.11.10"));
+        QCOMPARE(w->Aplikacja().OpcTolerancja.load(), 3);
+        QCOMPARE(w->Aplikacja().OpcLimit.load(), 30);
+        QVERIFY(w->Aplikacja().OpcAutoMinimize);
+        QCOMPARE(TAutostart::Odczytaj().value_or(QString()), fDir->path() + QStringLiteral("/RurozedeDudevo /min"));
+        QCOMPARE(Klucz(QStringLiteral("Ustawienia"), QStringLiteral("RunCount")), QStringLiteral("2"));
+        QVERIFY(w->minimumWidth() >= 900 && w->minimumHeight() >= 400);
+        w->Pokaz();
+        QVERIFY(w->isMaximized());
+        QCOMPARE(w->Tag, 1);
+        w.reset();
+
+        // Later starts count on and leave the autostart entry alone.
+        QVERIFY(TAutostart::Usun().isEmpty());
+        w = Utworz();
+        QVERIFY(w);
+        QCOMPARE(Klucz(QStringLiteral("Ustawienia"), QStringLiteral("RunCount")), QStringLiteral("3"));
+        QVERIFY(!TAutostart::Istnieje());
+    }
+
+    void AutostartOnFirstStartOnlyWhenDifferent()
+    {
+        const QString program = fDir->path() + QStringLiteral("/RurozedeDudevo");
+        QVERIFY(TAutostart::Zapisz(program, {QStringLiteral("/min")}).isEmpty());
+        {
+            QFile f(TAutostart::SciezkaWpisu());
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("X-Znacznik=1\n");
+        }
+        auto w = Utworz();
+        QVERIFY(w);
+        QFile f(TAutostart::SciezkaWpisu());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("X-Znacznik=1"));
+        f.close();
+        w.reset();
+
+        // An entry pointing elsewhere is replaced on a first start (a new settings file).
+        QVERIFY(TAutostart::Zapisz(QStringLiteral("/inny/RurozedeDudevo"), {QStringLiteral("/min")}).isEmpty());
+        QFile::remove(Config());
+        w = Utworz();
+        QCOMPARE(TAutostart::Odczytaj().value_or(QString()), program + QStringLiteral(" /min"));
+    }
+
+    void CloseRequest_data()
+    {
+        QTest::addColumn<bool>("wymus");
+        QTest::addColumn<bool>("autoHide");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("haslo");
+        QTest::addColumn<bool>("zamkniete");
+        QTest::addColumn<bool>("pytanoOHaslo");
+        for (bool wymus : {false, true})
+            for (bool autoHide : {false, true})
+                for (int tag : {1, 5})
+                    for (const QString &haslo : {QStringLiteral("brak"), QStringLiteral("dobre"), QStringLiteral("zle")}) {
+                        const bool przezAutoHide = autoHide && tag < 5;
+                        const bool pytano = !wymus && !przezAutoHide;
+                        const bool zamkniete = wymus || (!przezAutoHide && haslo != QLatin1String("zle"));
+                        const QByteArray nazwa = QStringLiteral("wymus=%1 autohide=%2 tag=%3 haslo=%4")
+                                                     .arg(wymus).arg(autoHide).arg(tag).arg(haslo).toLatin1();
+                        QTest::newRow(nazwa.constData())
+                            << wymus << autoHide << tag << haslo << zamkniete << pytano;
+                    }
+    }
+
+    void CloseRequest()
+    {
+        QFETCH(bool, wymus);
+        QFETCH(bool, autoHide);
+        QFETCH(int, tag);
+        QFETCH(QString, haslo);
+        QFETCH(bool, zamkniete);
+        QFETCH(bool, pytanoOHaslo);
+
+        ZapiszKlucze({{QStringLiteral("Ustawienia"), QStringLiteral("AutoHide"), autoHide ? QStringLiteral("1")
+                                                                                          : QStringLiteral("0")}});
+        auto w = Utworz();
+        QVERIFY(w);
+        QCOMPARE(w->Aplikacja().OpcAutoMinimize, autoHide);
+        w->show();
+        w->Tag = tag;
+        w->WymusZgode = wymus;
+        int pytania = 0;
+        w->Weryfikacja = [&] {
+            ++pytania;
+            return haslo != QLatin1String("zle");
+        };
+        QSignalSpy zamknieto(w.get(), &TfGlowny::Zamknieto);
+        QCOMPARE(w->close(), zamkniete);
+        QCOMPARE(zamknieto.count(), zamkniete ? 1 : 0);
+        QCOMPARE(pytania, pytanoOHaslo ? 1 : 0);
+        if (!zamkniete) {
+            // No notification area offscreen: hiding means minimising, so the window stays reachable.
+            QVERIFY(w->isVisible());
+            QVERIFY(w->isMinimized());
+        }
+    }
+
+    void ZakonczProgramGetsPastAutoHide()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        QVERIFY(w->Aplikacja().OpcAutoMinimize);
+        w->show();
+        QSignalSpy zamknieto(w.get(), &TfGlowny::Zamknieto);
+        w->close();
+        QCOMPARE(zamknieto.count(), 0);
+        w->ZakonczProgram();
+        QCOMPARE(w->Tag, 5);
+        QCOMPARE(zamknieto.count(), 1);
+    }
+
+    void MinArgument_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("ukryty");
+        QTest::newRow("/min") << QStringList{"p", "/min"} << true;
+        QTest::newRow("/MIN") << QStringList{"p", "/MIN"} << true;
+        QTest::newRow("/mIn") << QStringList{"p", "/mIn", "x"} << true;
+        QTest::newRow("second argument") << QStringList{"p", "x", "/min"} << false;
+        QTest::newRow("none") << QStringList{"p"} << false;
+        QTest::newRow("/minimal") << QStringList{"p", "/minimal"} << false;
+        QTest::newRow("min") << QStringList{"p", "min"} << false;
+    }
+
+    void MinArgument()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, ukryty);
+        QCOMPARE(TfGlowny::StartUkryty(args), ukryty);
+        auto w = Utworz();
+        QVERIFY(w);
+        w->Argumenty = args;
+        w->Pokaz();
+        QCOMPARE(w->isMinimized(), ukryty);
+        QCOMPARE(w->Tag, 1);
+        // Only the first activation looks at the argument.
+        w->showNormal();
+        w->FormActivate();
+        QVERIFY(!w->isMinimized());
+    }
+
+    void RecoveryQuestion_data()
+    {
+        QTest::addColumn<int>("odpowiedz");
+        QTest::addColumn<QString>("statusy");
+        QTest::newRow("Tak") << OdpTak << "0,0,0,2,1";
+        QTest::newRow("Nie") << OdpNie << "3,3,0,2,1";
+    }
+
+    void RecoveryQuestion()
+    {
+        QFETCH(int, odpowiedz);
+        QFETCH(QString, statusy);
+        auto w = Utworz();
+        QVERIFY(w);
+        TBinDatabase *db = w->Aplikacja().BinDB;
+        const QString ids = w->Aplikacja().IDSYSTEMU;
+        const QString inny = ids == QLatin1String("0000-0001") ? QStringLiteral("0000-0002") : QStringLiteral("0000-0001");
+        for (const auto &[i, s] : {std::pair{ids, 1}, {ids, 1}, {ids, 0}, {ids, 2}, {inny, 1}})
+            db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, status) VALUES ('%1', 'z', %2)").arg(i).arg(s));
+        TMessageBoxHook::DodajOdpowiedz(odpowiedz);
+        w->FormActivate();
+        const auto pytania = TMessageBoxHook::Pytania();
+        QCOMPARE(pytania.size(), 1);
+        QCOMPARE(pytania[0].Text,
+                 QStringLiteral("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?"));
+        QCOMPARE(pytania[0].Caption, QStringLiteral("Uwaga"));
+        QCOMPARE(pytania[0].Title, QStringLiteral("Niezakończone zadania"));
+        QCOMPARE(pytania[0].Flags, 52);
+        QVERIFY(pytania[0].HTML);
+        QVERIFY(!pytania[0].ShowKom);
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT group_concat(status, ',') FROM (SELECT status FROM dkt_backups ORDER BY rowid)")),
+                 statusy);
+    }
+
+    void NoRecoveryQuestionForOtherInstallations()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        w->Aplikacja().BinDB->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, status) VALUES ('XXXX-XXXX', 'z', 1)"));
+        w->FormActivate();
+        QVERIFY(TMessageBoxHook::Pytania().isEmpty());
+    }
+
+    void WindowStateSavedAndRestored()
+    {
+        {
+            auto w = Utworz();
+            QVERIFY(w);
+            w->Pokaz();
+            QVERIFY(w->isMaximized());
+            w->showNormal();
+            w->move(100, 120);
+            w->resize(1000, 500);
+            QHeaderView *h = w->Drzewo()->header();
+            h->moveSection(h->visualIndex(5), 0);
+            h->resizeSection(2, 177);
+            h->setSectionHidden(3, true);
+            h->setSortIndicator(4, Qt::DescendingOrder);
+            w->Aplikacja().OpcFromFolder = QStringLiteral("/zrodlo");
+            w->Aplikacja().OpcToFolder = QStringLiteral("/cel");
+        }
+        QCOMPARE(Klucz(QStringLiteral("Program"), QStringLiteral("Maximized")), QStringLiteral("0"));
+        QCOMPARE(Klucz(QStringLiteral("Program"), QStringLiteral("Left")), QStringLiteral("100"));
+        QCOMPARE(Klucz(QStringLiteral("Program"), QStringLiteral("Top")), QStringLiteral("120"));
+        QCOMPARE(Klucz(QStringLiteral("Program"), QStringLiteral("Width")), QStringLiteral("1000"));
+        QCOMPARE(Klucz(QStringLiteral("Program"), QStringLiteral("Height")), QStringLiteral("500"));
+        QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("SortColumn")), QStringLiteral("4"));
+        QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("SortDirection")), QStringLiteral("1"));
+        QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("Column5")), QStringLiteral("0"));
+        QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("WColumn2")), QStringLiteral("177"));
+        QCOMPARE(Klucz(QStringLiteral("KompresjaWybranych"), QStringLiteral("Folder_src")), QStringLiteral("/zrodlo"));
+
+        {
+            auto w = Utworz();
+            QVERIFY(w);
+            QCOMPARE(w->pos(), QPoint(100, 120));
+            QCOMPARE(w->size(), QSize(1000, 500));
+            QHeaderView *h = w->Drzewo()->header();
+            QCOMPARE(h->visualIndex(5), 0);
+            QCOMPARE(h->sectionSize(2), 177);
+            QVERIFY(h->isSectionHidden(3));
+            QCOMPARE(h->sortIndicatorSection(), 4);
+            QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
+            QCOMPARE(w->Aplikacja().OpcFromFolder, QStringLiteral("/zrodlo"));
+            QCOMPARE(w->Aplikacja().OpcToFolder, QStringLiteral("/cel"));
+            w->Pokaz();
+            QVERIFY(!w->isMaximized());
+            w->showMaximized();
+            QVERIFY(w->isMaximized());
+        }
+        // Maximised at exit: no position or size written; the earlier ones stay and apply first.
+        QCOMPARE(Klucz(QStringLiteral("Program"), QStringLiteral("Maximized")), QStringLiteral("-1"));
+        QCOMPARE(Klucz(QStringLiteral("Program"), QStringLiteral("Width")), QStringLiteral("1000"));
+        auto w = Utworz();
+        QVERIFY(w);
+        QCOMPARE(w->size(), QSize(1000, 500));
+        w->Pokaz();
+        QVERIFY(w->isMaximized());
+    }
+
+    void TrayAnimation()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        w->StartAnimacji();
+        QVERIFY(w->AnimacjaTrayAktywna());
+        QTRY_VERIFY(w->IndeksIkonyTray() != 0);
+        w->StopAnimacji();
+        QVERIFY(!w->AnimacjaTrayAktywna());
+        QCOMPARE(w->IndeksIkonyTray(), 0);
+    }
+
+    void RunnerIsStoppedBeforeTheDatabaseCloses()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        TBinDatabase *db = w->Aplikacja().BinDB;
+        for (int i = 0; i < 20; ++i)
+            db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status) VALUES "
+                                       "('%1', 'k%2', '2000-01-01 00:00:00', 0, 2, 0)")
+                            .arg(w->Aplikacja().IDSYSTEMU)
+                            .arg(i));
+        QVERIFY(w->UruchomZadanie(QStringLiteral("1")));
+        QVERIFY(w->ZadanieAktywne());
+        QVERIFY(!w->UruchomZadanie(QStringLiteral("2")));
+        w.reset();
+    }
+
+    void DatabaseFailureEndsWithoutWritingSettings()
+    {
+        // A folder where the database file should be: it cannot be opened.
+        QVERIFY(QDir().mkpath(fDir->path() + QStringLiteral("/data/data.db")));
+        TMessageBoxHook::Wyczysc();
+        auto w = std::make_unique<TfGlowny>(Exe());
+        QVERIFY(!w->FormCreate());
+        QCOMPARE(w->KodWyjscia(), 0);
+        w.reset();
+        const auto p = TMessageBoxHook::Pytania();
+        QCOMPARE(p.size(), 1);
+        QCOMPARE(p[0].Text, QStringLiteral("Nie można odnaleźć bazy danych!"));
+        QVERIFY(!QFile::exists(Config()));
+        QVERIFY(TAutostart::Istnieje());
+    }
+};
+
+QTEST_MAIN(GlownyTest)
+#include "GlownyTest.moc"
