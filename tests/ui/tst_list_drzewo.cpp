@@ -3,6 +3,7 @@
 
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
+#include "ui/common/OknoGlowne.h"
 #include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
@@ -13,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -31,6 +33,7 @@ private slots:
     void edycjaZadaniaWTrakcie();
     void edycjaIZapis();
     void duplikuj();
+    void wpieciePrzezOknoGlowne();
 
 private:
     void Zaznacz(const QList<int> &wiersze);
@@ -283,6 +286,54 @@ void TTestDrzewo::duplikuj()
     QCOMPARE(Kolumna(2), (QStringList{"Oryginal", "Oryginal"}));
     QVERIFY(Kolumna(1)[0] != Kolumna(1)[1]);
     QCOMPARE(L->Model->Slot(1, TModelZadan::sCel), QStringLiteral("/cel"));
+}
+
+namespace {
+
+struct TOknoTestowe : TOknoGlowne
+{
+    QMainWindow W;
+    TAplikacja *A = nullptr;
+    QDateTime Min;
+    QStringList Uruchomione, Wywolania;
+    QMainWindow *Okno() override { return &W; }
+    TAplikacja &Aplikacja() override { return *A; }
+    bool ZadanieAktywne() const override { return false; }
+    bool UruchomZadanie(const QString &id) override { Uruchomione << id; return true; }
+    void WlaczTimer() override { Wywolania << "WlaczTimer"; }
+    void UstawMinDate(const QDateTime &d) override { Min = d; }
+    void ZakonczProgram() override { Wywolania << "ZakonczProgram"; }
+    void WymusZamkniecie() override {}
+    void UkryjDoZasobnika() override {}
+    void PokazZZasobnika() override {}
+    void MnIndeksPomocyClick() override { Wywolania << "Pomoc"; }
+    void Image1Click() override { Wywolania << "Logo"; }
+    void MnOprogramieClick() override { Wywolania << "OProgramie"; }
+    QStringList &DaneKontroli() override { return Uruchomione; }
+};
+
+} // namespace
+
+void TTestDrzewo::wpieciePrzezOknoGlowne()
+{
+    TOknoTestowe o;
+    o.A = S->App.get();
+    const QString id = S->DodajZadanie("A", "2014-01-01 00:00:00");
+    TListaZadan *lista = TListaZadan::Zainstaluj(o);
+    QCOMPARE(o.W.centralWidget()->findChild<TDrzewo *>(), lista->Drzewo);
+    QCOMPARE(lista->Model->rowCount(), 1);
+    QCOMPARE(o.Min, QDateTime(QDate(2014, 1, 1), QTime(0, 0)));
+    lista->Drzewo->selectAll();
+    lista->AcWykonajNatychmiast->trigger();
+    QCOMPARE(o.Uruchomione, QStringList{id});
+    lista->MnPomoc->trigger();
+    lista->MnOprogramie->trigger();
+    lista->MnZakonczProgram->trigger();
+    QCOMPARE(o.Wywolania, (QStringList{"Pomoc", "OProgramie", "ZakonczProgram"}));
+    QStringList menu;
+    for (QAction *a : o.W.menuBar()->actions())
+        menu << a->text();
+    QCOMPARE(menu, (QStringList{"Edycja", "Opcje", "Pomoc"}));
 }
 
 QTEST_MAIN(TTestDrzewo)

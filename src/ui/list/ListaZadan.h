@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QMainWindow;
@@ -16,14 +18,19 @@ class TAplikacja;
 class TDrzewo;
 class TGospodarzListy;
 class TModelZadan;
+class TOknoGlowne;
 
 // The main window's task list and its commands (entry point of this library).
 //
-// Use from the main window, once its TAplikacja has started:
-//     fLista = new TListaZadan(this, app, host, this);   // host: TGospodarzListy
-//     fLista->Zainstaluj();   // central widget = button strip + Drzewo, menu bar
-//     fLista->Odswiez();
-//     connect(fLista, &TListaZadan::PokazHistorie, ...) and the other signals below.
+// Use from the main window (a TOknoGlowne), once its TAplikacja has started:
+//     fLista = TListaZadan::Zainstaluj(*this);
+//         installs the central widget (button strip + Drzewo) and the menu bar ("Edycja",
+//         "Opcje", "Pomoc"; "Zakończ program" with Alt+F4 is in "Edycja"), fills the list,
+//         and wires help, about, the logo, "Zakończ program", "Wykonaj natychmiast"
+//         (UruchomZadanie), the save in the editor (WlaczTimer) and MinDate (UstawMinDate)
+//         to the window's TOknoGlowne methods.
+//     connect(fLista, &TListaZadan::PokazHistorie, ...)   // "Raporty", "Historia operacji"
+// (Without a TOknoGlowne: the constructor with a TGospodarzListy, then Zainstaluj().)
 // Then, from the window:
 //     each tick of TimerOgolne:  fLista->TikOgolny(licznik)   (repaint; reload every 60th)
 //     the runner timer:          start a pass only when now > fLista->MinDate()
@@ -37,7 +44,12 @@ class TListaZadan : public QObject
 public:
     TListaZadan(QMainWindow *okno, TAplikacja &app, TGospodarzListy *gospodarz,
                 QObject *parent = nullptr);
+    // Wired to the main window's TOknoGlowne methods; see above.
+    TListaZadan(TOknoGlowne &okno, QObject *parent = nullptr);
     ~TListaZadan() override;
+
+    // Creates the list for the main window, installs it and fills it.
+    static TListaZadan *Zainstaluj(TOknoGlowne &okno);
 
     // Puts the list content into the main window: central widget and menu bar.
     void Zainstaluj();
@@ -109,6 +121,8 @@ private:
     QMainWindow *fOkno;
     TAplikacja &fApp;
     TGospodarzListy *fGospodarz;
+    TOknoGlowne *fOknoGlowne = nullptr;
+    std::unique_ptr<TGospodarzListy> fWlasnyGospodarz;
     QDateTime fMinDate;
     int fSortKolumna = -1;
     bool fMalejaco = false;
