@@ -82,11 +82,7 @@ QString TRaportHtml::ZapiszPodglad(const QString &pathData, const QString &L)
     if (!QFileInfo::exists(arkusz) && folder.exists()
         && (folder.exists(QStringLiteral("data")) || folder.mkdir(QStringLiteral("data")))) {
         // A missing style sheet only leaves the page plain, so a failure here is not an error.
-        QSaveFile css(arkusz);
-        if (css.open(QIODevice::WriteOnly)) {
-            css.write(DomyslnyArkusz().toUtf8());
-            css.commit();
-        }
+        (void)ZapiszPlik(arkusz, DomyslnyArkusz().toUtf8());
     }
 
     QStringEncoder enc(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
@@ -94,7 +90,11 @@ QString TRaportHtml::ZapiszPodglad(const QString &pathData, const QString &L)
     for (const QString &linia : Strona(pathData, L))
         dane += enc.encode(linia + QLatin1String("\r\n"));
 
-    const QString plik = PlikPodgladu(pathData);
+    return ZapiszPlik(PlikPodgladu(pathData), dane);
+}
+
+QString TRaportHtml::ZapiszPlik(const QString &plik, const QByteArray &dane)
+{
     QSaveFile f(plik);
     if (!f.open(QIODevice::WriteOnly))
         return f.errorString();

@@ -32,4 +32,8 @@ public:
     [[nodiscard]] static QString ZapiszPodglad(const QString &pathData, const QString &L);
 
     static QString DomyslnyArkusz();
+
+    // Replaces `plik` with `dane` as a whole (the old file stays intact on failure).
+    // Returns an error text, empty on success.
+    [[nodiscard]] static QString ZapiszPlik(const QString &plik, const QByteArray &dane);
 };

@@ -1,5 +1,6 @@
 #include "reports/fPodglad.h"
 
+#include "reports/RaportHtml.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
 
@@ -205,12 +206,7 @@ QString TfPodglad::ZapiszHtml(const QString &plik) const
         dane = zrodlo.readAll();
     else
         dane = WbWydruk->document()->toHtml().toUtf8();
-    QSaveFile f(plik);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    if (f.write(dane) != dane.size() || !f.commit())
-        return f.errorString();
-    return QString();
+    return TRaportHtml::ZapiszPlik(plik, dane);
 }
 
 void TfPodglad::TbZapiszJakoClick()
