@@ -77,6 +77,8 @@ QString TZadaniaFolderow::PrzeniesZawartosc(const QString &zrodlo, const QString
                                             const std::function<bool()> &przerwij)
 {
     const QString brakUprawnien = QStringLiteral("Brak wymaganych uprawnien");
+    if (QDir(zrodlo).isRoot())
+        return QStringLiteral("Nie można przenieść zawartości folderu głównego: ") + zrodlo;
     const QString probny = zrodlo.left(zrodlo.size() - 1) + QStringLiteral("-asx")
                            + QString::number(QRandomGenerator::global()->bounded(999));
     if (!TOperacjePlikowe::UtworzFolder(probny).isEmpty())

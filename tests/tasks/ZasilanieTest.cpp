@@ -87,7 +87,8 @@ public slots:
     void Terminate() { gDziennik.Dodaj("Terminate"); }
 };
 
-// True while someone still holds the read end of the last inhibitor pipe.
+// True while someone still holds the read end of the last inhibitor pipe. The stand-in's own
+// copy inside its reply goes away a moment after the reply is sent, so tests wait for release.
 bool InhibitorTrzymany()
 {
     QMutexLocker l(&gDziennik.Mutex);
@@ -197,7 +198,7 @@ private slots:
             QVERIFY(InhibitorTrzymany());
             QCOMPARE(gDziennik.Wywolania, QStringList{"Inhibit sleep Tormelin Backup block"});
         }
-        QVERIFY(!InhibitorTrzymany());
+        QTRY_VERIFY_WITH_TIMEOUT(!InhibitorTrzymany(), 5000);
     }
 
     // A pass holds the inhibitor while its tasks execute and calls logind for a power task.
@@ -216,7 +217,7 @@ private slots:
         QVERIFY(z.wait(30000));
         QCOMPARE(z.WykonaneZadania(), 2);
         QVERIFY(host.TrzymanyPodczasZadania);
-        QVERIFY(!InhibitorTrzymany());
+        QTRY_VERIFY_WITH_TIMEOUT(!InhibitorTrzymany(), 5000);
         QMutexLocker l(&gDziennik.Mutex);
         QVERIFY(gDziennik.Wywolania.contains("Reboot 0"));
     }
