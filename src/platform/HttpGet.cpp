@@ -12,6 +12,15 @@ size_t Zapisz(char *dane, size_t rozmiar, size_t ile, void *cel)
     return rozmiar * ile;
 }
 
+// Keeps the last status line ("HTTP/1.1 404 Not Found"): after redirects it is the final one.
+size_t Naglowek(char *dane, size_t rozmiar, size_t ile, void *cel)
+{
+    const QByteArray linia(dane, static_cast<qsizetype>(rozmiar * ile));
+    if (linia.startsWith("HTTP/"))
+        *static_cast<QString *>(cel) = QString::fromLatin1(linia.trimmed());
+    return rozmiar * ile;
+}
+
 int Postep(void *przerwij, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     const auto *f = static_cast<const std::function<bool()> *>(przerwij);
@@ -49,6 +58,9 @@ THttpGet::TWynik THttpGet::Pobierz(const QByteArray &url, const TOpcje &opcje)
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, bledy);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Zapisz);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &wynik.Tresc);
+    QString liniaStatusu;
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Naglowek);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &liniaStatusu);
     if (opcje.Przerwij) {
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Postep);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::function<bool()> *>(&opcje.Przerwij));
@@ -64,7 +76,9 @@ THttpGet::TWynik THttpGet::Pobierz(const QByteArray &url, const TOpcje &opcje)
         wynik.Blad = kod == CURLE_ABORTED_BY_CALLBACK ? QStringLiteral("Przerwano żądanie HTTP")
                                                       : QStringLiteral("Błąd HTTP: %1").arg(opis);
     } else if (wynik.Status >= 400) {
-        wynik.Blad = QStringLiteral("HTTP/1.1 %1: serwer zwrócił błąd").arg(wynik.Status);
+        wynik.Blad = liniaStatusu.contains(QString::number(wynik.Status))
+                         ? liniaStatusu
+                         : QStringLiteral("HTTP %1").arg(wynik.Status);
     }
     curl_slist_free_all(naglowki);
     curl_easy_cleanup(h);

@@ -145,6 +145,8 @@ void TZadanie::Przebieg()
             const QString bladRaportu = WyslijRaport(r, blad, start, stempel);
             if (!bladRaportu.isEmpty())
                 blad = bladRaportu;
+            if (isInterruptionRequested())
+                break;
         }
         Zakoncz(r, blad, nastepny, stempel);
         ++fWykonane;

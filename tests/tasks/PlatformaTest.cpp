@@ -256,7 +256,7 @@ private slots:
         QCOMPARE(w.Status, 200L);
         w = THttpGet::Pobierz(serwer.Adres("/status/500"));
         QVERIFY(!w.Ok());
-        QVERIFY2(w.Blad.contains("500"), qPrintable(w.Blad));
+        QCOMPARE(w.Blad, QStringLiteral("HTTP/1.0 500 Internal Server Error"));
         w = THttpGet::Pobierz(serwer.Adres("/status/404"));
         QVERIFY(w.Blad.contains("404"));
 
