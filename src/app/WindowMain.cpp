@@ -45,19 +45,25 @@ int RunWindow(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("RurozedeDudevo"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Caught from here on; delivered once events are processed, so always to a created window.
+    TSygnalZakonczenia sygnaly;
     auto okno = std::make_unique<TfGlowny>(QString());
     if (!okno->FormCreate())
         return okno->KodWyjscia();
-    QObject::connect(okno.get(), &TfGlowny::Zamknieto, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    bool zamkniete = false;
+    QObject::connect(okno.get(), &TfGlowny::Zamknieto, &app, [&zamkniete] {
+        zamkniete = true;
+        QCoreApplication::quit();
+    }, Qt::QueuedConnection);
 
     // The end of the desktop session, and SIGTERM / SIGHUP, close without questions.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, okno.get(),
                      [w = okno.get()](QSessionManager &) { w->WymusZamkniecie(); });
-    TSygnalZakonczenia sygnaly;
     QObject::connect(&sygnaly, &TSygnalZakonczenia::Zakonczenie, okno.get(), &TfGlowny::WymusZamkniecie);
 
     okno->Pokaz();
-    const int kod = app.exec();
+    // A close during the first activation (its question runs an event loop) ends here.
+    const int kod = zamkniete ? 0 : app.exec();
     okno.reset();
     return kod;
 }

@@ -1,0 +1,163 @@
+// The built program as a process: single instance, SIGTERM, and its window and tray icon on
+// an X server.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class ProcesTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> fDir;
+
+    static QString Program() { return QStringLiteral(TORMELIN_BINARY_DIR "/src/app/RurozedeDudevo"); }
+
+    QString Kopia(const QString &folder, const QString &nazwa)
+    {
+        const QString cel = fDir->path() + QLatin1Char('/') + folder + QLatin1Char('/') + nazwa;
+        QDir().mkpath(QFileInfo(cel).absolutePath());
+        if (!QFile::copy(Program(), cel))
+            return QString();
+        QFile::setPermissions(cel, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return cel;
+    }
+
+    QProcessEnvironment Srodowisko(const QString &platforma = QStringLiteral("offscreen"))
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString rt = fDir->path() + QStringLiteral("/rt");
+        QDir().mkpath(rt);
+        QFile::setPermissions(rt, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), rt);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), fDir->path() + QStringLiteral("/cfg"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), fDir->path() + QStringLiteral("/share"));
+        env.insert(QStringLiteral("HOME"), fDir->path() + QStringLiteral("/home"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platforma);
+        env.insert(QStringLiteral("TORMELIN_TEST"), QStringLiteral("1"));
+        return env;
+    }
+
+    std::unique_ptr<QProcess> Uruchom(const QString &exe, const QProcessEnvironment &env,
+                                      const QStringList &args = {})
+    {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(exe, args);
+        return p;
+    }
+
+    static bool Zakoncz(QProcess &p)
+    {
+        p.terminate();
+        return p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+private slots:
+    void init()
+    {
+        fDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(fDir->isValid());
+    }
+
+    void SecondStartEndsAtOnce()
+    {
+        const QString a = Kopia(QStringLiteral("a"), QStringLiteral("RurozedeDudevo"));
+        const QString b = Kopia(QStringLiteral("b"), QStringLiteral("KopiaProgramu"));
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+        const auto env = Srodowisko();
+
+        auto pierwszy = Uruchom(a, env);
+        QVERIFY(pierwszy->waitForStarted());
+        // The settings file is written once the window has been created.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fDir->path() + QStringLiteral("/a/data/config.ini")), 15000);
+
+        auto drugi = Uruchom(a, env, {QStringLiteral("/min")});
+        QVERIFY(drugi->waitForFinished(10000));
+        QCOMPARE(drugi->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(drugi->exitCode(), 0);
+        QCOMPARE(drugi->readAllStandardOutput(), QByteArray());
+
+        auto inny = Uruchom(b, env);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fDir->path() + QStringLiteral("/b/data/config.ini")), 15000);
+        QCOMPARE(inny->state(), QProcess::Running);
+        QCOMPARE(pierwszy->state(), QProcess::Running);
+
+        // SIGTERM ends the program normally, saving the window state.
+        QVERIFY(Zakoncz(*inny));
+        QVERIFY(Zakoncz(*pierwszy));
+        QFile ini(fDir->path() + QStringLiteral("/a/data/config.ini"));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray tresc = ini.readAll();
+        QVERIFY2(tresc.contains("Maximized="), tresc.constData());
+        QVERIFY(tresc.contains("RunCount=2"));
+
+        // With the first one gone the next start runs.
+        auto znowu = Uruchom(a, env);
+        QVERIFY(znowu->waitForStarted());
+        QVERIFY(!znowu->waitForFinished(1500));
+        QVERIFY(Zakoncz(*znowu));
+    }
+
+    void WindowAndTrayIconOnAnXServer()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        if (xvfb.isEmpty() || xwininfo.isEmpty() || trayer.isEmpty())
+            QSKIP("Xvfb, xwininfo (x11-utils) and trayer are needed");
+
+        QProcess serwer;
+        serwer.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+        QVERIFY(serwer.waitForStarted());
+        QByteArray numer;
+        QTRY_VERIFY_WITH_TIMEOUT((numer += serwer.readAllStandardOutput()).contains('\n'), 15000);
+        const QString display = QLatin1Char(':') + QString::fromLatin1(numer.trimmed());
+
+        auto env = Srodowisko(QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        auto drzewo = [&] {
+            QProcess x;
+            x.setProcessEnvironment(env);
+            x.start(xwininfo, {QStringLiteral("-root"), QStringLiteral("-tree")});
+            x.waitForFinished(5000);
+            return QString::fromUtf8(x.readAllStandardOutput());
+        };
+
+        QProcess panel;
+        panel.setProcessEnvironment(env);
+        panel.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--widthtype"),
+                             QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("200")});
+        QVERIFY(panel.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(drzewo().contains(QStringLiteral("\"panel\"")), 10000);
+
+        const QString exe = Kopia(QStringLiteral("x"), QStringLiteral("RurozedeDudevo"));
+        auto program = Uruchom(exe, env);
+        QTRY_VERIFY_WITH_TIMEOUT(drzewo().contains(QStringLiteral("\"Tormelin Backup 21.11.10\"")), 15000);
+        // The tray icon is a window of the program embedded in the panel.
+        auto wPanelu = [&] {
+            const QString d = drzewo();
+            const int od = d.indexOf(QStringLiteral("(\"panel\" \"trayer\")"));
+            const int doo = d.indexOf(QStringLiteral("(\"trayer\" \"Trayer\")"), od);
+            return od < 0 ? QString() : d.mid(od, doo < 0 ? -1 : doo - od);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(wPanelu().contains(QStringLiteral("(\"RurozedeDudevo\" \"RurozedeDudevo\")")),
+                                  qPrintable(drzewo()), 10000);
+        QVERIFY(Zakoncz(*program));
+
+        panel.terminate();
+        panel.waitForFinished(5000);
+        serwer.terminate();
+        serwer.waitForFinished(5000);
+    }
+};
+
+QTEST_GUILESS_MAIN(ProcesTest)
+#include "ProcesTest.moc"
