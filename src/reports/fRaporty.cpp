@@ -306,7 +306,7 @@ QString TfRaporty::TabelaDoWydruku() const
 void TfRaporty::MnDrukujTabeleClick()
 {
     const QString fragment = TRaportHtml::Fragment(TabelaDoWydruku(), QDateTime::currentDateTime());
-    Wydruki(fPathData, fragment, false, OknoGlowne() ? OknoGlowne() : this);
+    Wydruki(fPathData, fragment, false, this);
 }
 
 void TfRaporty::WczytajStan()
