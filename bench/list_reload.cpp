@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     lista.Zainstaluj();
     okno.resize(1280, 800);
     okno.show();
-    QTest::qWaitForWindowExposed(&okno);
+    (void)QTest::qWaitForWindowExposed(&okno);
 
     std::vector<double> przeladowanie, zPozycja, sortowane, malowanie;
     QElapsedTimer t;

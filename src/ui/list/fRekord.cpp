@@ -176,6 +176,7 @@ void TfRekord::ZbudujStronePodstawowe()
     EOlderThan->setObjectName(QStringLiteral("EOlderThan"));
     for (const auto &c : TKody::CzasyWaznosci())
         EOlderThan->addItem(c.Etykieta, c.Kod);
+    EOlderThan->setMinimumWidth(120);
     kolWiek->addWidget(EOlderThan);
     wiersz->addLayout(kolData);
     wiersz->addLayout(kolCykl);
@@ -308,7 +309,8 @@ void TfRekord::ZbudujStroneKod()
     EEdytor->setObjectName(QStringLiteral("EEdytor"));
     QFont f(QStringLiteral("Courier New"));
     f.setStyleHint(QFont::Monospace);
-    f.setPixelSize(13);
+    // 13 pixels; QScintilla sizes its styles in points only.
+    f.setPointSize(10);
     auto *lekser = new QsciLexerBash(EEdytor);
     lekser->setDefaultFont(f);
     lekser->setFont(f);

@@ -1,0 +1,126 @@
+// Screenshots for checking by eye: the main window with tasks of every type, the editor
+// of a compression task and both pages of the settings dialog. Run by zrzuty.sh under Xvfb.
+#include "app/core/Aplikacja.h"
+#include "app/fGlowny.h"
+#include "db/BinDatabase.h"
+#include "ui/list/Drzewo.h"
+#include "ui/list/ListaZadan.h"
+#include "ui/list/ModelZadan.h"
+#include "ui/list/fRekord.h"
+#include "ui/list/fUstawienia.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Zapisz(QWidget *w, const QString &plik)
+{
+    QTest::qWait(300);
+    if (!w->grab().save(plik))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(plik));
+    else
+        std::printf("%s\n", qPrintable(plik));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication a(argc, argv);
+    const QString wyniki = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(wyniki);
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", (dir.path() + "/share").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+
+    TfGlowny okno(dir.path() + "/RurozedeDudevo");
+    okno.Argumenty = QStringList{QStringLiteral("RurozedeDudevo")};
+    if (!okno.FormCreate())
+        return 1;
+    TAplikacja &app = okno.Aplikacja();
+    TListaZadan *lista = okno.findChild<TListaZadan *>();
+    // A main window that does not carry the list yet gets it here; its own placeholder
+    // list is then gone, so the window is not destroyed normally at the end.
+    const bool wlasnaLista = !lista;
+    if (wlasnaLista)
+        lista = TListaZadan::Zainstaluj(okno);
+
+    const QDateTime teraz = QDateTime::currentDateTime();
+    struct TZ { const char *nazwa; int typ; int cykl; int status; int minuty; const char *zrodlo; const char *cel; };
+    const TZ zadania[] = {
+        {"Kopia dokumentów", 0, 1, 0, 95, "/home/jan/Dokumenty", "/media/kopie"},
+        {"Archiwum projektów (pełne)", 1, 7, 0, 60 * 26, "/home/jan/Projekty", "/media/archiwum"},
+        {"Zdjęcia wg rozszerzenia", 16, -1, 2, -300, "/home/jan/Zdjęcia", "/media/archiwum"},
+        {"Przeniesienie pobranych", 10, -13, 4, 12, "/home/jan/Pobrane", "/media/stare"},
+        {"Zawartość skrzynki", 11, -17, 3, 4000, "/home/jan/Skrzynka", "/media/stare"},
+        {"Czyszczenie tymczasowych", 12, -10, 0, 3, "", ""},
+        {"Przypomnienie", 2, 0, 0, 45, "Czas na przerwę!", ""},
+        {"Przeglądarka raportów", 4, 0, 1, 30, "", "/usr/bin/xdg-open"},
+        {"Zamknięcie systemu", 5, 1, 0, 60 * 9, "", ""},
+        {"Powiadomienie serwera", 15, -11, 0, 7, "http://127.0.0.1/ping", ""},
+        {"Nic do zrobienia", 3, 0, 2, -60, "", ""},
+    };
+    for (const TZ &z : zadania)
+        app.BinDB->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,zrodlo,cel,zrodlo_lista,czas_waznosci) "
+                           "VALUES ('%1','%2','%3',%4,%5,%6,'%7','%8','%9','%10')")
+                .arg(app.IDSYSTEMU, QString::fromUtf8(z.nazwa),
+                     teraz.addSecs(z.minuty * 60).toString("yyyy-MM-dd HH:mm:ss"))
+                .arg(z.cykl)
+                .arg(z.typ)
+                .arg(z.status)
+                .arg(QString::fromUtf8(z.zrodlo), QString::fromUtf8(z.cel),
+                     z.typ == 1 ? QStringLiteral("/home/jan/Poczta/\r\n/home/jan/Notatki/")
+                                : z.typ == 16 ? QStringLiteral("-*.tmp;*.bak") : QString(),
+                     z.typ == 16 ? QStringLiteral("-1440") : QString()));
+    lista->Odswiez();
+    okno.showNormal();
+    okno.resize(1280, 720);
+    (void)QTest::qWaitForWindowExposed(&okno);
+    lista->Drzewo->selectionModel()->select(lista->Model->index(1, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Zapisz(&okno, wyniki + "/okno-glowne.png");
+
+    {
+        TfRekord r(app, &okno);
+        r.Wprowadz(lista->Model->Id(1));
+        r.show();
+        (void)QTest::qWaitForWindowExposed(&r);
+        Zapisz(&r, wyniki + "/edytor-kompresja.png");
+        r.ETyp->setCurrentIndex(r.ETyp->findData(16));
+        r.ETypChange(false);
+        Zapisz(&r, wyniki + "/edytor-wg-rozszerzenia.png");
+        r.ETyp->setCurrentIndex(r.ETyp->findData(12));
+        r.ETypChange(false);
+        r.EEdytor->setText("#!/bin/sh\r\n# Czyszczenie\r\nfind /tmp/stare -type f -mtime +7 -delete\r\n"
+                           "echo \"gotowe\" > /tmp/wynik.txt\r\n");
+        r.Strony->setCurrentIndex(1);
+        Zapisz(&r, wyniki + "/edytor-kod.png");
+    }
+    {
+        TfUstawienia u(app, &okno);
+        u.show();
+        (void)QTest::qWaitForWindowExposed(&u);
+        Zapisz(&u, wyniki + "/ustawienia.png");
+        u.PC->setCurrentIndex(1);
+        Zapisz(&u, wyniki + "/ustawienia-bezpieczenstwo.png");
+    }
+    if (wlasnaLista) {
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    return 0;
+}
