@@ -56,7 +56,7 @@ corpus() {   # corpus SIZE -> folder
 }
 
 "$PROG" --info >/dev/null
-DB=$(find "$PROG_DIR" "${XDG_DATA_HOME:-$HOME/.local/share}/RurozedeDudevo" -name data.db 2>/dev/null | head -1)
+DB=$(find "$PROG_DIR" "${XDG_DATA_HOME:-$HOME/.local/share}/RurozedeDudevo" -name data.db 2>/dev/null | head -1 || true)
 [ -n "$DB" ] || { echo "the program made no database" >&2; exit 1; }
 IDS=$("$PROG" --info | sed -n 's/.*IDSYSTEMU[^0-9A-F]*\([0-9A-F]\{4\}-[0-9A-F]\{4\}\).*/\1/p' | head -1)
 

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr std::size_t KAWALEK = 2u << 20;   // input bytes of one compression job
-constexpr std::size_t BUDZET = 16u << 20;   // input bytes compressed ahead of the writer
+constexpr std::size_t BUDZET = 8u << 20;    // input bytes compressed ahead of the writer
 constexpr std::size_t PROBKA = 64u << 10;   // sample that decides whether a big file is stored
 constexpr int POZIOM = 6;
 
