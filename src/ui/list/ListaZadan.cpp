@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -441,19 +442,26 @@ void TListaZadan::AcUsunRekordExecute()
     for (int w : wiersze)
         ids << Model->Id(w);
     TBinDatabase &db = *fApp.BinDB;
-    try {
-        db.BeginTransaction();
-        for (const QString &id : ids)
-            db.ExecSQL(QStringLiteral("DELETE FROM dkt_backups WHERE id=") + id);
-        db.Commit();
-    } catch (const std::exception &e) {
-        // All or nothing: a half-done deletion is not committed.
+    QString blad;
+    {
+        // A rollback must never take the runner's own statements with it.
+        std::lock_guard<std::recursive_mutex> blokada(db.Lock());
         try {
-            db.Rollback();
-        } catch (...) {
+            db.BeginTransaction();
+            for (const QString &id : ids)
+                db.ExecSQL(QStringLiteral("DELETE FROM dkt_backups WHERE id=") + id);
+            db.Commit();
+        } catch (const std::exception &e) {
+            // All or nothing: a half-done deletion is not committed.
+            blad = QString::fromUtf8(e.what());
+            try {
+                db.Rollback();
+            } catch (...) {
+            }
         }
-        PokazBlad(QString::fromUtf8(e.what()));
     }
+    if (!blad.isEmpty())
+        PokazBlad(blad);
     OdswiezDrzewo(true);
 }
 

@@ -5,7 +5,7 @@
 #include "ui/list/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
 
-#include <QFont>
+#include <mutex>
 
 TModelZadan::TModelZadan(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -112,6 +112,9 @@ QDateTime TModelZadan::Odswiez(TBinDatabase &db, const QString &ids, int sortKol
         ~TZatwierdz() { db.Commit(); }
     };
     try {
+        // The runner shares this connection: its statements must not land inside (or be
+        // committed with) the list's transaction.
+        std::lock_guard<std::recursive_mutex> blokada(db.Lock());
         db.BeginTransaction();
         TZatwierdz zatwierdz{db};
         const QString sql = QStringLiteral("SELECT * FROM dkt_backups WHERE ids='")
