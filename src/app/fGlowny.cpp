@@ -5,12 +5,16 @@
 #include "db/BinDatabase.h"
 #include "platform/Autostart.h"
 #include "platform/Foldery.h"
+#include "reports/Raporty.h"
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
 #include "tasks/Zadanie.h"
 #include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
+#include "ui/list/Drzewo.h"
+#include "ui/list/ListaZadan.h"
+#include "ui/update/Aktualizacje.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +27,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QThread>
@@ -62,7 +65,7 @@ TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
     setObjectName(QStringLiteral("fGlowny"));
     Argumenty = QCoreApplication::arguments();
     MinDate = QDateTime(QDate(2015, 12, 31), QTime(0, 0));
-    Weryfikacja = [this] { return fAplikacja->OpcHasloUstawione.isEmpty(); };
+    Weryfikacja = [this] { return fLista ? fLista->Weryfikacja() : fAplikacja->OpcHasloUstawione.isEmpty(); };
     UstawOknoGlowne(this);
     UstawOknoGlowneProgramu(this);
 
@@ -121,7 +124,6 @@ bool TfGlowny::FormCreate()
     fPanel0->setText(naglowek);
     setWindowTitle(naglowek);
 
-    UtworzMenu();
     UtworzListe();
     UtworzTray();
 
@@ -156,7 +158,9 @@ bool TfGlowny::FormCreate()
     }
 
     fUtworzony = true;
-    OdswiezDrzewo();
+    fAktualizacje = new TAktualizacje(this, fDaneKontroli, fAplikacja->SciezkaUstawien(),
+                                      fAplikacja->FolderZapisu() + QStringLiteral("data/"), this);
+    fLista->Odswiez();
     TimerOgolne->start();
     return true;
 }
@@ -196,12 +200,12 @@ void TfGlowny::CzytajUstawienia()
     resize(width, height);
     fMaksymalizowane = TUstawienia::Czytaj(ini, TUstawienia::Maximized, true);
 
-    if (fDrzewo) {
+    if (fLista && fDrzewo) {
         QHeaderView *h = fDrzewo->header();
         const QString s = TUstawienia::SekcjaTree;
-        const int kol = TUstawienia::Czytaj(ini, TUstawienia::SortColumn(s), h->sortIndicatorSection());
+        const int kol = TUstawienia::Czytaj(ini, TUstawienia::SortColumn(s), fLista->SortKolumna());
         const bool malejaco = TUstawienia::Czytaj(ini, TUstawienia::SortDirection(s), 0) != 0;
-        h->setSortIndicator(kol, malejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
+        fLista->UstawSortowanie(kol, malejaco);
         for (int i = 0; i < h->count(); ++i) {
             const int poz = TUstawienia::Czytaj(ini, TUstawienia::Column(s, i), h->visualIndex(i));
             if (poz >= 0 && poz < h->count())
@@ -229,12 +233,11 @@ void TfGlowny::ZapiszUstawienia()
             TUstawienia::Zapisz(ini, TUstawienia::Top, pos().y());
             TUstawienia::Zapisz(ini, TUstawienia::Left, pos().x());
         }
-        if (fDrzewo) {
+        if (fLista && fDrzewo) {
             QHeaderView *h = fDrzewo->header();
             const QString s = TUstawienia::SekcjaTree;
-            TUstawienia::Zapisz(ini, TUstawienia::SortColumn(s), h->sortIndicatorSection());
-            TUstawienia::Zapisz(ini, TUstawienia::SortDirection(s),
-                                h->sortIndicatorOrder() == Qt::DescendingOrder ? 1 : 0);
+            TUstawienia::Zapisz(ini, TUstawienia::SortColumn(s), fLista->SortKolumna());
+            TUstawienia::Zapisz(ini, TUstawienia::SortDirection(s), fLista->SortMalejaco() ? 1 : 0);
             for (int i = 0; i < h->count(); ++i) {
                 TUstawienia::Zapisz(ini, TUstawienia::Column(s, i), h->visualIndex(i));
                 TUstawienia::Zapisz(ini, TUstawienia::WColumn(s, i), h->sectionSize(i));
@@ -250,39 +253,14 @@ void TfGlowny::ZapiszUstawienia()
     }
 }
 
-void TfGlowny::UtworzMenu()
-{
-    auto *mnProgram = menuBar()->addMenu(QStringLiteral("&Program"));
-    auto *zakoncz = mnProgram->addAction(QStringLiteral("Zakończ program"));
-    zakoncz->setObjectName(QStringLiteral("MnZakonczProgram"));
-    zakoncz->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(zakoncz, &QAction::triggered, this, &TfGlowny::ZakonczProgram);
-    auto *mnPomoc = menuBar()->addMenu(QStringLiteral("Pomoc"));
-    auto *pomoc = mnPomoc->addAction(QStringLiteral("Pomoc"));
-    pomoc->setObjectName(QStringLiteral("MnIndeksPomocy"));
-    connect(pomoc, &QAction::triggered, this, &TfGlowny::MnIndeksPomocyClick);
-    auto *oProgramie = mnPomoc->addAction(QStringLiteral("O programie"));
-    oProgramie->setObjectName(QStringLiteral("MnOprogramie"));
-    connect(oProgramie, &QAction::triggered, this, &TfGlowny::MnOprogramieClick);
-}
-
 void TfGlowny::UtworzListe()
 {
-    // The task list's columns, until the list itself fills this area.
-    auto *widok = new QTreeView(this);
-    widok->setObjectName(QStringLiteral("Drzewo"));
-    auto *model = new QStandardItemModel(0, 8, widok);
-    model->setHorizontalHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Pozostało"),
-                                      QStringLiteral("Data"), QStringLiteral("Cykl"), QStringLiteral("Typ"),
-                                      QStringLiteral("Status"), QStringLiteral("Ostatnio"),
-                                      QStringLiteral("Błąd")});
-    widok->setModel(model);
-    widok->setRootIsDecorated(false);
-    widok->header()->setSectionsMovable(true);
-    widok->header()->setSortIndicatorShown(true);
-    widok->header()->setSortIndicator(0, Qt::AscendingOrder);
-    setCentralWidget(widok);
-    fDrzewo = widok;
+    // Central area, menu bar and commands come from the task list; its columns must exist
+    // before the settings are read, its rows are loaded once the database is open.
+    fLista = new TListaZadan(*this, this);
+    fLista->Zainstaluj();
+    fDrzewo = fLista->Drzewo;
+    connect(fLista, &TListaZadan::PokazHistorie, this, [this] { PokazRaporty(*fAplikacja, this); });
 }
 
 void TfGlowny::UtworzTray()
@@ -452,6 +430,10 @@ void TfGlowny::TimerOgolneTimer()
     ++fLicznik;
     if (fLicznik >= 10 && !Timer->isActive())
         Timer->start();
+    if (fLista)
+        fLista->TikOgolny(fLicznik);
+    if (fAktualizacje)
+        fLicznik = fAktualizacje->Tik(fLicznik);
     emit TikOgolny(fLicznik);
 }
 
@@ -512,6 +494,13 @@ void TfGlowny::ZatrzymajZadanie()
 
 void TfGlowny::WlaczTimer()
 {
+    if (QThread::currentThread() == thread()) {
+        // A task saved right after start is looked at without waiting for the tenth tick.
+        if (fLicznik < 180)
+            fLicznik = 181;
+        Timer->start();
+        return;
+    }
     NaWatkuOkna([this] { Timer->start(); });
 }
 
@@ -535,8 +524,8 @@ void TfGlowny::NaWatkuOkna(const std::function<void()> &f)
 void TfGlowny::OdswiezDrzewo()
 {
     NaWatkuOkna([this] {
-        if (fDrzewo)
-            fDrzewo->viewport()->update();
+        if (fLista)
+            fLista->OdswiezDrzewo(true);
     });
 }
 

@@ -18,7 +18,9 @@ class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 class QTreeView;
+class TAktualizacje;
 class TAplikacja;
+class TListaZadan;
 class TZadanie;
 
 // The main window: owns the application core (folders, IDSYSTEMU, BinDB, options), the two
@@ -74,6 +76,8 @@ public:
     // Runner.
     bool ZadanieAktywne() const override { return Zadanie != nullptr; }
     bool UruchomZadanie(const QString &id) override;
+    // From the runner's last step (runner thread), and after a save in the task editor
+    // (window thread), which also moves the general timer's count on to 181 when below 180.
     void WlaczTimer() override;
     void UstawMinDate(const QDateTime &d) override { MinDate = d; }
     QTimer *TimerOgolne = nullptr;
@@ -89,8 +93,10 @@ public:
     int AMessageBox(const QString &Text, const QString &Caption, int Flags);
     void OknoCzekaj(bool Pokaz, const QString &Kom = QString());
 
-    // The task list view whose columns the "Tree" settings describe.
+    // The task list, its view (whose columns the "Tree" settings describe) and the update check.
+    TListaZadan *Lista() const { return fLista; }
     QTreeView *Drzewo() const { return fDrzewo; }
+    TAktualizacje *Aktualizacje() const { return fAktualizacje; }
     QString TekstPanelu() const;
 
     // Runner host: each call comes from the runner thread and returns once done.
@@ -121,7 +127,6 @@ private:
     void PrzebiegZakonczony();
     void KrokAnimacji();
     void UtworzTray();
-    void UtworzMenu();
     void UtworzListe();
     void NaWatkuOkna(const std::function<void()> &f);
     void ZatrzymajZadanie();
@@ -142,6 +147,8 @@ private:
     QMenu *popupTray = nullptr;
     QLabel *fPanel0 = nullptr;
     QTreeView *fDrzewo = nullptr;
+    TListaZadan *fLista = nullptr;
+    TAktualizacje *fAktualizacje = nullptr;
     QString fHelpURL;
     QString fHomeURL;
 };

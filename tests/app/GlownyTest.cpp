@@ -5,6 +5,8 @@
 #include "storage/IniFile.h"
 #include "ui/common/MessageBoxHook.h"
 #include "ui/common/MessageBox.h"
+#include "ui/list/ListaZadan.h"
+#include "ui/update/Aktualizacje.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -55,6 +57,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", (fDir->path() + QStringLiteral("/cfg")).toUtf8());
         TMessageBoxHook::Wlacz(true);
         TMessageBoxHook::Wyczysc();
+        TAktualizacje::Haki().IsConnect = [] { return false; };
     }
 
     void cleanup()
@@ -179,6 +182,19 @@ private slots:
         w->ZakonczProgram();
         QCOMPARE(w->Tag, 5);
         QCOMPARE(zamknieto.count(), 1);
+
+        // The same through the main menu's and the tray menu's items.
+        for (const char *nazwa : {"MnZakonczProgram", "mnZakonczProgram2"}) {
+            auto okno = Utworz();
+            QVERIFY(okno);
+            QSignalSpy spy(okno.get(), &TfGlowny::Zamknieto);
+            QAction *a = nazwa[0] == 'M' ? okno->Lista()->MnZakonczProgram
+                                         : okno->findChild<QAction *>(QString::fromLatin1(nazwa));
+            QVERIFY(a);
+            a->trigger();
+            QCOMPARE(okno->Tag, 5);
+            QCOMPARE(spy.count(), 1);
+        }
     }
 
     void MinArgument_data()
@@ -269,7 +285,7 @@ private slots:
             h->moveSection(h->visualIndex(5), 0);
             h->resizeSection(2, 177);
             h->setSectionHidden(3, true);
-            h->setSortIndicator(4, Qt::DescendingOrder);
+            w->Lista()->UstawSortowanie(4, true);
             w->Aplikacja().OpcFromFolder = QStringLiteral("/zrodlo");
             w->Aplikacja().OpcToFolder = QStringLiteral("/cel");
         }
@@ -293,8 +309,8 @@ private slots:
             QCOMPARE(h->visualIndex(5), 0);
             QCOMPARE(h->sectionSize(2), 177);
             QVERIFY(h->isSectionHidden(3));
-            QCOMPARE(h->sortIndicatorSection(), 4);
-            QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
+            QCOMPARE(w->Lista()->SortKolumna(), 4);
+            QVERIFY(w->Lista()->SortMalejaco());
             QCOMPARE(w->Aplikacja().OpcFromFolder, QStringLiteral("/zrodlo"));
             QCOMPARE(w->Aplikacja().OpcToFolder, QStringLiteral("/cel"));
             w->Pokaz();
