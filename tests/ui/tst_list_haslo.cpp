@@ -27,6 +27,7 @@ private slots:
     void ustawienieIPonownyStart();
     void dwaRozneHaslaIUsuniecie();
     void stareJawneHaslo();
+    void klawiszeIZamkniecieZPaska();
     void ustawieniaZapisIAnuluj();
     void autostart();
 
@@ -156,6 +157,42 @@ void TTestHaslo::stareJawneHaslo()
     Odpowiedz("stare haslo", true);
     QVERIFY(lista.Weryfikacja());
     QCOMPARE(Zapytania, 1);
+}
+
+void TTestHaslo::klawiszeIZamkniecieZPaska()
+{
+    QVERIFY(TDostep::UstawHaslo(*S->App, "abc"));
+    S->Uruchom();
+    auto zamknij = [this](const QString &tekst) {
+        NaOknieModalnym<TfHaslo>([this, tekst](TfHaslo *d) {
+            ++Zapytania;
+            d->EHaslo->setText(tekst);
+            d->close();
+        });
+    };
+    // The title bar's close keeps the text: a wrong one is refused without a message...
+    zamknij("zle");
+    QVERIFY(!TDostep::Weryfikacja(*S->App, nullptr));
+    QCOMPARE(TMessageBoxHook::Pytania().size(), 0);
+    // ...Esc empties it...
+    NaOknieModalnym<TfHaslo>([this](TfHaslo *d) {
+        ++Zapytania;
+        d->EHaslo->setText("abc");
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    QVERIFY(!TDostep::Weryfikacja(*S->App, nullptr));
+    QCOMPARE(TMessageBoxHook::Pytania().size(), 0);
+    // ...and a right one is accepted; Enter in the field acts as OK.
+    zamknij("abc");
+    QVERIFY(TDostep::Weryfikacja(*S->App, nullptr));
+    S->Uruchom();
+    NaOknieModalnym<TfHaslo>([this](TfHaslo *d) {
+        ++Zapytania;
+        QTest::keyClicks(d->EHaslo, "abc");
+        QTest::keyClick(d->EHaslo, Qt::Key_Return);
+    });
+    QVERIFY(TDostep::Weryfikacja(*S->App, nullptr));
+    QCOMPARE(Zapytania, 4);
 }
 
 void TTestHaslo::ustawieniaZapisIAnuluj()

@@ -1,29 +1,22 @@
 #include "ui/list/fHaslo.h"
 
 #include "ui/common/Wyglad.h"
-#include "ui/list/Naglowek.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
-TfHaslo::TfHaslo(QWidget *parent) : QDialog(parent)
+TfHaslo::TfHaslo(QWidget *parent) : TDialogListy(parent)
 {
     setObjectName(QStringLiteral("fHaslo"));
     setWindowTitle(QStringLiteral("Zabezpieczenie programu"));
-    UseIconTitleFont(this);
-
-    auto *uklad = new QVBoxLayout(this);
-    uklad->setContentsMargins(0, 0, 0, 8);
-    uklad->addWidget(new TNaglowek(
+    QVBoxLayout *uklad = UtworzUklad(
         QStringLiteral("Wymagane hasło bezpieczeństwa"),
         QStringLiteral("Wprowadź hasło odblokowujące funkcje programu Tormelin Backup."),
-        style()->standardIcon(QStyle::SP_MessageBoxWarning), this));
+        style()->standardIcon(QStyle::SP_MessageBoxWarning));
 
     auto *grupa = new QGroupBox(QStringLiteral(" Wprowadź hasło "), this);
     auto *ug = new QVBoxLayout(grupa);
@@ -37,17 +30,7 @@ TfHaslo::TfHaslo(QWidget *parent) : QDialog(parent)
     uklad->addLayout(srodek);
     uklad->addStretch(1);
 
-    BtnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    BtnAnuluj->setToolTip(QStringLiteral("[ESC]"));
-    BtnAnuluj->setAutoDefault(false);
-    BtnOK = new QPushButton(QStringLiteral("&OK"), this);
-    BtnOK->setAutoDefault(false);
-    auto *przyciski = new QHBoxLayout;
-    przyciski->setContentsMargins(8, 0, 8, 0);
-    przyciski->addStretch(1);
-    przyciski->addWidget(BtnAnuluj);
-    przyciski->addWidget(BtnOK);
-    uklad->addLayout(przyciski);
+    UtworzPrzyciski(QStringLiteral("&OK"), false);
 
     connect(BtnOK, &QPushButton::clicked, this, &TfHaslo::BtnOKClick);
     connect(BtnAnuluj, &QPushButton::clicked, this, &TfHaslo::BtnAnulujClick);
@@ -91,23 +74,9 @@ void TfHaslo::reject()
     BtnAnulujClick();
 }
 
-void TfHaslo::closeEvent(QCloseEvent *event)
+void TfHaslo::ZamknijZPaska(QCloseEvent *event)
 {
-    bool mozna = true;
-    CanCloseGlobal(this, mozna);
-    if (!mozna) {
-        event->ignore();
-        return;
-    }
+    // Unlike "Anuluj", the title bar's close keeps the typed text.
     event->accept();
     QDialog::done(QDialog::Rejected);
-}
-
-void TfHaslo::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

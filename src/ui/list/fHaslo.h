@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/list/DialogListy.h"
 
 class QLineEdit;
-class QPushButton;
 
 // The access-password prompt. Tag() is 1 when it was confirmed with OK, else 0.
-class TfHaslo : public QDialog
+class TfHaslo : public TDialogListy
 {
     Q_OBJECT
 public:
@@ -16,13 +15,10 @@ public:
     QString Haslo() const;
 
     QLineEdit *EHaslo = nullptr;
-    QPushButton *BtnAnuluj = nullptr;
-    QPushButton *BtnOK = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void ZamknijZPaska(QCloseEvent *event) override;
     void reject() override;
 
 private:

@@ -9,7 +9,6 @@
 #include "tasks/record/RekordZadania.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
-#include "ui/list/Naglowek.h"
 #include "ui/list/ObliczWielkosc.h"
 #include "ui/list/UkladTypu.h"
 
@@ -85,18 +84,13 @@ qint64 WolneMiejsce(const QString &sciezka)
 
 } // namespace
 
-TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : QDialog(parent), fApp(app)
+TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : TDialogListy(parent), fApp(app)
 {
     setObjectName(QStringLiteral("fRekord"));
     setWindowTitle(QStringLiteral("Zaplanowane zadanie"));
-    UseIconTitleFont(this);
-
-    auto *uklad = new QVBoxLayout(this);
-    uklad->setContentsMargins(0, 0, 0, 8);
-    uklad->addWidget(new TNaglowek(QStringLiteral("Edycja zaplanowanego zadania"),
-                                   QStringLiteral("Dodaj lub modyfikuj zaplanowane zadanie."),
-                                   style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                   this));
+    QVBoxLayout *uklad = UtworzUklad(QStringLiteral("Edycja zaplanowanego zadania"),
+                                     QStringLiteral("Dodaj lub modyfikuj zaplanowane zadanie."),
+                                     style()->standardIcon(QStyle::SP_FileDialogContentsView));
     Strony = new QTabWidget(this);
     ZbudujStronePodstawowe();
     ZbudujStroneKod();
@@ -105,22 +99,7 @@ TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : QDialog(parent), fApp(app
     srodek->addWidget(Strony, 1);
     uklad->addLayout(srodek, 1);
 
-    BtnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    BtnAnuluj->setToolTip(QStringLiteral("[ESC]"));
-    BtnAnuluj->setAutoDefault(false);
-    BtnOK = new QPushButton(QStringLiteral("&Zapisz i zamknij"), this);
-    BtnOK->setToolTip(QStringLiteral("[F10]"));
-    BtnOK->setAutoDefault(false);
-    BtnOK->setShortcut(QKeySequence(Qt::Key_F10));
-    QPalette pk = BtnOK->palette();
-    pk.setColor(QPalette::Button, QColor(173, 216, 95));
-    BtnOK->setPalette(pk);
-    auto *przyciski = new QHBoxLayout;
-    przyciski->setContentsMargins(8, 0, 8, 0);
-    przyciski->addStretch(1);
-    przyciski->addWidget(BtnAnuluj);
-    przyciski->addWidget(BtnOK);
-    uklad->addLayout(przyciski);
+    UtworzPrzyciski(QStringLiteral("&Zapisz i zamknij"), true);
     connect(BtnOK, &QPushButton::clicked, this, &TfRekord::BtnOKClick);
     connect(BtnAnuluj, &QPushButton::clicked, this, &TfRekord::BtnAnulujClick);
 
@@ -577,23 +556,7 @@ void TfRekord::BtnAnulujClick()
     reject();
 }
 
-void TfRekord::keyPressEvent(QKeyEvent *event)
+bool TfRekord::EnterPrzechodzi() const
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && !EEdytor->hasFocus()) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TfRekord::closeEvent(QCloseEvent *event)
-{
-    bool mozna = true;
-    CanCloseGlobal(this, mozna);
-    if (!mozna) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
+    return !EEdytor->hasFocus();
 }

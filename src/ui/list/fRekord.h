@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/list/DialogListy.h"
 #include <QPointer>
 #include <QString>
 
@@ -19,7 +19,7 @@ class TAplikacja;
 class TObliczWielkosc;
 
 // The task editor ("Zaplanowane zadanie"). Wprowadz loads a task; Tag() is 1 after a save.
-class TfRekord : public QDialog
+class TfRekord : public TDialogListy
 {
     Q_OBJECT
 public:
@@ -64,8 +64,6 @@ public:
     QLineEdit *ECel = nullptr;
     QLineEdit *EStatusURL = nullptr;
     QsciScintilla *EEdytor = nullptr;
-    QPushButton *BtnAnuluj = nullptr;
-    QPushButton *BtnOK = nullptr;
 
     void ETypChange(bool wybranyPrzezUzytkownika);
     void BtnDodajClick();
@@ -77,8 +75,7 @@ public:
     int AktywneObliczenia() const;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    bool EnterPrzechodzi() const override;
 
 private:
     void ZbudujStronePodstawowe();

@@ -7,7 +7,6 @@
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/Dostep.h"
-#include "ui/list/Naglowek.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,20 +33,15 @@ void Komunikat(const QString &tekst)
 }
 } // namespace
 
-TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : QDialog(parent), fApp(app)
+TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(parent), fApp(app)
 {
     setObjectName(QStringLiteral("fUstawienia"));
     setWindowTitle(QStringLiteral("Ustawienia"));
     setWindowFlag(Qt::Tool, true);
     setSizeGripEnabled(true);
-    UseIconTitleFont(this);
-
-    auto *uklad = new QVBoxLayout(this);
-    uklad->setContentsMargins(0, 0, 0, 8);
-    uklad->addWidget(new TNaglowek(QStringLiteral("Konfiguracja programu"),
-                                   QStringLiteral("Zmień parametry konfiguracji aplikacji."),
-                                   style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                                   this));
+    QVBoxLayout *uklad = UtworzUklad(QStringLiteral("Konfiguracja programu"),
+                                     QStringLiteral("Zmień parametry konfiguracji aplikacji."),
+                                     style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     PC = new QTabWidget(this);
     PC->setObjectName(QStringLiteral("PC"));
@@ -131,23 +125,7 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : QDialog(parent), 
     srodek->addWidget(PC, 1);
     uklad->addLayout(srodek, 1);
 
-    BtnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    BtnAnuluj->setToolTip(QStringLiteral("[ESC]"));
-    BtnAnuluj->setAutoDefault(false);
-    BtnOK = new QPushButton(QStringLiteral("&Zapisz i zamknij"), this);
-    BtnOK->setToolTip(QStringLiteral("[F10]"));
-    BtnOK->setAutoDefault(false);
-    BtnOK->setShortcut(QKeySequence(Qt::Key_F10));
-    QPalette pk = BtnOK->palette();
-    pk.setColor(QPalette::Button, QColor(173, 216, 95));
-    BtnOK->setPalette(pk);
-    auto *przyciski = new QHBoxLayout;
-    przyciski->setContentsMargins(8, 0, 8, 0);
-    przyciski->addStretch(1);
-    przyciski->addWidget(BtnAnuluj);
-    przyciski->addWidget(BtnOK);
-    uklad->addLayout(przyciski);
-
+    UtworzPrzyciski(QStringLiteral("&Zapisz i zamknij"), true);
     connect(BtnOK, &QPushButton::clicked, this, &TfUstawienia::BtnOKClick);
     connect(BtnAnuluj, &QPushButton::clicked, this, &TfUstawienia::BtnAnulujClick);
     connect(BtnUstawHaslo, &QPushButton::clicked, this, &TfUstawienia::BtnUstawHasloClick);
@@ -224,24 +202,4 @@ void TfUstawienia::BtnUstawHasloClick()
         return;
     }
     Komunikat(QStringLiteral("Hasło zostało ustawione!"));
-}
-
-void TfUstawienia::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TfUstawienia::closeEvent(QCloseEvent *event)
-{
-    bool mozna = true;
-    CanCloseGlobal(this, mozna);
-    if (!mozna) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }

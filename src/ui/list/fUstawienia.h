@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/list/DialogListy.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -13,7 +13,7 @@ class TAplikacja;
 // The settings dialog: autostart, hide on close, default folder, tolerance, limit and
 // the access password. First-page values are saved only by "Zapisz i zamknij"; the
 // password at once by "Ustaw hasło".
-class TfUstawienia : public QDialog
+class TfUstawienia : public TDialogListy
 {
     Q_OBJECT
 public:
@@ -31,8 +31,6 @@ public:
     QLineEdit *EHaslo1 = nullptr;
     QLineEdit *EHaslo2 = nullptr;
     QPushButton *BtnUstawHaslo = nullptr;
-    QPushButton *BtnAnuluj = nullptr;
-    QPushButton *BtnOK = nullptr;
 
     // The autostart command of this program: _PATH + "RurozedeDudevo" with "/min".
     static QString ProgramAutostartu(const TAplikacja &app);
@@ -40,10 +38,6 @@ public:
     void BtnOKClick();
     void BtnAnulujClick();
     void BtnUstawHasloClick();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormShow();

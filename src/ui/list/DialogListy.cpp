@@ -1,0 +1,73 @@
+#include "ui/list/DialogListy.h"
+
+#include "ui/common/Wyglad.h"
+#include "ui/list/Naglowek.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TDialogListy::TDialogListy(QWidget *parent) : QDialog(parent)
+{
+    UseIconTitleFont(this);
+}
+
+QVBoxLayout *TDialogListy::UtworzUklad(const QString &tytul, const QString &komentarz,
+                                       const QIcon &obraz)
+{
+    fUklad = new QVBoxLayout(this);
+    fUklad->setContentsMargins(0, 0, 0, 8);
+    fUklad->addWidget(new TNaglowek(tytul, komentarz, obraz, this));
+    return fUklad;
+}
+
+void TDialogListy::UtworzPrzyciski(const QString &tekstOK, bool zapisz)
+{
+    BtnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
+    BtnAnuluj->setObjectName(QStringLiteral("BtnAnuluj"));
+    BtnAnuluj->setToolTip(QStringLiteral("[ESC]"));
+    BtnAnuluj->setAutoDefault(false);
+    BtnOK = new QPushButton(tekstOK, this);
+    BtnOK->setObjectName(QStringLiteral("BtnOK"));
+    BtnOK->setAutoDefault(false);
+    if (zapisz) {
+        BtnOK->setToolTip(QStringLiteral("[F10]"));
+        BtnOK->setShortcut(QKeySequence(Qt::Key_F10));
+        QPalette p = BtnOK->palette();
+        p.setColor(QPalette::Button, QColor(173, 216, 95));
+        BtnOK->setPalette(p);
+    }
+    auto *przyciski = new QHBoxLayout;
+    przyciski->setContentsMargins(8, 0, 8, 0);
+    przyciski->addStretch(1);
+    przyciski->addWidget(BtnAnuluj);
+    przyciski->addWidget(BtnOK);
+    fUklad->addLayout(przyciski);
+}
+
+void TDialogListy::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && EnterPrzechodzi()) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TDialogListy::closeEvent(QCloseEvent *event)
+{
+    bool mozna = true;
+    CanCloseGlobal(this, mozna);
+    if (!mozna) {
+        event->ignore();
+        return;
+    }
+    ZamknijZPaska(event);
+}
+
+void TDialogListy::ZamknijZPaska(QCloseEvent *event)
+{
+    QDialog::closeEvent(event);
+}
