@@ -21,6 +21,7 @@ constexpr std::size_t KAWALEK = 2u << 20;   // input bytes of one compression jo
 constexpr std::size_t BUDZET = 8u << 20;    // input bytes compressed ahead of the writer
 constexpr std::size_t PROBKA = 64u << 10;   // sample that decides whether a big file is stored
 constexpr int POZIOM = 6;
+constexpr int WATKI = 2;
 
 bool PoprawneUtf8(const std::string &T)
 {
@@ -537,7 +538,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     std::vector<TStan> Stany(fWpisy.size());
     TPotok Potok(fWpisy, Stany, Przerwij);
     std::vector<TZrodloWpisu> Zrodla(fWpisy.size());
-    libdeflate_compressor *Szybki = fWatki > 0 ? libdeflate_alloc_compressor(1) : nullptr;
+    libdeflate_compressor *Szybki = libdeflate_alloc_compressor(1);
 
     std::string Blad;
     for (std::size_t i = 0; i < fWpisy.size() && Blad.empty(); ++i) {
@@ -556,9 +557,6 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 Zr = zip_source_buffer(Za, W.Sciezka.data(), W.Sciezka.size(), 0);
             } else if (W.Rozmiar == 0) {
                 Zr = zip_source_buffer(Za, nullptr, 0, 0);
-            } else if (fWatki <= 0) {
-                Zr = zip_source_file(Za, W.Sciezka.c_str(), 0, static_cast<zip_int64_t>(W.Rozmiar));
-                Przechowaj = false;
             } else {
                 TStan &S = Stany[i];
                 if (W.Rozmiar > 2 * PROBKA && Nieskompresowalny(W, Szybki)) {
@@ -587,9 +585,6 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 }
             } else if (Przechowaj) {
                 zip_set_file_compression(Za, static_cast<zip_uint64_t>(Indeks), ZIP_CM_STORE, 0);
-            } else if (fWatki <= 0) {
-                zip_set_file_compression(Za, static_cast<zip_uint64_t>(Indeks), ZIP_CM_DEFLATE,
-                                         POZIOM);
             }
         }
         if (Indeks < 0) {
@@ -613,7 +608,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         return Blad;
     }
 
-    Potok.Start(fWatki);
+    Potok.Start(WATKI);
     const int Wynik = zip_close(Za);
     Potok.Stop();
     if (Wynik != 0) {

@@ -34,10 +34,6 @@ public:
     [[nodiscard]] std::string Zapisz(const std::string &Archiwum,
                                      const std::function<bool()> &Przerwij = {});
 
-    // Compression threads; 0 lets libzip compress on the calling thread with zlib.
-    void UstawWatki(int Watki) { fWatki = Watki; }
-
 private:
     std::vector<TWpis> fWpisy;
-    int fWatki = 2;
 };
