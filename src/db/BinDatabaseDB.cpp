@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <sqlite3.h>

@@ -8,7 +8,6 @@
 #include "tasks/record/RekordZadania.h"
 
 #include <QTemporaryDir>
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 
