@@ -133,7 +133,7 @@ private slots:
 
     void LineBreaksAndCopy()
     {
-        auto box = Pokaz(64, QStringLiteral("jeden\r\ndwa<br>trzy<br/>cztery\nlf"));
+        auto box = Pokaz(3, QStringLiteral("jeden\r\ndwa<br>trzy<br/>cztery\nlf"), true, true);
         QCOMPARE(box->LOpis->text(), QStringLiteral("jeden<br />dwa<br>trzy<br/>cztery\nlf<BR><BR>"));
         const int jednaLinia = [] {
             TfMessageBox b;
@@ -142,6 +142,9 @@ private slots:
         }();
         QVERIFY(box->LOpis->height() > jednaLinia);
 
+        // TORMELIN_ZRZUTY=<folder> keeps a picture of the box for looking at it by eye.
+        if (const QString zrzuty = qEnvironmentVariable("TORMELIN_ZRZUTY"); !zrzuty.isEmpty())
+            box->grab().save(zrzuty + QStringLiteral("/messagebox.png"));
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(box.get(), Qt::Key_C, Qt::ControlModifier);
         QVERIFY(box->isVisible());
@@ -151,7 +154,7 @@ private slots:
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(box.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
-        box->BtnOK->click();
+        box->BtnTak->click();
     }
 
     void HeightRule()
