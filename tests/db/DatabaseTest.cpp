@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "db/BinRegistry.h"
+#include "db/BinUtils.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -303,4 +304,32 @@ TEST(Registry, ResultLimitClosingAndBadIds)
   EXPECT_EQ(ErrorOf([&] { results.front()->GetFields(0); }), QStringLiteral("Niewłaściwy przedział!"));
   results.clear();
   EXPECT_EQ(fresh->GetFields(0), QStringLiteral("6"));
+}
+
+TEST_F(TDatabase, XmlOptionsAndDateLiterals)
+{
+  fDB->AlterTable(QStringLiteral("x"), QStringLiteral("a;varchar;10;;0@b;varchar;250;;0"));
+  fDB->ExecSQL(QStringLiteral("insert into x (a, b) values ('1<2', 'plain')"));
+  EXPECT_EQ(fDB->RowToXML(QStringLiteral("select a, b from x")),
+            QStringLiteral("<row>\r\n <A><![CDATA[%binary%313C32]]></A>\r\n <B>plain</B>\r\n</row>\r\n"));
+  auto t = fDB->GetTable(QStringLiteral("select a from x"));
+  EXPECT_EQ(t->ConvertToXML(QStringLiteral("<extra/>"), false), QStringLiteral("<row>\r\n <A></A>\r\n<extra/></row>\r\n"));
+
+  fDB->AlterTable(QStringLiteral("dk_configs"), QStringLiteral("nazwa;varchar;50;;0@wartosc;varchar;250;;0"));
+  EXPECT_EQ(fDB->GetOptions(QStringLiteral("o'ne"), QStringLiteral("def")), QStringLiteral("def"));
+  fDB->setOptions(QStringLiteral("o'ne"), QStringLiteral("v'1"));
+  EXPECT_EQ(fDB->GetOptions(QStringLiteral("o'ne"), QStringLiteral("def")), QStringLiteral("v'1"));
+  fDB->setOptions(QStringLiteral("flag"), true);
+  EXPECT_TRUE(fDB->GetOptions(QStringLiteral("flag"), false));
+  EXPECT_EQ(fDB->CountSQL(QStringLiteral("select count(*) from dk_configs")), 2);
+
+  const QDateTime d(QDate(2021, 2, 3), QTime(4, 5, 6));
+  EXPECT_EQ(fDB->addDateTime(d), QStringLiteral("'2021-02-03 04:05:06'"));
+  EXPECT_EQ(fDB->addDate(d), QStringLiteral("'2021-02-03'"));
+  EXPECT_EQ(fDB->addDateTime(QStringLiteral("x' or '1")), QStringLiteral("'x'' or ''1'"));
+  const qint64 ago = fDB->CzasLast(60).mid(1).chopped(1).toLongLong();
+  EXPECT_NEAR(double(ago), double(LocalUnixSeconds(QDateTime::currentDateTime()) - 60), 5.0);
+  QStringList tables;
+  fDB->Tables(tables);
+  EXPECT_EQ(tables.join(QLatin1Char(',')), QStringLiteral("dk_configs,sqlite_sequence,x"));
 }
