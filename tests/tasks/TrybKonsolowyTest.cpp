@@ -58,7 +58,16 @@ class TTrybKonsolowyTest : public QObject
                            + QString(wartosci).replace("$ID", app.IDSYSTEMU));
     }
 
+    QByteArray fHome = qgetenv("HOME");
+    QByteArray fXdgData = qgetenv("XDG_DATA_HOME");
+
 private slots:
+    void cleanup()
+    {
+        qputenv("HOME", fHome);
+        qputenv("XDG_DATA_HOME", fXdgData);
+    }
+
     void init()
     {
         fFolder = std::make_unique<QTemporaryDir>();
@@ -168,6 +177,33 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), tresc);
         QCOMPARE(QFileInfo(ini).lastModified(), czas);
+    }
+
+    // The tests run as root, for whom every folder is writable: /proc stands for a program
+    // folder that cannot be written.
+    void programWFolderzeTylkoDoOdczytu()
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(fFolder->filePath("xdg")));
+        TAplikacja app("/proc/self/RurozedeDudevo");
+        QCOMPARE(app.Start(), QString());
+        QCOMPARE(app._PATH, QString("/proc/self/"));
+        const QString magazyn = fFolder->filePath("xdg") + "/RurozedeDudevo/";
+        QCOMPARE(app._PATH_DATA, magazyn + "data/");
+        QCOMPARE(app.SciezkaBazy(), magazyn + "data/data.db");
+        QVERIFY(QFileInfo::exists(magazyn + "test.save"));
+        QVERIFY(QFileInfo::exists(magazyn + "data/data.db"));
+    }
+
+    void zapasowyFolderDanychIBrakBazy()
+    {
+        qputenv("XDG_DATA_HOME", "/proc/self/nie_ma");
+        qputenv("HOME", QFile::encodeName(fFolder->path()));
+        TAplikacja app("/proc/self/RurozedeDudevo");
+        QCOMPARE(app.UstalFoldery(), QString());
+        QCOMPARE(app._PATH_DATA, fFolder->filePath("Documents") + "/ZBackup/");
+        QVERIFY(QFileInfo(app._PATH_DATA).isDir());
+        QCOMPARE(app.OtworzBaze(), QString("Nie można odnaleźć bazy danych!"));
+        QVERIFY(app.BinDB == nullptr);
     }
 
     void odmowaGdyDzialaProgramOkienkowy()
