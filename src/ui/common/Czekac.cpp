@@ -30,11 +30,7 @@ TfCzekac::TfCzekac(QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(0, 8, 333, 23);
     Label1->setAlignment(Qt::AlignCenter);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(19);
-    f.setBold(true);
-    Label1->setFont(f);
-    Label1->setStyleSheet(QStringLiteral("color: black;"));
+    UstawTytulowaEtykiete(Label1);
 
     Pasek = new TPasekCzekaj(this);
     Pasek->setGeometry(8, 37, 317, 18);

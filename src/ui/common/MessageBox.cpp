@@ -85,11 +85,7 @@ TfMessageBox::TfMessageBox(QWidget *parent)
     LTytul = new QLabel(this);
     LTytul->setObjectName(QStringLiteral("LTytul"));
     LTytul->setTextFormat(Qt::RichText);
-    QFont fTytul(QStringLiteral("Tahoma"));
-    fTytul.setPixelSize(19);
-    fTytul.setBold(true);
-    LTytul->setFont(fTytul);
-    LTytul->setStyleSheet(QStringLiteral("color: black;"));
+    UstawTytulowaEtykiete(LTytul);
 
     SC = new QScrollArea(this);
     SC->setObjectName(QStringLiteral("SC"));

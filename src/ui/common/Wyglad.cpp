@@ -83,3 +83,12 @@ void UseIconTitleFont(QWidget *okno)
     UseIconTitleFont(f);
     okno->setFont(f);
 }
+
+void UstawTytulowaEtykiete(QWidget *etykieta)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(19);
+    f.setBold(true);
+    etykieta->setFont(f);
+    etykieta->setStyleSheet(QStringLiteral("color: black;"));
+}

@@ -22,3 +22,5 @@ void CanCloseGlobal(QWidget *F, bool &CanClose);
 void UseIconTitleFont(QFont &Font);
 // Gives a window the icon-title font.
 void UseIconTitleFont(QWidget *okno);
+// The bold black title line of the program's small windows (Tahoma, 19 pixels).
+void UstawTytulowaEtykiete(QWidget *etykieta);
