@@ -356,12 +356,15 @@ void TfRekord::ETypChange(bool wybranyPrzezUzytkownika)
 
 void TfRekord::Wprowadz(const QString &W)
 {
-    fID = W;
+    // The id goes into SQL text: anything but a number is not a task of ours.
     bool liczba = false;
-    W.toLongLong(&liczba);
-    if (!liczba || !fApp.BinDB)
+    W.trimmed().toLongLong(&liczba);
+    if (!liczba)
         return;
-    auto t = fApp.BinDB->GetTable(QStringLiteral("SELECT * FROM dkt_backups WHERE id=") + W, 0, 0,
+    fID = W.trimmed();
+    if (!fApp.BinDB)
+        return;
+    auto t = fApp.BinDB->GetTable(QStringLiteral("SELECT * FROM dkt_backups WHERE id=") + fID, 0, 0,
                                   false);
     if (!t || t->RowCount() == 0)
         return;
