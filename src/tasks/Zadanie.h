@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-#include <QThread>
-
 #include "tasks/ZadaniaAkcji.h"
 
 #include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QThread>
 
 #include <atomic>
 #include <optional>
@@ -28,6 +27,8 @@ struct TParametryZadania {
 // WykonajZadanie for an on-demand pass (or leave it empty for a periodic one), start().
 // requestInterruption() stops the pass between tasks and between the files of a copy;
 // an abandoned task stays in status 1. The owner deletes the object after finished().
+// The destructor of a runner still running requests the stop and waits for it, so a host
+// whose calls block on the window thread must not destroy it there while it runs.
 class TZadanie : public QThread
 {
     Q_OBJECT
@@ -68,7 +69,6 @@ private:
                  const QString &stempel);
     TZadaniaAkcji::TOpcjeHttp OpcjeHttp() const;
 
-private:
     TBinDatabase *BinDB;
     TGospodarzZadania *fHost;
     TParametryZadania fParametry;
