@@ -457,9 +457,11 @@ void TfGlowny::UruchomPrzebieg(const QString &id)
 {
     auto *z = new TZadanie(fAplikacja->BinDB, this, fAplikacja->ParametryZadania());
     Zadanie = z;
-    connect(z, &QThread::finished, this, [this, z] {
-        z->deleteLater();
-        if (Zadanie == z)
+    connect(z, &QThread::finished, this, [this, p = QPointer<TZadanie>(z)] {
+        if (!p)
+            return;
+        p->deleteLater();
+        if (Zadanie == p)
             PrzebiegZakonczony();
     });
     if (id.isEmpty())

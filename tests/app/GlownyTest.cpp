@@ -9,6 +9,8 @@
 #include "ui/update/Aktualizacje.h"
 
 #include <QFile>
+#include <QMenu>
+#include <QSystemTrayIcon>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -326,6 +328,27 @@ private slots:
         QCOMPARE(w->size(), QSize(1000, 500));
         w->Pokaz();
         QVERIFY(w->isMaximized());
+    }
+
+    void TrayMenuAndDoubleClickRestore()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        QVERIFY(w->Tray && w->Tray->contextMenu());
+        QStringList pozycje;
+        for (QAction *a : w->Tray->contextMenu()->actions())
+            pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(pozycje, (QStringList{QStringLiteral("Przywróć program"), QStringLiteral("-"),
+                                       QStringLiteral("Zakończ program")}));
+        w->Pokaz();
+        w->UkryjDoZasobnika();
+        QVERIFY(w->isMinimized());
+        emit w->Tray->activated(QSystemTrayIcon::DoubleClick);
+        QVERIFY(!w->isMinimized());
+        QVERIFY(w->isVisible());
+        w->UkryjDoZasobnika();
+        w->Tray->contextMenu()->actions().first()->trigger();
+        QVERIFY(!w->isMinimized());
     }
 
     void TrayAnimation()
