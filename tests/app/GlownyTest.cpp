@@ -8,11 +8,13 @@
 #include "ui/list/ListaZadan.h"
 #include "ui/update/Aktualizacje.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
@@ -377,6 +379,37 @@ private slots:
         QVERIFY(w->ZadanieAktywne());
         QVERIFY(!w->UruchomZadanie(QStringLiteral("2")));
         w.reset();
+    }
+
+    void TaskAbandonedAtCloseIsOfferedAtNextStart()
+    {
+        // A server that takes the request and never answers keeps the task running.
+        QTcpServer serwer;
+        QVERIFY(serwer.listen(QHostAddress::LocalHost, 0));
+        auto w = Utworz();
+        QVERIFY(w);
+        TBinDatabase *db = w->Aplikacja().BinDB;
+        db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, zrodlo) VALUES "
+                                   "('%1', 'adres', '2000-01-01 00:00:00', 0, 15, 0, 'http://127.0.0.1:%2/')")
+                        .arg(w->Aplikacja().IDSYSTEMU)
+                        .arg(serwer.serverPort()));
+        const QString id = db->GetValue(QStringLiteral("SELECT max(id) FROM dkt_backups"));
+        QVERIFY(w->UruchomZadanie(id));
+        QTRY_COMPARE(db->GetValue(QStringLiteral("SELECT status FROM dkt_backups WHERE id=") + id), QStringLiteral("1"));
+        QElapsedTimer czas;
+        czas.start();
+        w.reset();
+        QVERIFY(czas.elapsed() < 10000);
+
+        w = Utworz();
+        QVERIFY(w);
+        QCOMPARE(w->Aplikacja().BinDB->GetValue(QStringLiteral("SELECT status FROM dkt_backups WHERE id=") + id),
+                 QStringLiteral("1"));
+        TMessageBoxHook::DodajOdpowiedz(OdpTak);
+        w->FormActivate();
+        QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+        QCOMPARE(w->Aplikacja().BinDB->GetValue(QStringLiteral("SELECT status FROM dkt_backups WHERE id=") + id),
+                 QStringLiteral("0"));
     }
 
     void DatabaseFailureEndsWithoutWritingSettings()
