@@ -59,7 +59,6 @@ void KomunikatProsty(const QString &tekst)
 TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
     : QMainWindow(parent)
     , fAplikacja(std::make_unique<TAplikacja>(exePath))
-    , fExePath(exePath)
 {
     WczytajZasoby();
     setObjectName(QStringLiteral("fGlowny"));
@@ -101,6 +100,13 @@ TfGlowny::~TfGlowny()
     fDaneKontroli.clear();
     if (Tray)
         Tray->hide();
+    // The window libraries hold the application core by reference: they go before it does.
+    delete fAktualizacje;
+    fAktualizacje = nullptr;
+    delete takeCentralWidget();
+    delete fLista;
+    fLista = nullptr;
+    fDrzewo = nullptr;
     fAplikacja->ZamknijBaze();
     if (OknoGlowneProgramu() == this)
         UstawOknoGlowneProgramu(nullptr);

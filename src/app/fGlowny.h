@@ -133,7 +133,6 @@ private:
     void OtworzAdres(const QString &adres);
 
     std::unique_ptr<TAplikacja> fAplikacja;
-    QString fExePath;
     QStringList fDaneKontroli;
     int fKodWyjscia = 0;
     bool fUtworzony = false;
