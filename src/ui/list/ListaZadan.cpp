@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>

@@ -68,7 +68,6 @@ QWidget *PoleZPrzyciskiem(QWidget *rodzic, QLineEdit *&pole, const QString &nazw
 // Free space of the volume holding the nearest existing folder of an absolute path.
 qint64 WolneMiejsce(const QString &sciezka)
 {
-    QDir d(sciezka);
     QString p = QDir::cleanPath(sciezka);
     while (!p.isEmpty() && !QFileInfo(p).isDir()) {
         const QString wyzej = QFileInfo(p).path();

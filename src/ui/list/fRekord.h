@@ -30,8 +30,7 @@ public:
     int Tag() const { return fTag; }
     QString ID() const { return fID; }
 
-    // The chosen codes; nothing chosen gives std::nullopt-like -1000 / empty.
-    int WybranyTyp() const;  // -1 when none is chosen
+    int WybranyTyp() const;  // -1 when no type is chosen
     int WybranyCykl() const;
 
     QTabWidget *Strony = nullptr;
