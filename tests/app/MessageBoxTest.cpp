@@ -2,11 +2,13 @@
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
 #include "ui/common/PasekCzekaj.h"
+#include "ui/common/Wyglad.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -221,6 +223,52 @@ private slots:
         });
         QCOMPARE(BinMessageBox(QStringLiteral("pytanie"), QStringLiteral("Uwaga"), 52), OdpNie);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void StandardMessageBoxAnswers_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("przycisk");
+        QTest::addColumn<int>("kod");
+        QTest::newRow("yes/no: No") << (MB_YESNO | MB_ICONQUESTION) << int(QMessageBox::No) << 7;
+        QTest::newRow("yes/no/cancel: Yes") << MB_YESNOCANCEL << int(QMessageBox::Yes) << 6;
+        QTest::newRow("ok/cancel: Cancel") << (MB_OKCANCEL | MB_ICONWARNING) << int(QMessageBox::Cancel) << 2;
+        QTest::newRow("retry/cancel: Retry") << MB_RETRYCANCEL << int(QMessageBox::Retry) << 4;
+        QTest::newRow("ok") << (MB_OK | MB_ICONINFORMATION) << int(QMessageBox::Ok) << 1;
+    }
+
+    void StandardMessageBoxAnswers()
+    {
+        QFETCH(int, flags);
+        QFETCH(int, przycisk);
+        QFETCH(int, kod);
+        TMessageBoxHook::Wlacz(false);
+        QTimer::singleShot(0, this, [przycisk] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("Tytuł"));
+            box->button(QMessageBox::StandardButton(przycisk))->click();
+        });
+        QCOMPARE(AMessageBox(QStringLiteral("Tekst"), QStringLiteral("Tytuł"), flags), kod);
+    }
+
+    void DialogLookFromTheMainWindow()
+    {
+        QWidget glowne;
+        QPalette pal = glowne.palette();
+        pal.setColor(QPalette::Window, QColor(12, 34, 56));
+        glowne.setPalette(pal);
+        UstawOknoGlowne(&glowne);
+        QDialog dialog;
+        auto *naglowek = new QWidget(&dialog);
+        naglowek->setObjectName(QStringLiteral("jvNaglowek"));
+        WczytajParametryOkna(&dialog);
+        QCOMPARE(dialog.palette().color(QPalette::Window), QColor(12, 34, 56));
+        QCOMPARE(naglowek->property("kolorStartowy").value<QColor>(), QColor(12, 34, 56));
+        bool mozna = true;
+        CanCloseGlobal(&dialog, mozna);
+        QVERIFY(mozna);
+        UstawOknoGlowne(nullptr);
     }
 
     void WaitWindow()
