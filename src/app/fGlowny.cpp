@@ -554,7 +554,7 @@ void TfGlowny::StopAnimacji()
 
 void TfGlowny::PokazKomunikat(const QString &tekst)
 {
-    NaWatkuOkna([tekst] { ::AMessageBox(tekst, Tytul, MB_OK | MB_ICONINFORMATION); });
+    NaWatkuOkna([tekst] { KomunikatProsty(tekst); });
 }
 
 int TfGlowny::AMessageBox(const QString &Text, const QString &Caption, int Flags)
