@@ -164,15 +164,19 @@ void TfMessageBox::UstawTeksty(QString A, QString B, const QString &C, bool HTML
     LTytul->setText(C);
     setWindowTitle(B);
 
-    const int szer = SC->width();
-    const int potrzebna = std::max(1, LOpis->heightForWidth(szer));
-    LOpis->setGeometry(0, 0, szer, potrzebna);
-    BB->move(0, potrzebna);
-    SC->widget()->resize(szer, potrzebna + BB->height());
-
     int ekran = 768;
     if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
         ekran = s->geometry().height();
+    int szer = SC->width();
+    int potrzebna = std::max(1, LOpis->heightForWidth(szer));
+    if (potrzebna + 130 > ekran - 100) {
+        // The text scrolls: the scroll bar takes its width from the text.
+        szer -= SC->verticalScrollBar()->sizeHint().width();
+        potrzebna = std::max(1, LOpis->heightForWidth(szer));
+    }
+    LOpis->setGeometry(0, 0, szer, potrzebna);
+    BB->move(0, potrzebna);
+    SC->widget()->resize(szer, potrzebna + BB->height());
     setFixedSize(kSzerokosc, std::min(potrzebna + 130, ekran - 100));
 }
 
