@@ -30,7 +30,11 @@ function(tormelin_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  # A private runtime folder per test program: lock files of one test never meet another's.
+  set(runtime_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}.runtime)
+  file(MAKE_DIRECTORY ${runtime_dir})
+  file(CHMOD ${runtime_dir} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TORMELIN_TEST=1")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TORMELIN_TEST=1;XDG_RUNTIME_DIR=${runtime_dir}")
 endfunction()

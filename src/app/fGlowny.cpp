@@ -5,6 +5,7 @@
 #include "db/BinDatabase.h"
 #include "platform/Autostart.h"
 #include "platform/Foldery.h"
+#include "platform/JednaInstancja.h"
 #include "reports/Raporty.h"
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
@@ -59,6 +60,7 @@ void KomunikatProsty(const QString &tekst)
 TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
     : QMainWindow(parent)
     , fAplikacja(std::make_unique<TAplikacja>(exePath))
+    , fBlokadaPrzebiegu(std::make_unique<TJednaInstancja>(TJednaInstancja::NazwaMuteksu(exePath) + QStringLiteral("run")))
 {
     WczytajZasoby();
     setObjectName(QStringLiteral("fGlowny"));
@@ -448,19 +450,21 @@ void TfGlowny::TimerTimer()
     if (!fAplikacja->BinDB || QDateTime::currentDateTime() <= MinDate || Zadanie)
         return;
     Timer->stop();
-    UruchomPrzebieg(QString());
+    if (!UruchomPrzebieg(QString()))
+        Timer->start();
 }
 
 bool TfGlowny::UruchomZadanie(const QString &id)
 {
     if (Zadanie || !fAplikacja->BinDB || fZamykanie)
         return false;
-    UruchomPrzebieg(id);
-    return true;
+    return UruchomPrzebieg(id);
 }
 
-void TfGlowny::UruchomPrzebieg(const QString &id)
+bool TfGlowny::UruchomPrzebieg(const QString &id)
 {
+    if (!fBlokadaPrzebiegu->Zajmij())
+        return false;
     auto *z = new TZadanie(fAplikacja->BinDB, this, fAplikacja->ParametryZadania());
     Zadanie = z;
     connect(z, &QThread::finished, this, [this, p = QPointer<TZadanie>(z)] {
@@ -474,11 +478,13 @@ void TfGlowny::UruchomPrzebieg(const QString &id)
         z->UruchomOkresowy();
     else
         z->UruchomNaZadanie(id);
+    return true;
 }
 
 void TfGlowny::PrzebiegZakonczony()
 {
     Zadanie = nullptr;
+    fBlokadaPrzebiegu->Zwolnij();
     fAnimacja->stop();
     fIndeksIkony = 0;
     if (Tray)

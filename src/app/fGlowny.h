@@ -22,6 +22,7 @@ class TAktualizacje;
 class TAplikacja;
 class TListaZadan;
 class TZadanie;
+class TJednaInstancja;
 
 // The main window: owns the application core (folders, IDSYSTEMU, BinDB, options), the two
 // timers, the tray icon and the runner; decides close requests and saves its state.
@@ -123,7 +124,7 @@ private:
     void ZapiszUstawienia();
     void TimerOgolneTimer();
     void TimerTimer();
-    void UruchomPrzebieg(const QString &id);
+    bool UruchomPrzebieg(const QString &id);
     void PrzebiegZakonczony();
     void KrokAnimacji();
     void UtworzTray();
@@ -133,6 +134,9 @@ private:
     void OtworzAdres(const QString &adres);
 
     std::unique_ptr<TAplikacja> fAplikacja;
+    // Held while a pass runs: a headless --run/--run-due pass holds the same lock, so two
+    // runners never select the same tasks.
+    std::unique_ptr<TJednaInstancja> fBlokadaPrzebiegu;
     QStringList fDaneKontroli;
     int fKodWyjscia = 0;
     bool fUtworzony = false;

@@ -2,6 +2,7 @@
 #include "app/fGlowny.h"
 #include "db/BinDatabase.h"
 #include "platform/Autostart.h"
+#include "platform/JednaInstancja.h"
 #include "storage/IniFile.h"
 #include "ui/common/MessageBoxHook.h"
 #include "ui/common/MessageBox.h"
@@ -379,6 +380,25 @@ private slots:
         QVERIFY(w->ZadanieAktywne());
         QVERIFY(!w->UruchomZadanie(QStringLiteral("2")));
         w.reset();
+    }
+
+    void NoPassWhileAHeadlessPassRuns()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        w->Aplikacja().BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status) "
+                                                     "VALUES ('%1', 'k', '2000-01-01 00:00:00', 0, 2, 0)")
+                                          .arg(w->Aplikacja().IDSYSTEMU));
+        {
+            TJednaInstancja konsola(TJednaInstancja::NazwaMuteksu(Exe()) + QStringLiteral("run"));
+            QVERIFY(konsola.Zajmij());
+            QVERIFY(!w->UruchomZadanie(QStringLiteral("1")));
+            QVERIFY(!w->ZadanieAktywne());
+        }
+        QVERIFY(w->UruchomZadanie(QStringLiteral("1")));
+        QTRY_VERIFY(!w->ZadanieAktywne());
+        TJednaInstancja konsola(TJednaInstancja::NazwaMuteksu(Exe()) + QStringLiteral("run"));
+        QVERIFY(konsola.Zajmij());
     }
 
     void TaskAbandonedAtCloseIsOfferedAtNextStart()
