@@ -128,7 +128,8 @@ bool ZapiszAtomowo(const QString &plik, const QByteArray &dane)
 
 }  // namespace
 
-TIniFile::TIniFile(const QString &lFileName, const QString &Pass) : fFileName(lFileName), fPassword(Pass)
+TIniFile::TIniFile(const QString &lFileName, const QString &Pass, TTryb Tryb)
+    : fFileName(lFileName), fPassword(Pass), fTryb(Tryb)
 {
     if (fFileName.isEmpty() || !QFileInfo::exists(fFileName))
         return;
@@ -171,7 +172,7 @@ TIniFile::~TIniFile()
 
 bool TIniFile::ZapiszPlik()
 {
-    if (fIncorectPassoword || fFileName.isEmpty())
+    if (fIncorectPassoword || fFileName.isEmpty() || fTryb == TylkoOdczyt)
         return false;
     const QByteArray tekst = Tekst(fText);
     if (fPassword.isEmpty()) {

@@ -10,9 +10,14 @@
 class TIniFile
 {
 public:
+    // ZapisPrzyZamknieciu writes the file back when the object is destroyed; TylkoOdczyt
+    // never writes it (reads of a file that must stay exactly as it is).
+    enum TTryb { ZapisPrzyZamknieciu, TylkoOdczyt };
+
     // Never fails for a missing file. Throws std::runtime_error when a plain file exists
     // but cannot be read.
-    explicit TIniFile(const QString &lFileName, const QString &Pass = QString());
+    explicit TIniFile(const QString &lFileName, const QString &Pass = QString(),
+                      TTryb Tryb = ZapisPrzyZamknieciu);
     ~TIniFile();
     TIniFile(const TIniFile &) = delete;
     TIniFile &operator=(const TIniFile &) = delete;
@@ -41,6 +46,7 @@ public:
 
     // Writes the file now (the destructor does the same). The file is replaced atomically
     // with mode 0600; false when it could not be written, and the old file is then intact.
+    // A read-only object never writes and answers false.
     [[nodiscard]] bool ZapiszPlik();
 
     // The volume serial of the path's file system in decimal, twice; empty when unknown.
@@ -55,4 +61,5 @@ private:
     QStringList fText;
     bool fIncorectPassoword = false;
     QString fPassword;
+    TTryb fTryb = ZapisPrzyZamknieciu;
 };

@@ -339,3 +339,42 @@ TEST_F(IniFile, UnreadablePlainFileIsReportedToTheCaller)
     ASSERT_TRUE(QDir(katalog.path()).mkdir(QStringLiteral("config.ini")));
     EXPECT_THROW(TIniFile ini(Sciezka()), std::runtime_error);
 }
+
+TEST_F(IniFile, ReadOnlyObjectNeverWritesTheFile)
+{
+    const QString P = QStringLiteral("P");
+    const QByteArray plain("komentarz\n[p]\na = 1\n");
+    Zapisz(plain);
+    ASSERT_EQ(::chmod(QFile::encodeName(Sciezka()).constData(), 0644), 0);
+    {
+        TIniFile ini(Sciezka(), QString(), TIniFile::TylkoOdczyt);
+        EXPECT_EQ(ini.ReadInteger(P, QStringLiteral("a"), 0), 1);
+        ini.WriteInteger(P, QStringLiteral("a"), 2);
+        EXPECT_EQ(ini.ReadInteger(P, QStringLiteral("a"), 0), 2);
+        EXPECT_FALSE(ini.ZapiszPlik());
+    }
+    EXPECT_EQ(Czytaj(), plain);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(Sciezka()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+    // A missing file is not created, a zero-filled one not overwritten.
+    { TIniFile ini(Sciezka(QStringLiteral("brak.ini")), QString(), TIniFile::TylkoOdczyt); }
+    EXPECT_FALSE(QFile::exists(Sciezka(QStringLiteral("brak.ini"))));
+    Zapisz(QByteArray(16, '\0'), QStringLiteral("zera.ini"));
+    {
+        TIniFile ini(Sciezka(QStringLiteral("zera.ini")), QString(), TIniFile::TylkoOdczyt);
+        ini.WriteInteger(P, QStringLiteral("a"), 2);
+    }
+    EXPECT_EQ(Czytaj(QStringLiteral("zera.ini")), QByteArray(16, '\0'));
+
+    // An encrypted file reads with its password and keeps its bytes (no new salt).
+    { TIniFile(Sciezka(QStringLiteral("tajny.ini")), QStringLiteral("haslo")).WriteInteger(P, QStringLiteral("a"), 3); }
+    const QByteArray szyfr = Czytaj(QStringLiteral("tajny.ini"));
+    {
+        TIniFile ini(Sciezka(QStringLiteral("tajny.ini")), QStringLiteral("haslo"), TIniFile::TylkoOdczyt);
+        EXPECT_EQ(ini.ReadInteger(P, QStringLiteral("a"), 0), 3);
+        ini.setNewPassword(QString());
+    }
+    EXPECT_EQ(Czytaj(QStringLiteral("tajny.ini")), szyfr);
+}
