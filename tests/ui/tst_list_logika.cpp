@@ -1,6 +1,6 @@
 // Rules of the task list and editor that need no window: remaining time, editor layouts,
 // size texts and the password hash.
-#include "ui/list/CzasPozostaly.h"
+#include "tasks/record/CzasPozostaly.h"
 #include "ui/list/HasloHash.h"
 #include "ui/list/ModelZadan.h"
 #include "ui/list/ObliczWielkosc.h"

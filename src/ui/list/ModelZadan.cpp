@@ -2,7 +2,7 @@
 
 #include "db/BinDatabase.h"
 #include "db/BinTable.h"
-#include "ui/list/CzasPozostaly.h"
+#include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
 
 #include <mutex>

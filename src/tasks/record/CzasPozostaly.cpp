@@ -1,0 +1,30 @@
+#include "tasks/record/CzasPozostaly.h"
+
+#include "db/BinUtils.h"
+#include "tasks/record/DataTekst.h"
+
+namespace {
+constexpr qint64 GranicaPrzyszlosci = 2117341696;
+}
+
+QDateTime TCzasPozostaly::ParsujDate(const QString &tekst)
+{
+    return TDataTekst::Odczytaj(tekst.trimmed()).value_or(QDateTime());
+}
+
+QString TCzasPozostaly::Tekst(const QString &slot, const QDateTime &teraz)
+{
+    // Local wall-clock fields are compared as if they were UTC, as the stored texts are.
+    std::optional<qint64> sekundy;
+    if (!slot.contains(QLatin1Char(':')))
+        sekundy = ReadWholeNumber(slot);
+    if (!sekundy) {
+        const QDateTime d = ParsujDate(slot);
+        if (d.isValid())
+            sekundy = LocalUnixSeconds(d);
+    }
+    if (!sekundy || *sekundy >= GranicaPrzyszlosci)
+        return QStringLiteral("---");
+    const qint64 roznica = *sekundy - LocalUnixSeconds(teraz);
+    return roznica < 0 ? QStringLiteral("---") : DurationText(roznica);
+}
