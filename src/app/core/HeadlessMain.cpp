@@ -5,10 +5,10 @@
 #include "db/BinDatabase.h"
 #include "db/BinError.h"
 #include "db/BinTable.h"
-#include "db/BinUtils.h"
 #include "platform/JednaInstancja.h"
 #include "platform/Wersja.h"
 #include "tasks/Zadanie.h"
+#include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
@@ -50,15 +50,6 @@ QString Pomoc()
         .arg(__Wersja(false));
 }
 
-QString Pozostalo(const QString &dt)
-{
-    const auto termin = ReadDateTime(dt);
-    if (!termin)
-        return QStringLiteral("---");
-    const qint64 roznica = LocalUnixSeconds(*termin) - LocalUnixSeconds(QDateTime::currentDateTime());
-    return roznica < 0 ? QStringLiteral("---") : DurationText(roznica);
-}
-
 QString NazwaTypu(int typ)
 {
     const QString lista = TKody::TypNazwaListy(typ);
@@ -72,7 +63,8 @@ int Lista(TAplikacja &a)
         + QStringLiteral("' ORDER BY id"));
     for (; !T->Eof(); T->Next()) {
         const TRekordZadania r = TRekordZadania::Wczytaj(*T);
-        Wypisz(stdout, QStringList{QString::number(r.id), r.nazwa, r.dt, Pozostalo(r.dt),
+        Wypisz(stdout, QStringList{QString::number(r.id), r.nazwa, r.dt,
+                                   TCzasPozostaly::Tekst(r.dt, QDateTime::currentDateTime()),
                                    TKody::CyklNazwa(r.cykl), NazwaTypu(r.typ), TKody::StatusNazwa(r.status)}
                            .join(QLatin1Char('\t')));
     }
