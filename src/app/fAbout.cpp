@@ -48,10 +48,6 @@ bool TfAbout::eventFilter(QObject *watched, QEvent *event)
 
 void TfAbout::closeEvent(QCloseEvent *event)
 {
-    bool mozna = true;
-    CanCloseGlobal(this, mozna);
-    if (mozna)
+    if (ZamkniecieDozwolone(this, event))
         QDialog::closeEvent(event);
-    else
-        event->ignore();
 }

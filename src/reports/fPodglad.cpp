@@ -92,12 +92,8 @@ bool TfPodglad::Otworz(const QString &plik)
 
 void TfPodglad::closeEvent(QCloseEvent *event)
 {
-    bool CanClose = true;
-    CanCloseGlobal(this, CanClose);
-    if (CanClose)
+    if (ZamkniecieDozwolone(this, event))
         QDialog::closeEvent(event);
-    else
-        event->ignore();
 }
 
 void TfPodglad::UstawStrone(QPrinter &drukarka) const

@@ -315,7 +315,7 @@ void TfRaporty::WczytajStan()
     int sortowanie = -1;
     bool malejaco = false;
     try {
-        TIniFile ini(PlikUstawien());
+        const TIniFile ini(PlikUstawien(), QString(), TIniFile::TylkoOdczyt);
         const QString s = TUstawienia::SekcjaTree2;
         sortowanie = KolumnaZPliku(TUstawienia::Czytaj(ini, TUstawienia::SortColumn(s), -1));
         malejaco = TUstawienia::Czytaj(ini, TUstawienia::SortDirection(s), 0) == 1;
@@ -383,12 +383,8 @@ void TfRaporty::done(int r)
 
 void TfRaporty::closeEvent(QCloseEvent *event)
 {
-    bool CanClose = true;
-    CanCloseGlobal(this, CanClose);
-    if (CanClose)
+    if (ZamkniecieDozwolone(this, event))
         QDialog::closeEvent(event);
-    else
-        event->ignore();
 }
 
 bool TfRaporty::eventFilter(QObject *watched, QEvent *event)

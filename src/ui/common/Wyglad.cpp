@@ -3,9 +3,13 @@
 #include "ui/common/OknoGlowne.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QPointer>
+#include <QTranslator>
 #include <QVariant>
 #include <QWidget>
 
@@ -67,6 +71,15 @@ void CanCloseGlobal(QWidget *F, bool &CanClose)
     Q_UNUSED(CanClose);
 }
 
+bool ZamkniecieDozwolone(QWidget *F, QCloseEvent *event)
+{
+    bool mozna = true;
+    CanCloseGlobal(F, mozna);
+    if (!mozna)
+        event->ignore();
+    return mozna;
+}
+
 void UseIconTitleFont(QFont &Font)
 {
     QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -91,4 +104,14 @@ void UstawTytulowaEtykiete(QWidget *etykieta)
     f.setBold(true);
     etykieta->setFont(f);
     etykieta->setStyleSheet(QStringLiteral("color: black;"));
+}
+
+void WczytajTlumaczenieQt()
+{
+    static QTranslator tlumaczenie;
+    if (!tlumaczenie.isEmpty())
+        return;
+    if (tlumaczenie.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&tlumaczenie);
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 
+class QCloseEvent;
 class QWidget;
 
 // The look every window takes from the main window, and the shared close hook.
@@ -18,9 +19,15 @@ QColor KolorGlowny();
 void WczytajParametryOkna(QWidget *T);
 // The common close-query hook of all dialogs; it leaves CanClose as the toolkit proposed.
 void CanCloseGlobal(QWidget *F, bool &CanClose);
+// A dialog's close event asks CanCloseGlobal here: a refusal ignores the event and gives
+// false; true means the dialog's own close handling goes on.
+bool ZamkniecieDozwolone(QWidget *F, QCloseEvent *event);
 // The desktop's icon-title font (the general system font on Linux desktops).
 void UseIconTitleFont(QFont &Font);
 // Gives a window the icon-title font.
 void UseIconTitleFont(QWidget *okno);
 // The bold black title line of the program's small windows (Tahoma, 19 pixels).
 void UstawTytulowaEtykiete(QWidget *etykieta);
+// Qt's own dialogs (file and print dialogs, edit menus) in Polish, where Qt's Polish
+// translation is installed; the program's texts are Polish whatever the desktop's language.
+void WczytajTlumaczenieQt();

@@ -58,13 +58,8 @@ void TDialogListy::keyPressEvent(QKeyEvent *event)
 
 void TDialogListy::closeEvent(QCloseEvent *event)
 {
-    bool mozna = true;
-    CanCloseGlobal(this, mozna);
-    if (!mozna) {
-        event->ignore();
-        return;
-    }
-    ZamknijZPaska(event);
+    if (ZamkniecieDozwolone(this, event))
+        ZamknijZPaska(event);
 }
 
 void TDialogListy::ZamknijZPaska(QCloseEvent *event)
