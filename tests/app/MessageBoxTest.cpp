@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -230,11 +231,18 @@ private slots:
         QTest::addColumn<int>("flags");
         QTest::addColumn<int>("przycisk");
         QTest::addColumn<int>("kod");
-        QTest::newRow("yes/no: No") << (MB_YESNO | MB_ICONQUESTION) << int(QMessageBox::No) << 7;
-        QTest::newRow("yes/no/cancel: Yes") << MB_YESNOCANCEL << int(QMessageBox::Yes) << 6;
-        QTest::newRow("ok/cancel: Cancel") << (MB_OKCANCEL | MB_ICONWARNING) << int(QMessageBox::Cancel) << 2;
-        QTest::newRow("retry/cancel: Retry") << MB_RETRYCANCEL << int(QMessageBox::Retry) << 4;
-        QTest::newRow("ok") << (MB_OK | MB_ICONINFORMATION) << int(QMessageBox::Ok) << 1;
+        QTest::addColumn<QStringList>("teksty");
+        QTest::newRow("yes/no: No") << (MB_YESNO | MB_ICONQUESTION) << int(QMessageBox::No) << 7
+                                    << QStringList{"&Tak", "&Nie"};
+        QTest::newRow("yes/no/cancel: Yes") << MB_YESNOCANCEL << int(QMessageBox::Yes) << 6
+                                            << QStringList{"&Tak", "&Nie", "Anuluj"};
+        QTest::newRow("ok/cancel: Cancel") << (MB_OKCANCEL | MB_ICONWARNING) << int(QMessageBox::Cancel) << 2
+                                           << QStringList{"OK", "Anuluj"};
+        QTest::newRow("retry/cancel: Retry") << MB_RETRYCANCEL << int(QMessageBox::Retry) << 4
+                                             << QStringList{"&Ponów", "Anuluj"};
+        QTest::newRow("abort/retry/ignore: Ignore") << MB_ABORTRETRYIGNORE << int(QMessageBox::Ignore) << 5
+                                                    << QStringList{"&Przerwij", "&Ponów", "&Ignoruj"};
+        QTest::newRow("ok") << (MB_OK | MB_ICONINFORMATION) << int(QMessageBox::Ok) << 1 << QStringList{"OK"};
     }
 
     void StandardMessageBoxAnswers()
@@ -242,11 +250,20 @@ private slots:
         QFETCH(int, flags);
         QFETCH(int, przycisk);
         QFETCH(int, kod);
+        QFETCH(QStringList, teksty);
         TMessageBoxHook::Wlacz(false);
-        QTimer::singleShot(0, this, [przycisk] {
+        QTimer::singleShot(0, this, [przycisk, teksty] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
             QCOMPARE(box->windowTitle(), QStringLiteral("Tytuł"));
+            // Polish texts whatever translation Qt has loaded.
+            QStringList pokazane;
+            for (QAbstractButton *b : box->buttons())
+                pokazane << b->text();
+            pokazane.sort();
+            QStringList oczekiwane = teksty;
+            oczekiwane.sort();
+            QCOMPARE(pokazane, oczekiwane);
             box->button(QMessageBox::StandardButton(przycisk))->click();
         });
         QCOMPARE(AMessageBox(QStringLiteral("Tekst"), QStringLiteral("Tytuł"), flags), kod);
@@ -268,6 +285,9 @@ private slots:
         bool mozna = true;
         CanCloseGlobal(&dialog, mozna);
         QVERIFY(mozna);
+        QCloseEvent zamkniecie;
+        QVERIFY(ZamkniecieDozwolone(&dialog, &zamkniecie));
+        QVERIFY(zamkniecie.isAccepted());
         UstawOknoGlowne(nullptr);
     }
 

@@ -368,26 +368,32 @@ int AMessageBox(const QString &Text, const QString &Caption, int Flags)
     {
         QMessageBox::StandardButton qt;
         int kod;
+        const char *tekst;
     };
+    // Qt's own button texts are English unless a translation is loaded.
+    const TPrzycisk ok{QMessageBox::Ok, 1, "OK"}, anuluj{QMessageBox::Cancel, 2, "Anuluj"},
+        przerwij{QMessageBox::Abort, 3, "&Przerwij"}, ponow{QMessageBox::Retry, 4, "&Ponów"},
+        ignoruj{QMessageBox::Ignore, 5, "&Ignoruj"}, tak{QMessageBox::Yes, 6, "&Tak"},
+        nie{QMessageBox::No, 7, "&Nie"};
     QList<TPrzycisk> przyciski;
     switch (Flags & 0xF) {
     case MB_OKCANCEL:
-        przyciski = {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}};
+        przyciski = {ok, anuluj};
         break;
     case MB_ABORTRETRYIGNORE:
-        przyciski = {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}};
+        przyciski = {przerwij, ponow, ignoruj};
         break;
     case MB_YESNOCANCEL:
-        przyciski = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}};
+        przyciski = {tak, nie, anuluj};
         break;
     case MB_YESNO:
-        przyciski = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}};
+        przyciski = {tak, nie};
         break;
     case MB_RETRYCANCEL:
-        przyciski = {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}};
+        przyciski = {ponow, anuluj};
         break;
     default:
-        przyciski = {{QMessageBox::Ok, 1}};
+        przyciski = {ok};
         break;
     }
     // Without a cancel-like button the system answers Esc with the only or the last button.
@@ -420,6 +426,8 @@ int AMessageBox(const QString &Text, const QString &Caption, int Flags)
     for (const auto &p : przyciski)
         zestaw |= p.qt;
     QMessageBox box(ikona, Caption, Text, zestaw, OknoGlowne());
+    for (const auto &p : przyciski)
+        box.button(p.qt)->setText(QString::fromUtf8(p.tekst));
     const int wynik = box.exec();
     for (const auto &p : przyciski)
         if (p.qt == wynik)
