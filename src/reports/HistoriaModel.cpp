@@ -8,7 +8,9 @@
 
 QString THistoriaModel::TWiersz::Wynik() const
 {
-    return serror.isEmpty() ? QStringLiteral("Pozytywny") : serror;
+    if (!serror.isEmpty())
+        return serror;
+    return status ? QStringLiteral("Negatywny") : QStringLiteral("Pozytywny");
 }
 
 THistoriaModel::THistoriaModel(QObject *parent)
@@ -99,12 +101,14 @@ void THistoriaModel::Wczytaj(TBinTable &tabela)
     fBiezacy = -1;
     fWiersze.clear();
     fWiersze.reserve(int(tabela.RowCount()));
+    const bool zeStatusem = !tabela.Eof() && tabela.FieldExists(QStringLiteral("status"));
     while (!tabela.Eof()) {
         TWiersz w;
         w.id = tabela.GetFieldByName(QStringLiteral("id"));
         w.nazwa = tabela.GetFieldByName(QStringLiteral("nazwa"));
         w.dt = tabela.GetFieldByName(QStringLiteral("dt"));
         w.serror = tabela.GetFieldByName(QStringLiteral("serror"));
+        w.status = zeStatusem && tabela.GetFieldByName(QStringLiteral("status")).toLongLong() != 0;
         fWiersze.push_back(std::move(w));
         tabela.Next();
     }

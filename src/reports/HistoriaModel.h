@@ -7,7 +7,8 @@
 class TBinTable;
 
 // The rows of the history list: id, task name, run time and result text ("Pozytywny" for a
-// run without error text). Odd rows and the ordering column get their own background.
+// run without error text, "Negatywny" for a failed run whose error text is empty). Odd rows
+// and the ordering column get their own background.
 class THistoriaModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -18,8 +19,11 @@ public:
         QString nazwa;
         QString dt;
         QString serror;
+        // The row's status column: a run recorded as failed is never shown as a success,
+        // even when its error text came out empty.
+        bool status = false;
         QString Wynik() const;
-        bool Sukces() const { return serror.isEmpty(); }
+        bool Sukces() const { return serror.isEmpty() && !status; }
     };
 
     explicit THistoriaModel(QObject *parent = nullptr);

@@ -178,6 +178,16 @@ private slots:
         }
         QCOMPARE(okno.Model->headerData(TZapytanieHistorii::kWynik, Qt::Horizontal).toString(),
                  QStringLiteral("Wynik"));
+
+        // A run recorded as failed whose error text is empty is not shown as a success.
+        fDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups_history (ids, idb, nazwa, dt, status, serror) "
+                                    "VALUES ('%1', 1, 'Bez opisu', '2026-12-01 10:00:00', 1, '')")
+                         .arg(Ids));
+        okno.ESzukaj->setText(QStringLiteral("Bez opisu"));
+        QCOMPARE(okno.Model->rowCount(), 1);
+        QCOMPARE(okno.Model->index(0, TZapytanieHistorii::kWynik).data().toString(), QStringLiteral("Negatywny"));
+        QVERIFY(!okno.Model->Wiersze().at(0).Sukces());
+        QVERIFY(okno.Model->index(0, TZapytanieHistorii::kWynik).data(Qt::ForegroundRole).isValid());
     }
 
     void monthFilter()
