@@ -63,7 +63,7 @@ TAktualizacje::~TAktualizacje()
 QString TAktualizacje::Ustawienie(bool Klucz) const
 {
     try {
-        const TIniFile Ini(fPlikUstawien);
+        const TIniFile Ini(fPlikUstawien, QString(), TIniFile::TylkoOdczyt);
         return TUstawienia::Czytaj(Ini, Klucz ? TUstawienia::UpdatePublicKey : TUstawienia::UpdateURL).trimmed();
     } catch (const std::exception &) {
         return Klucz ? QString() : TUstawienia::UpdateURL.Domyslna;
