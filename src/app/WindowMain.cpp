@@ -3,6 +3,7 @@
 #include "app/fGlowny.h"
 #include "platform/JednaInstancja.h"
 #include "platform/SygnalZakonczenia.h"
+#include "ui/common/Wyglad.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -42,6 +43,7 @@ int RunWindow(int argc, char **argv)
 
     QApplication app(argc, argv);
     UstawFormaty();
+    WczytajTlumaczenieQt();
     QGuiApplication::setDesktopFileName(QStringLiteral("RurozedeDudevo"));
     QApplication::setQuitOnLastWindowClosed(false);
 

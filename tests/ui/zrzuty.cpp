@@ -3,6 +3,9 @@
 #include "app/core/Aplikacja.h"
 #include "app/fGlowny.h"
 #include "db/BinDatabase.h"
+#include "ui/common/MessageBox.h"
+#include "ui/common/MessageBoxHook.h"
+#include "ui/common/Wyglad.h"
 #include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
@@ -20,6 +23,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +44,7 @@ void Zapisz(QWidget *w, const QString &plik)
 int main(int argc, char **argv)
 {
     QApplication a(argc, argv);
+    WczytajTlumaczenieQt();
     const QString wyniki = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(wyniki);
     QTemporaryDir dir;
@@ -109,6 +114,42 @@ int main(int argc, char **argv)
                            "echo \"gotowe\" > /tmp/wynik.txt\r\n");
         r.Strony->setCurrentIndex(1);
         Zapisz(&r, wyniki + "/edytor-kod.png");
+    }
+    // Each kind of task as the user picks it in a new editor.
+    for (int i = 0;; ++i) {
+        TfRekord r(app, &okno);
+        if (i >= r.ETyp->count())
+            break;
+        r.ETyp->setCurrentIndex(i);
+        r.ETypChange(true);
+        r.show();
+        (void)QTest::qWaitForWindowExposed(&r);
+        Zapisz(&r, wyniki + QStringLiteral("/edytor-typ-%1.png").arg(r.ETyp->currentData().toInt()));
+    }
+    {
+        TfMessageBox m(&okno);
+        m.UstawTeksty(QStringLiteral("Czy na pewno chcesz usunąć wybrane rekordy?"), QStringLiteral("Uwaga"),
+                      QStringLiteral("Usuwanie rekordów"), true, true);
+        m.UstawIkone(52);
+        m.show();
+        (void)QTest::qWaitForWindowExposed(&m);
+        Zapisz(&m, wyniki + "/komunikat-tak-nie.png");
+        m.UstawTeksty(QStringLiteral("Pierwsza linia\r\n<b>pogrubiona</b> druga linia i dłuższy tekst, "
+                                     "który musi się zawinąć w oknie komunikatu bez ucinania słów."),
+                      QStringLiteral("Tormelin Backup"), QStringLiteral("Tormelin Backup"), true, false);
+        m.UstawIkone(3);
+        Zapisz(&m, wyniki + "/komunikat-tak-nie-anuluj.png");
+    }
+    {
+        TMessageBoxHook::Wlacz(false);
+        QTimer::singleShot(500, [&] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                Zapisz(w, wyniki + "/komunikat-standardowy.png");
+                w->close();
+            }
+        });
+        AMessageBox(QStringLiteral("To zadanie jest w trakcie realizacji. Nie można jego edytować!"),
+                    QStringLiteral("Tormelin Backup"), MB_YESNOCANCEL | MB_ICONWARNING);
     }
     {
         TfUstawienia u(app, &okno);
