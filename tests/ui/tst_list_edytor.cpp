@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -102,6 +103,9 @@ void TTestEdytor::uklady()
             w << nazwa;
     QCOMPARE(w.join(' '), widoczne);
     QCOMPARE(r.LZrodlo->isVisibleTo(&r) ? r.LZrodlo->text() : QString(), etykietaZrodla);
+    // Only a folder has something to browse for: not a message text or a web address.
+    QCOMPARE(r.WZrodlo->findChild<QPushButton *>()->isVisibleTo(&r),
+             etykietaZrodla == QStringLiteral("Katalog źródłowy:"));
     QCOMPARE(r.LbOlderThan->isVisibleTo(&r), r.EOlderThan->isVisibleTo(&r));
     QCOMPARE(r.LExt->isVisibleTo(&r), r.EExt->isVisibleTo(&r));
     QCOMPARE(r.LCel->isVisibleTo(&r), r.ECel->isVisibleTo(&r));

@@ -84,7 +84,7 @@ void TTestLogika::klauzulaSortowania()
 void TTestLogika::ukladTypu_data()
 {
     QTest::addColumn<int>("typ");
-    // Z = source, C = target, F = file field, E = extensions + "Pomijaj wybrane",
+    // Z = source folder, Zt = source text (no browse button), C = target, F = file field, E = extensions + "Pomijaj wybrane",
     // W = age, L = further folders, K+ / K- / K= = page "Kod" shown / hidden / unchanged.
     QTest::addColumn<QString>("pola");
     QTest::addColumn<QString>("tytulZrodla");
@@ -97,9 +97,9 @@ void TTestLogika::ukladTypu_data()
     QTest::newRow("11 przenies zawartosc") << 11 << "Z C K-" << katalog << 332 << true;
     QTest::newRow("16 wg rozszerzenia") << 16 << "Z C E W K=" << katalog << 222 << false;
     QTest::newRow("12 kod") << 12 << "K+" << katalog << 332 << false;
-    QTest::newRow("2 komunikat") << 2 << "Z K-" << QStringLiteral("Komunikat:") << 332 << false;
+    QTest::newRow("2 komunikat") << 2 << "Zt K-" << QStringLiteral("Komunikat:") << 332 << false;
     QTest::newRow("4 uruchom") << 4 << "F K-" << katalog << 332 << false;
-    QTest::newRow("15 adres") << 15 << "Z K-" << QStringLiteral("Wywołaj adres WWW:") << 332 << false;
+    QTest::newRow("15 adres") << 15 << "Zt K-" << QStringLiteral("Wywołaj adres WWW:") << 332 << false;
     for (int t : {3, 5, 6, 7, 8, 9})
         QTest::addRow("%d bez pol", t) << t << "K-" << katalog << 332 << false;
 }
@@ -113,7 +113,7 @@ void TTestLogika::ukladTypu()
     QFETCH(bool, wypelnij);
     const TUkladTypu u = TUkladTypu::DlaTypu(typ);
     QStringList p;
-    if (u.Zrodlo) p << "Z";
+    if (u.Zrodlo) p << (u.ZrodloFolder ? "Z" : "Zt");
     if (u.Cel) p << "C";
     if (u.CelFile) p << "F";
     if (u.Rozszerzenia) p << "E";

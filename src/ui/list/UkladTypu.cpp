@@ -24,6 +24,7 @@ TUkladTypu TUkladTypu::DlaTypu(int typ)
         break;
     case 2:
         u.TytulZrodla = QStringLiteral("Komunikat:");
+        u.ZrodloFolder = false;
         u.Cel = false;
         u.StronaKod = TStronaKod::Ukryj;
         break;
@@ -35,6 +36,7 @@ TUkladTypu TUkladTypu::DlaTypu(int typ)
         break;
     case 15:
         u.TytulZrodla = QStringLiteral("Wywołaj adres WWW:");
+        u.ZrodloFolder = false;
         u.Cel = false;
         u.StronaKod = TStronaKod::Ukryj;
         break;

@@ -10,6 +10,7 @@ struct TUkladTypu
 
     bool Zrodlo = true;         // EZrodlo with its label
     QString TytulZrodla = QStringLiteral("Katalog źródłowy:");
+    bool ZrodloFolder = true;   // EZrodlo holds a folder: its browse button is shown
     bool Cel = true;            // ECel with its label, LSize and LSizeZ
     bool CelFile = false;       // ECelFile
     QString TytulCelFile = QStringLiteral("Uruchom program lub adres WWW:");

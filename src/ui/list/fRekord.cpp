@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -138,6 +139,8 @@ void TfRekord::ZbudujStronePodstawowe()
     EData->setObjectName(QStringLiteral("EData"));
     EData->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     EData->setCalendarPopup(true);
+    // The program's default locale is C for its number and date texts; the calendar speaks Polish.
+    EData->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     kolData->addWidget(EData);
     auto *kolCykl = new QVBoxLayout;
     kolCykl->addWidget(etykieta(QStringLiteral("Typ cyklu:")));
@@ -332,6 +335,9 @@ void TfRekord::ETypChange(bool wybranyPrzezUzytkownika)
     WZrodlo->setVisible(u.Zrodlo);
     LZrodlo->setVisible(u.Zrodlo);
     LZrodlo->setText(u.TytulZrodla);
+    // A message text or a web address has no folder to pick.
+    if (auto *przegladaj = WZrodlo->findChild<QPushButton *>())
+        przegladaj->setVisible(u.ZrodloFolder);
     WCel->setVisible(u.Cel);
     LCel->setVisible(u.Cel);
     LSize->setVisible(u.Cel);
