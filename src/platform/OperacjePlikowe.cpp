@@ -2,9 +2,18 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -48,23 +57,36 @@ fs::path Znormalizowana(const fs::path &p)
     return ec ? fs::absolute(p).lexically_normal() : w;
 }
 
-// Collects the first failure and how many more followed it.
-struct TBledy {
-    QString Pierwszy;
-    int Kolejne = 0;
-    void Dodaj(const QString &co, const fs::path &p, const std::error_code &ec)
+// Collects the failure that comes first in the walk's order (files are copied on two
+// threads, so failures arrive out of order) and how many more there were.
+class TBledy
+{
+public:
+    void Dodaj(std::size_t numer, const QString &co, const fs::path &p, const std::error_code &ec)
     {
-        if (Pierwszy.isEmpty())
-            Pierwszy = QStringLiteral("%1 %2: %3").arg(co, Tekst(p), Opis(ec));
-        else
-            ++Kolejne;
+        const std::lock_guard<std::mutex> blokada(fMuteks);
+        if (fPierwszy.isEmpty() || numer < fNumer) {
+            if (!fPierwszy.isEmpty())
+                ++fKolejne;
+            fPierwszy = QStringLiteral("%1 %2: %3").arg(co, Tekst(p), Opis(ec));
+            fNumer = numer;
+        } else {
+            ++fKolejne;
+        }
     }
     QString Tekst_() const
     {
-        if (Kolejne == 0)
-            return Pierwszy;
-        return QStringLiteral("%1 (i %2 innych błędów)").arg(Pierwszy).arg(Kolejne);
+        const std::lock_guard<std::mutex> blokada(fMuteks);
+        if (fKolejne == 0)
+            return fPierwszy;
+        return QStringLiteral("%1 (i %2 innych błędów)").arg(fPierwszy).arg(fKolejne);
     }
+
+private:
+    mutable std::mutex fMuteks;
+    QString fPierwszy;
+    std::size_t fNumer = 0;
+    int fKolejne = 0;
 };
 
 struct TFolderDoUstawienia {
@@ -73,21 +95,182 @@ struct TFolderDoUstawienia {
     fs::file_time_type Czas;
 };
 
-void UstawAtrybuty(const fs::path &zrodlo, const fs::path &cel, TBledy &bledy)
+std::error_code BladSystemu()
 {
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(zrodlo, ec);
-    if (ec)
-        return bledy.Dodaj(QStringLiteral("Nie można odczytać"), zrodlo, ec);
-    fs::permissions(cel, st.permissions(), fs::perm_options::replace, ec);
-    if (ec)
-        return bledy.Dodaj(QStringLiteral("Nie można ustawić uprawnień"), cel, ec);
-    const auto czas = fs::last_write_time(zrodlo, ec);
-    if (!ec)
-        fs::last_write_time(cel, czas, ec);
-    if (ec)
-        bledy.Dodaj(QStringLiteral("Nie można ustawić czasu"), cel, ec);
+    return std::error_code(errno, std::generic_category());
 }
+
+// Closes on every path out of the copy.
+struct TDeskryptor {
+    int fd = -1;
+    ~TDeskryptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool KopiujBuforem(int in, int out, std::error_code &ec)
+{
+    std::vector<char> bufor(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, bufor.data(), bufor.size());
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ec = BladSystemu();
+            return false;
+        }
+        for (ssize_t zapisano = 0; zapisano < n;) {
+            const ssize_t w = ::write(out, bufor.data() + zapisano, static_cast<size_t>(n - zapisano));
+            if (w < 0 && errno != EINTR) {
+                ec = BladSystemu();
+                return false;
+            }
+            if (w > 0)
+                zapisano += w;
+        }
+    }
+}
+
+// Copies the bytes of `in` to `out` until the end of `in`: in the kernel where the file
+// systems allow it, else through a buffer.
+bool KopiujDane(int in, int out, std::error_code &ec)
+{
+    bool cosSkopiowano = false;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (n > 0) {
+            cosSkopiowano = true;
+            continue;
+        }
+        if (n == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (!cosSkopiowano
+            && (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM))
+            return KopiujBuforem(in, out, ec);
+        ec = BladSystemu();
+        return false;
+    }
+}
+
+// Copies one regular file to the new path `cel` with its rights and times, through open
+// descriptors: a few calls per file, no path looked up twice.
+void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, TBledy &bledy)
+{
+    const QString nieSkopiowano = QStringLiteral("Nie skopiowano");
+    TDeskryptor in;
+    // Non-blocking: a file swapped for a pipe since the listing must not hang the copy.
+    in.fd = ::open(zrodlo.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st {};
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0)
+        return bledy.Dodaj(numer, nieSkopiowano, zrodlo, BladSystemu());
+    if (!S_ISREG(st.st_mode))
+        return;
+    // A fresh target folder holds no files: an existing name is never written through.
+    TDeskryptor out;
+    out.fd = ::open(cel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (out.fd < 0)
+        return bledy.Dodaj(numer, nieSkopiowano, zrodlo, BladSystemu());
+    std::error_code ec;
+    if (!KopiujDane(in.fd, out.fd, ec))
+        return bledy.Dodaj(numer, nieSkopiowano, zrodlo, ec);
+    if (::fchmod(out.fd, st.st_mode & 07777) != 0)
+        return bledy.Dodaj(numer, QStringLiteral("Nie można ustawić uprawnień"), cel, BladSystemu());
+    const struct timespec czasy[2] = {st.st_atim, st.st_mtim};
+    if (::futimens(out.fd, czasy) != 0)
+        return bledy.Dodaj(numer, QStringLiteral("Nie można ustawić czasu"), cel, BladSystemu());
+    const int fd = out.fd;
+    out.fd = -1;
+    // A failing close can be the first report of a failed write (network file systems).
+    if (::close(fd) != 0)
+        return bledy.Dodaj(numer, nieSkopiowano, zrodlo, BladSystemu());
+}
+
+
+// Copies files on a helper thread beside the walk of the tree: the walk queues them and,
+// while the queue is full, copies one itself, so two cores share the work.
+class TKopiarka
+{
+public:
+    explicit TKopiarka(TBledy &bledy) : fBledy(bledy)
+    {
+        try {
+            fPomocnik = std::thread([this] { Pracuj(); });
+        } catch (const std::system_error &) {
+            // No thread to be had: the walk copies every file itself.
+        }
+    }
+    ~TKopiarka() { Zakoncz(true); }
+    TKopiarka(const TKopiarka &) = delete;
+    TKopiarka &operator=(const TKopiarka &) = delete;
+
+    void Dodaj(std::size_t numer, fs::path zrodlo, fs::path cel)
+    {
+        if (!fPomocnik.joinable())
+            return KopiujPlik(numer, zrodlo, cel, fBledy);
+        std::unique_lock<std::mutex> blokada(fMuteks);
+        if (fKolejka.size() >= Pojemnosc) {
+            const TPlik p = std::move(fKolejka.front());
+            fKolejka.pop_front();
+            blokada.unlock();
+            KopiujPlik(p.Numer, p.Zrodlo, p.Cel, fBledy);
+            blokada.lock();
+        }
+        fKolejka.push_back({numer, std::move(zrodlo), std::move(cel)});
+        fZmiana.notify_one();
+    }
+
+    // Waits until every queued file is copied; `porzuc` drops the files not started yet.
+    void Zakoncz(bool porzuc = false)
+    {
+        if (!fPomocnik.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> blokada(fMuteks);
+            if (porzuc)
+                fKolejka.clear();
+            fKoniec = true;
+        }
+        fZmiana.notify_all();
+        Pracuj();
+        fPomocnik.join();
+    }
+
+private:
+    struct TPlik {
+        std::size_t Numer;
+        fs::path Zrodlo;
+        fs::path Cel;
+    };
+    static constexpr std::size_t Pojemnosc = 64;
+
+    void Pracuj()
+    {
+        std::unique_lock<std::mutex> blokada(fMuteks);
+        for (;;) {
+            fZmiana.wait(blokada, [this] { return fKoniec || !fKolejka.empty(); });
+            if (fKolejka.empty())
+                return;
+            const TPlik p = std::move(fKolejka.front());
+            fKolejka.pop_front();
+            blokada.unlock();
+            KopiujPlik(p.Numer, p.Zrodlo, p.Cel, fBledy);
+            blokada.lock();
+        }
+    }
+
+    TBledy &fBledy;
+    std::mutex fMuteks;
+    std::condition_variable fZmiana;
+    std::deque<TPlik> fKolejka;
+    bool fKoniec = false;
+    std::thread fPomocnik;
+};
 
 // Copies the tree `zrodlo` to the new path `cel`. `pomin` (a folder inside the source,
 // the copy's own target) is left out, so a target inside the source never copies itself.
@@ -95,6 +278,7 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
                      const std::function<bool()> &przerwij)
 {
     TBledy bledy;
+    std::size_t numer = 0;   // place in the walk, so the failure reported first is the walk's first
     std::error_code ec;
     const fs::file_status st = fs::status(zrodlo, ec);
     if (ec || !fs::is_directory(st))
@@ -102,7 +286,7 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
     if (!fs::create_directory(cel, ec)) {
         if (!ec)
             ec = std::make_error_code(std::errc::file_exists);
-        bledy.Dodaj(QStringLiteral("Nie można utworzyć folderu"), cel, ec);
+        bledy.Dodaj(numer, QStringLiteral("Nie można utworzyć folderu"), cel, ec);
         return bledy.Tekst_();
     }
     // Folder rights and times are set last: a read-only folder must still take its files,
@@ -110,24 +294,26 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
     std::vector<TFolderDoUstawienia> foldery;
     foldery.push_back({cel, st.permissions(), fs::last_write_time(zrodlo, ec)});
 
+    TKopiarka kopiarka(bledy);
     fs::recursive_directory_iterator it(zrodlo, fs::directory_options::none, ec);
     if (ec)
-        bledy.Dodaj(QStringLiteral("Nie można odczytać folderu"), zrodlo, ec);
+        bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), zrodlo, ec);
     const fs::recursive_directory_iterator koniec;
     while (!ec && it != koniec) {
         if (przerwij && przerwij())
             return QStringLiteral("Przerwano kopiowanie");
+        ++numer;
         const fs::directory_entry wpis = *it;
         const fs::path wzgledna = wpis.path().lexically_relative(zrodlo);
-        const fs::path docelowa = cel / wzgledna;
+        fs::path docelowa = cel / wzgledna;
         std::error_code e;
         const fs::file_status s = wpis.symlink_status(e);
         if (e) {
-            bledy.Dodaj(QStringLiteral("Nie można odczytać"), wpis.path(), e);
+            bledy.Dodaj(numer, QStringLiteral("Nie można odczytać"), wpis.path(), e);
         } else if (fs::is_symlink(s)) {
             fs::copy_symlink(wpis.path(), docelowa, e);
             if (e)
-                bledy.Dodaj(QStringLiteral("Nie skopiowano"), wpis.path(), e);
+                bledy.Dodaj(numer, QStringLiteral("Nie skopiowano"), wpis.path(), e);
         } else if (fs::is_directory(s)) {
             if (!pomin.empty() && Znormalizowana(wpis.path()) == pomin) {
                 it.disable_recursion_pending();
@@ -135,30 +321,27 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
                 e = std::make_error_code(std::errc::file_exists);
             }
             if (e) {
-                bledy.Dodaj(QStringLiteral("Nie można utworzyć folderu"), docelowa, e);
+                bledy.Dodaj(numer, QStringLiteral("Nie można utworzyć folderu"), docelowa, e);
                 it.disable_recursion_pending();
             } else if (pomin.empty() || Znormalizowana(wpis.path()) != pomin) {
                 foldery.push_back({docelowa, s.permissions(), wpis.last_write_time(e)});
             }
         } else if (fs::is_regular_file(s)) {
-            fs::copy_file(wpis.path(), docelowa, fs::copy_options::overwrite_existing, e);
-            if (e)
-                bledy.Dodaj(QStringLiteral("Nie skopiowano"), wpis.path(), e);
-            else
-                UstawAtrybuty(wpis.path(), docelowa, bledy);
+            kopiarka.Dodaj(numer, wpis.path(), std::move(docelowa));
         }
         // Sockets, pipes and devices are not files to back up: passed over.
         it.increment(ec);
         if (ec)
-            bledy.Dodaj(QStringLiteral("Nie można odczytać folderu"), wpis.path(), ec);
+            bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), wpis.path(), ec);
     }
+    kopiarka.Zakoncz();
     for (auto f = foldery.rbegin(); f != foldery.rend(); ++f) {
         std::error_code e;
         fs::permissions(f->Cel, f->Prawa, fs::perm_options::replace, e);
         if (!e)
             fs::last_write_time(f->Cel, f->Czas, e);
         if (e)
-            bledy.Dodaj(QStringLiteral("Nie można ustawić atrybutów"), f->Cel, e);
+            bledy.Dodaj(++numer, QStringLiteral("Nie można ustawić atrybutów"), f->Cel, e);
     }
     return bledy.Tekst_();
 }

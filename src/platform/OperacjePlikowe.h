@@ -4,8 +4,8 @@
 
 #include <functional>
 
-// Folder copy and move with std::filesystem: recursive, keeping modification times and
-// permissions, symbolic links copied as links. Each returns an empty text on success,
+// Folder copy and move: recursive, keeping modification times and permissions, symbolic
+// links copied as links; file contents are copied in the kernel, on two threads. Each returns an empty text on success,
 // else the error text naming the first path that failed.
 class TOperacjePlikowe
 {

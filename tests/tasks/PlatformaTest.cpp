@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -35,10 +36,11 @@ QByteArray Czytaj(const QString &sciezka)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<brak>");
 }
 
-// A small tree: files in two levels, an executable, an old time and a symbolic link.
+// A small tree: files in two levels, an executable, an empty file, an old time and a symbolic link.
 void ZbudujDrzewo(const QString &korzen)
 {
     Zapisz(korzen + "/a.txt", "alfa");
+    Zapisz(korzen + "/pod/pusty", QByteArray());
     Zapisz(korzen + "/pod/b.bin", QByteArray(100000, 'b'));
     Zapisz(korzen + "/pod/glebiej/c.sh", "#!/bin/sh\n");
     QFile::setPermissions(korzen + "/pod/glebiej/c.sh", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -53,7 +55,10 @@ void SprawdzKopie(const QString &kopia)
 {
     QCOMPARE(Czytaj(kopia + "/a.txt"), QByteArray("alfa"));
     QCOMPARE(Czytaj(kopia + "/pod/b.bin").size(), 100000);
-    QVERIFY(QFileInfo(kopia + "/pod/glebiej/c.sh").isExecutable());
+    QCOMPARE(Czytaj(kopia + "/pod/pusty"), QByteArray());
+    QCOMPARE(QFileInfo(kopia + "/pod/glebiej/c.sh").permissions() & 0x7777,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                 | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     QCOMPARE(QFileInfo(kopia + "/a.txt").lastModified(), QDateTime(QDate(2016, 3, 1), QTime(22, 0)));
     QVERIFY(QFileInfo(kopia + "/link").isSymLink());
     QCOMPARE(QFileInfo(kopia + "/link").symLinkTarget(), kopia + "/a.txt");
@@ -88,6 +93,37 @@ private slots:
         QCOMPARE(TOperacjePlikowe::KopiujFolder(t.path() + "/Dane/", t.path() + "/cel/"), QString());
         SprawdzKopie(t.path() + "/cel/Dane");
         QVERIFY(QFileInfo::exists(t.path() + "/Dane/a.txt"));
+    }
+
+    // More files than the copy keeps queued for its second thread: every one arrives whole,
+    // with its time, and the folders keep their times although files land in them late.
+    void kopiaWieluPlikow()
+    {
+        QTemporaryDir t;
+        const QDateTime dawno(QDate(2015, 6, 1), QTime(8, 0));
+        QStringList pliki;
+        for (int f = 0; f < 5; ++f)
+            for (int i = 0; i < 60; ++i) {
+                const QString nazwa = QStringLiteral("/Dane/f%1/p%2.bin").arg(f).arg(i);
+                Zapisz(t.path() + nazwa, QByteArray((i * 977) % 70000, char('a' + (i + f) % 26)));
+                QFile plik(t.path() + nazwa);
+                QVERIFY(plik.open(QIODevice::ReadWrite));
+                QVERIFY(plik.setFileTime(dawno.addSecs(i), QFileDevice::FileModificationTime));
+                pliki << nazwa;
+            }
+        for (int f = 0; f < 5; ++f) {
+            const struct timespec czas[2] = {{dawno.toSecsSinceEpoch(), 0}, {dawno.toSecsSinceEpoch(), 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(t.path() + QStringLiteral("/Dane/f%1").arg(f)),
+                                 czas, 0), 0);
+        }
+        QDir().mkpath(t.path() + "/cel");
+        QCOMPARE(TOperacjePlikowe::KopiujFolder(t.path() + "/Dane", t.path() + "/cel"), QString());
+        for (const QString &nazwa : pliki) {
+            QCOMPARE(Czytaj(t.path() + "/cel" + nazwa), Czytaj(t.path() + nazwa));
+            QCOMPARE(QFileInfo(t.path() + "/cel" + nazwa).lastModified(),
+                     QFileInfo(t.path() + nazwa).lastModified());
+        }
+        QCOMPARE(QFileInfo(t.path() + "/cel/Dane/f3").lastModified(), dawno);
     }
 
     void kopiaDoWlasnegoPodfolderuPomijaCel()
