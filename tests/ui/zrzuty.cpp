@@ -1,6 +1,7 @@
 // Screenshots for checking by eye: the main window with tasks of every type, the editor
 // of a compression task and both pages of the settings dialog. Run by zrzuty.sh under Xvfb.
 #include "app/core/Aplikacja.h"
+#include "app/fAbout.h"
 #include "app/fGlowny.h"
 #include "db/BinDatabase.h"
 #include "ui/common/MessageBox.h"
@@ -9,6 +10,7 @@
 #include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
+#include "ui/list/fHaslo.h"
 #include "ui/list/fRekord.h"
 #include "ui/list/fUstawienia.h"
 
@@ -150,6 +152,18 @@ int main(int argc, char **argv)
         });
         AMessageBox(QStringLiteral("To zadanie jest w trakcie realizacji. Nie można jego edytować!"),
                     QStringLiteral("Tormelin Backup"), MB_YESNOCANCEL | MB_ICONWARNING);
+    }
+    {
+        TfHaslo h(&okno);
+        h.show();
+        (void)QTest::qWaitForWindowExposed(&h);
+        Zapisz(&h, wyniki + "/haslo.png");
+    }
+    {
+        TfAbout o(QStringLiteral("https://www.tormelin.example/"), &okno);
+        o.show();
+        (void)QTest::qWaitForWindowExposed(&o);
+        Zapisz(&o, wyniki + "/o-programie.png");
     }
     {
         TfUstawienia u(app, &okno);
