@@ -35,8 +35,11 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 // The pictures live in this static library; their registration must be asked for.
 static void WczytajZasoby()
@@ -214,10 +217,18 @@ void TfGlowny::CzytajUstawienia()
         const int kol = TUstawienia::Czytaj(ini, TUstawienia::SortColumn(s), fLista->SortKolumna());
         const bool malejaco = TUstawienia::Czytaj(ini, TUstawienia::SortDirection(s), 0) != 0;
         fLista->UstawSortowanie(kol, malejaco);
+        // Columns are moved into place from the leftmost position on: moved in index order,
+        // a later move would shift a column already placed.
+        std::vector<std::pair<int, int>> pozycje;
         for (int i = 0; i < h->count(); ++i) {
             const int poz = TUstawienia::Czytaj(ini, TUstawienia::Column(s, i), h->visualIndex(i));
             if (poz >= 0 && poz < h->count())
-                h->moveSection(h->visualIndex(i), poz);
+                pozycje.emplace_back(poz, i);
+        }
+        std::sort(pozycje.begin(), pozycje.end());
+        for (const auto &[poz, i] : pozycje)
+            h->moveSection(h->visualIndex(i), poz);
+        for (int i = 0; i < h->count(); ++i) {
             const int szer = TUstawienia::Czytaj(ini, TUstawienia::WColumn(s, i), h->sectionSize(i));
             if (szer > 0)
                 h->resizeSection(i, szer);

@@ -288,6 +288,7 @@ private slots:
             w->resize(1000, 500);
             QHeaderView *h = w->Drzewo()->header();
             h->moveSection(h->visualIndex(5), 0);
+            h->moveSection(h->visualIndex(2), 1);
             h->resizeSection(2, 177);
             h->setSectionHidden(3, true);
             w->Lista()->UstawSortowanie(4, true);
@@ -311,7 +312,10 @@ private slots:
             QCOMPARE(w->pos(), QPoint(100, 120));
             QCOMPARE(w->size(), QSize(1000, 500));
             QHeaderView *h = w->Drzewo()->header();
-            QCOMPARE(h->visualIndex(5), 0);
+            QList<int> kolejnosc;
+            for (int v = 0; v < h->count(); ++v)
+                kolejnosc << h->logicalIndex(v);
+            QCOMPARE(kolejnosc, (QList<int>{5, 2, 0, 1, 3, 4, 6, 7}));
             QCOMPARE(h->sectionSize(2), 177);
             QVERIFY(h->isSectionHidden(3));
             QCOMPARE(w->Lista()->SortKolumna(), 4);
