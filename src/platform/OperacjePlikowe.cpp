@@ -64,11 +64,15 @@ class TBledy
 public:
     void Dodaj(std::size_t numer, const QString &co, const fs::path &p, const std::error_code &ec)
     {
+        Dodaj(numer, QStringLiteral("%1 %2: %3").arg(co, Tekst(p), Opis(ec)));
+    }
+    void Dodaj(std::size_t numer, const QString &tekst)
+    {
         const std::lock_guard<std::mutex> blokada(fMuteks);
         if (fPierwszy.isEmpty() || numer < fNumer) {
             if (!fPierwszy.isEmpty())
                 ++fKolejne;
-            fPierwszy = QStringLiteral("%1 %2: %3").arg(co, Tekst(p), Opis(ec));
+            fPierwszy = tekst;
             fNumer = numer;
         } else {
             ++fKolejne;
@@ -346,6 +350,57 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
     return bledy.Tekst_();
 }
 
+bool TakiSam(const struct stat &a, const struct stat &b)
+{
+    if ((a.st_mode & S_IFMT) != (b.st_mode & S_IFMT))
+        return false;
+    return !S_ISREG(a.st_mode)
+           || (a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+               && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec);
+}
+
+// The last step of a move across file systems: removes from the source what the copy `cel`
+// holds unchanged (same kind, and for files the same size and time), deepest folders last.
+// A file written or added to the source while it was being copied stays there, and is named.
+QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel)
+{
+    TBledy bledy;
+    std::size_t numer = 0;
+    std::vector<fs::path> foldery{zrodlo};
+    std::error_code ec;
+    fs::recursive_directory_iterator it(zrodlo, fs::directory_options::none, ec);
+    const fs::recursive_directory_iterator koniec;
+    for (; !ec && it != koniec; it.increment(ec)) {
+        ++numer;
+        const fs::path &p = it->path();
+        struct stat a {};
+        struct stat b {};
+        if (::lstat(p.c_str(), &a) != 0) {
+            bledy.Dodaj(numer, QStringLiteral("Nie można odczytać"), p, BladSystemu());
+            continue;
+        }
+        if (S_ISDIR(a.st_mode)) {
+            foldery.push_back(p);
+            continue;
+        }
+        // Sockets, pipes and devices were not copied and hold no data: they go with the folder.
+        const bool bezDanych = !S_ISREG(a.st_mode) && !S_ISLNK(a.st_mode);
+        const fs::path kopia = cel / p.lexically_relative(zrodlo);
+        if (!bezDanych && (::lstat(kopia.c_str(), &b) != 0 || !TakiSam(a, b))) {
+            bledy.Dodaj(numer, QStringLiteral("%1 zmieniono w trakcie przenoszenia, pozostawiono").arg(Tekst(p)));
+            continue;
+        }
+        if (::unlink(p.c_str()) != 0)
+            bledy.Dodaj(numer, QStringLiteral("Nie można usunąć"), p, BladSystemu());
+    }
+    if (ec)
+        bledy.Dodaj(++numer, QStringLiteral("Nie można odczytać folderu"), zrodlo, ec);
+    for (auto f = foldery.rbegin(); f != foldery.rend(); ++f)
+        if (::rmdir(f->c_str()) != 0)
+            bledy.Dodaj(++numer, QStringLiteral("Nie można usunąć folderu"), *f, BladSystemu());
+    return bledy.Tekst_();
+}
+
 } // namespace
 
 QString TOperacjePlikowe::KopiujFolder(const QString &zrodlo, const QString &doFolderu,
@@ -384,10 +439,10 @@ QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &d
     const QString blad = KopiujDrzewo(z, cel, fs::path(), przerwij);
     if (!blad.isEmpty())
         return QStringLiteral("%1; folder źródłowy pozostał bez zmian").arg(blad);
-    fs::remove_all(z, ec);
-    if (ec)
-        return QStringLiteral("Skopiowano, ale nie można usunąć folderu źródłowego %1: %2")
-            .arg(Tekst(z), Opis(ec));
+    const QString bladUsuwania = UsunPrzeniesione(z, cel);
+    if (!bladUsuwania.isEmpty())
+        return QStringLiteral("Skopiowano, ale nie usunięto całego folderu źródłowego %1: %2")
+            .arg(Tekst(z), bladUsuwania);
     return QString();
 }
 

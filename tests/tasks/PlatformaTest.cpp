@@ -196,6 +196,41 @@ private slots:
         QCOMPARE(Czytaj(t.path() + "/Gleboki/plytki.txt"), QByteArray("1"));
     }
 
+    // A file written to while its folder is moved to another file system is never lost: the
+    // newest content is in the copy or still in the source, and one left behind is named.
+    void przeniesieniePlikuZmienianegoWTrakcie()
+    {
+        QTemporaryDir t;
+        QTemporaryDir inny(QStringLiteral("/dev/shm/tormelin-XXXXXX"));
+        struct stat a, b;
+        if (!inny.isValid() || ::stat(QFile::encodeName(t.path()), &a) != 0
+            || ::stat(QFile::encodeName(inny.path()), &b) != 0 || a.st_dev == b.st_dev)
+            QSKIP("no second file system for the test");
+        const QString pozny = t.path() + "/Dane/pozny.txt";
+        Zapisz(pozny, "0");
+        for (int i = 0; i < 100; ++i)
+            Zapisz(t.path() + QStringLiteral("/Dane/pod/p%1.txt").arg(i), "x");
+        int zapis = 0;
+        const QString blad = TOperacjePlikowe::PrzeniesFolder(t.path() + "/Dane", inny.path(), [&] {
+            QFile f(pozny);
+            if (f.open(QIODevice::WriteOnly)) {
+                f.write(QByteArray::number(++zapis));
+                f.setFileTime(QDateTime::currentDateTime().addSecs(zapis), QFileDevice::FileModificationTime);
+            }
+            return false;
+        });
+        const QByteArray najnowsza = QByteArray::number(zapis);
+        if (QFileInfo::exists(pozny)) {
+            QCOMPARE(Czytaj(pozny), najnowsza);
+            QVERIFY2(blad.contains(pozny), qPrintable(blad));
+            QVERIFY(!QFileInfo::exists(t.path() + "/Dane/pod"));
+        } else {
+            QCOMPARE(Czytaj(inny.path() + "/Dane/pozny.txt"), najnowsza);
+            QCOMPARE(blad, QString());
+        }
+        QCOMPARE(Czytaj(inny.path() + "/Dane/pod/p99.txt"), QByteArray("x"));
+    }
+
     void przerwanieKopii()
     {
         QTemporaryDir t;
