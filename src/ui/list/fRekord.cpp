@@ -303,6 +303,9 @@ void TfRekord::ZbudujStroneKod()
     EEdytor->setMarginWidth(0, QStringLiteral("00000"));
     EEdytor->setEolMode(QsciScintilla::EolWindows);
     EEdytor->setUtf8(true);
+    // The horizontal scroll bar follows the longest line instead of a fixed 2000 pixels.
+    EEdytor->setScrollWidth(1);
+    EEdytor->setScrollWidthTracking(true);
     u->addWidget(EEdytor);
     Strony->addTab(StronaKod, QStringLiteral("Kod"));
 }
