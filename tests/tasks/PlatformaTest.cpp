@@ -79,6 +79,14 @@ QString ZbudujGlebokie(const QString &korzen)
     return sciezka + "/gleboki.txt";
 }
 
+// True when both folders exist and lie on different file systems.
+bool InnySystemPlikow(const QTemporaryDir &t, const QTemporaryDir &inny)
+{
+    struct stat a, b;
+    return inny.isValid() && ::stat(QFile::encodeName(t.path()), &a) == 0
+           && ::stat(QFile::encodeName(inny.path()), &b) == 0 && a.st_dev != b.st_dev;
+}
+
 } // namespace
 
 class TPlatformaTest : public QObject
@@ -178,9 +186,7 @@ private slots:
     {
         QTemporaryDir t;
         QTemporaryDir inny(QStringLiteral("/dev/shm/tormelin-XXXXXX"));
-        struct stat a, b;
-        if (!inny.isValid() || ::stat(QFile::encodeName(t.path()), &a) != 0
-            || ::stat(QFile::encodeName(inny.path()), &b) != 0 || a.st_dev == b.st_dev)
+        if (!InnySystemPlikow(t, inny))
             QSKIP("no second file system for the test");
         ZbudujDrzewo(t.path() + "/Dane");
         QCOMPARE(TOperacjePlikowe::PrzeniesFolder(t.path() + "/Dane", inny.path()), QString());
@@ -202,9 +208,7 @@ private slots:
     {
         QTemporaryDir t;
         QTemporaryDir inny(QStringLiteral("/dev/shm/tormelin-XXXXXX"));
-        struct stat a, b;
-        if (!inny.isValid() || ::stat(QFile::encodeName(t.path()), &a) != 0
-            || ::stat(QFile::encodeName(inny.path()), &b) != 0 || a.st_dev == b.st_dev)
+        if (!InnySystemPlikow(t, inny))
             QSKIP("no second file system for the test");
         const QString pozny = t.path() + "/Dane/pozny.txt";
         Zapisz(pozny, "0");
