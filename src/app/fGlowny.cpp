@@ -374,6 +374,10 @@ void TfGlowny::closeEvent(QCloseEvent *event)
         wolno = Weryfikacja ? Weryfikacja() : true;
     if (!wolno) {
         event->ignore();
+        // "Zakończ program" answered with a wrong or cancelled password: the close button
+        // goes back to following "AutoHide".
+        if (Tag >= 5)
+            Tag = 1;
         UkryjDoZasobnika();
         return;
     }

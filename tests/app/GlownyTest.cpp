@@ -188,6 +188,24 @@ private slots:
         QCOMPARE(w->Tag, 5);
         QCOMPARE(zamknieto.count(), 1);
 
+        // A refused "Zakończ program" leaves the close button hiding the window again.
+        auto z = Utworz();
+        QVERIFY(z);
+        z->show();
+        int pytania = 0;
+        z->Weryfikacja = [&] {
+            ++pytania;
+            return false;
+        };
+        QSignalSpy spyZ(z.get(), &TfGlowny::Zamknieto);
+        z->ZakonczProgram();
+        QCOMPARE(pytania, 1);
+        QCOMPARE(z->Tag, 1);
+        z->showNormal();
+        z->close();
+        QCOMPARE(pytania, 1);
+        QCOMPARE(spyZ.count(), 0);
+
         // The same through the main menu's and the tray menu's items.
         for (const char *nazwa : {"MnZakonczProgram", "mnZakonczProgram2"}) {
             auto okno = Utworz();
