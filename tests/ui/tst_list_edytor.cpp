@@ -35,6 +35,7 @@ private slots:
     void dataWsteczna();
     void rozmiarZrodla();
     void listaFolderow();
+    void klawisze();
 
 private:
     std::unique_ptr<TSrodowisko> S;
@@ -377,4 +378,28 @@ void TTestEdytor::listaFolderow()
 }
 
 QTEST_MAIN(TTestEdytor)
+void TTestEdytor::klawisze()
+{
+    // Enter moves on in the fields and is a new line in the code editor; Esc cancels from
+    // anywhere, the code editor too.
+    TfRekord r(*S->App);
+    WybierzTyp(r, 12);
+    r.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r));
+    r.ENazwa->setFocus();
+    QTest::keyClick(r.ENazwa, Qt::Key_Return);
+    QVERIFY(!r.ENazwa->hasFocus());
+    QVERIFY(r.isVisible());
+
+    r.Strony->setCurrentWidget(r.StronaKod);
+    r.EEdytor->setFocus();
+    QTest::keyClicks(r.EEdytor, "echo a");
+    QTest::keyClick(r.EEdytor, Qt::Key_Return);
+    QCOMPARE(r.EEdytor->lines(), 2);
+    QVERIFY(r.isVisible());
+    QTest::keyClick(r.EEdytor, Qt::Key_Escape);
+    QVERIFY(!r.isVisible());
+    QCOMPARE(r.Tag(), 0);
+}
+
 #include "tst_list_edytor.moc"

@@ -303,6 +303,8 @@ void TfRekord::ZbudujStroneKod()
     EEdytor->setMarginWidth(0, QStringLiteral("00000"));
     EEdytor->setEolMode(QsciScintilla::EolWindows);
     EEdytor->setUtf8(true);
+    // The code editor would take Esc for itself; in this dialog Esc is "Anuluj".
+    EEdytor->installEventFilter(this);
     // The horizontal scroll bar follows the longest line instead of a fixed 2000 pixels.
     EEdytor->setScrollWidth(1);
     EEdytor->setScrollWidthTracking(true);
@@ -565,6 +567,16 @@ void TfRekord::BtnAnulujClick()
 {
     fTag = 0;
     reject();
+}
+
+bool TfRekord::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == EEdytor && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        BtnAnulujClick();
+        return true;
+    }
+    return TDialogListy::eventFilter(watched, event);
 }
 
 bool TfRekord::EnterPrzechodzi() const

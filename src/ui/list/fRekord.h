@@ -75,6 +75,7 @@ public:
 
 protected:
     bool EnterPrzechodzi() const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ZbudujStronePodstawowe();
