@@ -4,6 +4,7 @@
 #include "tasks/record/DataTekst.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
+#include "ui/list/Naglowek.h"
 #include "ui/list/fRekord.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -383,6 +384,8 @@ void TTestEdytor::klawisze()
     // Enter moves on in the fields and is a new line in the code editor; Esc cancels from
     // anywhere, the code editor too.
     TfRekord r(*S->App);
+    // Its header starts from the accent green, as its save button does.
+    QCOMPARE(r.findChild<TNaglowek *>()->KolorStartowy(), QColor(173, 216, 95));
     WybierzTyp(r, 12);
     r.show();
     QVERIFY(QTest::qWaitForWindowExposed(&r));

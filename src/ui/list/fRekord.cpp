@@ -9,6 +9,7 @@
 #include "tasks/record/RekordZadania.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
+#include "ui/list/Naglowek.h"
 #include "ui/list/ObliczWielkosc.h"
 #include "ui/list/UkladTypu.h"
 
@@ -104,6 +105,10 @@ TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : TDialogListy(parent), fAp
     connect(BtnAnuluj, &QPushButton::clicked, this, &TfRekord::BtnAnulujClick);
 
     WczytajParametryOkna(this);
+    // Unlike the other dialogs, the editor's header starts from the accent green, as its
+    // save button does.
+    if (auto *naglowek = findChild<TNaglowek *>())
+        naglowek->UstawKolorStartowy(QColor(173, 216, 95));
     Strony->setCurrentWidget(StronaPodstawowe);
     EData->setDateTime(QDateTime::currentDateTime().addSecs(900));
     ECykl->setCurrentIndex(0);
