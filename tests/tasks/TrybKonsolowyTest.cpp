@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <memory>
 
 namespace {
@@ -31,10 +33,12 @@ class TTrybKonsolowyTest : public QObject
     std::unique_ptr<QTemporaryDir> fFolder;
     QString fProgram;
 
-    TWynik Uruchom(const QStringList &argumenty)
+    TWynik Uruchom(const QStringList &argumenty, const QString &tmpdir = QString())
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!tmpdir.isEmpty())
+            env.insert("TMPDIR", tmpdir);
         env.insert("XDG_RUNTIME_DIR", fFolder->filePath("run"));
         env.insert("XDG_DATA_HOME", fFolder->filePath("xdg"));
         env.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/bus");
@@ -170,7 +174,14 @@ private slots:
             f.write(tresc);
         }
         const QDateTime czas = QFileInfo(ini).lastModified();
-        const TWynik w = Uruchom({"--run-due"});
+        // The settings are read also where the private temporary folder cannot be made.
+        const QString tmp = fFolder->filePath("tmp");
+        QVERIFY(QDir().mkpath(tmp));
+        {
+            QFile zajety(tmp + QStringLiteral("/RurozedeDudevo-%1").arg(::geteuid()));
+            QVERIFY(zajety.open(QIODevice::WriteOnly));
+        }
+        const TWynik w = Uruchom({"--run-due"}, tmp);
         QCOMPARE(w.Kod, 0);
         QVERIFY(w.Wyjscie.contains("Wykonane zadania: 0"));
         QFile f(ini);

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 
 #include <stdexcept>
-#include <unistd.h>
 
 TAplikacja::TAplikacja(const QString &exePath)
 {
@@ -90,24 +89,12 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
 
 void TAplikacja::WczytajUstawienia()
 {
-    // TIniFile writes its file back when destroyed; reading a private copy leaves
-    // config.ini exactly as it was.
-    QString kopia;
+    // Read-only: config.ini stays exactly as it was. An unreadable file gives the defaults.
     try {
-        kopia = TFoldery::FolderTymczasowy()
-                + QStringLiteral("config-%1.ini").arg(static_cast<qint64>(::getpid()));
-    } catch (const std::exception &) {
-        return;
-    }
-    QFile::remove(kopia);
-    if (QFileInfo::exists(SciezkaUstawien()) && !QFile::copy(SciezkaUstawien(), kopia))
-        return;
-    try {
-        const TIniFile ini(kopia);
+        const TIniFile ini(SciezkaUstawien(), QString(), TIniFile::TylkoOdczyt);
         WczytajUstawienia(ini);
     } catch (const std::exception &) {
     }
-    QFile::remove(kopia);
 }
 
 QString TAplikacja::OtworzBaze()
