@@ -269,6 +269,16 @@ private slots:
         QCOMPARE(AMessageBox(QStringLiteral("Tekst"), QStringLiteral("Tytuł"), flags), kod);
     }
 
+    void CodeEditorMenuInPolish()
+    {
+        WczytajTlumaczenieQt();
+        WczytajTlumaczenieQt();
+        QCOMPARE(QCoreApplication::translate("QsciScintilla", "Select All"), QStringLiteral("Zaznacz wszystko"));
+        QCOMPARE(QCoreApplication::translate("QsciScintilla", "Cu&t"), QStringLiteral("W&ytnij"));
+        QCOMPARE(QCoreApplication::translate("QsciScintilla", "Other"), QStringLiteral("Other"));
+        QCOMPARE(QCoreApplication::translate("Inny", "Delete"), QStringLiteral("Delete"));
+    }
+
     void DialogLookFromTheMainWindow()
     {
         QWidget glowne;

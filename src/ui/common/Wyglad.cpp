@@ -106,12 +106,41 @@ void UstawTytulowaEtykiete(QWidget *etykieta)
     etykieta->setStyleSheet(QStringLiteral("color: black;"));
 }
 
+namespace {
+// QScintilla ships no Polish translation: the few texts of the code editor's pop-up menu.
+class TTlumaczenieEdytora : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (!context || !sourceText || qstrcmp(context, "QsciScintilla") != 0)
+            return QString();
+        static const char *const teksty[][2] = {
+            {"&Undo", "&Cofnij"},   {"&Redo", "&Ponów"},   {"Cu&t", "W&ytnij"},
+            {"&Copy", "&Kopiuj"},   {"&Paste", "Wk&lej"},  {"Delete", "Usuń"},
+            {"Select All", "Zaznacz wszystko"}};
+        for (const auto &t : teksty)
+            if (qstrcmp(sourceText, t[0]) == 0)
+                return QString::fromUtf8(t[1]);
+        return QString();
+    }
+};
+} // namespace
+
 void WczytajTlumaczenieQt()
 {
     static QTranslator tlumaczenie;
-    if (!tlumaczenie.isEmpty())
+    static TTlumaczenieEdytora edytor;
+    static bool wczytane = false;
+    if (wczytane)
         return;
+    wczytane = true;
     if (tlumaczenie.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&tlumaczenie);
+    QCoreApplication::installTranslator(&edytor);
 }
