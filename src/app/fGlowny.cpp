@@ -4,7 +4,6 @@
 #include "app/fAbout.h"
 #include "db/BinDatabase.h"
 #include "platform/Autostart.h"
-#include "platform/Foldery.h"
 #include "platform/JednaInstancja.h"
 #include "reports/Raporty.h"
 #include "storage/IniFile.h"
@@ -21,8 +20,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -37,7 +34,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -178,19 +174,8 @@ bool TfGlowny::FormCreate()
 
 void TfGlowny::CzytajUstawienia()
 {
-    // TIniFile writes its file back when destroyed, and a start that cannot open the
-    // database must leave config.ini as it was: read a private copy.
-    const QString kopia = TFoldery::FolderTymczasowy()
-                          + QStringLiteral("config-okno-%1.ini").arg(QCoreApplication::applicationPid());
-    QFile::remove(kopia);
-    if (QFileInfo::exists(fAplikacja->SciezkaUstawien()) && !QFile::copy(fAplikacja->SciezkaUstawien(), kopia))
-        throw std::runtime_error("config.ini cannot be read");
-    struct TUsun
-    {
-        QString plik;
-        ~TUsun() { QFile::remove(plik); }
-    } usun{kopia};
-    const TIniFile ini(kopia);
+    // Read-only: a start that cannot open the database must leave config.ini as it was.
+    const TIniFile ini(fAplikacja->SciezkaUstawien(), QString(), TIniFile::TylkoOdczyt);
     fAplikacja->WczytajUstawienia(ini);
 
     if (TUstawienia::Czytaj(ini, TUstawienia::RunCount) == 1) {

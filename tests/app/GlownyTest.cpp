@@ -22,6 +22,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 class GlownyTest : public QObject
 {
     Q_OBJECT
@@ -292,6 +294,29 @@ private slots:
             QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, status) VALUES ('XXXX-XXXX', 'z', 1)"));
         w->FormActivate();
         QVERIFY(TMessageBoxHook::Pytania().isEmpty());
+    }
+
+    void SettingsReadWithoutTemporaryFolder()
+    {
+        // config.ini is read in place: a temporary folder that cannot be made changes nothing.
+        ZapiszKlucze({{QStringLiteral("Ustawienia"), QStringLiteral("Limit"), QStringLiteral("55")},
+                      {QStringLiteral("Ustawienia"), QStringLiteral("Tolerance"), QStringLiteral("7")}});
+        const QString tmp = fDir->path() + QStringLiteral("/tmp");
+        QVERIFY(QDir().mkpath(tmp));
+        {
+            QFile zajety(tmp + QStringLiteral("/RurozedeDudevo-%1").arg(::geteuid()));
+            QVERIFY(zajety.open(QIODevice::WriteOnly));
+        }
+        const QByteArray dawny = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmp.toUtf8());
+        auto w = Utworz();
+        if (dawny.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", dawny);
+        QVERIFY(w);
+        QCOMPARE(w->Aplikacja().OpcLimit.load(), 55);
+        QCOMPARE(w->Aplikacja().OpcTolerancja.load(), 7);
     }
 
     void WindowStateSavedAndRestored()
