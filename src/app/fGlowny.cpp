@@ -12,6 +12,7 @@
 #include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
+#include "ui/list/Dostep.h"
 #include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/update/Aktualizacje.h"
@@ -152,6 +153,14 @@ bool TfGlowny::FormCreate()
         TIniFile ini(fAplikacja->SciezkaUstawien());
         TUstawienia::Zapisz(ini, TUstawienia::RunCount, TUstawienia::Czytaj(ini, TUstawienia::RunCount) + 1);
         if (!ini.ZapiszPlik())
+            qWarning("config.ini could not be written");
+    } catch (const std::exception &e) {
+        qWarning("config.ini: %s", e.what());
+    }
+    // A password left in clear by an older version: its hash replaces it now, not only
+    // once the user has typed it.
+    try {
+        if (!TDostep::ZamienStareHaslo(*fAplikacja))
             qWarning("config.ini could not be written");
     } catch (const std::exception &e) {
         qWarning("config.ini: %s", e.what());

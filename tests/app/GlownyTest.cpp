@@ -319,6 +319,18 @@ private slots:
         QCOMPARE(w->Aplikacja().OpcTolerancja.load(), 7);
     }
 
+    void PlainPasswordHashedAtStart()
+    {
+        ZapiszKlucze({{QStringLiteral("Ustawienia"), QStringLiteral("Password"), QStringLiteral("tajne")}});
+        auto w = Utworz();
+        QVERIFY(w);
+        QVERIFY(Klucz(QStringLiteral("Ustawienia"), QStringLiteral("Password")).startsWith(QStringLiteral("pbkdf2-sha256$")));
+        QVERIFY(w->Aplikacja().OpcHasloWprowadzone.isEmpty());
+        QFile f(Config());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains("tajne"));
+    }
+
     void WindowStateSavedAndRestored()
     {
         {
