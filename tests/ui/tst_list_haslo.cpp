@@ -11,6 +11,7 @@
 #include "ui/list/fUstawienia.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -29,6 +30,7 @@ private slots:
     void stareJawneHaslo();
     void klawiszeIZamkniecieZPaska();
     void ustawieniaZapisIAnuluj();
+    void plikUstawienNieczytelny();
     void autostart();
 
 private:
@@ -233,6 +235,28 @@ void TTestHaslo::ustawieniaZapisIAnuluj()
     QCOMPARE(S->App->OpcLimit.load(), 0);
     QCOMPARE(S->App->OpcKatalog, QStringLiteral("/kopie"));
     QVERIFY(!S->App->OpcAutoMinimize);
+}
+
+void TTestHaslo::plikUstawienNieczytelny()
+{
+    // config.ini that cannot be read (here a folder in its place): saving says so and
+    // the program goes on, the values stay in force for this run.
+    QFile::remove(S->App->SciezkaUstawien());
+    QVERIFY(QDir().mkpath(S->App->SciezkaUstawien()));
+    {
+        TfUstawienia u(*S->App);
+        u.ELimit->setValue(12);
+        u.BtnOKClick();
+        u.EHaslo1->setText("nowe");
+        u.EHaslo2->setText("nowe");
+        u.BtnUstawHasloClick();
+    }
+    QCOMPARE(S->App->OpcLimit.load(), 12);
+    QVERIFY(!S->App->OpcHasloUstawione.isEmpty());
+    const QList<TPytanie> p = TMessageBoxHook::Pytania();
+    QCOMPARE(p.size(), 2);
+    for (const TPytanie &q : p)
+        QVERIFY2(q.Text.startsWith(QStringLiteral("Nie można zapisać pliku ustawień")), qPrintable(q.Text));
 }
 
 void TTestHaslo::autostart()

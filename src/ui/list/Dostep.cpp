@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 
+#include <exception>
 #include <memory>
 
 bool TDostep::Odblokowane(const TAplikacja &app)
@@ -61,7 +62,12 @@ bool TDostep::ZamienStareHaslo(TAplikacja &app)
 
 bool TDostep::ZapiszHaslo(TAplikacja &app)
 {
-    TIniFile ini(app.SciezkaUstawien(), QString());
-    TUstawienia::Zapisz(ini, TUstawienia::Password, app.OpcHasloUstawione);
-    return ini.ZapiszPlik();
+    try {
+        TIniFile ini(app.SciezkaUstawien(), QString());
+        TUstawienia::Zapisz(ini, TUstawienia::Password, app.OpcHasloUstawione);
+        return ini.ZapiszPlik();
+    } catch (const std::exception &) {
+        // An unreadable config.ini: reported to the caller as not written.
+        return false;
+    }
 }

@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace {
 const QStringList ArgumentyAutostartu{QStringLiteral("/min")};
 
@@ -168,13 +170,15 @@ void TfUstawienia::BtnOKClick()
     fApp.OpcTolerancja = ETolerancja->value();
     fApp.OpcLimit = ELimit->value();
     bool zapisano = false;
-    {
+    try {
         TIniFile ini(fApp.SciezkaUstawien(), QString());
         TUstawienia::Zapisz(ini, TUstawienia::AutoHide, fApp.OpcAutoMinimize);
         TUstawienia::Zapisz(ini, TUstawienia::DefaultPath, fApp.OpcKatalog);
         TUstawienia::Zapisz(ini, TUstawienia::Tolerance, fApp.OpcTolerancja.load());
         TUstawienia::Zapisz(ini, TUstawienia::Limit, fApp.OpcLimit.load());
         zapisano = ini.ZapiszPlik();
+    } catch (const std::exception &) {
+        // An unreadable config.ini: the message below says it was not saved.
     }
     if (!blad.isEmpty())
         Komunikat(QStringLiteral("Nie można zmienić autostartu programu: ") + blad);
