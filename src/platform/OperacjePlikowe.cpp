@@ -181,8 +181,12 @@ void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, 
     if (out.fd < 0)
         return bledy.Dodaj(numer, nieSkopiowano, zrodlo, BladSystemu());
     std::error_code ec;
-    if (!KopiujDane(in.fd, out.fd, ec))
+    // A file cut short (a full disk, a read error) must not sit in the backup under the
+    // source's name as if it were the file: it goes, and the error names it.
+    if (!KopiujDane(in.fd, out.fd, ec)) {
+        ::unlink(cel.c_str());
         return bledy.Dodaj(numer, nieSkopiowano, zrodlo, ec);
+    }
     if (::fchmod(out.fd, st.st_mode & 07777) != 0)
         return bledy.Dodaj(numer, QStringLiteral("Nie można ustawić uprawnień"), cel, BladSystemu());
     const struct timespec czasy[2] = {st.st_atim, st.st_mtim};
@@ -191,8 +195,11 @@ void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, 
     const int fd = out.fd;
     out.fd = -1;
     // A failing close can be the first report of a failed write (network file systems).
-    if (::close(fd) != 0)
-        return bledy.Dodaj(numer, nieSkopiowano, zrodlo, BladSystemu());
+    if (::close(fd) != 0) {
+        const std::error_code bladZamkniecia = BladSystemu();
+        ::unlink(cel.c_str());
+        return bledy.Dodaj(numer, nieSkopiowano, zrodlo, bladZamkniecia);
+    }
 }
 
 

@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -156,6 +159,29 @@ private slots:
         QVERIFY2(!blad.isEmpty(), "a copy that lost a file must not report success");
         QVERIFY2(blad.contains("/Dane/ddd"), qPrintable(blad));
         QCOMPARE(Czytaj(cel + "/Dane/plytki.txt"), QByteArray("1"));
+    }
+
+    // A copy cut short by a full target (here the file size limit, which binds root too)
+    // reports the file and leaves no truncated file under its name; smaller files are copied.
+    void kopiaPrzerwanaBrakiemMiejsca()
+    {
+        QTemporaryDir t;
+        Zapisz(t.path() + "/Dane/duzy.bin", QByteArray(256 * 1024, 'd'));
+        Zapisz(t.path() + "/Dane/maly.txt", "m");
+        QVERIFY(QDir().mkpath(t.path() + "/cel"));
+        struct rlimit stary {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &stary), 0);
+        struct rlimit maly = stary;
+        maly.rlim_cur = 64 * 1024;
+        auto poprzedni = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &maly), 0);
+        const QString blad = TOperacjePlikowe::KopiujFolder(t.path() + "/Dane", t.path() + "/cel");
+        ::setrlimit(RLIMIT_FSIZE, &stary);
+        std::signal(SIGXFSZ, poprzedni);
+        QVERIFY2(blad.startsWith("Nie skopiowano " + t.path() + "/Dane/duzy.bin: "), qPrintable(blad));
+        QVERIFY(!QFileInfo::exists(t.path() + "/cel/Dane/duzy.bin"));
+        QCOMPARE(Czytaj(t.path() + "/cel/Dane/maly.txt"), QByteArray("m"));
+        QCOMPARE(QFileInfo(t.path() + "/Dane/duzy.bin").size(), 256 * 1024);
     }
 
     void brakujaceZrodloIZajetyCel()
