@@ -60,7 +60,11 @@ void KomunikatProsty(const QString &tekst)
 TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
     : QMainWindow(parent)
     , fAplikacja(std::make_unique<TAplikacja>(exePath))
-    , fBlokadaPrzebiegu(std::make_unique<TJednaInstancja>(TJednaInstancja::NazwaMuteksu(exePath) + QStringLiteral("run")))
+    // Named after the running file as the headless mode names it, so a window pass and a
+    // --run exclude each other (an empty name would also make a lock file in the working folder).
+    , fBlokadaPrzebiegu(std::make_unique<TJednaInstancja>(
+          TJednaInstancja::NazwaMuteksu(exePath.isEmpty() ? QCoreApplication::applicationFilePath() : exePath)
+          + QStringLiteral("run")))
 {
     WczytajZasoby();
     setObjectName(QStringLiteral("fGlowny"));

@@ -104,6 +104,22 @@ private slots:
         QVERIFY(Zakoncz(*znowu));
     }
 
+    void RunnerLockNamedAsTheHeadlessModeNamesIt()
+    {
+        const QString a = Kopia(QStringLiteral("a"), QStringLiteral("RurozedeDudevo"));
+        QVERIFY(!a.isEmpty());
+        QProcess p;
+        p.setProcessEnvironment(Srodowisko());
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.setWorkingDirectory(fDir->path());
+        p.start(a, {});
+        // The first tick of the runner timer starts a pass, which takes the lock.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fDir->path() + QStringLiteral("/rt/Rurozededudevo:wolmarek:run.lock")),
+                                 15000);
+        QVERIFY(!QFile::exists(fDir->path() + QStringLiteral("/:wolmarek:run.lock")));
+        QVERIFY(Zakoncz(p));
+    }
+
     void WindowAndTrayIconOnAnXServer()
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
