@@ -162,6 +162,26 @@ private slots:
         QVERIFY(historia.filter("\tprzenies\t").first().contains("Nie odnaleziono folderu źródłowego"));
     }
 
+    // A task left marked as running by a pass that was killed is named by every scheduled
+    // pass as a failure (it is never run again by the schedule) until it is run by hand.
+    void zadaniePrzerwanegoPrzebieguJestZglaszane()
+    {
+        const QString dawno = TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60));
+        Wstaw(QStringLiteral("('$ID', 'przerwane', '%1', 0, 3, 1, '', ''), ('$ID', 'zwykle', '%1', 0, 3, 0, '', '')")
+                  .arg(dawno));
+        TWynik w = Uruchom({"--run-due"});
+        QCOMPARE(w.Kod, 1);
+        QVERIFY(w.Wyjscie.contains("Wykonane zadania: 1"));
+        QVERIFY2(w.Bledy.contains("1 przerwane: zadanie nie zostało zakończone") && w.Bledy.contains("--run 1"),
+                 qPrintable(w.Bledy));
+        QVERIFY(!w.Bledy.contains("zwykle"));
+        w = Uruchom({"--run", "1"});
+        QCOMPARE(w.Kod, 0);
+        w = Uruchom({"--run-due"});
+        QCOMPARE(w.Kod, 0);
+        QVERIFY(w.Bledy.isEmpty());
+    }
+
     void ustawieniaCzytaneAleNiezapisywane()
     {
         Wstaw(QStringLiteral("('$ID', 'godzina temu', '%1', 0, 3, 0, '', '')")

@@ -101,6 +101,23 @@ int Wykonaj(TAplikacja &a, const QString &id)
         Wypisz(stderr, QStringLiteral("Nie odnaleziono zadania %1").arg(id));
         return Porazka;
     }
+    // A task still marked as running was cut off by a pass that died (power loss, a killed
+    // process): no other runner holds the tasks now. The window program asks about them at
+    // its start; a scheduled headless pass cannot ask, so it names them every time as a
+    // failure instead of passing them over in silence.
+    QStringList niezakonczone;
+    if (id.isEmpty()) {
+        std::unique_ptr<TBinTable> T = a.BinDB->GetTable(
+            QStringLiteral("SELECT * FROM dkt_backups WHERE ids='") + a.BinDB->AddSlashes(a.IDSYSTEMU)
+            + QStringLiteral("' AND status=1 ORDER BY id"));
+        for (; !T->Eof(); T->Next()) {
+            const TRekordZadania r = TRekordZadania::Wczytaj(*T);
+            niezakonczone << QStringLiteral("%1 %2: zadanie nie zostało zakończone przy poprzednim "
+                                            "wykonaniu; aby je powtórzyć, użyj --run %1")
+                                 .arg(r.id)
+                                 .arg(r.nazwa);
+        }
+    }
     TGospodarzKonsoli host;
     TZadanie zadanie(a.BinDB, &host, a.ParametryZadania());
     if (id.isEmpty())
@@ -110,7 +127,7 @@ int Wykonaj(TAplikacja &a, const QString &id)
     zadanie.wait();
     Wypisz(stdout, QStringLiteral("Wykonane zadania: %1").arg(zadanie.WykonaneZadania()));
     int kod = Sukces;
-    for (const QString &blad : zadanie.BledyZadan()) {
+    for (const QString &blad : niezakonczone + zadanie.BledyZadan()) {
         Wypisz(stderr, blad);
         kod = Porazka;
     }
