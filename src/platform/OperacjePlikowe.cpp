@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -283,6 +285,27 @@ private:
     std::thread fPomocnik;
 };
 
+// Some folders open, and even list "." and "..", but refuse the rest (procfs, network
+// file systems): one real entry read tells.
+bool FolderCzytelny(const fs::path &folder, std::error_code &ec)
+{
+    DIR *d = ::opendir(folder.c_str());
+    if (!d) {
+        ec = BladSystemu();
+        return false;
+    }
+    const dirent *w = nullptr;
+    do {
+        errno = 0;
+        w = ::readdir(d);
+    } while (w && (std::strcmp(w->d_name, ".") == 0 || std::strcmp(w->d_name, "..") == 0));
+    const bool czytelny = w || errno == 0;
+    if (!czytelny)
+        ec = BladSystemu();
+    ::closedir(d);
+    return czytelny;
+}
+
 // Copies the tree `zrodlo` to the new path `cel`. `pomin` (a folder inside the source,
 // the copy's own target) is left out, so a target inside the source never copies itself.
 QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path &pomin,
@@ -325,6 +348,11 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
             fs::copy_symlink(wpis.path(), docelowa, e);
             if (e)
                 bledy.Dodaj(numer, QStringLiteral("Nie skopiowano"), wpis.path(), e);
+        } else if (fs::is_directory(s) && !FolderCzytelny(wpis.path(), e)) {
+            // The walk cannot step into it and would end there: the folder is named and the
+            // rest of the tree is still copied.
+            bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), wpis.path(), e);
+            it.disable_recursion_pending();
         } else if (fs::is_directory(s)) {
             if (!pomin.empty() && Znormalizowana(wpis.path()) == pomin) {
                 it.disable_recursion_pending();

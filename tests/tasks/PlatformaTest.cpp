@@ -18,6 +18,8 @@
 
 #include <csignal>
 
+#include <dirent.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -182,6 +184,36 @@ private slots:
         QVERIFY(!QFileInfo::exists(t.path() + "/cel/Dane/duzy.bin"));
         QCOMPARE(Czytaj(t.path() + "/cel/Dane/maly.txt"), QByteArray("m"));
         QCOMPARE(QFileInfo(t.path() + "/Dane/duzy.bin").size(), 256 * 1024);
+    }
+
+    // A folder that cannot be opened (even by root: another process's map_files, mounted
+    // over a source folder) is named, and the folders after it in the walk are still copied.
+    void nieczytelnyFolderNieKonczyKopii()
+    {
+        QTemporaryDir t;
+        const QString zrodlo = t.path() + "/Dane";
+        for (const char *f : {"a", "b", "c", "d", "e"})
+            Zapisz(zrodlo + "/" + f + "/plik.txt", f);
+        const QString zamkniety = zrodlo + "/c";
+        if (::mount("/proc/1/map_files", QFile::encodeName(zamkniety).constData(), nullptr, MS_BIND, nullptr) != 0)
+            QSKIP("cannot mount over a folder here");
+        struct TOdmontuj {
+            QByteArray f;
+            ~TOdmontuj() { ::umount2(f.constData(), MNT_DETACH); }
+        } odmontuj{QFile::encodeName(zamkniety)};
+        {
+            DIR *d = ::opendir(QFile::encodeName(zamkniety).constData());
+            const bool czytelny = d && QDir(zamkniety).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() > 0;
+            if (d)
+                ::closedir(d);
+            if (czytelny)
+                QSKIP("the mounted folder can be read here");
+        }
+        QVERIFY(QDir().mkpath(t.path() + "/cel"));
+        const QString blad = TOperacjePlikowe::KopiujFolder(zrodlo, t.path() + "/cel");
+        QVERIFY2(blad.startsWith("Nie można odczytać folderu " + zamkniety + ": "), qPrintable(blad));
+        for (const char *f : {"a", "b", "d", "e"})
+            QCOMPARE(Czytaj(t.path() + "/cel/Dane/" + f + "/plik.txt"), QByteArray(f));
     }
 
     void brakujaceZrodloIZajetyCel()
