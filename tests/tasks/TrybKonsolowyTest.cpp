@@ -182,6 +182,23 @@ private slots:
         QVERIFY(w.Bledy.isEmpty());
     }
 
+    // Settings that cannot be read (here config.ini is a folder) stop the passes: the
+    // defaults could prune archives the user's own limit keeps. Reading commands still work.
+    void nieczytelneUstawieniaWstrzymujaZadania()
+    {
+        Wstaw(QStringLiteral("('$ID', 'pusty', '%1', 0, 3, 0, '', '')")
+                  .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60))));
+        QVERIFY(QDir().mkpath(fFolder->filePath("prog/data/config.ini")));
+        for (const QStringList &polecenie : {QStringList{"--run-due"}, QStringList{"--run", "1"}}) {
+            const TWynik w = Uruchom(polecenie);
+            QCOMPARE(w.Kod, 1);
+            QVERIFY2(w.Bledy.contains("Zadania nie zostały wykonane: nie można odczytać ustawień."), qPrintable(w.Bledy));
+        }
+        QCOMPARE(Uruchom({"--list"}).Kod, 0);
+        QVERIFY(QDir().rmdir(fFolder->filePath("prog/data/config.ini")));
+        QCOMPARE(Uruchom({"--run", "1"}).Kod, 0);
+    }
+
     void ustawieniaCzytaneAleNiezapisywane()
     {
         Wstaw(QStringLiteral("('$ID', 'godzina temu', '%1', 0, 3, 0, '', '')")

@@ -89,11 +89,14 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
 
 void TAplikacja::WczytajUstawienia()
 {
-    // Read-only: config.ini stays exactly as it was. An unreadable file gives the defaults.
+    // Read-only: config.ini stays exactly as it was. An unreadable file gives the defaults,
+    // and the reason is kept for the callers that must not act on defaults.
+    BladUstawien.clear();
     try {
         const TIniFile ini(SciezkaUstawien(), QString(), TIniFile::TylkoOdczyt);
         WczytajUstawienia(ini);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        BladUstawien = QString::fromStdString(e.what());
     }
 }
 

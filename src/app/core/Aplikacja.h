@@ -45,6 +45,9 @@ public:
     // the message to show ("Nie można odnaleźć bazy danych!" for the database).
     [[nodiscard]] QString UstalFoldery();        // _PATH, _PATH_DATA (probe, fallback), IDSYSTEMU
     void WczytajUstawienia();                    // reads config.ini, never writes it
+    // Why config.ini could not be read by WczytajUstawienia() (the options then keep their
+    // defaults); empty when it was read or is absent.
+    QString BladUstawien;
     // The option fields from an open settings file (the window's start reads them while it
     // also handles the start counter and the window state in the same file).
     void WczytajUstawienia(const TIniFile &ini);

@@ -97,6 +97,13 @@ int Informacje(TAplikacja &a)
 
 int Wykonaj(TAplikacja &a, const QString &id)
 {
+    // With the defaults in place of the user's settings a pass could prune archives the
+    // user's limit keeps, or run tasks outside the user's tolerance.
+    if (!a.BladUstawien.isEmpty()) {
+        Wypisz(stderr, QStringLiteral("%1\nZadania nie zostały wykonane: nie można odczytać ustawień.")
+                           .arg(a.BladUstawien));
+        return Porazka;
+    }
     if (!id.isEmpty() && a.BinDB->GetValue(QStringLiteral("SELECT id FROM dkt_backups WHERE id=") + id).isEmpty()) {
         Wypisz(stderr, QStringLiteral("Nie odnaleziono zadania %1").arg(id));
         return Porazka;
