@@ -142,7 +142,9 @@ bool TfGlowny::FormCreate()
     try {
         CzytajUstawienia();
     } catch (const std::exception &e) {
-        // An unreadable settings file: the defaults stay.
+        // An unreadable settings file: the defaults stay for the window, but no task runs on
+        // them (a default archive limit could prune archives the user's own limit keeps).
+        fAplikacja->BladUstawien = QString::fromStdString(e.what());
         qWarning("config.ini: %s", e.what());
     }
 
@@ -176,6 +178,12 @@ bool TfGlowny::FormCreate()
         fKodWyjscia = 1;
         return false;
     }
+
+    if (!fAplikacja->BladUstawien.isEmpty())
+        KomunikatProsty(QStringLiteral("Nie można odczytać pliku ustawień:\r\n%1\r\n\r\n"
+                                       "Zadania nie będą wykonywane, dopóki plik nie zostanie "
+                                       "naprawiony, a program uruchomiony ponownie.")
+                            .arg(fAplikacja->BladUstawien));
 
     fUtworzony = true;
     fAktualizacje = new TAktualizacje(this, fDaneKontroli, fAplikacja->SciezkaUstawien(),
@@ -460,7 +468,8 @@ void TfGlowny::TimerOgolneTimer()
 
 void TfGlowny::TimerTimer()
 {
-    if (!fAplikacja->BinDB || QDateTime::currentDateTime() <= MinDate || Zadanie)
+    if (!fAplikacja->BinDB || !fAplikacja->BladUstawien.isEmpty() || QDateTime::currentDateTime() <= MinDate
+        || Zadanie)
         return;
     Timer->stop();
     if (!UruchomPrzebieg(QString()))
@@ -469,7 +478,7 @@ void TfGlowny::TimerTimer()
 
 bool TfGlowny::UruchomZadanie(const QString &id)
 {
-    if (Zadanie || !fAplikacja->BinDB || fZamykanie)
+    if (Zadanie || !fAplikacja->BinDB || fZamykanie || !fAplikacja->BladUstawien.isEmpty())
         return false;
     return UruchomPrzebieg(id);
 }

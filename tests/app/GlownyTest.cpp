@@ -441,6 +441,22 @@ private slots:
         w.reset();
     }
 
+    void UnreadableSettingsStopTheRunner()
+    {
+        // config.ini that exists but cannot be read: a message, and no pass runs on defaults.
+        QVERIFY(QDir().mkpath(Config()));
+        auto w = Utworz();
+        QVERIFY(w);
+        const QList<TPytanie> pytania = TMessageBoxHook::Pytania();
+        QCOMPARE(pytania.size(), 1);
+        QVERIFY(pytania[0].Text.startsWith(QStringLiteral("Nie można odczytać pliku ustawień:")));
+        w->Aplikacja().BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status) "
+                                                     "VALUES ('%1', 'k', '2000-01-01 00:00:00', 0, 2, 0)")
+                                          .arg(w->Aplikacja().IDSYSTEMU));
+        QVERIFY(!w->UruchomZadanie(QStringLiteral("1")));
+        QVERIFY(!w->ZadanieAktywne());
+    }
+
     void NoPassWhileAHeadlessPassRuns()
     {
         auto w = Utworz();
