@@ -2,6 +2,18 @@
 
 #include <QString>
 
+// Where long work (copy, move, archive) stands; sent by the runner at most a few times a second.
+struct TPostep
+{
+    qint64 IdZadania = 0;
+    QString NazwaZadania;
+    qint64 BajtyZrobione = 0;
+    qint64 BajtyRazem = 0;   // 0 while unknown
+    qint64 PlikiZrobione = 0;
+    qint64 PlikiRazem = 0;
+    QString Plik;            // the file being worked on
+};
+
 // What the runner asks of its host (the main window, or the headless mode). Every call
 // comes from the runner thread and must return only after the host has done it: the main
 // window hands each one over to the window thread with a blocking queued call.
@@ -18,4 +30,6 @@ public:
     virtual void PokazKomunikat(const QString &tekst) = 0;
     // Enable the runner timer `Timer`.
     virtual void WlaczTimer() = 0;
+    // Progress of the running task. Unlike the calls above it must not block the runner.
+    virtual void Postep(const TPostep &) {}
 };

@@ -46,6 +46,15 @@ void TZadanie::UruchomNaZadanie(const QString &id)
     start();
 }
 
+void TZadanie::Przerwij(const QString &powod)
+{
+    {
+        QMutexLocker l(&fMutexPrzerwania);
+        fPowodPrzerwania = powod;
+    }
+    requestInterruption();
+}
+
 QString TZadanie::BladPrzebiegu() const
 {
     return fBladPrzebiegu;
@@ -72,6 +81,7 @@ void TZadanie::run()
 {
     fBladPrzebiegu.clear();
     fBledyZadan.clear();
+    fNiepowodzenia.clear();
     fWykonane = 0;
     if (isInterruptionRequested() || !BinDB) {
         if (fHost)
@@ -150,8 +160,10 @@ void TZadanie::Przebieg()
         }
         Zakoncz(r, blad, nastepny, stempel);
         ++fWykonane;
-        if (!blad.isEmpty())
+        if (!blad.isEmpty()) {
             fBledyZadan << QStringLiteral("%1 %2: %3").arg(id, r.nazwa, blad);
+            fNiepowodzenia.append({r.id, r.nazwa, blad, false});
+        }
         if (fHost)
             fHost->OdswiezDrzewo();
         if (TZadaniaAkcji::AkcjaSystemowa(r.typ)) {

@@ -3,6 +3,7 @@
 #include "tasks/ZadaniaAkcji.h"
 
 #include <QDateTime>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -21,6 +22,15 @@ struct TParametryZadania {
     int OpcLimit = 30;      // archives kept per compression task
     long HttpPolaczenieMs = 30000;
     long HttpCaloscMs = 300000;
+};
+
+// A task of the pass that failed, or whose planned time was missed (Pominiety).
+struct TNiepowodzenie
+{
+    qint64 Id = 0;
+    QString Nazwa;
+    QString Blad;
+    bool Pominiety = false;
 };
 
 // The task runner: one pass over dkt_backups on a thread of its own. Create it, set
@@ -51,6 +61,11 @@ public:
     // After the pass: one line per executed task whose error text is not empty
     // ("id nazwa: error text").
     QStringList BledyZadan() const { return fBledyZadan; }
+    // After the pass: every task that failed or was missed, in pass order.
+    QList<TNiepowodzenie> Niepowodzenia() const { return fNiepowodzenia; }
+
+    // Asks the pass to stop; the running task ends with `powod` as its error text.
+    void Przerwij(const QString &powod = QStringLiteral("Przerwano przez użytkownika"));
 
     // The periodic pass's query text.
     static QString ZapytanieOkresowe(const QString &IDSYSTEMU, const QString &stempel);
@@ -74,5 +89,8 @@ private:
     TParametryZadania fParametry;
     QString fBladPrzebiegu;
     QStringList fBledyZadan;
+    QList<TNiepowodzenie> fNiepowodzenia;
+    mutable QMutex fMutexPrzerwania;
+    QString fPowodPrzerwania;  // under fMutexPrzerwania: set from another thread
     std::atomic<int> fWykonane{0};
 };
