@@ -334,8 +334,13 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
         bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), zrodlo, ec);
     const fs::recursive_directory_iterator koniec;
     while (!ec && it != koniec) {
-        if (przerwij && przerwij())
+        if (przerwij && przerwij()) {
+            // A stopped copy is no backup: what was written goes, so nothing half made looks whole.
+            kopiarka.Zakoncz(true);
+            std::error_code e;
+            fs::remove_all(cel, e);
             return QStringLiteral("Przerwano kopiowanie");
+        }
         ++numer;
         const fs::directory_entry wpis = *it;
         const fs::path wzgledna = wpis.path().lexically_relative(zrodlo);

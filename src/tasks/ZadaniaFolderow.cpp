@@ -51,7 +51,10 @@ QString TZadaniaFolderow::Kopiuj(const QString &zrodlo, const QString &datowany,
     const QString blad = TOperacjePlikowe::UtworzFolder(datowany);
     if (!blad.isEmpty())
         return blad;
-    return TOperacjePlikowe::KopiujFolder(zrodlo, datowany + QLatin1Char('/'), przerwij);
+    const QString bladKopii = TOperacjePlikowe::KopiujFolder(zrodlo, datowany + QLatin1Char('/'), przerwij);
+    if (przerwij && przerwij())
+        (void)TOperacjePlikowe::UsunPustyFolder(datowany);
+    return bladKopii;
 }
 
 static QString BrakZrodla(const QString &zrodlo)

@@ -55,6 +55,12 @@ void TZadanie::Przerwij(const QString &powod)
     requestInterruption();
 }
 
+QString TZadanie::PowodPrzerwania() const
+{
+    QMutexLocker l(&fMutexPrzerwania);
+    return fPowodPrzerwania.isEmpty() ? QStringLiteral("Przerwano przez użytkownika") : fPowodPrzerwania;
+}
+
 QString TZadanie::BladPrzebiegu() const
 {
     return fBladPrzebiegu;
@@ -148,15 +154,17 @@ void TZadanie::Przebieg()
             blokada.emplace(QStringLiteral("Wykonywanie zadań kopii zapasowej"));
 
         QString blad = Praca(r, stempel, nazwaBezpieczna);
-        // An abandoned task stays in status 1, as after a crash, for the recovery at start.
-        if (isInterruptionRequested())
-            break;
-        if (!r.statusurl.trimmed().isEmpty()) {
+        // A stopped task is recorded as failed with the reason, and its partial work is gone;
+        // the status report is not sent, as its request would be cut off by the same stop.
+        const bool przerwano = isInterruptionRequested();
+        if (przerwano)
+            blad = PowodPrzerwania();
+        else if (!r.statusurl.trimmed().isEmpty()) {
             const QString bladRaportu = WyslijRaport(r, blad, start, stempel);
             if (!bladRaportu.isEmpty())
                 blad = bladRaportu;
             if (isInterruptionRequested())
-                break;
+                blad = PowodPrzerwania();
         }
         Zakoncz(r, blad, nastepny, stempel);
         ++fWykonane;
@@ -166,6 +174,8 @@ void TZadanie::Przebieg()
         }
         if (fHost)
             fHost->OdswiezDrzewo();
+        if (isInterruptionRequested())
+            break;
         if (TZadaniaAkcji::AkcjaSystemowa(r.typ)) {
             blokada.reset();
             const QString powod = TZadaniaAkcji::WykonajAkcjeSystemowa(r.typ);

@@ -297,12 +297,12 @@ private slots:
         QCOMPARE(fHost->Wywolania().mid(fHost->Wywolania().size() - 2), (QStringList{"timer", "stop"}));
     }
 
-    void przerwanyPrzebiegZostawiaZadanieWStatusie1()
+    void przerwanyPrzebiegKonczyZadanieZPowodem()
     {
         const qint64 a = Dodaj({"komunikat", Czas(-120), 0, 2, "Uwaga"});
         const qint64 b = Dodaj({"b", Czas(-60), 0});
         TZadanie *biezacy = nullptr;
-        fHost->PrzyKomunikacie = [&] { biezacy->requestInterruption(); };
+        fHost->PrzyKomunikacie = [&] { biezacy->Przerwij(); };
         TParametryZadania p;
         p.IDSYSTEMU = fApp->IDSYSTEMU;
         TZadanie z(Baza(), fHost, p);
@@ -310,9 +310,13 @@ private slots:
         z.UruchomOkresowy();
         QVERIFY(z.wait(30000));
         QVERIFY(fHost->Wywolania().contains("komunikat:Uwaga"));
-        QCOMPARE(Pole(a, "status"), QString("1"));
-        QVERIFY(Historia(a).isEmpty());
+        QCOMPARE(Pole(a, "status"), QString("2"));
+        QCOMPARE(Pole(a, "serror"), QString("Przerwano przez użytkownika"));
+        QCOMPARE(Historia(a).size(), 1);
+        QVERIFY(Historia(a).first().endsWith("|1|Przerwano przez użytkownika"));
+        QCOMPARE(z.Niepowodzenia().size(), 1);
         QCOMPARE(Pole(b, "status"), QString("0"));
+        QVERIFY(Historia(b).isEmpty());
     }
 
     void zadaniaFolderow()
