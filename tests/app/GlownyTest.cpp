@@ -476,7 +476,7 @@ private slots:
         QVERIFY(konsola.Zajmij());
     }
 
-    void TaskAbandonedAtCloseIsOfferedAtNextStart()
+    void TaskStoppedAtCloseIsRecordedAsStopped()
     {
         // A server that takes the request and never answers keeps the task running.
         QTcpServer serwer;
@@ -498,13 +498,13 @@ private slots:
 
         w = Utworz();
         QVERIFY(w);
-        QCOMPARE(w->Aplikacja().BinDB->GetValue(QStringLiteral("SELECT status FROM dkt_backups WHERE id=") + id),
-                 QStringLiteral("1"));
-        TMessageBoxHook::DodajOdpowiedz(OdpTak);
+        db = w->Aplikacja().BinDB;
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT status || '|' || serror FROM dkt_backups WHERE id=") + id),
+                 QStringLiteral("2|Przerwano przez użytkownika"));
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT status || '|' || serror FROM dkt_backups_history WHERE idb=") + id),
+                 QStringLiteral("1|Przerwano przez użytkownika"));
         w->FormActivate();
-        QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
-        QCOMPARE(w->Aplikacja().BinDB->GetValue(QStringLiteral("SELECT status FROM dkt_backups WHERE id=") + id),
-                 QStringLiteral("0"));
+        QCOMPARE(TMessageBoxHook::Pytania().size(), 0);
     }
 
     void DatabaseFailureEndsWithoutWritingSettings()
