@@ -249,11 +249,12 @@ void TZadanie::Przebieg()
     }
 }
 
-// A waiting task whose dt cannot be read is never selected as due, whatever the text holds.
+// A waiting task whose dt cannot be read is never due: the pass names it instead of passing
+// it over in silence.
 void TZadanie::SzukajNieczytelnych()
 {
     std::unique_ptr<TBinTable> T = BinDB->GetTable(
-        QStringLiteral("SELECT * FROM dkt_backups WHERE ids='") + BinDB->AddSlashes(fParametry.IDSYSTEMU)
+        QStringLiteral("SELECT id, nazwa, dt FROM dkt_backups WHERE ids='") + BinDB->AddSlashes(fParametry.IDSYSTEMU)
             + QStringLiteral("' AND (status=0 OR status=4) ORDER BY id"),
         0, 0, false);
     for (; !T->Eof(); T->Next()) {
