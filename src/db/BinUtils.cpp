@@ -140,7 +140,7 @@ std::optional<QDateTime> ReadDateTime(const QString& S)
   const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
   if (!date.isValid() || !time.isValid())
     return std::nullopt;
-  return QDateTime(date, time);
+  return QDateTime(date, time, QTimeZone::utc());
 }
 
 qint64 LocalUnixSeconds(const QDateTime& D)
@@ -150,8 +150,7 @@ qint64 LocalUnixSeconds(const QDateTime& D)
 
 QDateTime FromLocalUnixSeconds(qint64 Secs)
 {
-  const QDateTime utc = QDateTime::fromSecsSinceEpoch(Secs, QTimeZone::utc());
-  return QDateTime(utc.date(), utc.time());
+  return QDateTime::fromSecsSinceEpoch(Secs, QTimeZone::utc());
 }
 
 std::optional<qint64> ReadWholeNumber(const QString& S)

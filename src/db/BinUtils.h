@@ -42,6 +42,8 @@ QString DateTimeText(const QDateTime& D);
 QString DateText(const QDateTime& D);
 // Reads a date-time text in the program's form ("yyyy-mm-dd hh:nn:ss", "yyyy-mm-dd hh:nn",
 // "yyyy-mm-dd"); fields may be one or two digits wide. Nothing when it is not one.
+// The value is the wall-clock reading as written, carried in UTC, so that a time the local
+// clock skips (the spring daylight-saving hour) is still a valid value.
 std::optional<QDateTime> ReadDateTime(const QString& S);
 // Seconds since 1970-01-01 00:00 of a local wall-clock value, counted without time zone.
 qint64 LocalUnixSeconds(const QDateTime& D);

@@ -44,6 +44,7 @@ const TUstawienia::Flaga TUstawienia::AutoHide = F(SekcjaUstawienia, QStringLite
 const TUstawienia::Tekst TUstawienia::DefaultPath = T(SekcjaUstawienia, "DefaultPath");
 const TUstawienia::Liczba TUstawienia::Tolerance = L(SekcjaUstawienia, QStringLiteral("Tolerance"), 3);
 const TUstawienia::Liczba TUstawienia::Limit = L(SekcjaUstawienia, QStringLiteral("Limit"), 30);
+const TUstawienia::Liczba TUstawienia::MissedRuns = L(SekcjaUstawienia, QStringLiteral("MissedRuns"), 1);
 const TUstawienia::Tekst TUstawienia::Password = T(SekcjaUstawienia, "Password");
 
 const TUstawienia::Liczba TUstawienia::Left = L(SekcjaProgram, QStringLiteral("Left"));
@@ -102,6 +103,7 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         tekst(DefaultPath);
         liczba(Tolerance);
         liczba(Limit);
+        liczba(MissedRuns);
         tekst(Password);
         liczba(Left, false);
         liczba(Top, false);

@@ -55,6 +55,7 @@ public:
     static const Tekst DefaultPath;
     static const Liczba Tolerance;
     static const Liczba Limit;
+    static const Liczba MissedRuns;  // "Zaległe zadania": 0 leave, 1 move on, 2 run once
     static const Tekst Password;
 
     // "Program": window state (defaults are the window's current values) and addresses

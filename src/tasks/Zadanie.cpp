@@ -16,6 +16,7 @@
 #include "tasks/record/Harmonogram.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordZadania.h"
+#include "tasks/record/Zegar.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -79,8 +80,40 @@ QString TZadanie::ZapytanieOkresowe(const QString &IDSYSTEMU, const QString &ste
 
 bool TZadanie::Nalezne(const QDateTime &planowany, int tolerancjaGodzin)
 {
-    return QDateTime::currentDateTime() >= planowany
-           && planowany >= QDateTime::currentDateTime().addSecs(-3600LL * tolerancjaGodzin);
+    const QDateTime teraz = TZegar::Teraz();
+    const QDateTime termin = TZegar::Naiwny(planowany);
+    return teraz >= termin && termin >= teraz.addSecs(-3600LL * tolerancjaGodzin);
+}
+
+QString TZadanie::OpisDatyWstecznej(const QDateTime &termin, int cykl, int tolerancjaGodzin, int zalegle)
+{
+    const QDateTime teraz = TZegar::Teraz();
+    const QDateTime planowany = TZegar::Naiwny(termin);
+    if (planowany >= teraz)
+        return QString();
+    if (Nalezne(planowany, tolerancjaGodzin))
+        return QStringLiteral("Zaplanowana data już była. Zadanie zostanie wykonane natychmiast.");
+    const QString poza = QStringLiteral("Zaplanowana data minęła dawniej niż tolerancja (%1 h). ").arg(tolerancjaGodzin);
+    const std::optional<QDateTime> nastepny = THarmonogram::PierwszyNieminiony(planowany, cykl, teraz);
+    const QString reczne = QStringLiteral("dopóki nie zmienisz terminu albo nie wykonasz go poleceniem "
+                                          "„Wykonaj natychmiast”.");
+    if (zalegle == TKody::ZALEGLE_WYKONAJ_RAZ)
+        return poza + (nastepny ? QStringLiteral("Zadanie zostanie wykonane raz natychmiast, a następny "
+                                                 "termin to %1.")
+                                      .arg(TDataTekst::Tekst(*nastepny))
+                                : QStringLiteral("Zadanie zostanie wykonane natychmiast."));
+    if (zalegle == TKody::ZALEGLE_PRZESUN && nastepny)
+        return poza + QStringLiteral("Zadanie nie zostanie teraz wykonane: termin przejdzie na %1, "
+                                     "a pominięcie zostanie zapisane w historii.")
+                          .arg(TDataTekst::Tekst(*nastepny));
+    return poza + QStringLiteral("Zadanie nie zostanie wykonane, ") + reczne;
+}
+
+QString TZadanie::TekstPominiecia(const QDateTime &planowany, int tolerancjaGodzin)
+{
+    return QStringLiteral("Pominięto: termin %1 minął poza tolerancją (%2 h)")
+        .arg(TDataTekst::Tekst(planowany))
+        .arg(tolerancjaGodzin);
 }
 
 void TZadanie::run()
@@ -88,6 +121,7 @@ void TZadanie::run()
     fBladPrzebiegu.clear();
     fBledyZadan.clear();
     fNiepowodzenia.clear();
+    fZalegle.clear();
     fWykonane = 0;
     if (isInterruptionRequested() || !BinDB) {
         if (fHost)
@@ -111,7 +145,7 @@ void TZadanie::run()
 
 void TZadanie::Przebieg()
 {
-    const QString stempel = TDataTekst::Tekst(QDateTime::currentDateTime());
+    const QString stempel = TDataTekst::Tekst(TZegar::Teraz());
     const bool naZadanie = !WykonajZadanie.isEmpty();
     QString zapytanie;
     if (naZadanie) {
@@ -123,6 +157,7 @@ void TZadanie::Przebieg()
         zapytanie = QStringLiteral("SELECT * FROM dkt_backups WHERE id=") + WykonajZadanie;
     } else {
         zapytanie = ZapytanieOkresowe(fParametry.IDSYSTEMU, stempel);
+        SzukajNieczytelnych();
     }
 
     // Held while tasks execute, so the machine does not suspend in the middle of a backup.
@@ -132,7 +167,7 @@ void TZadanie::Przebieg()
         if (isInterruptionRequested())
             break;
         const TRekordZadania r = TRekordZadania::Wczytaj(*T);
-        const QDateTime start = QDateTime::currentDateTime();
+        const QDateTime start = TZegar::Teraz();
         const std::optional<QDateTime> planowany = TDataTekst::Odczytaj(r.dt);
         // A dt that cannot be read is passed over untouched: it must not starve the tasks after it.
         if (!planowany) {
@@ -140,8 +175,33 @@ void TZadanie::Przebieg()
                 fBladPrzebiegu = QStringLiteral("Niepoprawny termin zadania %1: %2").arg(r.id).arg(r.dt);
             continue;
         }
-        if (!naZadanie && !Nalezne(*planowany, fParametry.OpcTolerancja))
-            continue;
+        // Beyond the tolerance a backup does not start at an hour the user did not allow; the
+        // setting decides whether the schedule moves on, catches up once, or stays as it is.
+        bool nadrobic = false;
+        if (!naZadanie && !Nalezne(*planowany, fParametry.OpcTolerancja)) {
+            if (TZegar::Teraz() < TZegar::Naiwny(*planowany))
+                continue;
+            const QString pominiecie = TekstPominiecia(*planowany, fParametry.OpcTolerancja);
+            const bool powtarzany = THarmonogram::Powtarzany(r.cykl);
+            if (fParametry.OpcZalegle == TKody::ZALEGLE_WYKONAJ_RAZ) {
+                nadrobic = true;
+            } else if (fParametry.OpcZalegle == TKody::ZALEGLE_PRZESUN && powtarzany) {
+                Zakoncz(r, pominiecie,
+                        THarmonogram::PierwszyNieminiony(*planowany, r.cykl, TZegar::Teraz()), stempel);
+                fNiepowodzenia.append({r.id, r.nazwa, pominiecie, true});
+                if (fHost)
+                    fHost->OdswiezDrzewo();
+                continue;
+            } else {
+                fZalegle.append({r.id, r.nazwa,
+                                 QStringLiteral("termin %1 minął poza tolerancją (%2 h); harmonogram "
+                                                "nie wykona zadania")
+                                     .arg(TDataTekst::Tekst(*planowany))
+                                     .arg(fParametry.OpcTolerancja),
+                                 true});
+                continue;
+            }
+        }
 
         const QString id = QString::number(r.id);
         BinDB->ExecSQL(QStringLiteral("UPDATE dkt_backups SET status=1, dts='") + stempel
@@ -149,7 +209,9 @@ void TZadanie::Przebieg()
         const QString nazwaBezpieczna = TRekordZadania::NazwaBezpieczna(r.nazwa);
         if (fHost)
             fHost->OdswiezDrzewo();
-        const std::optional<QDateTime> nastepny = THarmonogram::NastepnyTermin(*planowany, r.cykl);
+        const std::optional<QDateTime> nastepny =
+            nadrobic ? THarmonogram::PierwszyNieminiony(*planowany, r.cykl, TZegar::Teraz())
+                     : THarmonogram::NastepnyTermin(*planowany, r.cykl);
         if (!blokada)
             blokada.emplace(QStringLiteral("Wykonywanie zadań kopii zapasowej"));
 
@@ -184,6 +246,23 @@ void TZadanie::Przebieg()
                          qUtf8Printable(powod));
             break;
         }
+    }
+}
+
+// A waiting task whose dt cannot be read is never due: the pass names it instead of passing
+// it over in silence.
+void TZadanie::SzukajNieczytelnych()
+{
+    std::unique_ptr<TBinTable> T = BinDB->GetTable(
+        QStringLiteral("SELECT id, nazwa, dt FROM dkt_backups WHERE ids='") + BinDB->AddSlashes(fParametry.IDSYSTEMU)
+            + QStringLiteral("' AND (status=0 OR status=4) ORDER BY id"),
+        0, 0, false);
+    for (; !T->Eof(); T->Next()) {
+        const TRekordZadania r = TRekordZadania::Wczytaj(*T);
+        if (!TDataTekst::Odczytaj(r.dt))
+            fZalegle.append({r.id, r.nazwa,
+                             QStringLiteral("nieczytelny termin „%1”; harmonogram nie wykona zadania").arg(r.dt),
+                             false});
     }
 }
 

@@ -20,6 +20,7 @@ struct TParametryZadania {
     QString IDSYSTEMU;
     int OpcTolerancja = 3;  // hours
     int OpcLimit = 30;      // archives kept per compression task
+    int OpcZalegle = 1;     // TKody::ZALEGLE_*: tasks beyond the tolerance
     long HttpPolaczenieMs = 30000;
     long HttpCaloscMs = 300000;
 };
@@ -64,14 +65,24 @@ public:
     QStringList BledyZadan() const { return fBledyZadan; }
     // After the pass: every task that failed or was missed, in pass order.
     QList<TNiepowodzenie> Niepowodzenia() const { return fNiepowodzenia; }
+    // After a periodic pass: the waiting tasks it left untouched that no periodic pass will
+    // execute (a planned time that cannot be read, or one beyond the tolerance that the
+    // setting keeps as it is). They are found again on every pass.
+    QList<TNiepowodzenie> Zalegle() const { return fZalegle; }
 
     // Asks the pass to stop; the running task ends with `powod` as its error text.
     void Przerwij(const QString &powod = QStringLiteral("Przerwano przez użytkownika"));
 
     // The periodic pass's query text.
     static QString ZapytanieOkresowe(const QString &IDSYSTEMU, const QString &stempel);
-    // The due test: planned time reached and not more than the tolerance in the past.
+    // The due test on wall-clock values (TZegar): planned time reached and not more than the
+    // tolerance (in clock hours) in the past.
     static bool Nalezne(const QDateTime &planowany, int tolerancjaGodzin);
+    // What the periodic pass will do with a task planned at `termin` when that time has already
+    // passed (as the editor asks before saving it); empty when it has not.
+    static QString OpisDatyWstecznej(const QDateTime &termin, int cykl, int tolerancjaGodzin, int zalegle);
+    // The error text of a run skipped because its planned time lies beyond the tolerance.
+    static QString TekstPominiecia(const QDateTime &planowany, int tolerancjaGodzin);
 
 protected:
     void run() override;
@@ -85,6 +96,7 @@ private:
                  const QString &stempel);
     TZadaniaAkcji::TOpcjeHttp OpcjeHttp() const;
     QString PowodPrzerwania() const;
+    void SzukajNieczytelnych();
 
     TBinDatabase *BinDB;
     TGospodarzZadania *fHost;
@@ -92,6 +104,7 @@ private:
     QString fBladPrzebiegu;
     QStringList fBledyZadan;
     QList<TNiepowodzenie> fNiepowodzenia;
+    QList<TNiepowodzenie> fZalegle;
     mutable QMutex fMutexPrzerwania;
     QString fPowodPrzerwania;  // under fMutexPrzerwania: set from another thread
     std::atomic<int> fWykonane{0};

@@ -6,10 +6,23 @@
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
+#include "tasks/record/Zegar.h"
 
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <time.h>
+
+namespace {
+// A zone with daylight saving, set before anything reads the zone: 2026-03-29 skips 02:00-02:59,
+// 2026-10-25 repeats it (2027-03-28 skips it again).
+const bool StrefaWarszawy = [] {
+  qputenv("TZ", "Europe/Warsaw");
+  tzset();
+  return true;
+}();
+} // namespace
 
 inline void PrintTo(const QString& S, std::ostream* Os)
 {
@@ -88,6 +101,96 @@ TEST(Harmonogram, NextPlannedTime)
             QStringLiteral("2021-02-28 10:00:00"));
 }
 
+// Every cycle across the night that skips an hour and the night that repeats one: the clock time
+// is kept, a time inside the skipped hour is a value like any other.
+TEST(Harmonogram, DaylightSavingNightsKeepTheWallClock)
+{
+  ASSERT_TRUE(StrefaWarszawy);
+  ASSERT_FALSE(QDateTime(QDate(2026, 3, 29), QTime(2, 30)).isValid()) << "the zone has no spring gap";
+  struct Case { const char* dt; int cykl; const char* next; };
+  const Case cases[] = {
+    {"2026-03-28 02:30:00", 1, "2026-03-29 02:30:00"},
+    {"2026-03-27 02:30:00", 2, "2026-03-29 02:30:00"},
+    {"2026-03-26 02:30:00", 3, "2026-03-29 02:30:00"},
+    {"2026-03-22 02:30:00", 7, "2026-03-29 02:30:00"},
+    {"2026-03-15 02:30:00", 14, "2026-03-29 02:30:00"},
+    {"2026-03-29 02:30:00", 1, "2026-03-30 02:30:00"},
+    {"2027-02-28 02:30:00", -1, "2027-03-28 02:30:00"},
+    {"2026-03-28 02:30:00", -2, "2027-03-28 02:30:00"},
+    {"2026-03-29 01:55:00", -10, "2026-03-29 02:00:00"},
+    {"2026-03-29 02:55:00", -10, "2026-03-29 03:00:00"},
+    {"2026-03-29 01:45:00", -11, "2026-03-29 02:00:00"},
+    {"2026-03-29 02:30:00", -12, "2026-03-29 03:00:00"},
+    {"2026-03-29 01:00:00", -13, "2026-03-29 02:00:00"},
+    {"2026-03-29 00:30:00", -16, "2026-03-29 02:30:00"},
+    {"2026-03-28 23:30:00", -17, "2026-03-29 02:30:00"},
+    {"2026-03-28 22:15:00", -18, "2026-03-29 02:15:00"},
+    {"2026-03-28 18:45:00", -14, "2026-03-29 02:45:00"},
+    {"2026-03-28 14:30:00", -15, "2026-03-29 02:30:00"},
+    {"2026-10-24 02:30:00", 1, "2026-10-25 02:30:00"},
+    {"2026-10-23 02:30:00", 2, "2026-10-25 02:30:00"},
+    {"2026-10-22 02:30:00", 3, "2026-10-25 02:30:00"},
+    {"2026-10-18 02:30:00", 7, "2026-10-25 02:30:00"},
+    {"2026-10-11 02:30:00", 14, "2026-10-25 02:30:00"},
+    {"2026-09-25 02:30:00", -1, "2026-10-25 02:30:00"},
+    {"2025-10-25 02:30:00", -2, "2026-10-25 02:30:00"},
+    {"2026-10-25 02:55:00", -10, "2026-10-25 03:00:00"},
+    {"2026-10-25 02:45:00", -11, "2026-10-25 03:00:00"},
+    {"2026-10-25 02:30:00", -12, "2026-10-25 03:00:00"},
+    {"2026-10-25 02:00:00", -13, "2026-10-25 03:00:00"},
+    {"2026-10-25 01:30:00", -16, "2026-10-25 03:30:00"},
+    {"2026-10-24 23:30:00", -17, "2026-10-25 02:30:00"},
+    {"2026-10-24 22:15:00", -18, "2026-10-25 02:15:00"},
+    {"2026-10-24 18:45:00", -14, "2026-10-25 02:45:00"},
+    {"2026-10-24 14:30:00", -15, "2026-10-25 02:30:00"},
+  };
+  for (const Case& c : cases) {
+    const QString dt = QString::fromLatin1(c.dt);
+    const QString next = QString::fromLatin1(c.next);
+    EXPECT_EQ(THarmonogram::NastepnyTermin(dt, c.cykl).value_or(QString()), next) << c.dt << " " << c.cykl;
+    const std::optional<QDateTime> odczytany = TDataTekst::Odczytaj(dt);
+    ASSERT_TRUE(odczytany.has_value()) << c.dt;
+    const std::optional<QDateTime> nastepny = THarmonogram::NastepnyTermin(*odczytany, c.cykl);
+    ASSERT_TRUE(nastepny.has_value()) << c.dt << " " << c.cykl;
+    EXPECT_EQ(TDataTekst::Tekst(*nastepny), next) << c.dt << " " << c.cykl;
+  }
+}
+
+TEST(Harmonogram, FirstPlannedTimeNotInThePast)
+{
+  struct Case { const char* dt; int cykl; const char* teraz; const char* wynik; };
+  const Case cases[] = {
+    {"2026-06-08 10:00:00", 1, "2026-06-10 12:00:00", "2026-06-11 10:00:00"},
+    {"2026-06-08 10:00:00", 1, "2026-06-10 10:00:00", "2026-06-10 10:00:00"},  // now itself is not past
+    {"2026-06-12 10:00:00", 1, "2026-06-10 12:00:00", "2026-06-12 10:00:00"},  // already ahead
+    {"2026-06-08 10:00:00", 7, "2026-06-10 12:00:00", "2026-06-15 10:00:00"},
+    {"2026-06-08 10:02:00", -10, "2026-06-10 12:00:00", "2026-06-10 12:02:00"},
+    {"2016-06-08 10:02:00", -10, "2026-06-10 12:00:01", "2026-06-10 12:02:00"},  // ten years of steps
+    {"2026-03-29 00:15:00", -13, "2026-03-29 04:00:00", "2026-03-29 04:15:00"},  // clock hours, not real ones
+    {"2026-01-31 10:00:00", -1, "2026-04-01 00:00:00", "2026-04-28 10:00:00"},  // the clamped day carries on
+    {"2024-02-29 10:00:00", -2, "2026-06-10 12:00:00", "2027-02-28 10:00:00"},
+  };
+  for (const Case& c : cases) {
+    const auto wynik = THarmonogram::PierwszyNieminiony(*TDataTekst::Odczytaj(QString::fromLatin1(c.dt)), c.cykl,
+                                                        *TDataTekst::Odczytaj(QString::fromLatin1(c.teraz)));
+    ASSERT_TRUE(wynik.has_value()) << c.dt << " " << c.cykl;
+    EXPECT_EQ(TDataTekst::Tekst(*wynik), QString::fromLatin1(c.wynik)) << c.dt << " " << c.cykl;
+  }
+  for (int cykl : {0, 4})
+    EXPECT_FALSE(THarmonogram::PierwszyNieminiony(QDateTime(QDate(2026, 1, 1), QTime(0, 0)), cykl,
+                                                  TZegar::Teraz()).has_value()) << cykl;
+}
+
+TEST(Zegar, TestReadingAndTheRealClock)
+{
+  TZegar::UstawDlaTestow(QDateTime(QDate(2026, 3, 29), QTime(2, 30), QTimeZone::utc()));
+  EXPECT_EQ(TDataTekst::Tekst(TZegar::Teraz()), QStringLiteral("2026-03-29 02:30:00"));
+  TZegar::UstawDlaTestow(QDateTime());
+  const QDateTime lokalny = QDateTime::currentDateTime();
+  EXPECT_LE(qAbs(TZegar::Teraz().secsTo(TZegar::Naiwny(lokalny))), 2);
+  EXPECT_EQ(TZegar::Teraz().offsetFromUtc(), 0);
+}
+
 TEST(DataTekst, BothFormsParseAndOrderInTheDueQuery)
 {
   EXPECT_EQ(TDataTekst::Tekst(*TDataTekst::Odczytaj(QStringLiteral("05-01-2016 08:00:00"))), QStringLiteral("2016-01-05 08:00:00"));
@@ -113,6 +216,33 @@ TEST(Rekord, FolderSafeName)
   EXPECT_EQ(TRekordZadania::NazwaBezpieczna(QStringLiteral("Kopia dysku C: (pełna)")), QStringLiteral("Kopia_dysku_C___pe_na_"));
   EXPECT_EQ(TRekordZadania::NazwaBezpieczna(QStringLiteral("a-b_C9.zip/../x")), QStringLiteral("a-b_C9_zip____x"));
   EXPECT_EQ(TRekordZadania::NazwaBezpieczna(QString()), QString());
+}
+
+// The row builder keeps a planned time inside the skipped spring hour as written.
+TEST(Rekord, RowBuilderKeepsWallClockDateTimes)
+{
+  QTemporaryDir dir;
+  TBinDatabase db(QStringLiteral("SQLite"), {}, {}, {}, dir.filePath(QStringLiteral("data.db")));
+  db.AlterTable(QString::fromLatin1(TRekordZadania::TABELA), QString::fromLatin1(TRekordZadania::SCHEMAT));
+  for (const char* dt : {"2026-03-29 02:30:00", "2026-03-29 02:00:00", "2026-10-25 02:30:00", "2026-03-29 03:00:00"}) {
+    auto row = db.InsertUpdateRow(QString::fromLatin1(TRekordZadania::TABELA));
+    row->Add(QStringLiteral("dt"), QStringLiteral("datetime"), QStringLiteral("datetime"), QString::fromLatin1(dt));
+    const qint64 id = row->Execute();
+    EXPECT_EQ(db.GetValue(QStringLiteral("select dt from dkt_backups where id=%1").arg(id)), QString::fromLatin1(dt));
+    auto update = db.InsertUpdateRow(QString::fromLatin1(TRekordZadania::TABELA));
+    update->Add(QStringLiteral("dts"), QStringLiteral("datetime"), QStringLiteral("datetime"), QString::fromLatin1(dt));
+    update->Execute(QString::number(id));
+    EXPECT_EQ(db.GetValue(QStringLiteral("select dts from dkt_backups where id=%1").arg(id)), QString::fromLatin1(dt));
+  }
+}
+
+TEST(Rekord, ColumnLengthsFromTheSchema)
+{
+  struct Case { const char* kolumna; int dlugosc; };
+  const Case cases[] = {{"nazwa", 200}, {"zrodlo", 250}, {"cel", 250}, {"serror", 250}, {"statusurl", 250},
+                        {"pomin", 250}, {"czas_waznosci", 20}, {"ids", 50}, {"dt", 0}, {"kodbat", 0}, {"brak", 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(TRekordZadania::DlugoscPola(QString::fromLatin1(c.kolumna)), c.dlugosc) << c.kolumna;
 }
 
 TEST(Rekord, ReadsRowsWrittenByTheRowBuilder)

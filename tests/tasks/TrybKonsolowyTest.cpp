@@ -182,6 +182,28 @@ private slots:
         QVERIFY(w.Bledy.isEmpty());
     }
 
+    // Tasks the schedule passes over are named on standard error with a failing exit code: a
+    // run skipped beyond the tolerance (once, as its time moves on), a one-off task beyond it
+    // and a time that cannot be read (on every pass, as they stay).
+    void pominieteZadaniaSaZglaszane()
+    {
+        const QString dawno = TDataTekst::Tekst(QDateTime::currentDateTime().addDays(-2));
+        Wstaw(QStringLiteral("('$ID', 'dzienny', '%1', 1, 3, 0, '', ''), ('$ID', 'jednorazowy', '%1', 0, 3, 0, '', ''), "
+                             "('$ID', 'zly', 'jutro', 1, 3, 0, '', '')")
+                  .arg(dawno));
+        TWynik w = Uruchom({"--run-due"});
+        QCOMPARE(w.Kod, 1);
+        QVERIFY(w.Wyjscie.contains("Wykonane zadania: 0"));
+        QVERIFY2(w.Bledy.contains("1 dzienny: Pominięto: termin " + dawno + " minął poza tolerancją (3 h)\n"),
+                 qPrintable(w.Bledy));
+        QVERIFY(w.Bledy.contains("2 jednorazowy: termin " + dawno + " minął poza tolerancją (3 h)"));
+        QVERIFY(w.Bledy.contains("3 zly: nieczytelny termin „jutro”"));
+        w = Uruchom({"--run-due"});
+        QCOMPARE(w.Kod, 1);
+        QVERIFY2(!w.Bledy.contains("dzienny") && w.Bledy.contains("2 jednorazowy") && w.Bledy.contains("3 zly"),
+                 qPrintable(w.Bledy));
+    }
+
     // Settings that cannot be read (here config.ini is a folder) stop the passes: the
     // defaults could prune archives the user's own limit keeps. Reading commands still work.
     void nieczytelneUstawieniaWstrzymujaZadania()
@@ -219,8 +241,10 @@ private slots:
             QVERIFY(zajety.open(QIODevice::WriteOnly));
         }
         const TWynik w = Uruchom({"--run-due"}, tmp);
-        QCOMPARE(w.Kod, 0);
+        // Tolerance 0 was read: the one-off task is beyond it, not run, and named.
+        QCOMPARE(w.Kod, 1);
         QVERIFY(w.Wyjscie.contains("Wykonane zadania: 0"));
+        QVERIFY2(w.Bledy.contains("1 godzina temu: termin ") && w.Bledy.contains("tolerancją (0 h)"), qPrintable(w.Bledy));
         QFile f(ini);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), tresc);

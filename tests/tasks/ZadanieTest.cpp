@@ -6,6 +6,8 @@
 #include "tasks/Zadanie.h"
 #include "tasks/ZadaniaFolderow.h"
 #include "tasks/record/DataTekst.h"
+#include "tasks/record/Kody.h"
+#include "tasks/record/Zegar.h"
 
 #include "SerwerHttp.h"
 
@@ -21,8 +23,21 @@
 #include <QUrlQuery>
 
 #include <memory>
+#include <time.h>
 
 namespace {
+
+// Schedules are checked in a zone with daylight saving, set before anything reads the zone.
+const bool StrefaWarszawy = [] {
+    qputenv("TZ", "Europe/Warsaw");
+    tzset();
+    return true;
+}();
+
+QDateTime Naiwny(const char *tekst)
+{
+    return *TDataTekst::Odczytaj(QString::fromLatin1(tekst));
+}
 
 // Records what the runner asked of its host; may be called from the runner thread.
 class TGospodarzTestowy : public TGospodarzZadania
@@ -153,6 +168,7 @@ private slots:
 
     void cleanup()
     {
+        TZegar::UstawDlaTestow(QDateTime());
         fApp.reset();
         fFolder.reset();
     }
@@ -170,7 +186,9 @@ private slots:
         const qint64 wykonany = Dodaj({"wykonany", Czas(-60), 0, 3, {}, {}, {}, 2});
         const qint64 pominiety = Dodaj({"pominiety", Czas(-60), 0, 3, {}, {}, {}, 4});
 
-        auto z = Przebieg();
+        TParametryZadania p;
+        p.OpcZalegle = TKody::ZALEGLE_NIE_ZMIENIAJ;
+        auto z = Przebieg(QString(), p);
         QCOMPARE(z->BladPrzebiegu(), QString());
         QCOMPARE(z->WykonaneZadania(), 4);
 
@@ -279,8 +297,190 @@ private slots:
         QCOMPARE(z->BladPrzebiegu(), QString());
         QCOMPARE(z->WykonaneZadania(), 2);
         QCOMPARE(Pole(zly, "status"), QString("0"));
+        QCOMPARE(z->Zalegle().size(), 1);
+        QCOMPARE(z->Zalegle().first().Id, zly);
+        QVERIFY(z->Zalegle().first().Blad.contains("0000-00-00 zz"));
         QCOMPARE(Historia(dzienPierwszy).size(), 1);
         QCOMPARE(Historia(dobry).size(), 1);
+    }
+
+    // The due test and the run stamp on the wall clock across both daylight-saving nights.
+    void czasZegarowy_data()
+    {
+        QTest::addColumn<QString>("dt");
+        QTest::addColumn<int>("cykl");
+        QTest::addColumn<QString>("teraz");
+        QTest::addColumn<bool>("wykonane");
+        QTest::addColumn<QString>("nowyDt");
+        QTest::newRow("wiosna: termin w pominiętej godzinie, zegar 03:00")
+            << "2026-03-29 02:30:00" << 1 << "2026-03-29 03:00:00" << true << "2026-03-30 02:30:00";
+        QTest::newRow("wiosna: przed pominiętą godziną")
+            << "2026-03-29 02:30:00" << 1 << "2026-03-29 01:59:59" << false << "2026-03-29 02:30:00";
+        QTest::newRow("wiosna: co 5 minut wchodzi w pominiętą godzinę")
+            << "2026-03-29 01:55:00" << -10 << "2026-03-29 03:00:00" << true << "2026-03-29 02:00:00";
+        QTest::newRow("wiosna: co godzinę z 02:00")
+            << "2026-03-29 02:00:00" << -13 << "2026-03-29 03:00:00" << true << "2026-03-29 03:00:00";
+        QTest::newRow("wiosna: tolerancja 3 h zegara (2 h rzeczywiste)")
+            << "2026-03-29 01:30:00" << 0 << "2026-03-29 04:30:00" << true << "2026-03-29 01:30:00";
+        QTest::newRow("wiosna: sekundę poza tolerancją")
+            << "2026-03-29 01:29:59" << 0 << "2026-03-29 04:30:00" << false << "2026-03-29 01:29:59";
+        QTest::newRow("jesień: 02:30 o czasie")
+            << "2026-10-25 02:30:00" << 1 << "2026-10-25 02:30:00" << true << "2026-10-26 02:30:00";
+        QTest::newRow("jesień: tolerancja 3 h zegara (4 h rzeczywiste)")
+            << "2026-10-25 01:30:00" << 0 << "2026-10-25 04:30:00" << true << "2026-10-25 01:30:00";
+        QTest::newRow("jesień: sekundę poza tolerancją")
+            << "2026-10-25 01:29:59" << 0 << "2026-10-25 04:30:00" << false << "2026-10-25 01:29:59";
+    }
+
+    void czasZegarowy()
+    {
+        QFETCH(QString, dt);
+        QFETCH(int, cykl);
+        QFETCH(QString, teraz);
+        QFETCH(bool, wykonane);
+        QFETCH(QString, nowyDt);
+        QVERIFY(StrefaWarszawy);
+        TZegar::UstawDlaTestow(*TDataTekst::Odczytaj(teraz));
+        const qint64 id = Dodaj({"zegar", dt, cykl});
+        TParametryZadania p;
+        p.OpcZalegle = TKody::ZALEGLE_NIE_ZMIENIAJ;
+        auto z = Przebieg(QString(), p);
+        QCOMPARE(z->WykonaneZadania(), wykonane ? 1 : 0);
+        QCOMPARE(Pole(id, "dt"), nowyDt);
+        QCOMPARE(Historia(id), wykonane ? QStringList{teraz + "|0|"} : QStringList());
+        QCOMPARE(Pole(id, "dts"), wykonane ? teraz : QString());
+    }
+
+    // The repeated autumn hour runs nothing a second time.
+    void jesiennaGodzinaBezPowtorek()
+    {
+        const qint64 dzienny = Dodaj({"dzienny", "2026-10-25 02:30:00", 1});
+        const qint64 co5 = Dodaj({"co5", "2026-10-25 02:50:00", -10});
+        for (const char *teraz : {"2026-10-25 02:30:00", "2026-10-25 02:55:00", "2026-10-25 02:55:00"}) {
+            TZegar::UstawDlaTestow(Naiwny(teraz));
+            QCOMPARE(Przebieg()->WykonaneZadania(), 1);
+        }
+        QCOMPARE(Pole(dzienny, "dt"), QString("2026-10-26 02:30:00"));
+        QCOMPARE(Pole(co5, "dt"), QString("2026-10-25 03:00:00"));
+        // The clock goes back from 03:00 to 02:00.
+        for (const char *teraz : {"2026-10-25 02:00:00", "2026-10-25 02:30:00", "2026-10-25 02:59:59"}) {
+            TZegar::UstawDlaTestow(Naiwny(teraz));
+            QCOMPARE(Przebieg()->WykonaneZadania(), 0);
+        }
+        QCOMPARE(Historia(dzienny).size(), 1);
+        QCOMPARE(Historia(co5).size(), 2);
+    }
+
+    // A daily and a one-off task missed by two days, under each value of the setting.
+    void zalegle_data()
+    {
+        QTest::addColumn<int>("zalegle");
+        QTest::newRow("Przesuń termin") << int(TKody::ZALEGLE_PRZESUN);
+        QTest::newRow("Wykonaj raz") << int(TKody::ZALEGLE_WYKONAJ_RAZ);
+        QTest::newRow("Nie zmieniaj") << int(TKody::ZALEGLE_NIE_ZMIENIAJ);
+    }
+
+    void zalegle()
+    {
+        QFETCH(int, zalegle);
+        const QString teraz = "2026-06-10 12:00:00";
+        const QString pominiecie = "Pominięto: termin 2026-06-08 10:00:00 minął poza tolerancją (3 h)";
+        TZegar::UstawDlaTestow(*TDataTekst::Odczytaj(teraz));
+        const qint64 dzienny = Dodaj({"dzienny", "2026-06-08 10:00:00", 1});
+        const qint64 jednorazowy = Dodaj({"jednorazowy", "2026-06-08 10:00:00", 0});
+        const qint64 biezacy = Dodaj({"bieżący", "2026-06-10 11:00:00", 0});
+        TParametryZadania p;
+        p.OpcZalegle = zalegle;
+
+        auto z = Przebieg(QString(), p);
+        QCOMPARE(z->BladPrzebiegu(), QString());
+        QCOMPARE(Historia(biezacy), QStringList{teraz + "|0|"});
+        QStringList pominiete;
+        for (const TNiepowodzenie &n : z->Niepowodzenia())
+            pominiete << QStringLiteral("%1|%2|%3").arg(n.Id).arg(n.Pominiety).arg(n.Blad);
+        QStringList zalegleZadania;
+        for (const TNiepowodzenie &n : z->Zalegle())
+            zalegleZadania << QString::number(n.Id);
+
+        switch (zalegle) {
+        case TKody::ZALEGLE_PRZESUN:
+            QCOMPARE(z->WykonaneZadania(), 1);
+            QCOMPARE(Pole(dzienny, "dt"), QString("2026-06-11 10:00:00"));
+            QCOMPARE(Pole(dzienny, "status"), QString("0"));
+            QCOMPARE(Pole(dzienny, "serror"), pominiecie);
+            QCOMPARE(Pole(dzienny, "dtk"), teraz);
+            QVERIFY(Pole(dzienny, "dts").isEmpty());
+            QCOMPARE(Historia(dzienny), QStringList{teraz + "|1|" + pominiecie});
+            QCOMPARE(pominiete, QStringList{QString::number(dzienny) + "|1|" + pominiecie});
+            // A one-off task has no later time to move to.
+            QCOMPARE(Pole(jednorazowy, "status"), QString("0"));
+            QVERIFY(Historia(jednorazowy).isEmpty());
+            QCOMPARE(zalegleZadania, QStringList{QString::number(jednorazowy)});
+            break;
+        case TKody::ZALEGLE_WYKONAJ_RAZ:
+            QCOMPARE(z->WykonaneZadania(), 3);
+            QCOMPARE(Pole(dzienny, "dt"), QString("2026-06-11 10:00:00"));
+            QCOMPARE(Pole(dzienny, "serror"), QString());
+            QCOMPARE(Historia(dzienny), QStringList{teraz + "|0|"});
+            QCOMPARE(Pole(jednorazowy, "status"), QString("2"));
+            QCOMPARE(Historia(jednorazowy), QStringList{teraz + "|0|"});
+            QVERIFY(pominiete.isEmpty());
+            QVERIFY(zalegleZadania.isEmpty());
+            break;
+        default:
+            QCOMPARE(z->WykonaneZadania(), 1);
+            QCOMPARE(Pole(dzienny, "dt"), QString("2026-06-08 10:00:00"));
+            QVERIFY(Pole(dzienny, "dtk").isEmpty());
+            QVERIFY(Historia(dzienny).isEmpty());
+            QVERIFY(Historia(jednorazowy).isEmpty());
+            QVERIFY(pominiete.isEmpty());
+            QCOMPARE(zalegleZadania, (QStringList{QString::number(dzienny), QString::number(jednorazowy)}));
+            QVERIFY(z->Zalegle().first().Blad.contains("2026-06-08 10:00:00"));
+        }
+
+        // A later pass at the same time changes nothing more.
+        const QStringList przed = Historia(dzienny) + Historia(jednorazowy);
+        QCOMPARE(Przebieg(QString(), p)->WykonaneZadania(), 0);
+        QCOMPARE(Historia(dzienny) + Historia(jednorazowy), przed);
+        // On demand the task runs whatever the setting.
+        QCOMPARE(Przebieg(QString::number(dzienny), p)->WykonaneZadania(), 1);
+    }
+
+    // What the editor says before saving a planned time that has passed.
+    void opisDatyWstecznej_data()
+    {
+        QTest::addColumn<QString>("termin");
+        QTest::addColumn<int>("cykl");
+        QTest::addColumn<int>("zalegle");
+        QTest::addColumn<QString>("opis");
+        const QString poza = "Zaplanowana data minęła dawniej niż tolerancja (3 h). ";
+        QTest::newRow("przyszły") << "2026-06-10 12:00:00" << 1 << 1 << "";
+        QTest::newRow("w tolerancji")
+            << "2026-06-10 10:00:00" << 1 << 1
+            << "Zaplanowana data już była. Zadanie zostanie wykonane natychmiast.";
+        QTest::newRow("przesuń")
+            << "2026-06-08 10:00:00" << 1 << 1
+            << poza + "Zadanie nie zostanie teraz wykonane: termin przejdzie na 2026-06-11 10:00:00, a "
+                      "pominięcie zostanie zapisane w historii.";
+        QTest::newRow("wykonaj raz")
+            << "2026-06-08 10:00:00" << 1 << 2
+            << poza + "Zadanie zostanie wykonane raz natychmiast, a następny termin to 2026-06-11 10:00:00.";
+        QTest::newRow("wykonaj raz, jednorazowe")
+            << "2026-06-08 10:00:00" << 0 << 2 << poza + "Zadanie zostanie wykonane natychmiast.";
+        const QString czeka = poza + "Zadanie nie zostanie wykonane, dopóki nie zmienisz terminu albo nie "
+                                     "wykonasz go poleceniem „Wykonaj natychmiast”.";
+        QTest::newRow("przesuń, jednorazowe") << "2026-06-08 10:00:00" << 0 << 1 << czeka;
+        QTest::newRow("nie zmieniaj") << "2026-06-08 10:00:00" << 1 << 0 << czeka;
+    }
+
+    void opisDatyWstecznej()
+    {
+        QFETCH(QString, termin);
+        QFETCH(int, cykl);
+        QFETCH(int, zalegle);
+        QFETCH(QString, opis);
+        TZegar::UstawDlaTestow(Naiwny("2026-06-10 11:59:59"));
+        QCOMPARE(TZadanie::OpisDatyWstecznej(*TDataTekst::Odczytaj(termin), cykl, 3, zalegle), opis);
     }
 
     void bladBazyKonczyPrzebiegZostawiajacStatus1()

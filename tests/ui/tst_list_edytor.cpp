@@ -2,6 +2,7 @@
 #include "Srodowisko.h"
 
 #include "tasks/record/DataTekst.h"
+#include "tasks/record/Zegar.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
 #include "ui/list/Naglowek.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimeZone>
 #include <QtTest>
 
 class TTestEdytor : public QObject
@@ -34,6 +36,8 @@ private slots:
     void celWewnatrzZrodla();
     void bezTypuIDomyslnaNazwa();
     void dataWsteczna();
+    void dlugosciPol_data();
+    void dlugosciPol();
     void rozmiarZrodla();
     void listaFolderow();
     void klawisze();
@@ -165,7 +169,7 @@ void TTestEdytor::zapis()
     WybierzTyp(r, typ);
     WybierzCykl(r, cykl);
     r.ENazwa->setText("  Zadanie " + QString::number(typ) + "  ");
-    const QDateTime termin = QDateTime::currentDateTime().addDays(2);
+    const QDateTime termin = TZegar::Teraz().addDays(2);
     r.EData->setDateTime(termin);
     r.EZrodlo->setText(zrodlo);
     (typ == 4 ? r.ECelFile : r.ECel)->setText(cel);
@@ -238,7 +242,7 @@ void TTestEdytor::wczytanie()
     TfRekord r(*S->App);
     r.Wprowadz(id);
     QCOMPARE(r.ENazwa->text(), QStringLiteral("Stare"));
-    QCOMPARE(r.EData->dateTime(), QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5)));
+    QCOMPARE(r.EData->dateTime(), QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5), QTimeZone::utc()));
     QCOMPARE(r.WybranyTyp(), typ);
     QCOMPARE(r.WybranyCykl(), -1);
     QCOMPARE(r.EZrodlo->text(), QStringLiteral("/zrodlo"));
@@ -324,7 +328,7 @@ void TTestEdytor::dataWsteczna()
 {
     TfRekord r(*S->App);
     WybierzTyp(r, 3);
-    r.EData->setDateTime(QDateTime::currentDateTime().addSecs(-3600));
+    r.EData->setDateTime(TZegar::Teraz().addSecs(-3600));
     TMessageBoxHook::DodajOdpowiedz(OdpNie);
     r.BtnOKClick();
     QCOMPARE(r.Tag(), 0);
@@ -334,11 +338,68 @@ void TTestEdytor::dataWsteczna()
         QCOMPARE(p.size(), 1);
         QCOMPARE(p[0].Title, QStringLiteral("Data wsteczna"));
         QCOMPARE(p[0].Flags, 52);
+        QVERIFY2(p[0].Text.contains("Zadanie zostanie wykonane natychmiast."), qPrintable(p[0].Text));
     }
+    // Beyond the tolerance the question says what the setting will do instead.
+    WybierzCykl(r, 1);
+    r.EData->setDateTime(TZegar::Teraz().addDays(-2));
+    TMessageBoxHook::DodajOdpowiedz(OdpNie);
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 0);
+    QVERIFY2(TMessageBoxHook::Pytania().last().Text.contains("termin przejdzie na "),
+             qPrintable(TMessageBoxHook::Pytania().last().Text));
     TMessageBoxHook::DodajOdpowiedz(OdpTak);
     r.BtnOKClick();
     QCOMPARE(r.Tag(), 1);
     QCOMPARE(S->LiczbaZadan(), qint64(1));
+}
+
+// A value longer than its column is refused with a message instead of being cut on save;
+// one of exactly the column's length is stored whole.
+void TTestEdytor::dlugosciPol_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<QString>("pole");
+    QTest::addColumn<QString>("kolumna");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("etykieta");
+    QTest::newRow("nazwa") << 0 << "ENazwa" << "nazwa" << 200 << "Nazwa";
+    QTest::newRow("źródło") << 0 << "EZrodlo" << "zrodlo" << 250 << "Katalog źródłowy";
+    QTest::newRow("cel") << 0 << "ECel" << "cel" << 250 << "Katalog docelowy";
+    QTest::newRow("pomijaj") << 0 << "EPomijaj" << "pomin" << 250 << "Pomijaj pliki lub foldery";
+    QTest::newRow("adres statusu") << 3 << "EStatusURL" << "statusurl" << 250 << "Adres URL wysłania statusu";
+    QTest::newRow("program do uruchomienia") << 4 << "ECelFile" << "cel" << 250 << "";
+}
+
+void TTestEdytor::dlugosciPol()
+{
+    QFETCH(int, typ);
+    QFETCH(QString, pole);
+    QFETCH(QString, kolumna);
+    QFETCH(int, limit);
+    QFETCH(QString, etykieta);
+    TfRekord r(*S->App);
+    WybierzTyp(r, typ);
+    r.EData->setDateTime(TZegar::Teraz().addDays(1));
+    auto *e = r.findChild<QLineEdit *>(pole);
+    QVERIFY(e);
+    const QString dlugi = "/" + QString(limit, QChar(u'ż'));
+    e->setText(dlugi);
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 0);
+    QCOMPARE(S->LiczbaZadan(), qint64(0));
+    QCOMPARE(e->text(), dlugi);
+    const auto p = TMessageBoxHook::Pytania();
+    QCOMPARE(p.size(), 1);
+    QVERIFY2(p[0].Text.contains(QStringLiteral("najwyżej %1 znaków, a ma %2").arg(limit).arg(limit + 1))
+                 && p[0].Text.contains("„" + etykieta),
+             qPrintable(p[0].Text));
+
+    e->setText(dlugi.left(limit));
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 1);
+    auto t = S->App->BinDB->GetTable("SELECT " + kolumna + " FROM dkt_backups");
+    QCOMPARE(t->GetFields(0), dlugi.left(limit));
 }
 
 void TTestEdytor::rozmiarZrodla()

@@ -11,6 +11,7 @@
 #include "ui/list/fUstawienia.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -30,6 +31,8 @@ private slots:
     void stareJawneHaslo();
     void klawiszeIZamkniecieZPaska();
     void ustawieniaZapisIAnuluj();
+    void zalegleZadania_data();
+    void zalegleZadania();
     void plikUstawienNieczytelny();
     void autostart();
 
@@ -235,6 +238,45 @@ void TTestHaslo::ustawieniaZapisIAnuluj()
     QCOMPARE(S->App->OpcLimit.load(), 0);
     QCOMPARE(S->App->OpcKatalog, QStringLiteral("/kopie"));
     QVERIFY(!S->App->OpcAutoMinimize);
+}
+
+void TTestHaslo::zalegleZadania_data()
+{
+    QTest::addColumn<QString>("wybor");
+    QTest::addColumn<int>("wartosc");
+    QTest::newRow("Przesuń termin") << "Przesuń termin" << 1;
+    QTest::newRow("Wykonaj raz") << "Wykonaj raz" << 2;
+    QTest::newRow("Nie zmieniaj") << "Nie zmieniaj" << 0;
+}
+
+void TTestHaslo::zalegleZadania()
+{
+    QFETCH(QString, wybor);
+    QFETCH(int, wartosc);
+    {
+        TfUstawienia u(*S->App);
+        QCOMPARE(u.EZalegle->currentText(), QStringLiteral("Przesuń termin"));
+        QCOMPARE(u.EZalegle->count(), 3);
+        u.EZalegle->setCurrentText(wybor);
+        u.BtnOKClick();
+    }
+    QCOMPARE(S->App->OpcZalegle.load(), wartosc);
+    QVERIFY2(Plik().contains(QStringLiteral("MissedRuns=%1").arg(wartosc)), qPrintable(Plik()));
+    S->Uruchom();
+    QCOMPARE(S->App->OpcZalegle.load(), wartosc);
+    QCOMPARE(S->App->ParametryZadania().OpcZalegle, wartosc);
+    {
+        TfUstawienia u(*S->App);
+        QCOMPARE(u.EZalegle->currentText(), wybor);
+    }
+    // A value this version does not know takes the default.
+    {
+        TIniFile ini(S->App->SciezkaUstawien(), QString());
+        ini.WriteInteger("Ustawienia", "MissedRuns", 7);
+        QVERIFY(ini.ZapiszPlik());
+    }
+    S->Uruchom();
+    QCOMPARE(S->App->OpcZalegle.load(), 1);
 }
 
 void TTestHaslo::plikUstawienNieczytelny()

@@ -82,6 +82,11 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
     OpcKatalog = TUstawienia::Czytaj(ini, TUstawienia::DefaultPath);
     OpcTolerancja = TUstawienia::Czytaj(ini, TUstawienia::Tolerance);
     OpcLimit = TUstawienia::Czytaj(ini, TUstawienia::Limit);
+    // An unknown value takes the default rather than leaving missed tasks unnoticed.
+    const int zalegle = TUstawienia::Czytaj(ini, TUstawienia::MissedRuns);
+    OpcZalegle = zalegle >= TKody::ZALEGLE_NIE_ZMIENIAJ && zalegle <= TKody::ZALEGLE_WYKONAJ_RAZ
+                     ? zalegle
+                     : TUstawienia::MissedRuns.Domyslna;
     OpcHasloUstawione = TUstawienia::Czytaj(ini, TUstawienia::Password);
     OpcFromFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderSrc);
     OpcToFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderDst);
@@ -155,5 +160,6 @@ TParametryZadania TAplikacja::ParametryZadania() const
     p.IDSYSTEMU = IDSYSTEMU;
     p.OpcTolerancja = OpcTolerancja.load();
     p.OpcLimit = OpcLimit.load();
+    p.OpcZalegle = OpcZalegle.load();
     return p;
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "tasks/Zadanie.h"
+#include "tasks/record/Kody.h"
 
 class TBinDatabase;
 class TIniFile;
@@ -30,6 +31,7 @@ public:
     QString OpcKatalog;
     std::atomic<int> OpcTolerancja{3};
     std::atomic<int> OpcLimit{30};
+    std::atomic<int> OpcZalegle{TKody::ZALEGLE_PRZESUN};
     QString OpcHasloUstawione;
     QString OpcHasloWprowadzone;
     QString OpcFromFolder;

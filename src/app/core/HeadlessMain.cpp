@@ -12,6 +12,7 @@
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
+#include "tasks/record/Zegar.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -64,7 +65,7 @@ int Lista(TAplikacja &a)
     for (; !T->Eof(); T->Next()) {
         const TRekordZadania r = TRekordZadania::Wczytaj(*T);
         Wypisz(stdout, QStringList{QString::number(r.id), r.nazwa, r.dt,
-                                   TCzasPozostaly::Tekst(r.dt, QDateTime::currentDateTime()),
+                                   TCzasPozostaly::Tekst(r.dt, TZegar::Teraz()),
                                    TKody::CyklNazwa(r.cykl), NazwaTypu(r.typ), TKody::StatusNazwa(r.status)}
                            .join(QLatin1Char('\t')));
     }
@@ -133,8 +134,16 @@ int Wykonaj(TAplikacja &a, const QString &id)
         zadanie.UruchomNaZadanie(id);
     zadanie.wait();
     Wypisz(stdout, QStringLiteral("Wykonane zadania: %1").arg(zadanie.WykonaneZadania()));
+    // Tasks the schedule passed over (a skipped run, a time beyond the tolerance left as it is,
+    // an unreadable time) are named too: otherwise a cron job sees success while they wait.
+    QStringList pominiete;
+    for (const TNiepowodzenie &n : zadanie.Niepowodzenia())
+        if (n.Pominiety)
+            pominiete << QStringLiteral("%1 %2: %3").arg(n.Id).arg(n.Nazwa, n.Blad);
+    for (const TNiepowodzenie &n : zadanie.Zalegle())
+        pominiete << QStringLiteral("%1 %2: %3").arg(n.Id).arg(n.Nazwa, n.Blad);
     int kod = Sukces;
-    for (const QString &blad : niezakonczone + zadanie.BledyZadan()) {
+    for (const QString &blad : niezakonczone + zadanie.BledyZadan() + pominiete) {
         Wypisz(stderr, blad);
         kod = Porazka;
     }

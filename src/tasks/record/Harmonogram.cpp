@@ -2,6 +2,7 @@
 
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
+#include "tasks/record/Zegar.h"
 
 #include <QTimeZone>
 
@@ -63,10 +64,27 @@ static std::optional<QDateTime> NastepnyNaiwny(const QDate& Data, const QTime& C
 
 std::optional<QDateTime> THarmonogram::NastepnyTermin(const QDateTime& Dt, int Cykl)
 {
-  const std::optional<QDateTime> next = NastepnyNaiwny(Dt.date(), Dt.time(), Cykl);
-  if (!next)
+  return NastepnyNaiwny(Dt.date(), Dt.time(), Cykl);
+}
+
+std::optional<QDateTime> THarmonogram::PierwszyNieminiony(const QDateTime& Dt, int Cykl, const QDateTime& Teraz)
+{
+  const QDateTime teraz = TZegar::Naiwny(Teraz);
+  QDateTime dt = TZegar::Naiwny(Dt);
+  if (!Powtarzany(Cykl) || !dt.isValid() || !teraz.isValid())
     return std::nullopt;
-  return QDateTime(next->date(), next->time());
+  if (dt >= teraz)
+    return dt;
+  // Fixed steps jump straight to the last step before now: a 5-minute task years behind would
+  // otherwise take a million steps.
+  if (const qint64 krok = Sekundy(Cykl); krok > 0) {
+    const qint64 kroki = dt.secsTo(teraz) / krok;
+    dt = dt.addSecs(kroki * krok);
+  }
+  // Month steps clamp the day and start again from the clamped one, so they are taken one by one.
+  while (dt < teraz)
+    dt = *NastepnyNaiwny(dt.date(), dt.time(), Cykl);
+  return dt;
 }
 
 std::optional<QString> THarmonogram::NastepnyTermin(const QString& Dt, int Cykl)

@@ -58,6 +58,16 @@ const std::vector<TKody::TKod>& TKody::Statusy()
   return statusy;
 }
 
+const std::vector<TKody::TKod>& TKody::Zalegle()
+{
+  static const std::vector<TKod> zalegle = {
+    {ZALEGLE_PRZESUN, QStringLiteral("Przesuń termin")},
+    {ZALEGLE_WYKONAJ_RAZ, QStringLiteral("Wykonaj raz")},
+    {ZALEGLE_NIE_ZMIENIAJ, QStringLiteral("Nie zmieniaj")},
+  };
+  return zalegle;
+}
+
 const std::vector<TKody::TCzasWaznosci>& TKody::CzasyWaznosci()
 {
   static const std::vector<TCzasWaznosci> czasy = {

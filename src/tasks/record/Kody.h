@@ -51,6 +51,12 @@ public:
     CYKL_CO_3_GODZINY = -17,
     CYKL_CO_4_GODZINY = -18,
   };
+  // What a periodic pass does with a task whose planned time lies beyond the tolerance.
+  enum : int {
+    ZALEGLE_NIE_ZMIENIAJ = 0,
+    ZALEGLE_PRZESUN = 1,
+    ZALEGLE_WYKONAJ_RAZ = 2,
+  };
 
   struct TTyp
   {
@@ -74,6 +80,8 @@ public:
   // In the order the editor offers them.
   static const std::vector<TKod>& Cykle();
   static const std::vector<TKod>& Statusy();
+  // The values of the "Zaległe zadania" setting, in the order the settings dialog offers them.
+  static const std::vector<TKod>& Zalegle();
   // In the order the editor offers them under "Nie starsze niż:".
   static const std::vector<TCzasWaznosci>& CzasyWaznosci();
 

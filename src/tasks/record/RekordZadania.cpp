@@ -2,9 +2,21 @@
 
 #include "db/BinTable.h"
 
+#include <QStringList>
+
 QString TRekordZadania::Pole(const TBinTable& T, const QString& Nazwa)
 {
   return T.FieldExists(Nazwa) ? T.GetFieldByName(Nazwa) : QString();
+}
+
+int TRekordZadania::DlugoscPola(const QString& Nazwa)
+{
+  for (const QString& kolumna : QString::fromLatin1(SCHEMAT).split(QLatin1Char('@'))) {
+    const QStringList c = kolumna.split(QLatin1Char(';'));
+    if (c.size() > 2 && c[0] == Nazwa && c[1] == QLatin1String("varchar"))
+      return c[2].toInt();
+  }
+  return 0;
 }
 
 qint64 TRekordZadania::Liczba(const QString& S)

@@ -36,6 +36,9 @@ struct TRekordZadania
   static TRekordZadania Wczytaj(const TBinTable& T);
   // Text of column Nazwa in the current row of T; empty when the result has no such column.
   static QString Pole(const TBinTable& T, const QString& Nazwa);
+  // The length of a varchar column as the schema gives it (the row builder cuts longer values);
+  // 0 for a column that is not varchar.
+  static int DlugoscPola(const QString& Nazwa);
   // Integer value of a column text: 0 when empty or not a number.
   static qint64 Liczba(const QString& S);
   // Every character other than "-", "_", digits and ASCII letters becomes "_".

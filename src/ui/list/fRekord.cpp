@@ -7,6 +7,7 @@
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordZadania.h"
+#include "tasks/record/Zegar.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/Naglowek.h"
@@ -110,7 +111,7 @@ TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : TDialogListy(parent), fAp
     if (auto *naglowek = findChild<TNaglowek *>())
         naglowek->UstawKolorStartowy(QColor(173, 216, 95));
     Strony->setCurrentWidget(StronaPodstawowe);
-    EData->setDateTime(QDateTime::currentDateTime().addSecs(900));
+    EData->setDateTime(TZegar::Teraz().addSecs(900));
     ECykl->setCurrentIndex(0);
     ETyp->setCurrentIndex(-1);
     EOlderThan->setCurrentIndex(-1);
@@ -143,6 +144,9 @@ void TfRekord::ZbudujStronePodstawowe()
     EData = new QDateTimeEdit(StronaPodstawowe);
     EData->setObjectName(QStringLiteral("EData"));
     EData->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The planned time is a wall-clock value: held as UTC so that no daylight-saving rule
+    // moves it or refuses a time in the skipped spring hour.
+    EData->setTimeSpec(Qt::UTC);
     EData->setCalendarPopup(true);
     // The program's default locale is C for its number and date texts; the calendar speaks Polish.
     EData->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
@@ -514,6 +518,46 @@ QString TfRekord::ZrodloLista() const
     return wiersze.join(KodowanieWierszy).trimmed();
 }
 
+// A value longer than its column would be cut by the row builder without a word, and a cut
+// address or path runs a different request or folder than the one typed.
+bool TfRekord::SprawdzDlugosci()
+{
+    auto bezDwukropka = [](const QString &t) {
+        QString s = t.trimmed();
+        if (s.endsWith(QLatin1Char(':')))
+            s.chop(1);
+        return s;
+    };
+    QLineEdit *cel = PoleCelFilePokazane() ? ECelFile : ECel;
+    const struct {
+        QLineEdit *Pole;
+        const char *Kolumna;
+        QString Nazwa;
+    } pola[] = {
+        {ENazwa, "nazwa", QStringLiteral("Nazwa")},
+        {EZrodlo, "zrodlo", bezDwukropka(LZrodlo->text())},
+        {EPomijaj, "pomin", QStringLiteral("Pomijaj pliki lub foldery")},
+        {cel, "cel", bezDwukropka((cel == ECelFile ? LCelFile : LCel)->text())},
+        {EStatusURL, "statusurl", QStringLiteral("Adres URL wysłania statusu")},
+    };
+    for (const auto &p : pola) {
+        const int limit = TRekordZadania::DlugoscPola(QString::fromLatin1(p.Kolumna));
+        const qsizetype dlugosc = p.Pole->text().trimmed().size();
+        if (limit > 0 && dlugosc > limit) {
+            Komunikat(QStringLiteral("Pole „%1” może mieć najwyżej %2 znaków, a ma %3. Skróć je: dłuższa "
+                                     "wartość nie zmieści się w bazie zadań.")
+                          .arg(p.Nazwa)
+                          .arg(limit)
+                          .arg(dlugosc));
+            Strony->setCurrentWidget(StronaPodstawowe);
+            p.Pole->setFocus();
+            p.Pole->setCursorPosition(limit);
+            return false;
+        }
+    }
+    return true;
+}
+
 void TfRekord::BtnOKClick()
 {
     if (!fApp.BinDB)
@@ -528,11 +572,13 @@ void TfRekord::BtnOKClick()
     }
     if (ENazwa->text().trimmed().isEmpty())
         ENazwa->setText(TKody::TypNazwaEdytora(typ) + QStringLiteral(" - ") + ECykl->currentText());
-    if (QDateTime::currentDateTime() > EData->dateTime()) {
-        const int odp = BinMessageBox(
-            QStringLiteral("Zaplanowana data już była. Zadanie zostanie wykonane natychmiast. "
-                           "Jesteś pewien?"),
-            QStringLiteral("Uwaga"), 52, QStringLiteral("Data wsteczna"), true, false);
+    if (!SprawdzDlugosci())
+        return;
+    const QString wsteczna = TZadanie::OpisDatyWstecznej(EData->dateTime(), WybranyCykl(),
+                                                         fApp.OpcTolerancja.load(), fApp.OpcZalegle.load());
+    if (!wsteczna.isEmpty()) {
+        const int odp = BinMessageBox(wsteczna + QStringLiteral(" Jesteś pewien?"), QStringLiteral("Uwaga"), 52,
+                                      QStringLiteral("Data wsteczna"), true, false);
         if (odp == OdpNie)
             return;
     }

@@ -86,6 +86,7 @@ private:
     void Zatrzymaj();
     QString ZrodloLista() const;
     bool PoleCelFilePokazane() const;
+    bool SprawdzDlugosci();
 
     TAplikacja &fApp;
     QString fID = QStringLiteral("0");

@@ -4,12 +4,14 @@
 #include "platform/Autostart.h"
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
+#include "tasks/record/Kody.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/Dostep.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -85,6 +87,22 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
         new QLabel(QStringLiteral("godzin(y) po zadanym terminie."), TsPodstawowe));
     wierszTolerancji->addStretch(1);
     u1->addLayout(wierszTolerancji);
+    auto *wierszZaleglych = new QHBoxLayout;
+    EZalegle = new QComboBox(TsPodstawowe);
+    EZalegle->setObjectName(QStringLiteral("EZalegle"));
+    for (const TKody::TKod &k : TKody::Zalegle())
+        EZalegle->addItem(k.Nazwa, k.Kod);
+    EZalegle->setToolTip(QStringLiteral(
+        "Co zrobić z zadaniem, którego termin minął dawniej niż tolerancja:\n"
+        "Przesuń termin: zadanie nie jest wykonywane, termin przechodzi na najbliższy przyszły, "
+        "a pominięcie trafia do historii.\n"
+        "Wykonaj raz: zadanie jest wykonywane jeden raz, potem termin przechodzi na najbliższy "
+        "przyszły.\n"
+        "Nie zmieniaj: zadanie czeka, aż zostanie zmienione lub wykonane ręcznie."));
+    wierszZaleglych->addWidget(new QLabel(QStringLiteral("Zaległe zadania:"), TsPodstawowe));
+    wierszZaleglych->addWidget(EZalegle);
+    wierszZaleglych->addStretch(1);
+    u1->addLayout(wierszZaleglych);
     auto *linia = new QFrame(TsPodstawowe);
     linia->setFrameShape(QFrame::HLine);
     linia->setFrameShadow(QFrame::Sunken);
@@ -149,6 +167,7 @@ void TfUstawienia::FormShow()
     EKatalog->setText(fApp.OpcKatalog);
     ETolerancja->setValue(fApp.OpcTolerancja.load());
     ELimit->setValue(fApp.OpcLimit.load());
+    EZalegle->setCurrentIndex(qMax(0, EZalegle->findData(fApp.OpcZalegle.load())));
     EHaslo1->clear();
     EHaslo2->clear();
 }
@@ -169,6 +188,7 @@ void TfUstawienia::BtnOKClick()
     fApp.OpcKatalog = EKatalog->text();
     fApp.OpcTolerancja = ETolerancja->value();
     fApp.OpcLimit = ELimit->value();
+    fApp.OpcZalegle = EZalegle->currentData().toInt();
     bool zapisano = false;
     try {
         TIniFile ini(fApp.SciezkaUstawien(), QString());
@@ -176,6 +196,7 @@ void TfUstawienia::BtnOKClick()
         TUstawienia::Zapisz(ini, TUstawienia::DefaultPath, fApp.OpcKatalog);
         TUstawienia::Zapisz(ini, TUstawienia::Tolerance, fApp.OpcTolerancja.load());
         TUstawienia::Zapisz(ini, TUstawienia::Limit, fApp.OpcLimit.load());
+        TUstawienia::Zapisz(ini, TUstawienia::MissedRuns, fApp.OpcZalegle.load());
         zapisano = ini.ZapiszPlik();
     } catch (const std::exception &) {
         // An unreadable config.ini: the message below says it was not saved.

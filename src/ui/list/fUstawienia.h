@@ -3,6 +3,7 @@
 #include "ui/list/DialogListy.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -27,6 +28,7 @@ public:
     QLineEdit *EKatalog = nullptr;
     QPushButton *BtnKatalog = nullptr;
     QSpinBox *ETolerancja = nullptr;
+    QComboBox *EZalegle = nullptr;
     QSpinBox *ELimit = nullptr;
     QLineEdit *EHaslo1 = nullptr;
     QLineEdit *EHaslo2 = nullptr;
