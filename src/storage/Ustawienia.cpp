@@ -45,6 +45,8 @@ const TUstawienia::Tekst TUstawienia::DefaultPath = T(SekcjaUstawienia, "Default
 const TUstawienia::Liczba TUstawienia::Tolerance = L(SekcjaUstawienia, QStringLiteral("Tolerance"), 3);
 const TUstawienia::Liczba TUstawienia::Limit = L(SekcjaUstawienia, QStringLiteral("Limit"), 30);
 const TUstawienia::Tekst TUstawienia::Password = T(SekcjaUstawienia, "Password");
+const TUstawienia::Liczba TUstawienia::BatchTimeout = L(SekcjaUstawienia, QStringLiteral("BatchTimeout"), 60);
+const TUstawienia::Liczba TUstawienia::DbLockTimeout = L(SekcjaUstawienia, QStringLiteral("DbLockTimeout"), 10);
 
 const TUstawienia::Liczba TUstawienia::Left = L(SekcjaProgram, QStringLiteral("Left"));
 const TUstawienia::Liczba TUstawienia::Top = L(SekcjaProgram, QStringLiteral("Top"));
@@ -103,6 +105,8 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         liczba(Tolerance);
         liczba(Limit);
         tekst(Password);
+        liczba(BatchTimeout);
+        liczba(DbLockTimeout);
         liczba(Left, false);
         liczba(Top, false);
         liczba(Width, false);

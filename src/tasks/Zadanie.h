@@ -22,6 +22,7 @@ struct TParametryZadania {
     int OpcLimit = 30;      // archives kept per compression task
     long HttpPolaczenieMs = 30000;
     long HttpCaloscMs = 300000;
+    qint64 LimitKoduWsadowegoMs = 60 * 60000;  // a batch script still running then is left so; 0: no bound
 };
 
 // A task of the pass that failed, or whose planned time was missed (Pominiety).
