@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
 
 TAplikacja::TAplikacja(const QString &exePath)
@@ -82,6 +83,8 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
     OpcKatalog = TUstawienia::Czytaj(ini, TUstawienia::DefaultPath);
     OpcTolerancja = TUstawienia::Czytaj(ini, TUstawienia::Tolerance);
     OpcLimit = TUstawienia::Czytaj(ini, TUstawienia::Limit);
+    OpcBatchTimeout = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::BatchTimeout));
+    OpcDbLockTimeout = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::DbLockTimeout));
     OpcHasloUstawione = TUstawienia::Czytaj(ini, TUstawienia::Password);
     OpcFromFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderSrc);
     OpcToFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderDst);
@@ -113,6 +116,9 @@ QString TAplikacja::OtworzBaze()
         ZamknijBaze();
         return blad;
     }
+    if (CzekanieNaBaze.Ograniczone || CzekanieNaBaze.Czekam || CzekanieNaBaze.Przerwij)
+        BinDB->UstawCzekanieNaBlokade(CzekanieNaBaze.Ograniczone ? 60000LL * OpcDbLockTimeout : -1,
+                                      CzekanieNaBaze.Czekam, CzekanieNaBaze.Przerwij);
     return QString();
 }
 
@@ -155,5 +161,6 @@ TParametryZadania TAplikacja::ParametryZadania() const
     p.IDSYSTEMU = IDSYSTEMU;
     p.OpcTolerancja = OpcTolerancja.load();
     p.OpcLimit = OpcLimit.load();
+    p.LimitKoduWsadowegoMs = 60000LL * OpcBatchTimeout.load();
     return p;
 }
