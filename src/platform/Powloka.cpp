@@ -3,13 +3,12 @@
 #include "platform/Foldery.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
-
-#include <QElapsedTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -48,7 +47,7 @@ bool WygladaNaAdres(const QString &cel)
 
 constexpr qsizetype kBledyMax = 64 * 1024;
 
-// Appends what the pipe holds now (without blocking) to the kept tail of standard error.
+// Waits up to czekajMs for the script's standard error and adds what came to the kept tail.
 // False at end of file.
 bool CzytajBledy(int fd, QByteArray &bledy, int czekajMs)
 {
