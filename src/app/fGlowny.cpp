@@ -11,12 +11,14 @@
 #include "tasks/Zadanie.h"
 #include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
+#include "ui/common/MessageBoxHook.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/Dostep.h"
 #include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/update/Aktualizacje.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -582,7 +584,23 @@ void TfGlowny::StopAnimacji()
 
 void TfGlowny::PokazKomunikat(const QString &tekst)
 {
-    NaWatkuOkna([tekst] { KomunikatProsty(tekst); });
+    // Queued, not waited for: a reminder left open overnight must not hold the pass and push
+    // every later task out of its tolerance.
+    QMetaObject::invokeMethod(
+        this,
+        [this, tekst] {
+            if (fZamykanie)
+                return;
+            if (TMessageBoxHook::Przechwyc({true, tekst, Tytul, Tytul, MB_OK, false, false}, 1, nullptr))
+                return;
+            auto *box = new QMessageBox(QMessageBox::NoIcon, Tytul, tekst, QMessageBox::Ok, this);
+            box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setWindowModality(Qt::NonModal);
+            box->setObjectName(QStringLiteral("Komunikat"));
+            box->show();
+        },
+        Qt::QueuedConnection);
 }
 
 int TfGlowny::AMessageBox(const QString &Text, const QString &Caption, int Flags)

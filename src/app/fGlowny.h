@@ -100,7 +100,8 @@ public:
     TAktualizacje *Aktualizacje() const { return fAktualizacje; }
     QString TekstPanelu() const;
 
-    // Runner host: each call comes from the runner thread and returns once done.
+    // Runner host: each call comes from the runner thread and returns once done; a message
+    // returns at once and stays open without holding the runner.
     void OdswiezDrzewo() override;
     void StartAnimacji() override;
     void StopAnimacji() override;

@@ -90,6 +90,16 @@ void TBinDatabase::Call(const std::function<void(TBinDatabaseDB&)>& F, bool Catc
   CheckError();
 }
 
+void TBinDatabase::UstawCzekanieNaBlokade(qint64 LimitMs, std::function<void(const QString& Plik)> Czekam,
+                                          std::function<bool()> Przerwij)
+{
+  TBinDatabaseDB::TCzekanie c;
+  c.LimitMs = LimitMs;
+  c.Czekam = std::move(Czekam);
+  c.Przerwij = std::move(Przerwij);
+  Call([&c](TBinDatabaseDB& db) { db.SetCzekanie(std::move(c)); });
+}
+
 QString TBinDatabase::RowId(const QString& ID)
 {
   const std::optional<qint64> id = ReadWholeNumber(ID);

@@ -108,6 +108,12 @@ public:
   void LogInfo(const QString& Tabela, const QString& Typ, const QString& Dotyczy, const QString& ID_Dotyczy,
                const QString& Opis = QString());
 
+  // How statements wait while another process holds the database locked: give up after
+  // LimitMs (below 0: never) or when Przerwij answers true, and tell Czekam (with the file
+  // name) once a wait passes 10 s.
+  void UstawCzekanieNaBlokade(qint64 LimitMs, std::function<void(const QString& Plik)> Czekam,
+                              std::function<bool()> Przerwij = {});
+
   qint64 idDB() const { return fIdDB; }
   bool Connected() const { return fIdDB > 0; }
   QString LastQuery() const;

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace {
@@ -129,13 +131,36 @@ void TBinDatabaseDB::Execute(const QString& SQL)
 void TBinDatabaseDB::Run(const QString& SQL, const QByteArray* Blob)
 {
   const QByteArray text = SQL.toUtf8();
+  QElapsedTimer waiting;
+  bool told = false;
+  // Called when the database was found locked: waits 400 ms before the next try, or raises
+  // when the wait has passed its bound.
+  auto waitForLock = [&](const QString& message) {
+    if (!waiting.isValid())
+      waiting.start();
+    if (fCzekanie.Przerwij && fCzekanie.Przerwij())
+      throw TBinError(QStringLiteral("Przerwano oczekiwanie na bazę danych %1 (%2)")
+                        .arg(fBazaDanych, Quoted(QStringLiteral("Error executing SQL statement"), SQL, message)));
+    if (fCzekanie.LimitMs >= 0 && waiting.elapsed() >= fCzekanie.LimitMs)
+      throw TBinError(QStringLiteral("Baza danych %1 jest zablokowana przez inny proces; "
+                                     "zrezygnowano po %2 s oczekiwania (%3)")
+                        .arg(fBazaDanych)
+                        .arg(waiting.elapsed() / 1000)
+                        .arg(Quoted(QStringLiteral("Error executing SQL statement"), SQL, message)));
+    if (!told && fCzekanie.Czekam && waiting.elapsed() >= fCzekanie.PowiadomPoMs) {
+      told = true;
+      fCzekanie.Czekam(fBazaDanych);
+    }
+    QThread::msleep(static_cast<unsigned long>(
+      fCzekanie.LimitMs >= 0 ? std::clamp<qint64>(fCzekanie.LimitMs - waiting.elapsed(), 1, 400) : 400));
+  };
   for (;;) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(SQLiteDB, text.constData(), static_cast<int>(text.size()), &stmt, nullptr) != SQLITE_OK) {
       const QString message = QString::fromUtf8(sqlite3_errmsg(SQLiteDB));
       sqlite3_finalize(stmt);
       if (message == kLocked) {
-        QThread::msleep(400);
+        waitForLock(message);
         continue;
       }
       throw TBinError(Quoted(QStringLiteral("Error executing SQL"), SQL, message));
@@ -145,15 +170,17 @@ void TBinDatabaseDB::Run(const QString& SQL, const QByteArray* Blob)
     if (Blob)
       sqlite3_bind_blob64(stmt, 1, Blob->constData(), static_cast<sqlite3_uint64>(Blob->size()), SQLITE_STATIC);
     const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE || (rc == SQLITE_ROW && !Blob)) {
+    if (rc == SQLITE_DONE) {
       sqlite3_finalize(stmt);
       return;
     }
-    const QString message = QString::fromUtf8(sqlite3_errmsg(SQLiteDB));
+    // A statement that yields a row is a query: it is not run here ("another row available").
+    const QString message =
+      rc == SQLITE_ROW ? QString::fromUtf8(sqlite3_errstr(SQLITE_ROW)) : QString::fromUtf8(sqlite3_errmsg(SQLiteDB));
     sqlite3_finalize(stmt);
     if (message != kLocked)
       throw TBinError(Quoted(QStringLiteral("Error executing SQL statement"), SQL, message));
-    QThread::msleep(400);
+    waitForLock(message);
   }
 }
 

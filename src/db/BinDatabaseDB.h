@@ -17,6 +17,15 @@ class TBinDatabaseDB
 public:
   using TLogInfo = std::function<void(const QString& SQL, qint64 Ms)>;
 
+  // How a statement waits while another process holds the database locked.
+  struct TCzekanie
+  {
+    qint64 LimitMs = -1;          // give up (raise) after this long; below 0: wait without end
+    qint64 PowiadomPoMs = 10000;  // when Czekam is told, once per statement
+    std::function<void(const QString& Plik)> Czekam;
+    std::function<bool()> Przerwij;  // asked between tries: true ends the wait (raises)
+  };
+
   static QString NormaliseProtocol(const QString& Protokol);
 
   TBinDatabaseDB(const QString& Protokol, const QString& Serwer, const QString& Login, const QString& Pass,
@@ -78,10 +87,12 @@ public:
   int MAX_ALLOWED_PACKET() const { return fMAX_ALLOWED_PACKET; }
   bool AdminMode() const { return fAdminMode; }
   void SetLogInfo(TLogInfo F) { fLogInfo = std::move(F); }
+  void SetCzekanie(TCzekanie C) { fCzekanie = std::move(C); }
   sqlite3* Handle() const { return SQLiteDB; }
 
   // Executes one statement (prepare, step once), retrying every 400 ms while the database
-  // is locked. The primitive under every operation; raises TBinError.
+  // is locked (bounded by SetCzekanie). A statement that yields a row raises. The primitive
+  // under every operation; raises TBinError.
   void Execute(const QString& SQL);
 
 private:
@@ -107,4 +118,5 @@ private:
   bool fAdminMode = false;
   QString _PATH;
   TLogInfo fLogInfo;
+  TCzekanie fCzekanie;
 };

@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <condition_variable>
 #include <deque>
@@ -36,6 +38,8 @@ QString Tekst(const fs::path &p)
 
 QString Opis(const std::error_code &ec)
 {
+    if (ec == std::errc::filename_too_long)
+        return QStringLiteral("ścieżka za długa dla systemu plików");
     return QString::fromLocal8Bit(ec.message().c_str());
 }
 
@@ -486,8 +490,30 @@ QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &d
     return QString();
 }
 
+QString TOperacjePlikowe::ZaDlugaSciezka(const QString &sciezka)
+{
+    const QByteArray b = QFile::encodeName(sciezka);
+    qsizetype najdluzsza = 0;
+    for (const QByteArray &czesc : b.split('/'))
+        najdluzsza = std::max(najdluzsza, czesc.size());
+    if (najdluzsza > NAME_MAX)
+        return QStringLiteral("Nazwa ma %1 bajtów, a system plików przyjmuje najwyżej %2: %3")
+            .arg(najdluzsza)
+            .arg(NAME_MAX)
+            .arg(sciezka);
+    if (b.size() >= PATH_MAX)
+        return QStringLiteral("Ścieżka ma %1 bajtów, a system przyjmuje najwyżej %2: %3")
+            .arg(b.size())
+            .arg(PATH_MAX - 1)
+            .arg(sciezka);
+    return QString();
+}
+
 QString TOperacjePlikowe::UtworzFolder(const QString &folder)
 {
+    const QString zaDluga = ZaDlugaSciezka(folder);
+    if (!zaDluga.isEmpty())
+        return QStringLiteral("Nie można utworzyć folderu. ") + zaDluga;
     const fs::path p = Sciezka(folder);
     std::error_code ec;
     if (fs::create_directory(p, ec))

@@ -22,5 +22,8 @@ public:
                                                 const std::function<bool()> &przerwij = {});
     // Creates one folder level (the parent must exist; an existing folder is a failure).
     [[nodiscard]] static QString UtworzFolder(const QString &folder);
+    // Why the path cannot be created on this system (a name over 255 bytes, a path over
+    // 4095), stated before the path so it survives a cut-off display; empty when it fits.
+    [[nodiscard]] static QString ZaDlugaSciezka(const QString &sciezka);
     [[nodiscard]] static QString UsunPustyFolder(const QString &folder);
 };

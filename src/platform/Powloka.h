@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The shell's "open" verb and the batch-code runner.
 class TPowloka
 {
@@ -10,9 +12,18 @@ public:
     // Empty text on success, else why the target could not be started.
     [[nodiscard]] static QString Otworz(const QString &cel);
     // Writes `kod` (lines joined with LF, UTF-8, mode 0700) to asbac-<id>.sh in the private
-    // temp folder and starts it with /bin/sh detached in its own session, output discarded.
-    // Empty text on success, else the failure.
-    [[nodiscard]] static QString UruchomKodWsadowy(const QString &idZadania, const QString &kod);
+    // temp folder and runs it with /bin/sh in its own session (so its process group is its
+    // own), standard output discarded, and waits for it. Empty text when it ended with 0;
+    // else why not: its exit code or signal with the last line of its standard error (of
+    // which the last 64 KiB are kept), a script still running after `limitMs` (left running;
+    // 0 or less: no bound), or a stop asked by `przerwij` (polled every 100 ms), which ends
+    // the whole process group.
+    [[nodiscard]] static QString UruchomKodWsadowy(const QString &idZadania, const QString &kod,
+                                                   qint64 limitMs = 0,
+                                                   const std::function<bool()> &przerwij = {});
     // Path of the script file of a task (for tests and the report).
     static QString SciezkaSkryptu(const QString &idZadania);
+
+private:
+    static QString CzekajNaSkrypt(const QString &sciezka, qint64 limitMs, const std::function<bool()> &przerwij);
 };

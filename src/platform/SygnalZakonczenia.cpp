@@ -1,6 +1,7 @@
 #include "platform/SygnalZakonczenia.h"
 
 #include <QSocketNotifier>
+#include <QString>
 
 #include <cerrno>
 #include <csignal>
@@ -10,10 +11,14 @@
 
 namespace {
 int gPara[2] = {-1, -1};
+volatile std::sig_atomic_t gOtrzymany = 0;
+constexpr int kSygnaly[] = {SIGTERM, SIGINT, SIGHUP};
 
-extern "C" void ObsluzSygnal(int)
+extern "C" void ObsluzSygnal(int numer)
 {
-    const char b = 1;
+    if (gOtrzymany == 0)
+        gOtrzymany = numer;
+    const char b = static_cast<char>(numer);
     const int zapisane = errno;
     [[maybe_unused]] const ssize_t n = ::write(gPara[0], &b, 1);
     errno = zapisane;
@@ -36,8 +41,8 @@ TSygnalZakonczenia::TSygnalZakonczenia(QObject *parent)
     sa.sa_handler = ObsluzSygnal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
+    for (int s : kSygnaly)
+        ::sigaction(s, &sa, nullptr);
 }
 
 TSygnalZakonczenia::~TSygnalZakonczenia()
@@ -47,8 +52,8 @@ TSygnalZakonczenia::~TSygnalZakonczenia()
     struct sigaction sa = {};
     sa.sa_handler = SIG_DFL;
     sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGHUP, &sa, nullptr);
+    for (int s : kSygnaly)
+        ::sigaction(s, &sa, nullptr);
     delete fNotifier;
     fNotifier = nullptr;
     ::close(gPara[0]);
@@ -56,10 +61,29 @@ TSygnalZakonczenia::~TSygnalZakonczenia()
     gPara[0] = gPara[1] = -1;
 }
 
+int TSygnalZakonczenia::Otrzymany()
+{
+    return gOtrzymany;
+}
+
+QString TSygnalZakonczenia::Nazwa(int numer)
+{
+    switch (numer) {
+    case SIGTERM: return QStringLiteral("SIGTERM");
+    case SIGINT: return QStringLiteral("SIGINT");
+    case SIGHUP: return QStringLiteral("SIGHUP");
+    default: return QStringLiteral("SIG%1").arg(numer);
+    }
+}
+
 void TSygnalZakonczenia::Odczytaj()
 {
     char bufor[16];
-    while (::read(gPara[1], bufor, sizeof bufor) > 0) {
-    }
-    emit Zakonczenie();
+    int pierwszy = 0;
+    ssize_t n;
+    while ((n = ::read(gPara[1], bufor, sizeof bufor)) > 0)
+        if (pierwszy == 0)
+            pierwszy = static_cast<unsigned char>(bufor[0]);
+    if (pierwszy != 0)
+        emit Zakonczenie(pierwszy);
 }

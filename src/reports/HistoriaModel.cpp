@@ -10,7 +10,7 @@ QString THistoriaModel::TWiersz::Wynik() const
 {
     if (!serror.isEmpty())
         return serror;
-    return status ? QStringLiteral("Negatywny") : QStringLiteral("Pozytywny");
+    return Sukces() ? QStringLiteral("Pozytywny") : QStringLiteral("Negatywny");
 }
 
 THistoriaModel::THistoriaModel(QObject *parent)

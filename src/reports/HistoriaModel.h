@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasks/record/RekordHistorii.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVector>
@@ -23,7 +25,7 @@ public:
         // even when its error text came out empty.
         bool status = false;
         QString Wynik() const;
-        bool Sukces() const { return serror.isEmpty() && !status; }
+        bool Sukces() const { return TRekordHistorii::Sukces(status ? 1 : 0, serror); }
     };
 
     explicit THistoriaModel(QObject *parent = nullptr);

@@ -46,6 +46,8 @@ const TUstawienia::Liczba TUstawienia::Tolerance = L(SekcjaUstawienia, QStringLi
 const TUstawienia::Liczba TUstawienia::Limit = L(SekcjaUstawienia, QStringLiteral("Limit"), 30);
 const TUstawienia::Liczba TUstawienia::MissedRuns = L(SekcjaUstawienia, QStringLiteral("MissedRuns"), 1);
 const TUstawienia::Tekst TUstawienia::Password = T(SekcjaUstawienia, "Password");
+const TUstawienia::Liczba TUstawienia::BatchTimeout = L(SekcjaUstawienia, QStringLiteral("BatchTimeout"), 60);
+const TUstawienia::Liczba TUstawienia::DbLockTimeout = L(SekcjaUstawienia, QStringLiteral("DbLockTimeout"), 10);
 
 const TUstawienia::Liczba TUstawienia::Left = L(SekcjaProgram, QStringLiteral("Left"));
 const TUstawienia::Liczba TUstawienia::Top = L(SekcjaProgram, QStringLiteral("Top"));
@@ -105,6 +107,8 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         liczba(Limit);
         liczba(MissedRuns);
         tekst(Password);
+        liczba(BatchTimeout);
+        liczba(DbLockTimeout);
         liczba(Left, false);
         liczba(Top, false);
         liczba(Width, false);

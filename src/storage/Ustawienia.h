@@ -57,6 +57,8 @@ public:
     static const Liczba Limit;
     static const Liczba MissedRuns;  // "Zaległe zadania": 0 leave, 1 move on, 2 run once
     static const Tekst Password;
+    static const Liczba BatchTimeout;   // minutes a batch task is waited for; 0: no bound
+    static const Liczba DbLockTimeout;  // minutes the headless mode waits for a locked database
 
     // "Program": window state (defaults are the window's current values) and addresses
     static const Liczba Left;

@@ -26,7 +26,8 @@ public:
     virtual void StartAnimacji() = 0;
     // Stop the tray animation and show tray icon 0.
     virtual void StopAnimacji() = 0;
-    // Show the text of a message task; the window waits until the user closes it.
+    // Show the text of a message task. Returns at once, without waiting for the user: the
+    // window shows it without blocking (several may be open), the headless mode prints it.
     virtual void PokazKomunikat(const QString &tekst) = 0;
     // Enable the runner timer `Timer`.
     virtual void WlaczTimer() = 0;

@@ -9,7 +9,7 @@
 #include "tasks/record/RekordZadania.h"
 
 QString TZadaniaAkcji::Wykonaj(const TRekordZadania &r, TGospodarzZadania *host,
-                               const TOpcjeHttp &http)
+                               const TOpcjeHttp &http, qint64 limitKoduMs)
 {
     switch (r.typ) {
     case TKody::TYP_KOMUNIKAT:
@@ -19,7 +19,7 @@ QString TZadaniaAkcji::Wykonaj(const TRekordZadania &r, TGospodarzZadania *host,
     case TKody::TYP_URUCHOM:
         return TPowloka::Otworz(r.cel);
     case TKody::TYP_KOD_WSADOWY:
-        return TPowloka::UruchomKodWsadowy(QString::number(r.id), r.kodbat);
+        return TPowloka::UruchomKodWsadowy(QString::number(r.id), r.kodbat, limitKoduMs, http.Przerwij);
     case TKody::TYP_ADRES_URL:
         return WywolajAdres(TRaportStatusu::AdresZTekstu(r.zrodlo), http);
     default:

@@ -19,7 +19,9 @@ public:
         std::function<bool()> Przerwij;
     };
 
-    static QString Wykonaj(const TRekordZadania &r, TGospodarzZadania *host, const TOpcjeHttp &http);
+    // limitKoduMs bounds the wait for batch code (0: no bound); http.Przerwij also stops it.
+    static QString Wykonaj(const TRekordZadania &r, TGospodarzZadania *host, const TOpcjeHttp &http,
+                           qint64 limitKoduMs = 0);
     // HTTP GET of an address; the answer is discarded.
     static QString WywolajAdres(const QByteArray &adres, const TOpcjeHttp &http);
     static bool AkcjaSystemowa(int typ);

@@ -280,8 +280,10 @@ QString TZadanie::Praca(const TRekordZadania &r, const QString &stempel,
         case TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA: {
             TKompresja::TDane d;
             d.Typ = r.typ;
-            d.Zrodlo = TZadaniaFolderow::ZUkosnikiem(r.zrodlo);
-            d.Cel = TZadaniaFolderow::ZUkosnikiem(r.cel);
+            // As stored: the compression work trims (type 1) and adds the final "/" itself,
+            // a "/" added here would keep the blanks of a value such as " /dane ".
+            d.Zrodlo = r.zrodlo;
+            d.Cel = r.cel;
             d.ZrodloLista = r.zrodlo_lista;
             d.Pomin = r.pomin;
             d.CzasWaznosci = r.czas_waznosci;
@@ -292,7 +294,7 @@ QString TZadanie::Praca(const TRekordZadania &r, const QString &stempel,
             return TKompresja::Wykonaj(d).Blad;
         }
         default:
-            return TZadaniaAkcji::Wykonaj(r, fHost, OpcjeHttp());
+            return TZadaniaAkcji::Wykonaj(r, fHost, OpcjeHttp(), fParametry.LimitKoduWsadowegoMs);
         }
     } catch (const TBinError &) {
         throw;

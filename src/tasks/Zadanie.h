@@ -23,6 +23,7 @@ struct TParametryZadania {
     int OpcZalegle = 1;     // TKody::ZALEGLE_*: tasks beyond the tolerance
     long HttpPolaczenieMs = 30000;
     long HttpCaloscMs = 300000;
+    qint64 LimitKoduWsadowegoMs = 60 * 60000;  // a batch script still running then is left so; 0: no bound
 };
 
 // A task of the pass that failed, or whose planned time was missed (Pominiety).
@@ -36,9 +37,9 @@ struct TNiepowodzenie
 
 // The task runner: one pass over dkt_backups on a thread of its own. Create it, set
 // WykonajZadanie for an on-demand pass (or leave it empty for a periodic one), start().
-// Przerwij() stops the pass between tasks and between the files of a copy or an archive;
-// the task it cuts off is completed as failed with the reason, without its partial copy or
-// archive. The owner deletes the object after finished().
+// Przerwij() stops the pass between tasks, between the files of a copy, within an archive
+// and in a batch script (whose process group it ends); the task it cuts off is completed as
+// failed with the reason, without its partial copy or archive. The owner deletes the object after finished().
 // The destructor of a runner still running requests the stop and waits for it, so a host
 // whose calls block on the window thread must not destroy it there while it runs.
 class TZadanie : public QThread

@@ -12,6 +12,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
 #include <QSystemTrayIcon>
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -411,6 +414,44 @@ private slots:
         w->UkryjDoZasobnika();
         w->Tray->contextMenu()->actions().first()->trigger();
         QVERIFY(!w->isMinimized());
+    }
+
+    // A message task's box must not hold the pass: the call from the runner's thread returns
+    // at once, and several boxes can be open side by side without blocking the window.
+    void MessageTaskDoesNotHoldTheRunner()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        QThread *biegacz = QThread::create([&w] {
+            w->PokazKomunikat(QStringLiteral("Pierwszy"));
+            w->PokazKomunikat(QStringLiteral("Drugi"));
+        });
+        biegacz->start();
+        // The window thread does not take events here: a call waiting for it would not return.
+        QVERIFY(biegacz->wait(10000));
+        delete biegacz;
+        QTRY_COMPARE(TMessageBoxHook::Pytania().size(), 2);
+        QCOMPARE(TMessageBoxHook::Pytania().at(1).Text, QStringLiteral("Drugi"));
+        QCOMPARE(TMessageBoxHook::Pytania().at(1).Caption, QStringLiteral("Tormelin Backup"));
+
+        TMessageBoxHook::Wlacz(false);
+        w->PokazKomunikat(QStringLiteral("A"));
+        w->PokazKomunikat(QStringLiteral("B"));
+        auto otwarte = [&w] { return w->findChildren<QMessageBox *>(QStringLiteral("Komunikat")); };
+        QTRY_COMPARE(otwarte().size(), 2);
+        QStringList teksty;
+        for (QMessageBox *box : otwarte()) {
+            QVERIFY(box->isVisible());
+            QCOMPARE(box->windowModality(), Qt::NonModal);
+            QCOMPARE(box->windowTitle(), QStringLiteral("Tormelin Backup"));
+            teksty << box->text();
+        }
+        teksty.sort();
+        QCOMPARE(teksty, (QStringList{"A", "B"}));
+        for (QMessageBox *box : otwarte())
+            box->button(QMessageBox::Ok)->click();
+        QTRY_COMPARE(otwarte().size(), 0);
+        TMessageBoxHook::Wlacz(true);
     }
 
     void TrayAnimation()

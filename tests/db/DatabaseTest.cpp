@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -255,6 +256,63 @@ TEST_F(TDatabase, LockedDatabaseIsRetried)
   sqlite3_close(other);
   EXPECT_GE(waited, 800);
   EXPECT_EQ(Column(QStringLiteral("select v from l order by v")), QStringLiteral("1|2"));
+}
+
+TEST_F(TDatabase, LockWaitEndsAtItsBoundOrWhenStopped)
+{
+  fDB->ExecSQL(QStringLiteral("create table l (id INTEGER PRIMARY KEY AUTOINCREMENT, v INT)"));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(fPath.toUtf8().constData(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO l (v) VALUES (1);", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  struct TPrzypadek
+  {
+    const char* nazwa;
+    qint64 limitMs;
+    bool zatrzymaj;
+    const char* poczatek;
+  };
+  for (const TPrzypadek& p : {TPrzypadek{"bound", 600, false, "Baza danych "},
+                              TPrzypadek{"stop", -1, true, "Przerwano oczekiwanie na bazę danych "}}) {
+    SCOPED_TRACE(p.nazwa);
+    std::atomic<bool> stop{false};
+    fDB->UstawCzekanieNaBlokade(p.limitMs, nullptr, [&stop] { return stop.load(); });
+    std::thread stopper;
+    if (p.zatrzymaj)
+      stopper = std::thread([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        stop = true;
+      });
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = ErrorOf([&] { fDB->ExecSQL(QStringLiteral("insert into l (v) values (2)")); });
+    const qint64 waited = timer.elapsed();
+    if (stopper.joinable())
+      stopper.join();
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8(p.poczatek) + fPath)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("database is locked"))) << error.toStdString();
+    EXPECT_GE(waited, 550);
+    EXPECT_LT(waited, 5000);
+  }
+  sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  fDB->ExecSQL(QStringLiteral("insert into l (v) values (2)"));
+  EXPECT_EQ(Column(QStringLiteral("select v from l order by v")), QStringLiteral("1|2"));
+}
+
+// A statement that yields a row is a query, not something to execute.
+TEST_F(TDatabase, StatementYieldingRowsFails)
+{
+  fDB->ExecSQL(QStringLiteral("create table r (id INTEGER PRIMARY KEY, v INT)"));
+  fDB->ExecSQL(QStringLiteral("insert into r (v) values (1)"));
+  for (const char* sql : {"select v from r", "PRAGMA table_info(r)"}) {
+    SCOPED_TRACE(sql);
+    const QString error = ErrorOf([&] { fDB->ExecSQL(QString::fromUtf8(sql)); });
+    EXPECT_EQ(error, QStringLiteral("Error executing SQL statement \"") + QString::fromUtf8(sql) +
+                       QStringLiteral("\" : another row available"));
+    EXPECT_EQ(ErrorOf([&] { fDB->ExecSQLInline(QString::fromUtf8(sql)); }), error);
+  }
+  EXPECT_EQ(Column(QStringLiteral("select v from r")), QStringLiteral("1"));
 }
 
 TEST(Registry, ConnectionLimitAndReuse)

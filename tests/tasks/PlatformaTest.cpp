@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 
 #include <dirent.h>
@@ -336,6 +337,53 @@ private slots:
         QCOMPARE(QFileInfo(QFileInfo(skrypt).absolutePath()).permissions() & 0x0077, QFileDevice::Permissions());
         QTRY_COMPARE_WITH_TIMEOUT(Czytaj(znacznik), QByteArray("raz\nzażółć\n"), 10000);
         QVERIFY(!TPowloka::UruchomKodWsadowy("1; rm -rf /", "true").isEmpty());
+    }
+
+    void kodWsadowyCzekaNaWynik_data()
+    {
+        QTest::addColumn<QString>("kod");
+        QTest::addColumn<QString>("blad");
+        QTest::newRow("zero") << "echo do_wyjscia\necho do_bledow >&2" << "";
+        QTest::newRow("kod i ostatnia linia") << "echo pierwsza >&2\necho 'brak dysku' >&2\necho >&2\nexit 3"
+                                              << "Kod wsadowy zakończył się kodem 3: brak dysku";
+        QTest::newRow("bez wyjścia błędów") << "exit 1" << "Kod wsadowy zakończył się kodem 1";
+        QTest::newRow("sygnał") << "echo ginie >&2\nkill -KILL $$" << "Kod wsadowy zakończony sygnałem 9 (SIGKILL): ginie";
+        // Much more than is kept: the tail still holds the last line, and the script is not
+        // held up by a full pipe.
+        QTest::newRow("dużo wyjścia błędów") << "head -c 3000000 /dev/zero | tr '\\0' x >&2\necho >&2\necho koniec >&2\nexit 2"
+                                          << "Kod wsadowy zakończył się kodem 2: koniec";
+    }
+
+    void kodWsadowyCzekaNaWynik()
+    {
+        QFETCH(QString, kod);
+        QFETCH(QString, blad);
+        QCOMPARE(TPowloka::UruchomKodWsadowy("8", kod, 60000), blad);
+    }
+
+    // Past its time the script is left running and reported; a stop ends its whole group.
+    void kodWsadowyLimitCzasuIZatrzymanie()
+    {
+        QTemporaryDir t;
+        const QString znacznik = t.path() + "/po_limicie";
+        QElapsedTimer czas;
+        czas.start();
+        QCOMPARE(TPowloka::UruchomKodWsadowy("9", QStringLiteral("sleep 2\ntouch '%1'").arg(znacznik), 300),
+                 QStringLiteral("Kod wsadowy nie zakończył się w ciągu 0.3 s (BatchTimeout); działa dalej"));
+        QVERIFY(czas.elapsed() < 1500);
+        QVERIFY(!QFileInfo::exists(znacznik));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(znacznik), 10000);
+
+        const QString grupa = t.path() + "/grupa";
+        const QString kod = QStringLiteral("sleep 60 &\necho $$ > '%1.tmp'\nmv '%1.tmp' '%1'\nsleep 60").arg(grupa);
+        czas.restart();
+        QCOMPARE(TPowloka::UruchomKodWsadowy("10", kod, 0, [&] { return QFileInfo::exists(grupa); }),
+                 QStringLiteral("Kod wsadowy zatrzymano"));
+        QVERIFY(czas.elapsed() < 10000);
+        const pid_t pgid = Czytaj(grupa).trimmed().toInt();
+        QVERIFY(pgid > 1);
+        // Nothing of the group is left: the shell and the sleep it started in the background.
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(-pgid, 0) != 0 && errno == ESRCH, 5000);
     }
 
     void otwieranie()

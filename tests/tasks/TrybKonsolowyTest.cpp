@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 #include <unistd.h>
 
 #include <memory>
@@ -33,9 +35,8 @@ class TTrybKonsolowyTest : public QObject
     std::unique_ptr<QTemporaryDir> fFolder;
     QString fProgram;
 
-    TWynik Uruchom(const QStringList &argumenty, const QString &tmpdir = QString())
+    void Srodowisko(QProcess &p, const QString &tmpdir = QString())
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!tmpdir.isEmpty())
             env.insert("TMPDIR", tmpdir);
@@ -43,7 +44,10 @@ class TTrybKonsolowyTest : public QObject
         env.insert("XDG_DATA_HOME", fFolder->filePath("xdg"));
         env.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/bus");
         p.setProcessEnvironment(env);
-        p.start(fProgram, argumenty);
+    }
+
+    static TWynik Zakoncz(QProcess &p)
+    {
         TWynik w;
         if (!p.waitForFinished(60000))
             return w;
@@ -51,6 +55,22 @@ class TTrybKonsolowyTest : public QObject
         w.Wyjscie = QString::fromUtf8(p.readAllStandardOutput());
         w.Bledy = QString::fromUtf8(p.readAllStandardError());
         return w;
+    }
+
+    TWynik Uruchom(const QStringList &argumenty, const QString &tmpdir = QString())
+    {
+        QProcess p;
+        Srodowisko(p, tmpdir);
+        p.start(fProgram, argumenty);
+        return Zakoncz(p);
+    }
+
+    void ZapiszUstawienia(const QByteArray &tresc)
+    {
+        QDir().mkpath(fFolder->filePath("prog/data"));
+        QFile f(fFolder->filePath("prog/data/config.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(tresc);
     }
 
     // Rows through the same core the program uses, on the copy's database.
@@ -241,14 +261,160 @@ private slots:
             QVERIFY(zajety.open(QIODevice::WriteOnly));
         }
         const TWynik w = Uruchom({"--run-due"}, tmp);
-        // Tolerance 0 was read: the one-off task is beyond it, not run, and named.
+        // Tolerance 0 was read: the one-off task is beyond it, not run, and named; nothing ran.
         QCOMPARE(w.Kod, 1);
-        QVERIFY(w.Wyjscie.contains("Wykonane zadania: 0"));
+        QCOMPARE(w.Wyjscie, QString());
         QVERIFY2(w.Bledy.contains("1 godzina temu: termin ") && w.Bledy.contains("tolerancją (0 h)"), qPrintable(w.Bledy));
         QFile f(ini);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), tresc);
         QCOMPARE(QFileInfo(ini).lastModified(), czas);
+    }
+
+    // Cron mails whatever a job prints: a pass with nothing to do prints nothing.
+    void przebiegBezZadanMilczy()
+    {
+        Wstaw(QStringLiteral("('$ID', 'jutro', '%1', 0, 3, 0, '', '')")
+                  .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addDays(1))));
+        const TWynik w = Uruchom({"--run-due"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Wyjscie, QString());
+        QCOMPARE(w.Bledy, QString());
+    }
+
+    // A row stored as failed is a failure also without an error text.
+    void historiaNegatywnaBezTekstu()
+    {
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups_history (ids, idb, nazwa, dt, status, serror) VALUES "
+                                              "('%1', 1, 'a', '2024-01-01 10:00:00', 1, ''), "
+                                              "('%1', 1, 'b', '2024-01-02 10:00:00', 0, '')")
+                                   .arg(app.IDSYSTEMU));
+        }
+        const TWynik w = Uruchom({"--history"});
+        QCOMPARE(w.Kod, 0);
+        const QStringList linie = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linie.size(), 2);
+        QVERIFY2(linie[0].endsWith("\tb\t2024-01-02 10:00:00\tPozytywny"), qPrintable(linie[0]));
+        QVERIFY2(linie[1].endsWith("\ta\t2024-01-01 10:00:00\tNegatywny"), qPrintable(linie[1]));
+    }
+
+    // SIGTERM, SIGINT and SIGHUP stop the pass: the running task is recorded as failed with
+    // the signal's name, its batch script's processes end, and the exit code is 128 + signal.
+    void sygnalKonczyPrzebieg_data()
+    {
+        QTest::addColumn<int>("sygnal");
+        QTest::addColumn<int>("kod");
+        QTest::addColumn<QString>("nazwa");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 143 << "SIGTERM";
+        QTest::newRow("SIGINT") << int(SIGINT) << 130 << "SIGINT";
+        QTest::newRow("SIGHUP") << int(SIGHUP) << 129 << "SIGHUP";
+    }
+
+    void sygnalKonczyPrzebieg()
+    {
+        QFETCH(int, sygnal);
+        QFETCH(int, kod);
+        QFETCH(QString, nazwa);
+        const QString grupa = fFolder->filePath("grupa");
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, kodbat) VALUES "
+                                              "('%1', 'wsad', '%2', 0, 12, 0, '%3')")
+                                   .arg(app.IDSYSTEMU, TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60)),
+                                        QStringLiteral("echo $$ > %1.tmp\nmv %1.tmp %1\nsleep 60").arg(grupa)));
+        }
+        QProcess p;
+        Srodowisko(p);
+        p.start(fProgram, {"--run-due"});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grupa), 20000);
+        QVERIFY(::kill(pid_t(p.processId()), sygnal) == 0);
+        const TWynik w = Zakoncz(p);
+        QCOMPARE(w.Kod, kod);
+        QVERIFY2(w.Bledy.contains("1 wsad: Przerwano: sygnał " + nazwa), qPrintable(w.Bledy));
+        QFile f(grupa);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const pid_t pgid = f.readAll().trimmed().toInt();
+        QVERIFY(pgid > 1);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(-pgid, 0) != 0, 5000);
+        const TWynik h = Uruchom({"--history"});
+        QVERIFY2(h.Wyjscie.contains("\twsad\t") && h.Wyjscie.trimmed().endsWith("\tPrzerwano: sygnał " + nazwa),
+                 qPrintable(h.Wyjscie));
+    }
+
+    // A stop in the middle of an archive leaves no part of it behind. The source is a large
+    // sparse file, so the archive is still being written when the signal comes.
+    void sygnalPodczasKompresjiUsuwaCzesc()
+    {
+        QDir().mkpath(fFolder->filePath("zrodlo"));
+        QDir().mkpath(fFolder->filePath("arch"));
+        {
+            QFile duzy(fFolder->filePath("zrodlo/duzy.img"));
+            QVERIFY(duzy.open(QIODevice::WriteOnly));
+            QVERIFY(duzy.resize(qint64(64) << 30));
+        }
+        Wstaw(QStringLiteral("('$ID', 'archiwum', '%1', 0, 1, 0, '%2', '%3')")
+                  .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60)), fFolder->filePath("zrodlo"),
+                       fFolder->filePath("arch")));
+        QProcess p;
+        Srodowisko(p);
+        p.start(fProgram, {"--run-due"});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(fFolder->filePath("arch")).entryList({"*.zip.part*"}).isEmpty(), 20000);
+        QVERIFY(::kill(pid_t(p.processId()), SIGTERM) == 0);
+        const TWynik w = Zakoncz(p);
+        QCOMPARE(w.Kod, 143);
+        QCOMPARE(QDir(fFolder->filePath("arch")).entryList(QDir::Files), QStringList());
+        QVERIFY2(Uruchom({"--history"}).Wyjscie.contains("\tarchiwum\t"), "no history row");
+        QVERIFY(Uruchom({"--history"}).Wyjscie.trimmed().endsWith("\tPrzerwano: sygnał SIGTERM"));
+    }
+
+    // Another process holding the database locked: a scheduled pass says so after 10 s and
+    // gives up after DbLockTimeout minutes with exit code 1.
+    void bazaZablokowanaPrzezInnyProces_data()
+    {
+        QTest::addColumn<QByteArray>("ustawienia");
+        QTest::addColumn<double>("trzymajSekund");
+        QTest::addColumn<int>("kod");
+        QTest::addColumn<QString>("bledy");
+        QTest::newRow("bez czekania") << QByteArray("[Ustawienia]\r\nDbLockTimeout=0\r\n") << 30.0 << 1
+                                      << "jest zablokowana przez inny proces; zrezygnowano";
+        QTest::newRow("zwolniona po 11 s") << QByteArray() << 11.0 << 0 << "czekam na bazę danych ";
+    }
+
+    void bazaZablokowanaPrzezInnyProces()
+    {
+        QFETCH(QByteArray, ustawienia);
+        QFETCH(double, trzymajSekund);
+        QFETCH(int, kod);
+        QFETCH(QString, bledy);
+        Wstaw(QStringLiteral("('$ID', 'pusty', '%1', 0, 3, 0, '', '')")
+                  .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60))));
+        if (!ustawienia.isEmpty())
+            ZapiszUstawienia(ustawienia);
+        const QString baza = fFolder->filePath("prog/data/data.db");
+        QProcess blokada;
+        blokada.start("/usr/bin/python3",
+                      {"-c",
+                       "import sqlite3, sys, time\n"
+                       "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                       "c.execute('BEGIN IMMEDIATE')\n"
+                       "print('ok', flush=True)\n"
+                       "time.sleep(float(sys.argv[2]))\n",
+                       baza, QString::number(trzymajSekund)});
+        QVERIFY(blokada.waitForReadyRead(20000));
+        QCOMPARE(blokada.readLine().trimmed(), QByteArray("ok"));
+        const TWynik w = Uruchom({"--run-due"});
+        blokada.kill();
+        blokada.waitForFinished();
+        QCOMPARE(w.Kod, kod);
+        QVERIFY2(w.Bledy.contains(bledy) && w.Bledy.contains(baza), qPrintable(w.Bledy));
+        const TWynik lista = Uruchom({"--list"});
+        QVERIFY(lista.Wyjscie.contains(kod == 0 ? "\tWykonano" : "\tOczekuje"));
     }
 
     // The tests run as root, for whom every folder is writable: /proc stands for a program

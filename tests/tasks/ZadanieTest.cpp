@@ -25,6 +25,8 @@
 #include <memory>
 #include <time.h>
 
+#include <csignal>
+
 namespace {
 
 // Schedules are checked in a zone with daylight saving, set before anything reads the zone.
@@ -665,6 +667,93 @@ private slots:
         QCOMPARE(Pole(wsad, "serror"), QString());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(znacznik), 10000);
         QVERIFY(Pole(uruchom, "serror").contains("nie_ma.odt"));
+    }
+
+    // Batch code is waited for: its exit status becomes the task's error text, and a stop of
+    // the pass ends the script's process group.
+    void kodWsadowyKonczyZadanieZWynikiem()
+    {
+        const qint64 zly = Dodaj({"zly", Czas(-300), 0, 12, {}, {}, {}, 0, {}, "echo 'nie ma kopii' >&2\r\nexit 4\r\n"});
+        const qint64 dobry = Dodaj({"dobry", Czas(-290), 0, 12, {}, {}, {}, 0, {}, "exit 0\r\n"});
+        QCOMPARE(Przebieg()->WykonaneZadania(), 2);
+        QCOMPARE(Pole(zly, "serror"), QString("Kod wsadowy zakończył się kodem 4: nie ma kopii"));
+        QVERIFY(Historia(zly).first().endsWith("|1|Kod wsadowy zakończył się kodem 4: nie ma kopii"));
+        QCOMPARE(Pole(dobry, "serror"), QString());
+
+        const QString grupa = fFolder->filePath("grupa");
+        const qint64 dlugi = Dodaj({"dlugi", Czas(-60), 0, 12, {}, {}, {}, 0, {},
+                                    QStringLiteral("echo $$ > '%1.tmp'\nmv '%1.tmp' '%1'\nsleep 60\n").arg(grupa)});
+        TParametryZadania p;
+        p.IDSYSTEMU = fApp->IDSYSTEMU;
+        TZadanie z(Baza(), fHost, p);
+        z.UruchomNaZadanie(QString::number(dlugi));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grupa), 10000);
+        z.Przerwij(QStringLiteral("Przerwano: test"));
+        QVERIFY(z.wait(10000));
+        QCOMPARE(Pole(dlugi, "serror"), QString("Przerwano: test"));
+        const pid_t pgid = QString::fromUtf8([&] {
+                               QFile f(grupa);
+                               return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                           }())
+                               .trimmed()
+                               .toInt();
+        QVERIFY(pgid > 1);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(-pgid, 0) != 0, 5000);
+    }
+
+    // A name past the file-name limit is cut the same way every run: the archive and the
+    // dated folder are made, and pruning finds the task's older archives.
+    void dlugaNazwaZadania()
+    {
+        const QString f = fFolder->path();
+        QDir().mkpath(f + "/Zrodlo");
+        QFile plik(f + "/Zrodlo/a.txt");
+        QVERIFY(plik.open(QIODevice::WriteOnly));
+        plik.write("a");
+        plik.close();
+        QDir().mkpath(f + "/Arch");
+        QDir().mkpath(f + "/Kopie");
+        const QString nazwa = QString("Kopia ąę ").repeated(40);
+        const QString skrocona = QString("Kopia____").repeated(40).left(219);
+        QFile stare(f + "/Arch/" + skrocona + "-2016-03-01 22-00-00.zip");
+        QVERIFY(stare.open(QIODevice::WriteOnly));
+        stare.close();
+        const qint64 arch = Dodaj({nazwa, Czas(-60), 0, 1, f + "/Zrodlo", f + "/Arch"});
+        const qint64 kopia = Dodaj({nazwa, Czas(-50), 0, 0, f + "/Zrodlo", f + "/Kopie"});
+        TParametryZadania p;
+        p.OpcLimit = 1;
+        QCOMPARE(Przebieg({}, p)->WykonaneZadania(), 2);
+        QCOMPARE(Pole(arch, "serror"), QString());
+        QCOMPARE(Pole(kopia, "serror"), QString());
+        const QStringList zipy = QDir(f + "/Arch").entryList(QDir::Files);
+        QCOMPARE(zipy.size(), 1);
+        QVERIFY(zipy.first().startsWith(skrocona + "-"));
+        QVERIFY(!zipy.first().contains("2016-03-01"));
+        // With ".part" and the ZIP library's ".XXXXXX" it just fits.
+        QCOMPARE(QFile::encodeName(zipy.first()).size() + 5 + 7, 255);
+        QCOMPARE(QProcess::execute("unzip", {"-tq", f + "/Arch/" + zipy.first()}), 0);
+        const QStringList foldery = QDir(f + "/Kopie").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(foldery.size(), 1);
+        QVERIFY(foldery.first().startsWith(skrocona + "-"));
+        QVERIFY(QFileInfo::exists(f + "/Kopie/" + foldery.first() + "/Zrodlo/a.txt"));
+    }
+
+    // Blanks around the source and target of a folder compression are not part of the path.
+    void kompresjaZOdstepamiWokolFolderow()
+    {
+        const QString f = fFolder->path();
+        QDir().mkpath(f + "/Zrodlo");
+        QFile plik(f + "/Zrodlo/a.txt");
+        QVERIFY(plik.open(QIODevice::WriteOnly));
+        plik.write("a");
+        plik.close();
+        QDir().mkpath(f + "/Arch");
+        const qint64 id = Dodaj({"Odstepy", Czas(-60), 0, 1, "  " + f + "/Zrodlo  ", " " + f + "/Arch "});
+        QCOMPARE(Przebieg()->WykonaneZadania(), 1);
+        QCOMPARE(Pole(id, "serror"), QString());
+        const QStringList zipy = QDir(f + "/Arch").entryList({"Odstepy-*.zip"});
+        QCOMPARE(zipy.size(), 1);
+        QCOMPARE(QProcess::execute("unzip", {"-tq", f + "/Arch/" + zipy.first()}), 0);
     }
 
     void kompresja()

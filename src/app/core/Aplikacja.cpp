@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
 
 TAplikacja::TAplikacja(const QString &exePath)
@@ -87,6 +88,8 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
     OpcZalegle = zalegle >= TKody::ZALEGLE_NIE_ZMIENIAJ && zalegle <= TKody::ZALEGLE_WYKONAJ_RAZ
                      ? zalegle
                      : TUstawienia::MissedRuns.Domyslna;
+    OpcBatchTimeout = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::BatchTimeout));
+    OpcDbLockTimeout = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::DbLockTimeout));
     OpcHasloUstawione = TUstawienia::Czytaj(ini, TUstawienia::Password);
     OpcFromFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderSrc);
     OpcToFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderDst);
@@ -118,6 +121,9 @@ QString TAplikacja::OtworzBaze()
         ZamknijBaze();
         return blad;
     }
+    if (CzekanieNaBaze.Ograniczone || CzekanieNaBaze.Czekam || CzekanieNaBaze.Przerwij)
+        BinDB->UstawCzekanieNaBlokade(CzekanieNaBaze.Ograniczone ? 60000LL * OpcDbLockTimeout : -1,
+                                      CzekanieNaBaze.Czekam, CzekanieNaBaze.Przerwij);
     return QString();
 }
 
@@ -161,5 +167,6 @@ TParametryZadania TAplikacja::ParametryZadania() const
     p.OpcTolerancja = OpcTolerancja.load();
     p.OpcLimit = OpcLimit.load();
     p.OpcZalegle = OpcZalegle.load();
+    p.LimitKoduWsadowegoMs = 60000LL * OpcBatchTimeout.load();
     return p;
 }

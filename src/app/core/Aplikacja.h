@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 #include "tasks/Zadanie.h"
 #include "tasks/record/Kody.h"
@@ -32,6 +33,8 @@ public:
     std::atomic<int> OpcTolerancja{3};
     std::atomic<int> OpcLimit{30};
     std::atomic<int> OpcZalegle{TKody::ZALEGLE_PRZESUN};
+    std::atomic<int> OpcBatchTimeout{60};  // minutes; 0: no bound
+    int OpcDbLockTimeout = 10;             // minutes; used by the headless mode
     QString OpcHasloUstawione;
     QString OpcHasloWprowadzone;
     QString OpcFromFolder;
@@ -59,6 +62,16 @@ public:
     [[nodiscard]] QString Start();
 
     void ZamknijBaze();
+
+    // Set before Start() by the headless mode; the window program waits for a database held
+    // locked by another process without end.
+    struct TCzekanieNaBaze
+    {
+        bool Ograniczone = false;                      // give up after OpcDbLockTimeout minutes
+        std::function<void(const QString &plik)> Czekam;  // told once a wait passes 10 s
+        std::function<bool()> Przerwij;
+    };
+    TCzekanieNaBaze CzekanieNaBaze;
 
     // What a runner pass needs from here.
     TParametryZadania ParametryZadania() const;

@@ -6,6 +6,7 @@
 #include "db/BinError.h"
 #include "db/BinTable.h"
 #include "platform/JednaInstancja.h"
+#include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
 #include "tasks/Zadanie.h"
 #include "tasks/record/CzasPozostaly.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -28,6 +30,28 @@ namespace Tormelin {
 namespace {
 
 enum KodWyjscia { Sukces = 0, Porazka = 1, ZleArgumenty = 2, ProgramDziala = 3 };
+
+// The shell's convention for a process ended by a signal.
+int KodSygnalu(int sygnal)
+{
+    return 128 + sygnal;
+}
+
+// Runs the pass to its end while the signals that ask the program to end are received: the
+// first one stops the pass, which completes its running task as failed with the reason.
+// Returns the signal's number, 0 when none came.
+int CzekajNaPrzebieg(TZadanie &zadanie, TSygnalZakonczenia &sygnaly)
+{
+    QEventLoop petla;
+    QObject::connect(&zadanie, &QThread::finished, &petla, &QEventLoop::quit);
+    QObject::connect(&sygnaly, &TSygnalZakonczenia::Zakonczenie, &petla, [&zadanie](int numer) {
+        zadanie.Przerwij(QStringLiteral("Przerwano: sygnał %1").arg(TSygnalZakonczenia::Nazwa(numer)));
+    });
+    if (!zadanie.isFinished())
+        petla.exec();
+    zadanie.wait();
+    return TSygnalZakonczenia::Otrzymany();
+}
 
 void Wypisz(std::FILE *f, const QString &tekst)
 {
@@ -47,7 +71,8 @@ QString Pomoc()
         "  --history   wypisuje historię wykonań, od najnowszych\n"
         "  --info      wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU\n"
         "  --help      wypisuje ten opis\n"
-        "Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony.")
+        "Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,\n"
+        "  143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.")
         .arg(__Wersja(false));
 }
 
@@ -79,7 +104,9 @@ int Historia(TAplikacja &a)
         + QStringLiteral("' ORDER BY dt DESC, id DESC"));
     for (; !T->Eof(); T->Next()) {
         const TRekordHistorii h = TRekordHistorii::Wczytaj(*T);
-        const QString wynik = h.serror.isEmpty() ? QStringLiteral("Pozytywny") : h.serror;
+        const QString wynik = !h.serror.isEmpty() ? h.serror
+                              : h.Sukces()        ? QStringLiteral("Pozytywny")
+                                                  : QStringLiteral("Negatywny");
         Wypisz(stdout, QStringList{QString::number(h.id), h.nazwa, h.dt, wynik}.join(QLatin1Char('\t')));
     }
     return Sukces;
@@ -96,7 +123,7 @@ int Informacje(TAplikacja &a)
     return Sukces;
 }
 
-int Wykonaj(TAplikacja &a, const QString &id)
+int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly)
 {
     // With the defaults in place of the user's settings a pass could prune archives the
     // user's limit keeps, or run tasks outside the user's tolerance.
@@ -132,8 +159,10 @@ int Wykonaj(TAplikacja &a, const QString &id)
         zadanie.UruchomOkresowy();
     else
         zadanie.UruchomNaZadanie(id);
-    zadanie.wait();
-    Wypisz(stdout, QStringLiteral("Wykonane zadania: %1").arg(zadanie.WykonaneZadania()));
+    const int sygnal = CzekajNaPrzebieg(zadanie, sygnaly);
+    // Silent when nothing ran, so that cron mails only what matters.
+    if (zadanie.WykonaneZadania() > 0)
+        Wypisz(stdout, QStringLiteral("Wykonane zadania: %1").arg(zadanie.WykonaneZadania()));
     // Tasks the schedule passed over (a skipped run, a time beyond the tolerance left as it is,
     // an unreadable time) are named too: otherwise a cron job sees success while they wait.
     QStringList pominiete;
@@ -150,6 +179,10 @@ int Wykonaj(TAplikacja &a, const QString &id)
     if (!zadanie.BladPrzebiegu().isEmpty()) {
         Wypisz(stderr, zadanie.BladPrzebiegu());
         kod = Porazka;
+    }
+    if (sygnal != 0) {
+        Wypisz(stderr, QStringLiteral("Przerwano: sygnał %1").arg(TSygnalZakonczenia::Nazwa(sygnal)));
+        kod = KodSygnalu(sygnal);
     }
     return kod;
 }
@@ -189,6 +222,10 @@ int RunHeadless(int argc, char **argv)
     }
 
     const bool wykonanie = polecenie == QLatin1String("--run") || polecenie == QLatin1String("--run-due");
+    // From here on a stop request ends a pass cleanly instead of killing it mid-copy.
+    std::unique_ptr<TSygnalZakonczenia> sygnaly;
+    if (wykonanie)
+        sygnaly = std::make_unique<TSygnalZakonczenia>();
     const QString muteks = TJednaInstancja::NazwaMuteksu(QCoreApplication::applicationFilePath());
     // Two runners must never work on the same tasks: the window program holds its lock for
     // its whole life, and one headless pass at a time holds a lock of its own.
@@ -207,7 +244,19 @@ int RunHeadless(int argc, char **argv)
     }
 
     TAplikacja aplikacja(QCoreApplication::applicationFilePath());
+    if (wykonanie) {
+        // A scheduled run must not wait without end for a database another process keeps locked.
+        aplikacja.CzekanieNaBaze.Ograniczone = true;
+        aplikacja.CzekanieNaBaze.Czekam = [](const QString &plik) {
+            Wypisz(stderr, QStringLiteral("czekam na bazę danych %1: zablokowana przez inny proces").arg(plik));
+        };
+        aplikacja.CzekanieNaBaze.Przerwij = [] { return TSygnalZakonczenia::Otrzymany() != 0; };
+    }
     const QString blad = aplikacja.Start();
+    if (wykonanie && TSygnalZakonczenia::Otrzymany() != 0) {
+        Wypisz(stderr, QStringLiteral("Przerwano: sygnał %1").arg(TSygnalZakonczenia::Nazwa(TSygnalZakonczenia::Otrzymany())));
+        return KodSygnalu(TSygnalZakonczenia::Otrzymany());
+    }
     if (!blad.isEmpty()) {
         Wypisz(stderr, blad);
         return Porazka;
@@ -219,7 +268,7 @@ int RunHeadless(int argc, char **argv)
             return Lista(aplikacja);
         if (polecenie == QLatin1String("--history"))
             return Historia(aplikacja);
-        return Wykonaj(aplikacja, id);
+        return Wykonaj(aplikacja, id, *sygnaly);
     } catch (const TBinError &e) {
         Wypisz(stderr, e.Message());
     } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 #include "tasks/archive/Kompresja.h"
 
 #include "platform/DostepPliku.h"
+#include "platform/OperacjePlikowe.h"
 #include "tasks/archive/ZapisZip.h"
 
 #include <QDateTime>
@@ -177,6 +178,12 @@ struct TPraca
 
     bool Zapisz(const QString &Archiwum)
     {
+        // The ZIP library writes "<name>.XXXXXX" first and renames it.
+        const QString ZaDluga = TOperacjePlikowe::ZaDlugaSciezka(Archiwum + QStringLiteral(".part.XXXXXX"));
+        if (!ZaDluga.isEmpty()) {
+            Wynik.Blad = QStringLiteral("Nie można zapisać archiwum. ") + ZaDluga;
+            return false;
+        }
         UsunPorzucone(Archiwum);
         const std::string Docelowe = Bajty(Archiwum);
         const std::string Tymczasowe = Docelowe + ".part";

@@ -488,6 +488,15 @@ private:
 
     zip_int64_t Czytaj(std::size_t W, std::uint8_t *Bufor, zip_uint64_t Dl)
     {
+        // A stop must not wait for the end of one big file (systemd kills a slow stop).
+        fDoSprawdzenia += Dl;
+        if (fDoSprawdzenia >= (std::uint64_t(1) << 20)) {
+            fDoSprawdzenia = 0;
+            if (fPrzerwij && fPrzerwij()) {
+                fPrzerwano = true;
+                return Blad("Przerwano", ZIP_ER_INTERNAL);
+            }
+        }
         const TStan &S = fStany[W];
         if (S.Metoda == TMetoda::ZPliku) {
             const std::uint64_t Zostalo = fWpisy[W].Rozmiar - fRozmiar;
@@ -691,6 +700,7 @@ private:
     zip_error_t fBlad;
     std::string fBladOpis;
     bool fPrzerwano = false;
+    std::uint64_t fDoSprawdzenia = 0;  // bytes asked for since the last look at fPrzerwij
     std::size_t fBiezacy = static_cast<std::size_t>(-1);
     std::size_t fKawalek = 0;
     std::size_t fPozycja = 0;

@@ -19,5 +19,10 @@ struct TRekordHistorii
   int status = 0; // 0 success, 1 failure
   QString serror;
 
+  // A run succeeded only when it was stored as such and carries no error text; a row
+  // stored as failed with an empty text is a failure.
+  static bool Sukces(int Status, const QString& Serror) { return Status == 0 && Serror.isEmpty(); }
+  bool Sukces() const { return Sukces(status, serror); }
+
   static TRekordHistorii Wczytaj(const TBinTable& T);
 };

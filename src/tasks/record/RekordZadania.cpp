@@ -51,7 +51,8 @@ TRekordZadania TRekordZadania::Wczytaj(const TBinTable& T)
 
 QString TRekordZadania::NazwaBezpieczna(const QString& Nazwa)
 {
-  QString out = Nazwa;
+  // Every character becomes one ASCII byte, so characters and bytes count alike.
+  QString out = Nazwa.left(NAZWA_BEZPIECZNA_MAX);
   for (QChar& c : out) {
     const char16_t u = c.unicode();
     const bool safe = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||

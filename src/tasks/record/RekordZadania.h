@@ -42,6 +42,12 @@ struct TRekordZadania
   // Integer value of a column text: 0 when empty or not a number.
   static qint64 Liczba(const QString& S);
   // Every character other than "-", "_", digits and ASCII letters becomes "_".
+  // The longest folder-safe name: name + "-" + run stamp (19) + ".zip.part" (9) + the
+  // ".XXXXXX" of the ZIP library's temporary file (7) must fit in the 255 bytes a file name
+  // may have.
+  static constexpr int NAZWA_BEZPIECZNA_MAX = 255 - 1 - 19 - 9 - 7;
+  // The name with every character outside "-", "_", digits and ASCII letters made "_", cut
+  // to NAZWA_BEZPIECZNA_MAX (the same cut every run, so pruning finds the older archives).
   static QString NazwaBezpieczna(const QString& Nazwa);
   QString NazwaBezpieczna() const { return NazwaBezpieczna(nazwa); }
 };
