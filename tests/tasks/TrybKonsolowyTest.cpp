@@ -213,7 +213,7 @@ private slots:
                   .arg(dawno));
         TWynik w = Uruchom({"--run-due"});
         QCOMPARE(w.Kod, 1);
-        QVERIFY(w.Wyjscie.contains("Wykonane zadania: 0"));
+        QCOMPARE(w.Wyjscie, QString());
         QVERIFY2(w.Bledy.contains("1 dzienny: Pominięto: termin " + dawno + " minął poza tolerancją (3 h)\n"),
                  qPrintable(w.Bledy));
         QVERIFY(w.Bledy.contains("2 jednorazowy: termin " + dawno + " minął poza tolerancją (3 h)"));
