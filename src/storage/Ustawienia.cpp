@@ -45,6 +45,7 @@ const TUstawienia::Tekst TUstawienia::DefaultPath = T(SekcjaUstawienia, "Default
 const TUstawienia::Liczba TUstawienia::Tolerance = L(SekcjaUstawienia, QStringLiteral("Tolerance"), 3);
 const TUstawienia::Liczba TUstawienia::Limit = L(SekcjaUstawienia, QStringLiteral("Limit"), 30);
 const TUstawienia::Tekst TUstawienia::Password = T(SekcjaUstawienia, "Password");
+const TUstawienia::Flaga TUstawienia::ErrorNotices = F(SekcjaUstawienia, QStringLiteral("ErrorNotices"), true);
 
 const TUstawienia::Liczba TUstawienia::Left = L(SekcjaProgram, QStringLiteral("Left"));
 const TUstawienia::Liczba TUstawienia::Top = L(SekcjaProgram, QStringLiteral("Top"));
@@ -103,6 +104,7 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         liczba(Tolerance);
         liczba(Limit);
         tekst(Password);
+        flaga(ErrorNotices);
         liczba(Left, false);
         liczba(Top, false);
         liczba(Width, false);
