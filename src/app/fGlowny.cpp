@@ -89,6 +89,13 @@ QIcon ZOstrzezeniem(const QIcon &ikona)
     return wynik;
 }
 
+// "… i 4 inne", "… i 5 innych".
+QString IInne(int n)
+{
+    const bool inne = n == 1 || (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14));
+    return QStringLiteral("… i %1 %2").arg(n).arg(inne ? QStringLiteral("inne") : QStringLiteral("innych"));
+}
+
 QString LiniaNiepowodzenia(const TNiepowodzenie &n)
 {
     return n.Nazwa + QStringLiteral(": ") + n.Blad;
@@ -579,7 +586,7 @@ void TfGlowny::ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista)
     // One notice per pass, however many tasks failed in it.
     QString tresc = LiniaNiepowodzenia(lista.first());
     if (lista.size() > 1)
-        tresc += QStringLiteral("\n… i %1 inne").arg(lista.size() - 1);
+        tresc += QLatin1Char('\n') + IInne(int(lista.size()) - 1);
     fPowiadomienia->Pokaz(kTytulPowiadomienia, tresc, kAkcjaRaporty, QStringLiteral("Pokaż raporty"));
 }
 
@@ -593,7 +600,7 @@ QString TfGlowny::PodpowiedzTray() const
     for (int i = 0; i < qMin(n, kNazwWPodpowiedzi); ++i)
         t += QStringLiteral("\n• ") + fNiepowodzeniaTray.at(i).Nazwa;
     if (n > kNazwWPodpowiedzi)
-        t += QStringLiteral("\n… i %1 inne").arg(n - kNazwWPodpowiedzi);
+        t += QLatin1Char('\n') + IInne(n - kNazwWPodpowiedzi);
     return t;
 }
 

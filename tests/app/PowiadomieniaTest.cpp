@@ -137,6 +137,7 @@ private slots:
         QTest::addColumn<QString>("koniec");
         QTest::newRow("jedno") << 1 << true << "";
         QTest::newRow("piec w jednym przebiegu") << 5 << true << "\n… i 4 inne";
+        QTest::newRow("siedem w jednym przebiegu") << 7 << true << "\n… i 6 innych";
         QTest::newRow("powiadomienia wylaczone") << 2 << false << "";
     }
 
