@@ -115,9 +115,9 @@ int main(int argc, char **argv)
     okno.resize(1280, 720);
     // Narrower than their defaults, so the last column fits the picture.
     lista->Drzewo->header()->resizeSection(TModelZadan::kPozostalo, 105);
-    lista->Drzewo->header()->resizeSection(TModelZadan::kData, 185);
+    lista->Drzewo->header()->resizeSection(TModelZadan::kData, 200);
     lista->Drzewo->header()->resizeSection(TModelZadan::kCykl, 160);
-    lista->Drzewo->header()->resizeSection(TModelZadan::kStatus, 200);
+    lista->Drzewo->header()->resizeSection(TModelZadan::kStatus, 190);
     (void)QTest::qWaitForWindowExposed(&okno);
     lista->Drzewo->selectionModel()->select(lista->Model->index(1, 0),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
