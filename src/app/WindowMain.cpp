@@ -2,6 +2,7 @@
 
 #include "app/fGlowny.h"
 #include "platform/JednaInstancja.h"
+#include "platform/Przywolanie.h"
 #include "platform/SygnalZakonczenia.h"
 #include "ui/common/Wyglad.h"
 
@@ -37,9 +38,13 @@ int RunWindow(int argc, char **argv)
 {
     UstawFormaty();
     const QString exe = argc > 0 ? SciezkaPliku(argv[0]) : QString();
-    TJednaInstancja blokada(TJednaInstancja::NazwaMuteksu(exe));
-    if (!blokada.Zajmij())
+    const QString nazwa = TJednaInstancja::NazwaMuteksu(exe);
+    TJednaInstancja blokada(nazwa);
+    if (!blokada.Zajmij()) {
+        // The running instance shows its window; this start ends as before.
+        TPrzywolanie::Wyslij(nazwa);
         return 0;
+    }
 
     QApplication app(argc, argv);
     UstawFormaty();
@@ -62,6 +67,11 @@ int RunWindow(int argc, char **argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, okno.get(),
                      [w = okno.get()](QSessionManager &) { w->WymusZamkniecie(); });
     QObject::connect(&sygnaly, &TSygnalZakonczenia::Zakonczenie, okno.get(), &TfGlowny::WymusZamkniecie);
+
+    TPrzywolanie przywolanie(nazwa);
+    QObject::connect(&przywolanie, &TPrzywolanie::Przywolaj, okno.get(), &TfGlowny::PokazZZasobnika);
+    if (!przywolanie.Nasluchuj())
+        qWarning("the window cannot be called back by a second start");
 
     okno->Pokaz();
     // A close during the first activation (its question runs an event loop) ends here.

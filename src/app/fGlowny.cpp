@@ -5,6 +5,7 @@
 #include "db/BinDatabase.h"
 #include "platform/Autostart.h"
 #include "platform/JednaInstancja.h"
+#include "platform/Powiadomienia.h"
 #include "reports/Raporty.h"
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
@@ -28,6 +29,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QThread>
@@ -56,6 +59,48 @@ const QColor kZielony(173, 216, 95);
 void KomunikatProsty(const QString &tekst)
 {
     AMessageBox(tekst, TfGlowny::Tytul, MB_OK);
+}
+
+const QString kTytulPowiadomienia = QStringLiteral("Tormelin Backup: błąd zadania");
+const QString kAkcjaRaporty = QStringLiteral("raporty");
+const int kNazwWPodpowiedzi = 5;
+
+QIcon ZOstrzezeniem(const QIcon &ikona)
+{
+    QIcon wynik;
+    for (const int r : {16, 22, 24, 32, 48, 64}) {
+        QPixmap p = ikona.pixmap(r, r);
+        if (p.isNull())
+            continue;
+        QPainter m(&p);
+        m.setRenderHint(QPainter::Antialiasing);
+        const qreal d = r * 0.55;
+        const QRectF kolo(r - d, r - d, d, d);
+        m.setPen(QPen(Qt::white, qMax(1.0, r / 16.0)));
+        m.setBrush(QColor(220, 0, 0));
+        m.drawEllipse(kolo.adjusted(0.5, 0.5, -0.5, -0.5));
+        QFont f = m.font();
+        f.setBold(true);
+        f.setPixelSize(qMax(8, int(d * 0.8)));
+        m.setFont(f);
+        m.setPen(Qt::white);
+        m.drawText(kolo, Qt::AlignCenter, QStringLiteral("!"));
+        m.end();
+        wynik.addPixmap(p);
+    }
+    return wynik;
+}
+
+// "… i 4 inne", "… i 5 innych".
+QString IInne(int n)
+{
+    const bool inne = n == 1 || (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14));
+    return QStringLiteral("… i %1 %2").arg(n).arg(inne ? QStringLiteral("inne") : QStringLiteral("innych"));
+}
+
+QString LiniaNiepowodzenia(const TNiepowodzenie &n)
+{
+    return n.Nazwa + QStringLiteral(": ") + n.Blad;
 }
 } // namespace
 
@@ -287,13 +332,15 @@ void TfGlowny::UtworzListe()
     fLista = new TListaZadan(*this, this);
     fLista->Zainstaluj();
     fDrzewo = fLista->Drzewo;
-    connect(fLista, &TListaZadan::PokazHistorie, this, [this] { PokazRaporty(*fAplikacja, this); });
+    connect(fLista, &TListaZadan::PokazHistorie, this, &TfGlowny::PokazHistorie);
 }
 
 void TfGlowny::UtworzTray()
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         fIkonyTray[i] = QIcon(QStringLiteral(":/ikony/tray%1.svg").arg(i));
+        fIkonyOstrzezenia[i] = ZOstrzezeniem(fIkonyTray[i]);
+    }
     setWindowIcon(QIcon(QStringLiteral(":/ikony/RurozedeDudevo.svg")));
 
     popupTray = new QMenu(this);
@@ -310,9 +357,23 @@ void TfGlowny::UtworzTray()
     Tray->setObjectName(QStringLiteral("Tray"));
     Tray->setToolTip(Tytul);
     Tray->setContextMenu(popupTray);
+    // A single click too: StatusNotifierItem trays report no double-click.
     connect(Tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::DoubleClick)
+        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
             PokazZZasobnika();
+    });
+    connect(Tray, &QSystemTrayIcon::messageClicked, this, &TfGlowny::PokazHistorie);
+
+    fPowiadomienia = new TPowiadomienia(Tytul, this);
+    connect(fPowiadomienia, &TPowiadomienia::AkcjaWybrana, this, [this](const QString &akcja) {
+        if (akcja == kAkcjaRaporty) {
+            PokazZZasobnika();
+            PokazHistorie();
+        }
+    });
+    connect(fPowiadomienia, &TPowiadomienia::Niedostepne, this, [this](const QString &tytul, const QString &tresc) {
+        if (Tray && QSystemTrayIcon::isSystemTrayAvailable())
+            Tray->showMessage(tytul, tresc, QSystemTrayIcon::Warning);
     });
     if (QSystemTrayIcon::isSystemTrayAvailable())
         Tray->show();
@@ -453,7 +514,7 @@ void TfGlowny::KrokAnimacji()
 {
     fIndeksIkony = (fIndeksIkony + 1) % 4;
     if (Tray)
-        Tray->setIcon(fIkonyTray[fIndeksIkony]);
+        OdswiezTray();
 }
 
 void TfGlowny::TimerOgolneTimer()
@@ -507,12 +568,58 @@ bool TfGlowny::UruchomPrzebieg(const QString &id)
 
 void TfGlowny::PrzebiegZakonczony()
 {
+    const QList<TNiepowodzenie> niepowodzenia = Zadanie ? Zadanie->Niepowodzenia() : QList<TNiepowodzenie>();
     Zadanie = nullptr;
     fBlokadaPrzebiegu->Zwolnij();
     fAnimacja->stop();
     fIndeksIkony = 0;
-    if (Tray)
-        Tray->setIcon(fIkonyTray[0]);
+    OdswiezTray();
+    ZglosNiepowodzenia(niepowodzenia);
+}
+
+void TfGlowny::ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista)
+{
+    if (lista.isEmpty())
+        return;
+    fNiepowodzeniaTray += lista;
+    OdswiezTray();
+    if (!fAplikacja->OpcPowiadomienia || fZamykanie)
+        return;
+    // One notice per pass, however many tasks failed in it.
+    QString tresc = LiniaNiepowodzenia(lista.first());
+    if (lista.size() > 1)
+        tresc += QLatin1Char('\n') + IInne(int(lista.size()) - 1);
+    fPowiadomienia->Pokaz(kTytulPowiadomienia, tresc, kAkcjaRaporty, QStringLiteral("Pokaż raporty"));
+}
+
+QString TfGlowny::PodpowiedzTray() const
+{
+    QString t = Tytul;
+    if (fNiepowodzeniaTray.isEmpty())
+        return t;
+    t += QStringLiteral("\nNieudane zadania:");
+    const int n = int(fNiepowodzeniaTray.size());
+    for (int i = 0; i < qMin(n, kNazwWPodpowiedzi); ++i)
+        t += QStringLiteral("\n• ") + fNiepowodzeniaTray.at(i).Nazwa;
+    if (n > kNazwWPodpowiedzi)
+        t += QLatin1Char('\n') + IInne(n - kNazwWPodpowiedzi);
+    return t;
+}
+
+void TfGlowny::OdswiezTray()
+{
+    if (!Tray)
+        return;
+    const int i = fAnimacja->isActive() ? fIndeksIkony : 0;
+    Tray->setIcon(OstrzezenieTray() ? fIkonyOstrzezenia[i] : fIkonyTray[i]);
+    Tray->setToolTip(PodpowiedzTray());
+}
+
+void TfGlowny::PokazHistorie()
+{
+    fNiepowodzeniaTray.clear();
+    OdswiezTray();
+    PokazRaporty(*fAplikacja, this);
 }
 
 void TfGlowny::ZatrzymajZadanie()
@@ -577,8 +684,7 @@ void TfGlowny::StopAnimacji()
     NaWatkuOkna([this] {
         fAnimacja->stop();
         fIndeksIkony = 0;
-        if (Tray)
-            Tray->setIcon(fIkonyTray[0]);
+        OdswiezTray();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tasks/GospodarzZadania.h"
+#include "tasks/Zadanie.h"
 #include "ui/common/OknoGlowne.h"
 
 #include <QDateTime>
@@ -23,6 +24,7 @@ class TAplikacja;
 class TListaZadan;
 class TZadanie;
 class TJednaInstancja;
+class TPowiadomienia;
 
 // The main window: owns the application core (folders, IDSYSTEMU, BinDB, options), the two
 // timers, the tray icon and the runner; decides close requests and saves its state.
@@ -73,6 +75,13 @@ public:
     QSystemTrayIcon *Tray = nullptr;
     bool AnimacjaTrayAktywna() const;
     int IndeksIkonyTray() const { return fIndeksIkony; }
+    // Failed or missed runs not yet seen: the tray icon carries a red mark until the
+    // history window is opened.
+    bool OstrzezenieTray() const { return !fNiepowodzeniaTray.isEmpty(); }
+    // The tray icon's tooltip: the program's name, then the unseen failures.
+    QString PodpowiedzTray() const;
+    // Opens the history window; the failures count as seen.
+    void PokazHistorie();
 
     // Runner.
     bool ZadanieAktywne() const override { return Zadanie != nullptr; }
@@ -128,6 +137,8 @@ private:
     bool UruchomPrzebieg(const QString &id);
     void PrzebiegZakonczony();
     void KrokAnimacji();
+    void ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista);
+    void OdswiezTray();
     void UtworzTray();
     void UtworzListe();
     void NaWatkuOkna(const std::function<void()> &f);
@@ -147,6 +158,9 @@ private:
     int fLicznik = 0;
     int fIndeksIkony = 0;
     QIcon fIkonyTray[4];
+    QIcon fIkonyOstrzezenia[4];
+    QList<TNiepowodzenie> fNiepowodzeniaTray;
+    TPowiadomienia *fPowiadomienia = nullptr;
     QTimer *fAnimacja = nullptr;
     QMenu *popupTray = nullptr;
     QLabel *fPanel0 = nullptr;

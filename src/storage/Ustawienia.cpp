@@ -48,6 +48,7 @@ const TUstawienia::Liczba TUstawienia::MissedRuns = L(SekcjaUstawienia, QStringL
 const TUstawienia::Tekst TUstawienia::Password = T(SekcjaUstawienia, "Password");
 const TUstawienia::Liczba TUstawienia::BatchTimeout = L(SekcjaUstawienia, QStringLiteral("BatchTimeout"), 60);
 const TUstawienia::Liczba TUstawienia::DbLockTimeout = L(SekcjaUstawienia, QStringLiteral("DbLockTimeout"), 10);
+const TUstawienia::Flaga TUstawienia::ErrorNotices = F(SekcjaUstawienia, QStringLiteral("ErrorNotices"), true);
 
 const TUstawienia::Liczba TUstawienia::Left = L(SekcjaProgram, QStringLiteral("Left"));
 const TUstawienia::Liczba TUstawienia::Top = L(SekcjaProgram, QStringLiteral("Top"));
@@ -109,6 +110,7 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         tekst(Password);
         liczba(BatchTimeout);
         liczba(DbLockTimeout);
+        flaga(ErrorNotices);
         liczba(Left, false);
         liczba(Top, false);
         liczba(Width, false);

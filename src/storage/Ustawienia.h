@@ -36,7 +36,7 @@ public:
     struct TWpis
     {
         QString Sekcja;
-        QString Nazwa;  // "Column<i>" stands for Column0 .. Column7
+        QString Nazwa;  // "Column<i>" stands for Column0 .. Column8 (Tree), .. Column4 (Tree2)
         TRodzaj Rodzaj;
         QString Domyslna;  // as written in the file; empty for a caller-supplied default
     };
@@ -47,7 +47,7 @@ public:
     static const QString SekcjaTree2;       // "Tree2": history list
     static const QString SekcjaKompresja;   // "KompresjaWybranych"
 
-    static constexpr int LiczbaKolumnListy = 8;
+    static constexpr int LiczbaKolumnListy = 9;
 
     // "Ustawienia"
     static const Liczba RunCount;
@@ -59,6 +59,7 @@ public:
     static const Tekst Password;
     static const Liczba BatchTimeout;   // minutes a batch task is waited for; 0: no bound
     static const Liczba DbLockTimeout;  // minutes the headless mode waits for a locked database
+    static const Flaga ErrorNotices;
 
     // "Program": window state (defaults are the window's current values) and addresses
     static const Liczba Left;

@@ -373,7 +373,7 @@ private slots:
             QList<int> kolejnosc;
             for (int v = 0; v < h->count(); ++v)
                 kolejnosc << h->logicalIndex(v);
-            QCOMPARE(kolejnosc, (QList<int>{5, 2, 0, 1, 3, 4, 6, 7}));
+            QCOMPARE(kolejnosc, (QList<int>{5, 2, 0, 1, 3, 4, 6, 7, 8}));
             QCOMPARE(h->sectionSize(2), 177);
             QVERIFY(h->isSectionHidden(3));
             QCOMPARE(w->Lista()->SortKolumna(), 4);
@@ -395,6 +395,41 @@ private slots:
         QVERIFY(w->isMaximized());
     }
 
+    void ColumnStateOfAnEarlierListLoads()
+    {
+        // Written when the list had eight columns: the result column keeps its default place.
+        QList<QStringList> klucze;
+        const QList<int> pozycje{0, 2, 1, 3, 4, 5, 7, 6};
+        for (int i = 0; i < 8; ++i) {
+            klucze << QStringList{QStringLiteral("Tree"), QStringLiteral("Column%1").arg(i), QString::number(pozycje[i])}
+                   << QStringList{QStringLiteral("Tree"), QStringLiteral("WColumn%1").arg(i), QStringLiteral("90")}
+                   << QStringList{QStringLiteral("Tree"), QStringLiteral("VColumn%1").arg(i), QStringLiteral("-1")};
+        }
+        ZapiszKlucze(klucze);
+        {
+            auto w = Utworz();
+            QVERIFY(w);
+            QHeaderView *h = w->Drzewo()->header();
+            QCOMPARE(h->count(), 9);
+            QList<int> kolejnosc;
+            for (int v = 0; v < h->count(); ++v)
+                kolejnosc << h->logicalIndex(v);
+            QCOMPARE(kolejnosc, (QList<int>{0, 2, 1, 3, 4, 5, 7, 6, 8}));
+            QVERIFY(!h->isSectionHidden(8));
+            QVERIFY(h->sectionSize(8) > 90);
+            QCOMPARE(h->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("Ostatni wynik"));
+            h->resizeSection(8, 150);
+            h->moveSection(h->visualIndex(8), 1);
+        }
+        QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("Column8")), QStringLiteral("1"));
+        QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("WColumn8")), QStringLiteral("150"));
+        QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("VColumn8")), QStringLiteral("-1"));
+        auto w = Utworz();
+        QVERIFY(w);
+        QCOMPARE(w->Drzewo()->header()->visualIndex(8), 1);
+        QCOMPARE(w->Drzewo()->header()->sectionSize(8), 150);
+    }
+
     void TrayMenuAndDoubleClickRestore()
     {
         auto w = Utworz();
@@ -413,6 +448,11 @@ private slots:
         QVERIFY(w->isVisible());
         w->UkryjDoZasobnika();
         w->Tray->contextMenu()->actions().first()->trigger();
+        QVERIFY(!w->isMinimized());
+        // A single click too (trays that know no double-click).
+        w->UkryjDoZasobnika();
+        QVERIFY(w->isMinimized());
+        emit w->Tray->activated(QSystemTrayIcon::Trigger);
         QVERIFY(!w->isMinimized());
     }
 

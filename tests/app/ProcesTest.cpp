@@ -173,6 +173,61 @@ private slots:
         serwer.terminate();
         serwer.waitForFinished(5000);
     }
+
+    void SecondStartShowsTheHiddenWindow()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        if (xvfb.isEmpty() || xwininfo.isEmpty() || trayer.isEmpty())
+            QSKIP("Xvfb, xwininfo (x11-utils) and trayer are needed");
+
+        QProcess serwer;
+        serwer.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+        QVERIFY(serwer.waitForStarted());
+        QByteArray numer;
+        QTRY_VERIFY_WITH_TIMEOUT((numer += serwer.readAllStandardOutput()).contains('\n'), 15000);
+        auto env = Srodowisko(QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(numer.trimmed()));
+        auto xwin = [&](const QStringList &args) {
+            QProcess x;
+            x.setProcessEnvironment(env);
+            x.start(xwininfo, args);
+            x.waitForFinished(5000);
+            return QString::fromUtf8(x.readAllStandardOutput());
+        };
+        auto okno = [&] { return xwin({QStringLiteral("-name"), QStringLiteral("Tormelin Backup 21.11.10")}); };
+        QProcess panel;
+        panel.setProcessEnvironment(env);
+        panel.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top")});
+        QVERIFY(panel.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(xwin({QStringLiteral("-root"), QStringLiteral("-tree")}).contains(QStringLiteral("\"panel\"")),
+                                 10000);
+
+        const QString exe = Kopia(QStringLiteral("x"), QStringLiteral("RurozedeDudevo"));
+        auto pierwszy = Uruchom(exe, env, {QStringLiteral("/min")});
+        // Started into the tray: the icon is there, the window is not shown.
+        QTRY_VERIFY_WITH_TIMEOUT(xwin({QStringLiteral("-root"), QStringLiteral("-tree")})
+                                     .contains(QStringLiteral("(\"RurozedeDudevo\" \"RurozedeDudevo\")")),
+                                 15000);
+        QTest::qWait(500);
+        QVERIFY2(!okno().contains(QStringLiteral("IsViewable")), qPrintable(okno()));
+
+        auto drugi = Uruchom(exe, env);
+        QVERIFY(drugi->waitForFinished(10000));
+        QCOMPARE(drugi->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(drugi->exitCode(), 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(okno().contains(QStringLiteral("IsViewable")), qPrintable(okno()), 10000);
+        QCOMPARE(pierwszy->state(), QProcess::Running);
+        QVERIFY(Zakoncz(*pierwszy));
+
+        panel.terminate();
+        panel.waitForFinished(5000);
+        serwer.terminate();
+        serwer.waitForFinished(5000);
+    }
 };
 
 QTEST_GUILESS_MAIN(ProcesTest)

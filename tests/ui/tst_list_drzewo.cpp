@@ -18,13 +18,22 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <ctime>
+
 class TTestDrzewo : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        qputenv("TZ", "Europe/Warsaw");
+        tzset();
+    }
     void init();
     void cleanup();
     void wierszeIPozostalo();
+    void ostatniWynik_data();
+    void ostatniWynik();
     void sortowanie();
     void odswiezenieZachowujeGornyWiersz();
     void usuwanieTrzechWierszy();
@@ -107,6 +116,72 @@ void TTestDrzewo::wierszeIPozostalo()
     S->DodajZadanie("Dawno wykonane", "2013-01-01 00:00:00", 0, 2);
     L->Odswiez();
     QCOMPARE(L->MinDate(), QDateTime(QDate(2014, 3, 4), QTime(5, 6, 7)));
+}
+
+void TTestDrzewo::ostatniWynik_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("dt");
+    QTest::addColumn<QString>("dtk");
+    QTest::addColumn<QString>("serror");
+    QTest::addColumn<QString>("pozostalo");
+    QTest::addColumn<QString>("stan");
+    QTest::addColumn<QString>("wynik");
+    QTest::addColumn<bool>("czerwony");
+
+    // Now is 2024-03-31 04:45 in Warsaw, 2 h 45 min of real time after 01:30 that night
+    // (the clocks went forward at 02:00); the tolerance is 3 hours.
+    QTest::newRow("udane") << 0 << "2024-04-01 04:45:00" << "2024-03-31 04:00:00" << ""
+                           << "1 dni 0 h" << "Oczekuje" << "Pozytywny" << false;
+    QTest::newRow("nieudane") << 0 << "2024-04-01 04:45:00" << "2024-03-31 04:00:00"
+                              << "Folder /nie/ma nie istnieje\nszczegoly" << "1 dni 0 h" << "Oczekuje"
+                              << "Folder /nie/ma nie istnieje" << true;
+    QTest::newRow("pominiete") << 0 << "2024-04-01 04:45:00" << "2024-03-31 04:00:00"
+                               << "Pominięto: termin 2024-03-30 04:00:00" << "1 dni 0 h" << "Oczekuje"
+                               << "Pominięto" << false;
+    QTest::newRow("nigdy") << 0 << "2024-04-01 04:45:00" << "" << "" << "1 dni 0 h" << "Oczekuje" << ""
+                           << false;
+    QTest::newRow("jednorazowe z bledem") << 2 << "2024-03-31 04:00:00" << "2024-03-31 04:00:00"
+                                          << "Brak dostepu" << "---" << "Wykonano z błędem"
+                                          << "Brak dostepu" << true;
+    QTest::newRow("jednorazowe udane") << 2 << "2024-03-31 04:00:00" << "2024-03-31 04:00:00" << ""
+                                       << "---" << "Wykonano" << "Pozytywny" << false;
+    // 3 h 15 min on the clock, though only 2 h 15 min passed.
+    QTest::newRow("zalegle") << 0 << "2024-03-31 01:30:00" << "" << "" << "Zaległe" << "Zaległe" << ""
+                             << false;
+    QTest::newRow("zalegle pominiete") << 4 << "2024-03-31 01:30:00" << "" << "" << "Zaległe"
+                                       << "Pominięto" << "" << false;
+    QTest::newRow("w tolerancji") << 0 << "2024-03-31 01:45:00" << "" << "" << "---" << "Oczekuje" << ""
+                                  << false;
+}
+
+void TTestDrzewo::ostatniWynik()
+{
+    QFETCH(int, status);
+    QFETCH(QString, dt);
+    QFETCH(QString, dtk);
+    QFETCH(QString, serror);
+    QFETCH(QString, pozostalo);
+    QFETCH(QString, stan);
+    QFETCH(QString, wynik);
+    QFETCH(bool, czerwony);
+
+    const QDateTime teraz(QDate(2024, 3, 31), QTime(4, 45));
+    L->Model->UstawZegar([teraz] { return teraz; });
+    const QString id = S->DodajZadanie("Zadanie", dt, 1, status);
+    S->App->BinDB->ExecSQL(QStringLiteral("UPDATE dkt_backups SET dtk='%1', serror='%2' WHERE id=%3")
+                               .arg(dtk, serror, id));
+    L->Odswiez();
+    QCOMPARE(L->Model->rowCount(), 1);
+    auto komorka = [this](int k, int rola = Qt::DisplayRole) { return L->Model->index(0, k).data(rola); };
+    QCOMPARE(komorka(TModelZadan::kPozostalo).toString(), pozostalo);
+    QCOMPARE(komorka(TModelZadan::kStatus).toString(), stan);
+    QCOMPARE(komorka(TModelZadan::kWynik).toString(), wynik);
+    QCOMPARE(komorka(TModelZadan::kWynik, Qt::ForegroundRole).isValid(), czerwony);
+    QCOMPARE(komorka(TModelZadan::kStatus, Qt::ForegroundRole).isValid(), czerwony && status == 2);
+    if (czerwony)
+        QCOMPARE(komorka(TModelZadan::kWynik, Qt::ToolTipRole).toString(), serror);
+    QCOMPARE(L->Model->headerData(TModelZadan::kWynik, Qt::Horizontal).toString(), QStringLiteral("Ostatni wynik"));
 }
 
 void TTestDrzewo::sortowanie()

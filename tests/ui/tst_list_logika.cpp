@@ -71,6 +71,8 @@ void TTestLogika::klauzulaSortowania_data()
     QTest::newRow("cykl") << 5 << false << "ORDER BY cykl";
     QTest::newRow("typ") << 6 << false << "ORDER BY typ";
     QTest::newRow("status") << 7 << true << "ORDER BY status DESC";
+    QTest::newRow("ostatni wynik") << 8 << false << "ORDER BY serror";
+    QTest::newRow("poza lista") << 9 << false << "";
 }
 
 void TTestLogika::klauzulaSortowania()

@@ -1,5 +1,6 @@
 // Screenshots for checking by eye: the main window with tasks of every type, the editor
-// of a compression task and both pages of the settings dialog. Run by zrzuty.sh under Xvfb.
+// of a compression task and both pages of the settings dialog, and the whole screen with the
+// notice of a failed pass. Run by zrzuty.sh under Xvfb.
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
 #include "app/fGlowny.h"
@@ -20,8 +21,11 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,19 +70,23 @@ int main(int argc, char **argv)
         lista = TListaZadan::Zainstaluj(okno);
 
     const QDateTime teraz = QDateTime::currentDateTime();
-    struct TZ { const char *nazwa; int typ; int cykl; int status; int minuty; const char *zrodlo; const char *cel; };
+    struct TZ { const char *nazwa; int typ; int cykl; int status; int minuty; const char *zrodlo; const char *cel;
+                const char *serror = nullptr; };
     const TZ zadania[] = {
-        {"Kopia dokumentów", 0, 1, 0, 95, "/home/jan/Dokumenty", "/media/kopie"},
-        {"Archiwum projektów (pełne)", 1, 7, 0, 60 * 26, "/home/jan/Projekty", "/media/archiwum"},
-        {"Zdjęcia wg rozszerzenia", 16, -1, 2, -300, "/home/jan/Zdjęcia", "/media/archiwum"},
-        {"Przeniesienie pobranych", 10, -13, 4, 12, "/home/jan/Pobrane", "/media/stare"},
+        {"Kopia dokumentów", 0, 1, 0, 95, "/home/jan/Dokumenty", "/media/kopie", ""},
+        {"Archiwum projektów (pełne)", 1, 7, 0, 60 * 26, "/home/jan/Projekty", "/media/archiwum",
+         "Nie można utworzyć archiwum /media/archiwum/Archiwum_projektow__pelne_.zip: brak miejsca na dysku"},
+        {"Zdjęcia wg rozszerzenia", 16, -1, 2, -300, "/home/jan/Zdjęcia", "/media/archiwum",
+         "Katalog źródłowy /home/jan/Zdjęcia nie istnieje"},
+        {"Przeniesienie pobranych", 10, -13, 4, 12, "/home/jan/Pobrane", "/media/stare",
+         "Pominięto: termin 2024-05-10 08:00:00 minął poza tolerancją"},
         {"Zawartość skrzynki", 11, -17, 3, 4000, "/home/jan/Skrzynka", "/media/stare"},
-        {"Czyszczenie tymczasowych", 12, -10, 0, 3, "", ""},
+        {"Czyszczenie tymczasowych", 12, -10, 0, 3, "", "", ""},
         {"Przypomnienie", 2, 0, 0, 45, "Czas na przerwę!", ""},
         {"Przeglądarka raportów", 4, 0, 1, 30, "", "/usr/bin/xdg-open"},
-        {"Zamknięcie systemu", 5, 1, 0, 60 * 9, "", ""},
-        {"Powiadomienie serwera", 15, -11, 0, 7, "http://127.0.0.1/ping", ""},
-        {"Nic do zrobienia", 3, 0, 2, -60, "", ""},
+        {"Zamknięcie systemu", 5, 1, 0, -60 * 9, "", ""},
+        {"Powiadomienie serwera", 15, -11, 0, 7, "http://127.0.0.1/ping", "", ""},
+        {"Nic do zrobienia", 3, 0, 2, -60, "", "", ""},
     };
     for (const TZ &z : zadania)
         app.BinDB->ExecSQL(
@@ -93,9 +101,23 @@ int main(int argc, char **argv)
                      z.typ == 1 ? QStringLiteral("/home/jan/Poczta/\r\n/home/jan/Notatki/")
                                 : z.typ == 16 ? QStringLiteral("-*.tmp;*.bak") : QString(),
                      z.typ == 16 ? QStringLiteral("-1440") : QString()));
+    // Last results: a null error text is a task that never ran.
+    int nr = 0;
+    for (const TZ &z : zadania) {
+        ++nr;
+        if (z.serror)
+            app.BinDB->ExecSQL(QStringLiteral("UPDATE dkt_backups SET serror='%1', dtk='%2' WHERE nazwa='%3'")
+                                   .arg(QString::fromUtf8(z.serror), teraz.addSecs(-3600 * nr).toString("yyyy-MM-dd HH:mm:ss"),
+                                        QString::fromUtf8(z.nazwa)));
+    }
     lista->Odswiez();
     okno.showNormal();
     okno.resize(1280, 720);
+    // Narrower than their defaults, so the last column fits the picture.
+    lista->Drzewo->header()->resizeSection(TModelZadan::kPozostalo, 105);
+    lista->Drzewo->header()->resizeSection(TModelZadan::kData, 200);
+    lista->Drzewo->header()->resizeSection(TModelZadan::kCykl, 160);
+    lista->Drzewo->header()->resizeSection(TModelZadan::kStatus, 190);
     (void)QTest::qWaitForWindowExposed(&okno);
     lista->Drzewo->selectionModel()->select(lista->Model->index(1, 0),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -172,6 +194,27 @@ int main(int argc, char **argv)
         Zapisz(&u, wyniki + "/ustawienia.png");
         u.PC->setCurrentIndex(1);
         Zapisz(&u, wyniki + "/ustawienia-bezpieczenstwo.png");
+    }
+    {
+        // A pass in which two copies fail: the notice (shown by the desktop's notification
+        // daemon, when one runs) and the tray icon's warning, on the whole screen.
+        const QString dt = teraz.addSecs(-60).toString("yyyy-MM-dd HH:mm:ss");
+        for (const char *n : {"Kopia poczty", "Kopia zdjęć z aparatu"})
+            app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,zrodlo,cel) "
+                                              "VALUES ('%1','%2','%3',0,0,0,'%4/brak','%4/cel')")
+                                   .arg(app.IDSYSTEMU, QString::fromUtf8(n), dt, dir.path()));
+        const qint64 przed = app.BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups_history");
+        okno.Timer->start();
+        QElapsedTimer czas;
+        czas.start();
+        while ((app.BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups_history") < przed + 2 || okno.Zadanie)
+               && czas.elapsed() < 20000)
+            QTest::qWait(100);
+        okno.showMaximized();
+        QTest::qWait(2000);
+        const QString plik = wyniki + "/powiadomienie-bledu.png";
+        if (QGuiApplication::primaryScreen()->grabWindow(0).save(plik))
+            std::printf("%s\n", qPrintable(plik));
     }
     if (wlasnaLista) {
         std::fflush(stdout);

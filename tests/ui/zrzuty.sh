@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots of the task list, the editor and the settings under Xvfb, for checking by eye.
+# Screenshots of the task list, the editor, the settings and an error notice under Xvfb, with
+# a window manager, a tray panel and a notification daemon, for checking by eye.
 # Usage: tests/ui/zrzuty.sh [build folder] [output folder]
 set -euo pipefail
 build=${1:-build}
@@ -7,5 +8,11 @@ out=${2:-$build/zrzuty-list}
 cmake --build "$build" --target list_zrzuty
 export XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
-QT_QPA_PLATFORM=xcb TORMELIN_TEST=1 xvfb-run -a -s "-screen 0 1400x900x24" \
-  "$build/tests/ui/list_zrzuty" "$out"
+export QT_QPA_PLATFORM=xcb TORMELIN_TEST=1 BUILD="$build" OUT="$out"
+xvfb-run -a -s "-screen 0 1400x900x24" dbus-run-session -- bash -c '
+  openbox & trayer --edge top --align right --widthtype pixel --width 120 --height 28 &
+  if command -v dunst >/dev/null; then dunst & fi
+  sleep 1
+  "$BUILD/tests/ui/list_zrzuty" "$OUT"
+  kill $(jobs -p) 2>/dev/null || true
+'

@@ -80,6 +80,7 @@ QString TAplikacja::UstalFoldery()
 void TAplikacja::WczytajUstawienia(const TIniFile &ini)
 {
     OpcAutoMinimize = TUstawienia::Czytaj(ini, TUstawienia::AutoHide);
+    OpcPowiadomienia = TUstawienia::Czytaj(ini, TUstawienia::ErrorNotices);
     OpcKatalog = TUstawienia::Czytaj(ini, TUstawienia::DefaultPath);
     OpcTolerancja = TUstawienia::Czytaj(ini, TUstawienia::Tolerance);
     OpcLimit = TUstawienia::Czytaj(ini, TUstawienia::Limit);

@@ -29,6 +29,7 @@ public:
     TBinDatabase *BinDB = nullptr;  // owned
 
     bool OpcAutoMinimize = true;
+    bool OpcPowiadomienia = true;  // desktop notices of failed and missed runs
     QString OpcKatalog;
     std::atomic<int> OpcTolerancja{3};
     std::atomic<int> OpcLimit{30};

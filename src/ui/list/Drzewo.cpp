@@ -97,7 +97,7 @@ void TDrzewo::setModel(QAbstractItemModel *model)
 
 void TDrzewo::UstawDomyslneKolumny()
 {
-    static const int szerokosci[TModelZadan::kLiczbaKolumn] = {5, 60, 192, 208, 199, 168, 149, 236};
+    static const int szerokosci[TModelZadan::kLiczbaKolumn] = {5, 60, 192, 208, 199, 168, 149, 236, 260};
     QHeaderView *h = header();
     if (h->count() < TModelZadan::kLiczbaKolumn)
         return;

@@ -286,6 +286,7 @@ void TListaZadan::Odswiez()
         Model->Wyczysc();
         return;
     }
+    Model->UstawTolerancje(fApp.OpcTolerancja.load());
     try {
         fMinDate = Model->Odswiez(*fApp.BinDB, fApp.IDSYSTEMU, fSortKolumna, fMalejaco);
     } catch (const std::exception &e) {

@@ -1,11 +1,38 @@
 #include "ui/list/ModelZadan.h"
 
 #include "db/BinDatabase.h"
+#include "db/BinUtils.h"
 #include "db/BinTable.h"
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
 
+#include <QBrush>
+#include <QColor>
+
 #include <mutex>
+
+const QString TModelZadan::PoczatekPominiecia = QStringLiteral("Pominięto: termin ");
+
+namespace {
+const QColor KolorBledu(200, 0, 0);
+const QString kZalegle = QStringLiteral("Zaległe");
+} // namespace
+
+bool TModelZadan::WynikBledny(const QString &serror, const QString &dtk)
+{
+    return !dtk.trimmed().isEmpty() && !serror.isEmpty() && !serror.startsWith(PoczatekPominiecia);
+}
+
+QString TModelZadan::TekstWyniku(const QString &serror, const QString &dtk)
+{
+    if (dtk.trimmed().isEmpty())
+        return QString();
+    if (serror.startsWith(PoczatekPominiecia))
+        return QStringLiteral("Pominięto");
+    if (serror.isEmpty())
+        return QStringLiteral("Pozytywny");
+    return serror.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
 
 TModelZadan::TModelZadan(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -32,6 +59,7 @@ QString TModelZadan::Slot(int wiersz, int slot) const
     case sCykl: return w.cykl;
     case sTyp: return w.typ;
     case sStatus: return w.status;
+    case sWynik: return TekstWyniku(w.serror, w.dtk);
     case sCel: return w.cel;
     default: return QString();
     }
@@ -42,14 +70,51 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= int(fWiersze.size()))
         return QVariant();
     const int k = index.column();
+    const TWiersz &w = fWiersze[size_t(index.row())];
     if (role == Qt::DisplayRole) {
         if (k == kPusta)
             return QString();
-        if (k == kPozostalo)
-            return TCzasPozostaly::Tekst(Slot(index.row(), sPozostalo), Teraz());
+        if (k == kPozostalo) {
+            const QString t = TCzasPozostaly::Tekst(w.dt, Teraz());
+            return t == QLatin1String("---") && Zalegle(index.row()) ? kZalegle : t;
+        }
+        if (k == kStatus)
+            return TekstStatusu(w, Zalegle(index.row()));
         return Slot(index.row(), k - 1);
     }
+    const bool blad = WynikBledny(w.serror, w.dtk);
+    if (role == Qt::ForegroundRole) {
+        if ((k == kWynik && blad) || (k == kStatus && blad && w.kodStatusu == QLatin1String("2")))
+            return QBrush(KolorBledu);
+        return QVariant();
+    }
+    if (role == Qt::ToolTipRole && k == kWynik && !w.serror.isEmpty() && !w.dtk.trimmed().isEmpty())
+        return w.serror;
     return QVariant();
+}
+
+QString TModelZadan::TekstStatusu(const TWiersz &w, bool zalegle) const
+{
+    if (w.kodStatusu == QLatin1String("2") && WynikBledny(w.serror, w.dtk))
+        return QStringLiteral("Wykonano z błędem");
+    if (zalegle && w.kodStatusu == QLatin1String("0"))
+        return kZalegle;
+    return w.status;
+}
+
+bool TModelZadan::Zalegle(int wiersz) const
+{
+    if (wiersz < 0 || wiersz >= int(fWiersze.size()))
+        return false;
+    const TWiersz &w = fWiersze[size_t(wiersz)];
+    if (w.kodStatusu != QLatin1String("0") && w.kodStatusu != QLatin1String("4"))
+        return false;
+    const QDateTime d = TCzasPozostaly::ParsujDate(w.dt);
+    if (!d.isValid())
+        return false;
+    // Clock hours: the wall-clock fields are compared, so a daylight-saving change in
+    // between neither adds nor takes away an hour.
+    return LocalUnixSeconds(d) + 3600LL * fTolerancja < LocalUnixSeconds(Teraz());
 }
 
 QVariant TModelZadan::headerData(int section, Qt::Orientation orientation, int role) const
@@ -57,7 +122,8 @@ QVariant TModelZadan::headerData(int section, Qt::Orientation orientation, int r
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const char *const naglowki[kLiczbaKolumn] = {
-        "", "ID", "Nazwa", "Pozostało", "Data operacji", "Cykle", "Typ zadania", "Status"};
+        "", "ID", "Nazwa", "Pozostało", "Data operacji", "Cykle", "Typ zadania", "Status",
+        "Ostatni wynik"};
     if (section < 0 || section >= kLiczbaKolumn)
         return QVariant();
     return QString::fromUtf8(naglowki[section]);
@@ -81,6 +147,7 @@ QString TModelZadan::KlauzulaSortowania(int kolumna, bool malejaco)
     case kCykl: pole = QStringLiteral("cykl"); break;
     case kTyp: pole = QStringLiteral("typ"); break;
     case kStatus: pole = QStringLiteral("status"); break;
+    case kWynik: pole = QStringLiteral("serror"); break;
     default: return QString();
     }
     if (malejaco)
@@ -122,9 +189,11 @@ QDateTime TModelZadan::Odswiez(TBinDatabase &db, const QString &ids, int sortKol
             + KlauzulaSortowania(sortKolumna, malejaco);
         auto t = db.GetTable(sql, 0, 0, false);
         if (t) {
-            int kol[7];
-            static const char *const nazwy[7] = {"id", "nazwa", "dt", "cykl", "typ", "status", "cel"};
-            for (int j = 0; j < 7; ++j) {
+            constexpr int n = 9;
+            int kol[n];
+            static const char *const nazwy[n] = {"id", "nazwa", "dt", "cykl", "typ", "status", "cel",
+                                                 "serror", "dtk"};
+            for (int j = 0; j < n; ++j) {
                 kol[j] = -1;
                 for (quint32 c = 0; c < t->ColCount(); ++c)
                     if (t->GetColumns(int(c)).compare(QLatin1String(nazwy[j]), Qt::CaseInsensitive) == 0) {
@@ -144,6 +213,9 @@ QDateTime TModelZadan::Odswiez(TBinDatabase &db, const QString &ids, int sortKol
                 const QString status = pole(5);
                 w.status = TKody::StatusNazwa(status.toInt());
                 w.cel = pole(6);
+                w.kodStatusu = status;
+                w.serror = pole(7);
+                w.dtk = pole(8);
                 if (status == QLatin1String("0") || status == QLatin1String("4")) {
                     const QDateTime d = TCzasPozostaly::ParsujDate(w.dt);
                     if (d.isValid() && d < minDate)

@@ -15,10 +15,16 @@ class TModelZadan : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum TKolumna { kPusta, kID, kNazwa, kPozostalo, kData, kCykl, kTyp, kStatus, kLiczbaKolumn };
+    enum TKolumna { kPusta, kID, kNazwa, kPozostalo, kData, kCykl, kTyp, kStatus, kWynik, kLiczbaKolumn };
     // Slots of a row record; column n shows slot n - 1.
     enum TSlot { sID = 0, sNazwa = 1, sPozostalo = 2, sData = 3, sCykl = 4, sTyp = 5,
-                 sStatus = 6, sCel = 10, sLiczbaSlotow = 16 };
+                 sStatus = 6, sWynik = 7, sCel = 10, sLiczbaSlotow = 16 };
+
+    // The runner records a missed run as an error text with this beginning.
+    static const QString PoczatekPominiecia;  // "Pominięto: termin "
+    // Texts of the "Ostatni wynik" column (the error text itself for a failure).
+    static QString TekstWyniku(const QString &serror, const QString &dtk);
+    static bool WynikBledny(const QString &serror, const QString &dtk);
 
     explicit TModelZadan(QObject *parent = nullptr);
 
@@ -46,6 +52,10 @@ public:
     void UstawZegar(std::function<QDateTime()> zegar) { fZegar = std::move(zegar); }
     QDateTime Teraz() const { return fZegar ? fZegar() : QDateTime::currentDateTime(); }
 
+    // Hours a waiting task may be late before the list calls it overdue ("Zaległe").
+    void UstawTolerancje(int godziny) { fTolerancja = godziny; }
+    bool Zalegle(int wiersz) const;
+
     // Column painted light grey after the sort was reversed on it; -1 when none.
     void UstawKolumneWyrozniona(int k) { fWyrozniona = k; }
     int KolumnaWyrozniona() const { return fWyrozniona; }
@@ -54,8 +64,11 @@ private:
     struct TWiersz
     {
         QString id, nazwa, dt, cykl, typ, status, cel;
+        QString kodStatusu, serror, dtk;
     };
+    QString TekstStatusu(const TWiersz &w, bool zalegle) const;
     std::vector<TWiersz> fWiersze;
     std::function<QDateTime()> fZegar;
     int fWyrozniona = -1;
+    int fTolerancja = 3;
 };

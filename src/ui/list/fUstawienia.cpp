@@ -58,7 +58,11 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     OpcAutoMinimize = new QCheckBox(QStringLiteral("Minimalizuj przy zamykaniu programu"),
                                     TsPodstawowe);
     u1->addWidget(OpcAutoUruchamianie);
+    OpcPowiadomienia = new QCheckBox(QStringLiteral("Powiadomienia o błędach"), TsPodstawowe);
+    OpcPowiadomienia->setObjectName(QStringLiteral("OpcPowiadomienia"));
+    OpcPowiadomienia->setChecked(true);
     u1->addWidget(OpcAutoMinimize);
+    u1->addWidget(OpcPowiadomienia);
     u1->addSpacing(6);
     u1->addWidget(new QLabel(QStringLiteral("Domyślny katalog docelowy (kopii bezpieczeństwa):"),
                              TsPodstawowe));
@@ -164,6 +168,7 @@ void TfUstawienia::FormShow()
 {
     OpcAutoUruchamianie->setChecked(TAutostart::Istnieje());
     OpcAutoMinimize->setChecked(fApp.OpcAutoMinimize);
+    OpcPowiadomienia->setChecked(fApp.OpcPowiadomienia);
     EKatalog->setText(fApp.OpcKatalog);
     ETolerancja->setValue(fApp.OpcTolerancja.load());
     ELimit->setValue(fApp.OpcLimit.load());
@@ -185,6 +190,7 @@ void TfUstawienia::BtnOKClick()
     }
 
     fApp.OpcAutoMinimize = OpcAutoMinimize->isChecked();
+    fApp.OpcPowiadomienia = OpcPowiadomienia->isChecked();
     fApp.OpcKatalog = EKatalog->text();
     fApp.OpcTolerancja = ETolerancja->value();
     fApp.OpcLimit = ELimit->value();
@@ -193,6 +199,7 @@ void TfUstawienia::BtnOKClick()
     try {
         TIniFile ini(fApp.SciezkaUstawien(), QString());
         TUstawienia::Zapisz(ini, TUstawienia::AutoHide, fApp.OpcAutoMinimize);
+        TUstawienia::Zapisz(ini, TUstawienia::ErrorNotices, fApp.OpcPowiadomienia);
         TUstawienia::Zapisz(ini, TUstawienia::DefaultPath, fApp.OpcKatalog);
         TUstawienia::Zapisz(ini, TUstawienia::Tolerance, fApp.OpcTolerancja.load());
         TUstawienia::Zapisz(ini, TUstawienia::Limit, fApp.OpcLimit.load());

@@ -25,6 +25,7 @@ public:
     QWidget *TsBezpieczenstwo = nullptr;
     QCheckBox *OpcAutoUruchamianie = nullptr;
     QCheckBox *OpcAutoMinimize = nullptr;
+    QCheckBox *OpcPowiadomienia = nullptr;
     QLineEdit *EKatalog = nullptr;
     QPushButton *BtnKatalog = nullptr;
     QSpinBox *ETolerancja = nullptr;
