@@ -15,6 +15,7 @@
 #include "ui/list/Dostep.h"
 #include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
+#include "ui/list/ModelZadan.h"
 #include "ui/update/Aktualizacje.h"
 
 #include <QAction>
@@ -91,7 +92,11 @@ TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
     fPanel0 = new QLabel(sb);
     fPanel0->setObjectName(QStringLiteral("Panel0"));
     sb->addWidget(fPanel0);
+    fPanelPostepu = new QLabel(sb);
+    fPanelPostepu->setObjectName(QStringLiteral("PanelPostepu"));
+    sb->addWidget(fPanelPostepu, 1);
     setStatusBar(sb);
+    fZegarPostepu.start();
 }
 
 TfGlowny::~TfGlowny()
@@ -299,6 +304,11 @@ void TfGlowny::UtworzTray()
     auto *przywroc = popupTray->addAction(QStringLiteral("Przywróć program"));
     przywroc->setObjectName(QStringLiteral("mnTrayPrzywroc"));
     connect(przywroc, &QAction::triggered, this, &TfGlowny::PokazZZasobnika);
+    fTrayPrzerwij = popupTray->addAction(QStringLiteral("Przerwij zadanie"));
+    fTrayPrzerwij->setObjectName(QStringLiteral("mnTrayPrzerwij"));
+    connect(fTrayPrzerwij, &QAction::triggered, this, &TfGlowny::PrzerwijZadanie);
+    connect(popupTray, &QMenu::aboutToShow, this, &TfGlowny::UstawAkcjePrzerwania);
+    UstawAkcjePrzerwania();
     popupTray->addSeparator();
     auto *zakoncz = popupTray->addAction(QStringLiteral("Zakończ program"));
     zakoncz->setObjectName(QStringLiteral("mnZakonczProgram2"));
@@ -387,6 +397,7 @@ void TfGlowny::closeEvent(QCloseEvent *event)
         UkryjDoZasobnika();
         return;
     }
+    PrzerwijPrzyZamknieciu();
     event->accept();
     emit Zamknieto();
 }
@@ -500,6 +511,7 @@ bool TfGlowny::UruchomPrzebieg(const QString &id)
         z->UruchomOkresowy();
     else
         z->UruchomNaZadanie(id);
+    UstawAkcjePrzerwania();
     return true;
 }
 
@@ -511,6 +523,53 @@ void TfGlowny::PrzebiegZakonczony()
     fIndeksIkony = 0;
     if (Tray)
         Tray->setIcon(fIkonyTray[0]);
+    PokazPostep(TPostep{});
+    UstawAkcjePrzerwania();
+}
+
+void TfGlowny::UstawAkcjePrzerwania()
+{
+    if (fTrayPrzerwij)
+        fTrayPrzerwij->setEnabled(Zadanie != nullptr);
+    if (fLista)
+        fLista->AcDodajRekordUpdate();
+}
+
+void TfGlowny::PrzerwijZadanie()
+{
+    if (!Zadanie)
+        return;
+    const QString nazwa = fOpisPostepu.Aktywny() ? fOpisPostepu.Stan().NazwaZadania : QString();
+    const QString tekst = nazwa.isEmpty()
+                              ? QStringLiteral("Czy na pewno chcesz przerwać wykonywane zadanie?")
+                              : QStringLiteral("Czy na pewno chcesz przerwać zadanie <b>%1</b>?")
+                                    .arg(nazwa.toHtmlEscaped());
+    const int odp = BinMessageBox(tekst, QStringLiteral("Uwaga"), 52, QStringLiteral("Przerywanie zadania"),
+                                  true, false);
+    // The pass may have ended while the question was open.
+    if (odp == OdpTak && Zadanie)
+        Zadanie->Przerwij();
+}
+
+void TfGlowny::PrzerwijPrzyZamknieciu()
+{
+    QPointer<TZadanie> z = Zadanie;
+    if (!z)
+        return;
+    // From here the runner's hand-overs do nothing and no new pass starts.
+    fZamykanie = true;
+    TimerOgolne->stop();
+    Timer->stop();
+    hide();
+    if (Tray)
+        Tray->hide();
+    ::OknoCzekaj(true, QStringLiteral("Przerywanie zadania …"));
+    z->Przerwij();
+    // Events keep the wait window moving; the user's input is held back meanwhile.
+    while (z && !z->wait(50))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ZatrzymajZadanie();
+    ::OknoCzekaj(false);
 }
 
 void TfGlowny::ZatrzymajZadanie()
@@ -518,7 +577,7 @@ void TfGlowny::ZatrzymajZadanie()
     TZadanie *z = Zadanie;
     if (!z)
         return;
-    z->requestInterruption();
+    z->Przerwij();
     // The runner may be waiting for a hand-over to this thread: serve those (they do
     // nothing while closing) until it ends, so the database is never closed under it.
     while (!z->wait(20))
@@ -598,6 +657,41 @@ void TfGlowny::OknoCzekaj(bool Pokaz, const QString &Kom)
 QString TfGlowny::TekstPanelu() const
 {
     return fPanel0->text();
+}
+
+void TfGlowny::Postep(const TPostep &p)
+{
+    QMetaObject::invokeMethod(this, [this, p] { PokazPostep(p); }, Qt::QueuedConnection);
+}
+
+void TfGlowny::PokazPostep(const TPostep &p)
+{
+    if (fZamykanie)
+        return;
+    fOpisPostepu.Dodaj(p, fZegarPostepu.elapsed());
+    if (fLista)
+        fLista->Model->UstawPostep(p.IdZadania, fOpisPostepu.Promile());
+    fPanelPostepu->setText(fOpisPostepu.TekstPaska());
+    fPanelPostepu->setToolTip(fOpisPostepu.Aktywny() ? fOpisPostepu.Stan().Plik : QString());
+    UstawPodpowiedzTray();
+}
+
+QString TfGlowny::TekstPostepu() const
+{
+    return fPanelPostepu->text();
+}
+
+QString TfGlowny::PodpowiedzTray() const
+{
+    return Tray ? Tray->toolTip() : QString();
+}
+
+void TfGlowny::UstawPodpowiedzTray()
+{
+    if (!Tray)
+        return;
+    const QString postep = fOpisPostepu.TekstKrotki();
+    Tray->setToolTip(postep.isEmpty() ? Tytul : Tytul + QStringLiteral(": ") + postep);
 }
 
 void TfGlowny::OtworzAdres(const QString &adres)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/OpisPostepu.h"
 #include "tasks/GospodarzZadania.h"
 #include "ui/common/OknoGlowne.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
@@ -86,6 +88,8 @@ public:
     int LicznikOgolny() const { return fLicznik; }
 
     void ZakonczProgram() override;
+    // "Przerwij zadanie": asks once, then asks the running pass to stop.
+    void PrzerwijZadanie() override;
     void WymusZamkniecie() override;
     void MnIndeksPomocyClick() override;
     void Image1Click() override;
@@ -99,12 +103,19 @@ public:
     QTreeView *Drzewo() const { return fDrzewo; }
     TAktualizacje *Aktualizacje() const { return fAktualizacje; }
     QString TekstPanelu() const;
+    // Progress of the running copy or archive, as the status bar and the tray show it.
+    QString TekstPostepu() const;
+    QString PodpowiedzTray() const;
+    const TOpisPostepu &OpisPostepu() const { return fOpisPostepu; }
 
     // Runner host: each call comes from the runner thread and returns once done.
     void OdswiezDrzewo() override;
     void StartAnimacji() override;
     void StopAnimacji() override;
     void PokazKomunikat(const QString &tekst) override;
+    bool ChcePostepu() const override { return true; }
+    // Queued to the window thread; the runner does not wait for it.
+    void Postep(const TPostep &p) override;
 
     static const QString Tytul;   // "Tormelin Backup"
     static const QString Wersja;  // "21.11.10"
@@ -131,6 +142,10 @@ private:
     void UtworzListe();
     void NaWatkuOkna(const std::function<void()> &f);
     void ZatrzymajZadanie();
+    void PrzerwijPrzyZamknieciu();
+    void PokazPostep(const TPostep &p);
+    void UstawPodpowiedzTray();
+    void UstawAkcjePrzerwania();
     void OtworzAdres(const QString &adres);
 
     std::unique_ptr<TAplikacja> fAplikacja;
@@ -149,6 +164,10 @@ private:
     QTimer *fAnimacja = nullptr;
     QMenu *popupTray = nullptr;
     QLabel *fPanel0 = nullptr;
+    QLabel *fPanelPostepu = nullptr;
+    QAction *fTrayPrzerwij = nullptr;
+    TOpisPostepu fOpisPostepu;
+    QElapsedTimer fZegarPostepu;
     QTreeView *fDrzewo = nullptr;
     TListaZadan *fLista = nullptr;
     TAktualizacje *fAktualizacje = nullptr;

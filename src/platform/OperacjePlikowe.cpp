@@ -147,13 +147,18 @@ bool KopiujBuforem(int in, int out, std::error_code &ec, TLicznikPostepu *postep
 
 // Copies the bytes of `in` to `out` until the end of `in`: in the kernel where the file
 // systems allow it, else through a buffer.
-bool KopiujDane(int in, int out, std::error_code &ec, TLicznikPostepu *postep)
+bool KopiujDane(int in, int out, std::error_code &ec, TLicznikPostepu *postep,
+                const std::function<bool()> *przerwij)
 {
     bool cosSkopiowano = false;
-    // Pieces small enough for the progress of one big file to move, large enough to cost
-    // nothing next to the copy itself.
-    const size_t kawalek = postep ? size_t(64) << 20 : size_t(1) << 30;
+    // Pieces small enough for the progress of one big file to move and for a stop to be
+    // heard inside it, large enough to cost nothing next to the copy itself.
+    const size_t kawalek = postep || przerwij ? size_t(64) << 20 : size_t(1) << 30;
     for (;;) {
+        if (przerwij && (*przerwij)()) {
+            ec = std::make_error_code(std::errc::operation_canceled);
+            return false;
+        }
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kawalek, 0);
         if (n > 0) {
             cosSkopiowano = true;
@@ -176,7 +181,7 @@ bool KopiujDane(int in, int out, std::error_code &ec, TLicznikPostepu *postep)
 // Copies one regular file to the new path `cel` with its rights and times, through open
 // descriptors: a few calls per file, no path looked up twice.
 void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, TBledy &bledy,
-                TLicznikPostepu *postep)
+                TLicznikPostepu *postep, const std::function<bool()> *przerwij)
 {
     if (postep)
         postep->Plik(zrodlo.native());
@@ -197,7 +202,7 @@ void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, 
     std::error_code ec;
     // A file cut short (a full disk, a read error) must not sit in the backup under the
     // source's name as if it were the file: it goes, and the error names it.
-    if (!KopiujDane(in.fd, out.fd, ec, postep)) {
+    if (!KopiujDane(in.fd, out.fd, ec, postep, przerwij)) {
         ::unlink(cel.c_str());
         return bledy.Dodaj(numer, nieSkopiowano, zrodlo, ec);
     }
@@ -224,7 +229,8 @@ void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, 
 class TKopiarka
 {
 public:
-    TKopiarka(TBledy &bledy, TLicznikPostepu *postep) : fBledy(bledy), fPostep(postep)
+    TKopiarka(TBledy &bledy, TLicznikPostepu *postep, const std::function<bool()> &przerwij)
+        : fBledy(bledy), fPostep(postep), fPrzerwij(przerwij ? &przerwij : nullptr)
     {
         try {
             fPomocnik = std::thread([this] { Pracuj(); });
@@ -239,13 +245,13 @@ public:
     void Dodaj(std::size_t numer, fs::path zrodlo, fs::path cel)
     {
         if (!fPomocnik.joinable())
-            return KopiujPlik(numer, zrodlo, cel, fBledy, fPostep);
+            return KopiujPlik(numer, zrodlo, cel, fBledy, fPostep, fPrzerwij);
         std::unique_lock<std::mutex> blokada(fMuteks);
         if (fKolejka.size() >= Pojemnosc) {
             const TPlik p = std::move(fKolejka.front());
             fKolejka.pop_front();
             blokada.unlock();
-            KopiujPlik(p.Numer, p.Zrodlo, p.Cel, fBledy, fPostep);
+            KopiujPlik(p.Numer, p.Zrodlo, p.Cel, fBledy, fPostep, fPrzerwij);
             blokada.lock();
         }
         fKolejka.push_back({numer, std::move(zrodlo), std::move(cel)});
@@ -286,13 +292,14 @@ private:
             const TPlik p = std::move(fKolejka.front());
             fKolejka.pop_front();
             blokada.unlock();
-            KopiujPlik(p.Numer, p.Zrodlo, p.Cel, fBledy, fPostep);
+            KopiujPlik(p.Numer, p.Zrodlo, p.Cel, fBledy, fPostep, fPrzerwij);
             blokada.lock();
         }
     }
 
     TBledy &fBledy;
     TLicznikPostepu *fPostep;
+    const std::function<bool()> *fPrzerwij;
     std::mutex fMuteks;
     std::condition_variable fZmiana;
     std::deque<TPlik> fKolejka;
@@ -373,7 +380,7 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
 
     if (postep)
         Policz(zrodlo, pomin, przerwij, *postep);
-    TKopiarka kopiarka(bledy, postep);
+    TKopiarka kopiarka(bledy, postep, przerwij);
     fs::recursive_directory_iterator it(zrodlo, fs::directory_options::none, ec);
     if (ec)
         bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), zrodlo, ec);
@@ -424,6 +431,11 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
             bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), wpis.path(), ec);
     }
     kopiarka.Zakoncz();
+    if (przerwij && przerwij()) {
+        std::error_code e;
+        fs::remove_all(cel, e);
+        return QStringLiteral("Przerwano kopiowanie");
+    }
     for (auto f = foldery.rbegin(); f != foldery.rend(); ++f) {
         std::error_code e;
         fs::permissions(f->Cel, f->Prawa, fs::perm_options::replace, e);

@@ -492,6 +492,11 @@ private:
 
     zip_int64_t Czytaj(std::size_t W, std::uint8_t *Bufor, zip_uint64_t Dl)
     {
+        // Also inside an entry: one big file must not hold a stop for minutes.
+        if (fPrzerwij && fPrzerwij()) {
+            fPrzerwano = true;
+            return Blad("Przerwano", ZIP_ER_INTERNAL);
+        }
         const TStan &S = fStany[W];
         if (S.Metoda == TMetoda::ZPliku) {
             const std::uint64_t Zostalo = fWpisy[W].Rozmiar - fRozmiar;

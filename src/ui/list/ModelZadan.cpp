@@ -5,6 +5,7 @@
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
 
+#include <algorithm>
 #include <mutex>
 
 TModelZadan::TModelZadan(QObject *parent) : QAbstractTableModel(parent) {}
@@ -47,9 +48,41 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
             return QString();
         if (k == kPozostalo)
             return TCzasPozostaly::Tekst(Slot(index.row(), sPozostalo), Teraz());
+        if (k == kStatus) {
+            const int p = Postep(index.row());
+            if (p >= 0)
+                return QStringLiteral("%1 %2%").arg(Slot(index.row(), sStatus)).arg(p / 10);
+        }
         return Slot(index.row(), k - 1);
     }
+    if (role == RolaPostepu && k == kStatus) {
+        const int p = Postep(index.row());
+        return p >= 0 ? QVariant(p) : QVariant();
+    }
     return QVariant();
+}
+
+void TModelZadan::UstawPostep(qint64 id, int promile)
+{
+    const QString nowy = id > 0 && promile >= 0 ? QString::number(id) : QString();
+    const int stary = WierszId(fPostepId);
+    fPostepId = nowy;
+    fPostepPromile = nowy.isEmpty() ? -1 : std::clamp(promile, 0, 1000);
+    for (const int w : {stary, WierszId(fPostepId)})
+        if (w >= 0)
+            emit dataChanged(index(w, kStatus), index(w, kStatus));
+}
+
+int TModelZadan::Postep(int wiersz) const
+{
+    if (fPostepId.isEmpty() || wiersz < 0 || wiersz >= int(fWiersze.size()))
+        return -1;
+    const TWiersz &w = fWiersze[std::size_t(wiersz)];
+    // Only while the list itself shows the task running: a stale report never decorates
+    // a finished task.
+    if (w.id != fPostepId || w.status != TKody::StatusNazwa(TKody::STATUS_W_TRAKCIE))
+        return -1;
+    return fPostepPromile;
 }
 
 QVariant TModelZadan::headerData(int section, Qt::Orientation orientation, int role) const

@@ -20,6 +20,9 @@ public:
     enum TSlot { sID = 0, sNazwa = 1, sPozostalo = 2, sData = 3, sCykl = 4, sTyp = 5,
                  sStatus = 6, sCel = 10, sLiczbaSlotow = 16 };
 
+    // Share done (0..1000 per mille) of the running task, on its status cell; none elsewhere.
+    static constexpr int RolaPostepu = Qt::UserRole + 1;
+
     explicit TModelZadan(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -46,6 +49,11 @@ public:
     void UstawZegar(std::function<QDateTime()> zegar) { fZegar = std::move(zegar); }
     QDateTime Teraz() const { return fZegar ? fZegar() : QDateTime::currentDateTime(); }
 
+    // Progress of the running task `id` in per mille; -1 (or id 0) removes it. Shown on the
+    // status cell of that task while the list shows it as running.
+    void UstawPostep(qint64 id, int promile);
+    int Postep(int wiersz) const;
+
     // Column painted light grey after the sort was reversed on it; -1 when none.
     void UstawKolumneWyrozniona(int k) { fWyrozniona = k; }
     int KolumnaWyrozniona() const { return fWyrozniona; }
@@ -58,4 +66,6 @@ private:
     std::vector<TWiersz> fWiersze;
     std::function<QDateTime()> fZegar;
     int fWyrozniona = -1;
+    QString fPostepId;
+    int fPostepPromile = -1;
 };
