@@ -30,7 +30,7 @@ int TOpisPostepu::Promile() const
 double TOpisPostepu::Szybkosc() const
 {
     const qint64 ms = fMsOstatni - fMsPoczatek;
-    if (!Aktywny() || ms < 1000)
+    if (!Aktywny() || ms < 500)
         return 0;
     return double(fStan.BajtyZrobione - fBajtyPoczatek) * 1000.0 / double(ms);
 }

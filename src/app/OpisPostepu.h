@@ -16,7 +16,7 @@ public:
 
     // Per mille done, -1 while the total is unknown.
     int Promile() const;
-    // Bytes a second, 0 until a second has passed.
+    // Bytes a second, 0 until half a second has passed.
     double Szybkosc() const;
     // Seconds left, -1 while unknown.
     qint64 Pozostalo() const;

@@ -94,6 +94,7 @@ TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
     sb->addWidget(fPanel0);
     fPanelPostepu = new QLabel(sb);
     fPanelPostepu->setObjectName(QStringLiteral("PanelPostepu"));
+    fPanelPostepu->setContentsMargins(16, 0, 0, 0);
     sb->addWidget(fPanelPostepu, 1);
     setStatusBar(sb);
     fZegarPostepu.start();
