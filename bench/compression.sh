@@ -7,9 +7,15 @@
 # 1 GiB tree.
 #
 #   bench/compression.sh [--runs N] [--size 256M] [--large] [--no-sparse]
+#   bench/compression.sh --progress [--runs N] [--size 256M]
+#
+# --progress measures only the cost of the progress reports: the compression and the copy
+# task run with and without `--postep` (counters in the work, a reporter thread, one line on
+# stderr four times a second), in alternation, and the comparison is appended to RESULTS.md.
 #
 # Environment: TORMELIN_BENCH_BUILD (release build folder, default ../build-bench beside the
-# repository), TORMELIN_BENCH_DIR (work folder, default /tmp/tormelin-bench).
+# repository), TORMELIN_BENCH_PROG (a program already built: used instead of building one),
+# TORMELIN_BENCH_DIR (work folder, default /tmp/tormelin-bench).
 set -euo pipefail
 
 REPO=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,12 +25,14 @@ RUNS=3
 SIZE=256M
 LARGE=0
 SPARSE=1
+PROGRESS=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) RUNS=$2; shift 2 ;;
     --size) SIZE=$2; shift 2 ;;
     --large) LARGE=1; shift ;;
     --no-sparse) SPARSE=0; shift ;;
+    --progress) PROGRESS=1; shift ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -32,15 +40,18 @@ for tool in zip unzip 7zz sqlite3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
 done
 
-echo "== building the release program in $BUILD"
-cmake -S "$REPO" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORMELIN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$BUILD" --target RurozedeDudevo -j2 >/dev/null
+if [ -z "${TORMELIN_BENCH_PROG:-}" ]; then
+  echo "== building the release program in $BUILD"
+  cmake -S "$REPO" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORMELIN_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$BUILD" --target RurozedeDudevo -j2 >/dev/null
+fi
 
 mkdir -p "$WORK"
 PROG_DIR=$WORK/prog
 rm -rf "$PROG_DIR"
 mkdir -p "$PROG_DIR"
-cp "$BUILD/src/app/RurozedeDudevo" "$PROG_DIR/" 2>/dev/null || cp "$(find "$BUILD" -name RurozedeDudevo -type f -perm -u+x | head -1)" "$PROG_DIR/"
+if [ -n "${TORMELIN_BENCH_PROG:-}" ]; then cp "$TORMELIN_BENCH_PROG" "$PROG_DIR/RurozedeDudevo"; else
+cp "$BUILD/src/app/RurozedeDudevo" "$PROG_DIR/" 2>/dev/null || cp "$(find "$BUILD" -name RurozedeDudevo -type f -perm -u+x | head -1)" "$PROG_DIR/"; fi
 PROG=$PROG_DIR/RurozedeDudevo
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$WORK/runtime}
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -83,6 +94,45 @@ OUT=$WORK/out
 ZIP_ID=$(add_task 1 bench "$SRC" "$OUT")
 COPY_ID=$(add_task 0 kopia "$SRC" "$OUT/copy")
 rm -f "$WORK"/*.times "$WORK"/*.sizes
+
+if [ "$PROGRESS" = 1 ]; then
+  echo "== progress on and off, $RUNS alternating runs on $SRC"
+  for run in $(seq "$RUNS"); do
+    for mode in off on; do
+      extra=(); [ "$mode" = on ] && extra=(--postep)
+      rm -rf "$OUT" && mkdir -p "$OUT/copy"
+      measure "zip-$mode" "$PROG" --run "$ZIP_ID" "${extra[@]}"
+      rm -rf "$OUT" && mkdir -p "$OUT/copy"
+      measure "copy-$mode" "$PROG" --run "$COPY_ID" "${extra[@]}"
+    done
+    echo "   run $run done"
+  done
+  rm -rf "$OUT"
+  spread() { sort -g "$1" | awk 'NR==1{lo=$1} {hi=$1} END {printf "%.2f-%.2f", lo, hi}'; }
+  {
+    echo
+    echo "## Progress reports on and off ($(date -u '+%Y-%m-%d %H:%M UTC'))"
+    echo
+    echo "\`bench/compression.sh --progress --runs $RUNS --size $SIZE\`: each task run headless with and"
+    echo "without \`--postep\` (counting in the work, the reporter thread, a line on stderr four times a"
+    echo "second), in alternation; load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg)."
+    echo "Tree: $(find "$SRC" -type f | wc -l) files, $(du -sb "$SRC" | cut -f1) bytes, in the page cache."
+    echo
+    echo "| task | progress | median wall s | range s | median peak MiB |"
+    echo "|---|---|---|---|---|"
+    for t in zip copy; do
+      for mode in off on; do
+        f=$WORK/$t-$mode.times
+        awk '{print $1}' "$f" > "$WORK/.w"
+        printf '| %s | %s | %.2f | %s | %.1f |\n' "$t" "$mode" "$(median 1 "$f")" "$(spread "$WORK/.w")" \
+          "$(echo "$(median 2 "$f") / 1024" | bc -l)"
+      done
+    done
+  } > "$WORK/progress.md"
+  cat "$WORK/progress.md"
+  cat "$WORK/progress.md" >> "$REPO/bench/RESULTS.md"
+  exit 0
+fi
 
 echo "== $RUNS runs on $SRC ($(du -sh "$SRC" | cut -f1))"
 for run in $(seq "$RUNS"); do

@@ -17,6 +17,7 @@
 #include "ui/list/Dostep.h"
 #include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
+#include "ui/list/ModelZadan.h"
 #include "ui/update/Aktualizacje.h"
 
 #include <QAbstractButton>
@@ -138,7 +139,12 @@ TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
     fPanel0 = new QLabel(sb);
     fPanel0->setObjectName(QStringLiteral("Panel0"));
     sb->addWidget(fPanel0);
+    fPanelPostepu = new QLabel(sb);
+    fPanelPostepu->setObjectName(QStringLiteral("PanelPostepu"));
+    fPanelPostepu->setContentsMargins(16, 0, 0, 0);
+    sb->addWidget(fPanelPostepu, 1);
     setStatusBar(sb);
+    fZegarPostepu.start();
 }
 
 TfGlowny::~TfGlowny()
@@ -348,6 +354,11 @@ void TfGlowny::UtworzTray()
     auto *przywroc = popupTray->addAction(QStringLiteral("Przywróć program"));
     przywroc->setObjectName(QStringLiteral("mnTrayPrzywroc"));
     connect(przywroc, &QAction::triggered, this, &TfGlowny::PokazZZasobnika);
+    fTrayPrzerwij = popupTray->addAction(QStringLiteral("Przerwij zadanie"));
+    fTrayPrzerwij->setObjectName(QStringLiteral("mnTrayPrzerwij"));
+    connect(fTrayPrzerwij, &QAction::triggered, this, &TfGlowny::PrzerwijZadanie);
+    connect(popupTray, &QMenu::aboutToShow, this, &TfGlowny::UstawAkcjePrzerwania);
+    UstawAkcjePrzerwania();
     popupTray->addSeparator();
     auto *zakoncz = popupTray->addAction(QStringLiteral("Zakończ program"));
     zakoncz->setObjectName(QStringLiteral("mnZakonczProgram2"));
@@ -450,6 +461,7 @@ void TfGlowny::closeEvent(QCloseEvent *event)
         UkryjDoZasobnika();
         return;
     }
+    PrzerwijPrzyZamknieciu();
     event->accept();
     emit Zamknieto();
 }
@@ -563,6 +575,7 @@ bool TfGlowny::UruchomPrzebieg(const QString &id)
         z->UruchomOkresowy();
     else
         z->UruchomNaZadanie(id);
+    UstawAkcjePrzerwania();
     return true;
 }
 
@@ -573,7 +586,8 @@ void TfGlowny::PrzebiegZakonczony()
     fBlokadaPrzebiegu->Zwolnij();
     fAnimacja->stop();
     fIndeksIkony = 0;
-    OdswiezTray();
+    PokazPostep(TPostep{});
+    UstawAkcjePrzerwania();
     ZglosNiepowodzenia(niepowodzenia);
 }
 
@@ -595,6 +609,9 @@ void TfGlowny::ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista)
 QString TfGlowny::PodpowiedzTray() const
 {
     QString t = Tytul;
+    const QString postep = fOpisPostepu.TekstKrotki();
+    if (!postep.isEmpty())
+        t += QStringLiteral(": ") + postep;
     if (fNiepowodzeniaTray.isEmpty())
         return t;
     t += QStringLiteral("\nNieudane zadania:");
@@ -622,12 +639,57 @@ void TfGlowny::PokazHistorie()
     PokazRaporty(*fAplikacja, this);
 }
 
+void TfGlowny::UstawAkcjePrzerwania()
+{
+    if (fTrayPrzerwij)
+        fTrayPrzerwij->setEnabled(Zadanie != nullptr);
+    if (fLista)
+        fLista->AcDodajRekordUpdate();
+}
+
+void TfGlowny::PrzerwijZadanie()
+{
+    if (!Zadanie)
+        return;
+    const QString nazwa = fOpisPostepu.Aktywny() ? fOpisPostepu.Stan().NazwaZadania : QString();
+    const QString tekst = nazwa.isEmpty()
+                              ? QStringLiteral("Czy na pewno chcesz przerwać wykonywane zadanie?")
+                              : QStringLiteral("Czy na pewno chcesz przerwać zadanie <b>%1</b>?")
+                                    .arg(nazwa.toHtmlEscaped());
+    const int odp = BinMessageBox(tekst, QStringLiteral("Uwaga"), 52, QStringLiteral("Przerywanie zadania"),
+                                  true, false);
+    // The pass may have ended while the question was open.
+    if (odp == OdpTak && Zadanie)
+        Zadanie->Przerwij();
+}
+
+void TfGlowny::PrzerwijPrzyZamknieciu()
+{
+    QPointer<TZadanie> z = Zadanie;
+    if (!z)
+        return;
+    // From here the runner's hand-overs do nothing and no new pass starts.
+    fZamykanie = true;
+    TimerOgolne->stop();
+    Timer->stop();
+    hide();
+    if (Tray)
+        Tray->hide();
+    ::OknoCzekaj(true, QStringLiteral("Przerywanie zadania …"));
+    z->Przerwij();
+    // Events keep the wait window moving; the user's input is held back meanwhile.
+    while (z && !z->wait(50))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ZatrzymajZadanie();
+    ::OknoCzekaj(false);
+}
+
 void TfGlowny::ZatrzymajZadanie()
 {
     TZadanie *z = Zadanie;
     if (!z)
         return;
-    z->requestInterruption();
+    z->Przerwij();
     // The runner may be waiting for a hand-over to this thread: serve those (they do
     // nothing while closing) until it ends, so the database is never closed under it.
     while (!z->wait(20))
@@ -722,6 +784,29 @@ void TfGlowny::OknoCzekaj(bool Pokaz, const QString &Kom)
 QString TfGlowny::TekstPanelu() const
 {
     return fPanel0->text();
+}
+
+void TfGlowny::Postep(const TPostep &p)
+{
+    QMetaObject::invokeMethod(this, [this, p] { PokazPostep(p); }, Qt::QueuedConnection);
+}
+
+void TfGlowny::PokazPostep(const TPostep &p)
+{
+    if (fZamykanie)
+        return;
+    fOpisPostepu.Dodaj(p, fZegarPostepu.elapsed());
+    if (fLista)
+        fLista->Model->UstawPostep(p.IdZadania, fOpisPostepu.Promile());
+    fPanelPostepu->setText(fOpisPostepu.TekstPaska());
+    fPanelPostepu->setToolTip(fOpisPostepu.Aktywny() ? fOpisPostepu.Stan().Plik : QString());
+    if (Tray)
+        Tray->setToolTip(PodpowiedzTray());
+}
+
+QString TfGlowny::TekstPostepu() const
+{
+    return fPanelPostepu->text();
 }
 
 void TfGlowny::OtworzAdres(const QString &adres)

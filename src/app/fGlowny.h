@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/OpisPostepu.h"
 #include "tasks/GospodarzZadania.h"
 #include "tasks/Zadanie.h"
 #include "ui/common/OknoGlowne.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
@@ -78,7 +80,8 @@ public:
     // Failed or missed runs not yet seen: the tray icon carries a red mark until the
     // history window is opened.
     bool OstrzezenieTray() const { return !fNiepowodzeniaTray.isEmpty(); }
-    // The tray icon's tooltip: the program's name, then the unseen failures.
+    // The tray icon's tooltip: the program's name with the running task's progress, then the
+    // unseen failures.
     QString PodpowiedzTray() const;
     // Opens the history window; the failures count as seen.
     void PokazHistorie();
@@ -95,6 +98,8 @@ public:
     int LicznikOgolny() const { return fLicznik; }
 
     void ZakonczProgram() override;
+    // "Przerwij zadanie": asks once, then asks the running pass to stop.
+    void PrzerwijZadanie() override;
     void WymusZamkniecie() override;
     void MnIndeksPomocyClick() override;
     void Image1Click() override;
@@ -108,6 +113,9 @@ public:
     QTreeView *Drzewo() const { return fDrzewo; }
     TAktualizacje *Aktualizacje() const { return fAktualizacje; }
     QString TekstPanelu() const;
+    // Progress of the running copy or archive, as the status bar and the tray show it.
+    QString TekstPostepu() const;
+    const TOpisPostepu &OpisPostepu() const { return fOpisPostepu; }
 
     // Runner host: each call comes from the runner thread and returns once done; a message
     // returns at once and stays open without holding the runner.
@@ -115,6 +123,9 @@ public:
     void StartAnimacji() override;
     void StopAnimacji() override;
     void PokazKomunikat(const QString &tekst) override;
+    bool ChcePostepu() const override { return true; }
+    // Queued to the window thread; the runner does not wait for it.
+    void Postep(const TPostep &p) override;
 
     static const QString Tytul;   // "Tormelin Backup"
     static const QString Wersja;  // "21.11.10"
@@ -143,6 +154,9 @@ private:
     void UtworzListe();
     void NaWatkuOkna(const std::function<void()> &f);
     void ZatrzymajZadanie();
+    void PrzerwijPrzyZamknieciu();
+    void PokazPostep(const TPostep &p);
+    void UstawAkcjePrzerwania();
     void OtworzAdres(const QString &adres);
 
     std::unique_ptr<TAplikacja> fAplikacja;
@@ -164,6 +178,10 @@ private:
     QTimer *fAnimacja = nullptr;
     QMenu *popupTray = nullptr;
     QLabel *fPanel0 = nullptr;
+    QLabel *fPanelPostepu = nullptr;
+    QAction *fTrayPrzerwij = nullptr;
+    TOpisPostepu fOpisPostepu;
+    QElapsedTimer fZegarPostepu;
     QTreeView *fDrzewo = nullptr;
     TListaZadan *fLista = nullptr;
     TAktualizacje *fAktualizacje = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/OperacjePlikowe.h"
 
+#include "platform/LicznikPostepu.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -120,7 +122,7 @@ struct TDeskryptor {
     }
 };
 
-bool KopiujBuforem(int in, int out, std::error_code &ec)
+bool KopiujBuforem(int in, int out, std::error_code &ec, TLicznikPostepu *postep)
 {
     std::vector<char> bufor(1 << 20);
     for (;;) {
@@ -142,18 +144,30 @@ bool KopiujBuforem(int in, int out, std::error_code &ec)
             if (w > 0)
                 zapisano += w;
         }
+        if (postep)
+            postep->DodajBajty(n);
     }
 }
 
 // Copies the bytes of `in` to `out` until the end of `in`: in the kernel where the file
 // systems allow it, else through a buffer.
-bool KopiujDane(int in, int out, std::error_code &ec)
+bool KopiujDane(int in, int out, std::error_code &ec, TLicznikPostepu *postep,
+                const std::function<bool()> *przerwij)
 {
     bool cosSkopiowano = false;
+    // Pieces small enough for the progress of one big file to move and for a stop to be
+    // heard inside it, large enough to cost nothing next to the copy itself.
+    const size_t kawalek = postep || przerwij ? size_t(64) << 20 : size_t(1) << 30;
     for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (przerwij && (*przerwij)()) {
+            ec = std::make_error_code(std::errc::operation_canceled);
+            return false;
+        }
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kawalek, 0);
         if (n > 0) {
             cosSkopiowano = true;
+            if (postep)
+                postep->DodajBajty(n);
             continue;
         }
         if (n == 0)
@@ -162,7 +176,7 @@ bool KopiujDane(int in, int out, std::error_code &ec)
             continue;
         if (!cosSkopiowano
             && (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM))
-            return KopiujBuforem(in, out, ec);
+            return KopiujBuforem(in, out, ec, postep);
         ec = BladSystemu();
         return false;
     }
@@ -170,8 +184,11 @@ bool KopiujDane(int in, int out, std::error_code &ec)
 
 // Copies one regular file to the new path `cel` with its rights and times, through open
 // descriptors: a few calls per file, no path looked up twice.
-void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, TBledy &bledy)
+void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, TBledy &bledy,
+                TLicznikPostepu *postep, const std::function<bool()> *przerwij)
 {
+    if (postep)
+        postep->Plik(zrodlo.native());
     const QString nieSkopiowano = QStringLiteral("Nie skopiowano");
     TDeskryptor in;
     // Non-blocking: a file swapped for a pipe since the listing must not hang the copy.
@@ -189,7 +206,7 @@ void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, 
     std::error_code ec;
     // A file cut short (a full disk, a read error) must not sit in the backup under the
     // source's name as if it were the file: it goes, and the error names it.
-    if (!KopiujDane(in.fd, out.fd, ec)) {
+    if (!KopiujDane(in.fd, out.fd, ec, postep, przerwij)) {
         ::unlink(cel.c_str());
         return bledy.Dodaj(numer, nieSkopiowano, zrodlo, ec);
     }
@@ -206,6 +223,8 @@ void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, 
         ::unlink(cel.c_str());
         return bledy.Dodaj(numer, nieSkopiowano, zrodlo, bladZamkniecia);
     }
+    if (postep)
+        postep->PlikGotowy();
 }
 
 
@@ -214,7 +233,8 @@ void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, 
 class TKopiarka
 {
 public:
-    explicit TKopiarka(TBledy &bledy) : fBledy(bledy)
+    TKopiarka(TBledy &bledy, TLicznikPostepu *postep, const std::function<bool()> &przerwij)
+        : fBledy(bledy), fPostep(postep), fPrzerwij(przerwij ? &przerwij : nullptr)
     {
         try {
             fPomocnik = std::thread([this] { Pracuj(); });
@@ -229,13 +249,13 @@ public:
     void Dodaj(std::size_t numer, fs::path zrodlo, fs::path cel)
     {
         if (!fPomocnik.joinable())
-            return KopiujPlik(numer, zrodlo, cel, fBledy);
+            return KopiujPlik(numer, zrodlo, cel, fBledy, fPostep, fPrzerwij);
         std::unique_lock<std::mutex> blokada(fMuteks);
         if (fKolejka.size() >= Pojemnosc) {
             const TPlik p = std::move(fKolejka.front());
             fKolejka.pop_front();
             blokada.unlock();
-            KopiujPlik(p.Numer, p.Zrodlo, p.Cel, fBledy);
+            KopiujPlik(p.Numer, p.Zrodlo, p.Cel, fBledy, fPostep, fPrzerwij);
             blokada.lock();
         }
         fKolejka.push_back({numer, std::move(zrodlo), std::move(cel)});
@@ -276,12 +296,14 @@ private:
             const TPlik p = std::move(fKolejka.front());
             fKolejka.pop_front();
             blokada.unlock();
-            KopiujPlik(p.Numer, p.Zrodlo, p.Cel, fBledy);
+            KopiujPlik(p.Numer, p.Zrodlo, p.Cel, fBledy, fPostep, fPrzerwij);
             blokada.lock();
         }
     }
 
     TBledy &fBledy;
+    TLicznikPostepu *fPostep;
+    const std::function<bool()> *fPrzerwij;
     std::mutex fMuteks;
     std::condition_variable fZmiana;
     std::deque<TPlik> fKolejka;
@@ -312,8 +334,36 @@ bool FolderCzytelny(const fs::path &folder, std::error_code &ec)
 
 // Copies the tree `zrodlo` to the new path `cel`. `pomin` (a folder inside the source,
 // the copy's own target) is left out, so a target inside the source never copies itself.
+// The totals of what KopiujDrzewo will copy: regular files and their bytes, not below `pomin`.
+void Policz(const fs::path &zrodlo, const fs::path &pomin, const std::function<bool()> &przerwij,
+            TLicznikPostepu &postep)
+{
+    std::int64_t bajty = 0;
+    std::int64_t pliki = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(zrodlo, fs::directory_options::skip_permission_denied, ec);
+    for (const fs::recursive_directory_iterator koniec; !ec && it != koniec; it.increment(ec)) {
+        if ((pliki & 255) == 0 && przerwij && przerwij())
+            return;
+        std::error_code e;
+        const fs::file_status s = it->symlink_status(e);
+        if (e)
+            continue;
+        if (fs::is_directory(s)) {
+            if (!pomin.empty() && Znormalizowana(it->path()) == pomin)
+                it.disable_recursion_pending();
+        } else if (fs::is_regular_file(s)) {
+            const std::uintmax_t n = it->file_size(e);
+            if (!e)
+                bajty += static_cast<std::int64_t>(n);
+            ++pliki;
+        }
+    }
+    postep.UstawRazem(bajty, pliki);
+}
+
 QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path &pomin,
-                     const std::function<bool()> &przerwij)
+                     const std::function<bool()> &przerwij, TLicznikPostepu *postep)
 {
     TBledy bledy;
     std::size_t numer = 0;   // place in the walk, so the failure reported first is the walk's first
@@ -332,7 +382,9 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
     std::vector<TFolderDoUstawienia> foldery;
     foldery.push_back({cel, st.permissions(), fs::last_write_time(zrodlo, ec)});
 
-    TKopiarka kopiarka(bledy);
+    if (postep)
+        Policz(zrodlo, pomin, przerwij, *postep);
+    TKopiarka kopiarka(bledy, postep, przerwij);
     fs::recursive_directory_iterator it(zrodlo, fs::directory_options::none, ec);
     if (ec)
         bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), zrodlo, ec);
@@ -383,6 +435,11 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
             bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), wpis.path(), ec);
     }
     kopiarka.Zakoncz();
+    if (przerwij && przerwij()) {
+        std::error_code e;
+        fs::remove_all(cel, e);
+        return QStringLiteral("Przerwano kopiowanie");
+    }
     for (auto f = foldery.rbegin(); f != foldery.rend(); ++f) {
         std::error_code e;
         fs::permissions(f->Cel, f->Prawa, fs::perm_options::replace, e);
@@ -448,7 +505,8 @@ QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel)
 } // namespace
 
 QString TOperacjePlikowe::KopiujFolder(const QString &zrodlo, const QString &doFolderu,
-                                       const std::function<bool()> &przerwij)
+                                       const std::function<bool()> &przerwij,
+                                       TLicznikPostepu *postep)
 {
     const fs::path z = Znormalizowana(Sciezka(zrodlo));
     const fs::path d = Znormalizowana(Sciezka(doFolderu));
@@ -457,11 +515,12 @@ QString TOperacjePlikowe::KopiujFolder(const QString &zrodlo, const QString &doF
     fs::path pomin;
     if (LezyW(d, z))
         pomin = d == z ? cel : d;
-    return KopiujDrzewo(z, cel, pomin, przerwij);
+    return KopiujDrzewo(z, cel, pomin, przerwij, postep);
 }
 
 QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &doFolderu,
-                                         const std::function<bool()> &przerwij)
+                                         const std::function<bool()> &przerwij,
+                                         TLicznikPostepu *postep)
 {
     const fs::path z = Znormalizowana(Sciezka(zrodlo));
     const fs::path d = Znormalizowana(Sciezka(doFolderu));
@@ -480,7 +539,7 @@ QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &d
     if (ec != std::errc::cross_device_link)
         return QStringLiteral("Nie można przenieść folderu %1: %2").arg(Tekst(z), Opis(ec));
     // Another file system: the source goes only after the whole copy succeeded.
-    const QString blad = KopiujDrzewo(z, cel, fs::path(), przerwij);
+    const QString blad = KopiujDrzewo(z, cel, fs::path(), przerwij, postep);
     if (!blad.isEmpty())
         return QStringLiteral("%1; folder źródłowy pozostał bez zmian").arg(blad);
     const QString bladUsuwania = UsunPrzeniesione(z, cel);

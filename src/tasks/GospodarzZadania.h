@@ -31,6 +31,10 @@ public:
     virtual void PokazKomunikat(const QString &tekst) = 0;
     // Enable the runner timer `Timer`.
     virtual void WlaczTimer() = 0;
-    // Progress of the running task. Unlike the calls above it must not block the runner.
+    // Whether the host shows progress; the work is counted only then.
+    virtual bool ChcePostepu() const { return false; }
+    // Progress of the running task, at most four times a second while a copy, move or
+    // archive works, and once with IdZadania 0 when it has ended. Unlike the calls above it
+    // must not block the runner.
     virtual void Postep(const TPostep &) {}
 };

@@ -27,7 +27,8 @@ QString TZadaniaFolderow::FolderDatowany(const QString &cel, const QString &nazw
 
 QString TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &stempel,
                                   const QString &nazwaBezpieczna,
-                                  const std::function<bool()> &przerwij)
+                                  const std::function<bool()> &przerwij,
+                                  TLicznikPostepu *postep)
 {
     const QString zrodlo = ZUkosnikiem(r.zrodlo);
     const QString cel = ZUkosnikiem(r.cel);
@@ -38,20 +39,20 @@ QString TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &stempe
         return QStringLiteral("Folder źródłowy nie jest ścieżką bezwzględną: %1").arg(r.zrodlo);
     const QString datowany = FolderDatowany(cel, nazwaBezpieczna, stempel);
     switch (r.typ) {
-    case TKody::TYP_KOPIUJ: return Kopiuj(zrodlo, datowany, przerwij);
-    case TKody::TYP_PRZENIES: return Przenies(zrodlo, datowany, przerwij);
-    case TKody::TYP_PRZENIES_ZAWARTOSC: return PrzeniesZawartosc(zrodlo, datowany, przerwij);
+    case TKody::TYP_KOPIUJ: return Kopiuj(zrodlo, datowany, przerwij, postep);
+    case TKody::TYP_PRZENIES: return Przenies(zrodlo, datowany, przerwij, postep);
+    case TKody::TYP_PRZENIES_ZAWARTOSC: return PrzeniesZawartosc(zrodlo, datowany, przerwij, postep);
     default: return QString();
     }
 }
 
 QString TZadaniaFolderow::Kopiuj(const QString &zrodlo, const QString &datowany,
-                                 const std::function<bool()> &przerwij)
+                                 const std::function<bool()> &przerwij, TLicznikPostepu *postep)
 {
     const QString blad = TOperacjePlikowe::UtworzFolder(datowany);
     if (!blad.isEmpty())
         return blad;
-    const QString bladKopii = TOperacjePlikowe::KopiujFolder(zrodlo, datowany + QLatin1Char('/'), przerwij);
+    const QString bladKopii = TOperacjePlikowe::KopiujFolder(zrodlo, datowany + QLatin1Char('/'), przerwij, postep);
     if (przerwij && przerwij())
         (void)TOperacjePlikowe::UsunPustyFolder(datowany);
     return bladKopii;
@@ -63,21 +64,23 @@ static QString BrakZrodla(const QString &zrodlo)
 }
 
 QString TZadaniaFolderow::Przenies(const QString &zrodlo, const QString &datowany,
-                                   const std::function<bool()> &przerwij)
+                                   const std::function<bool()> &przerwij,
+                                  TLicznikPostepu *postep)
 {
     if (!QFileInfo(zrodlo).isDir())
         return BrakZrodla(zrodlo);
     QString blad = TOperacjePlikowe::UtworzFolder(datowany);
     if (!blad.isEmpty())
         return blad;
-    blad = TOperacjePlikowe::PrzeniesFolder(zrodlo, datowany + QLatin1Char('/'), przerwij);
+    blad = TOperacjePlikowe::PrzeniesFolder(zrodlo, datowany + QLatin1Char('/'), przerwij, postep);
     if (!blad.isEmpty())
         (void)TOperacjePlikowe::UsunPustyFolder(datowany);
     return blad;
 }
 
 QString TZadaniaFolderow::PrzeniesZawartosc(const QString &zrodlo, const QString &datowany,
-                                            const std::function<bool()> &przerwij)
+                                            const std::function<bool()> &przerwij,
+                                  TLicznikPostepu *postep)
 {
     const QString brakUprawnien = QStringLiteral("Brak wymaganych uprawnien");
     if (QDir(zrodlo).isRoot())
@@ -94,7 +97,7 @@ QString TZadaniaFolderow::PrzeniesZawartosc(const QString &zrodlo, const QString
     if (!QFileInfo(zrodlo).isDir())
         blad = BrakZrodla(zrodlo);
     else
-        blad = TOperacjePlikowe::PrzeniesFolder(zrodlo, datowany + QLatin1Char('/'), przerwij);
+        blad = TOperacjePlikowe::PrzeniesFolder(zrodlo, datowany + QLatin1Char('/'), przerwij, postep);
     // Only a completed move leaves the source path to be made again, empty.
     if (blad.isEmpty())
         blad = TOperacjePlikowe::UtworzFolder(zrodlo);

@@ -5,6 +5,7 @@
 #include <functional>
 
 struct TRekordZadania;
+class TLicznikPostepu;
 
 // Work of the folder task types 0 (copy), 10 (move) and 11 (move the contents). Each
 // returns the task's error text; empty means success.
@@ -19,13 +20,14 @@ public:
     static QString ZUkosnikiem(const QString &folder);
 
     static QString Wykonaj(const TRekordZadania &r, const QString &stempel,
-                           const QString &nazwaBezpieczna, const std::function<bool()> &przerwij);
+                           const QString &nazwaBezpieczna, const std::function<bool()> &przerwij,
+                           TLicznikPostepu *postep = nullptr);
 
 private:
     static QString Kopiuj(const QString &zrodlo, const QString &datowany,
-                          const std::function<bool()> &przerwij);
+                          const std::function<bool()> &przerwij, TLicznikPostepu *postep);
     static QString Przenies(const QString &zrodlo, const QString &datowany,
-                            const std::function<bool()> &przerwij);
+                            const std::function<bool()> &przerwij, TLicznikPostepu *postep);
     static QString PrzeniesZawartosc(const QString &zrodlo, const QString &datowany,
-                                     const std::function<bool()> &przerwij);
+                                     const std::function<bool()> &przerwij, TLicznikPostepu *postep);
 };

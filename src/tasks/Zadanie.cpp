@@ -6,6 +6,7 @@
 #include "db/BinTable.h"
 #include "platform/BlokadaUspienia.h"
 #include "platform/HttpGet.h"
+#include "platform/LicznikPostepu.h"
 #include "platform/NazwySystemu.h"
 #include "tasks/GospodarzZadania.h"
 #include "tasks/RaportStatusu.h"
@@ -19,9 +20,72 @@
 #include "tasks/record/Zegar.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
+
+namespace {
+
+// Hands the counter of a long task to the host four times a second from a thread of its
+// own, so the work itself never waits for the host; the last word (IdZadania 0) says the
+// work has ended.
+class TSprawozdawca
+{
+public:
+    TSprawozdawca(TGospodarzZadania &host, const TRekordZadania &r, TLicznikPostepu &licznik)
+        : fHost(host), fLicznik(licznik), fId(r.id), fNazwa(r.nazwa)
+    {
+        fWatek = std::thread([this] { Petla(); });
+    }
+    ~TSprawozdawca()
+    {
+        {
+            const std::lock_guard<std::mutex> l(fMuteks);
+            fKoniec = true;
+        }
+        fZmiana.notify_all();
+        fWatek.join();
+        fHost.Postep(TPostep{});
+    }
+    TSprawozdawca(const TSprawozdawca &) = delete;
+    TSprawozdawca &operator=(const TSprawozdawca &) = delete;
+
+private:
+    void Petla()
+    {
+        std::unique_lock<std::mutex> l(fMuteks);
+        while (!fZmiana.wait_for(l, std::chrono::milliseconds(250), [this] { return fKoniec; })) {
+            l.unlock();
+            const TLicznikPostepu::TStan s = fLicznik.Stan();
+            TPostep p;
+            p.IdZadania = fId;
+            p.NazwaZadania = fNazwa;
+            p.BajtyZrobione = s.BajtyZrobione;
+            p.BajtyRazem = s.BajtyRazem;
+            p.PlikiZrobione = s.PlikiZrobione;
+            p.PlikiRazem = s.PlikiRazem;
+            p.Plik = QFile::decodeName(QByteArray::fromStdString(s.Plik));
+            fHost.Postep(p);
+            l.lock();
+        }
+    }
+
+    TGospodarzZadania &fHost;
+    TLicznikPostepu &fLicznik;
+    const qint64 fId;
+    const QString fNazwa;
+    std::mutex fMuteks;
+    std::condition_variable fZmiana;
+    bool fKoniec = false;
+    std::thread fWatek;
+};
+
+} // namespace
 
 TZadanie::TZadanie(TBinDatabase *B, TGospodarzZadania *host, const TParametryZadania &p,
                    QObject *parent)
@@ -270,12 +334,22 @@ QString TZadanie::Praca(const TRekordZadania &r, const QString &stempel,
                         const QString &nazwaBezpieczna)
 {
     const std::function<bool()> przerwij = [this] { return isInterruptionRequested(); };
+    const bool dlugaPraca = r.typ == TKody::TYP_KOPIUJ || r.typ == TKody::TYP_PRZENIES
+                            || r.typ == TKody::TYP_PRZENIES_ZAWARTOSC || r.typ == TKody::TYP_KOMPRESUJ
+                            || r.typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA;
+    std::optional<TLicznikPostepu> licznik;
+    std::optional<TSprawozdawca> sprawozdawca;
+    if (dlugaPraca && fHost && fHost->ChcePostepu()) {
+        licznik.emplace();
+        sprawozdawca.emplace(*fHost, r, *licznik);
+    }
+    TLicznikPostepu *postep = licznik ? &*licznik : nullptr;
     try {
         switch (r.typ) {
         case TKody::TYP_KOPIUJ:
         case TKody::TYP_PRZENIES:
         case TKody::TYP_PRZENIES_ZAWARTOSC:
-            return TZadaniaFolderow::Wykonaj(r, stempel, nazwaBezpieczna, przerwij);
+            return TZadaniaFolderow::Wykonaj(r, stempel, nazwaBezpieczna, przerwij, postep);
         case TKody::TYP_KOMPRESUJ:
         case TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA: {
             TKompresja::TDane d;
@@ -291,6 +365,7 @@ QString TZadanie::Praca(const TRekordZadania &r, const QString &stempel,
             d.Stempel = stempel;
             d.Limit = fParametry.OpcLimit;
             d.Przerwij = przerwij;
+            d.Postep = postep;
             return TKompresja::Wykonaj(d).Blad;
         }
         default:

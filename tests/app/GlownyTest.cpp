@@ -5,12 +5,15 @@
 #include "platform/JednaInstancja.h"
 #include "storage/IniFile.h"
 #include "ui/common/MessageBoxHook.h"
+#include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
 #include "ui/list/ListaZadan.h"
+#include "ui/list/ModelZadan.h"
 #include "ui/update/Aktualizacje.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -49,6 +52,39 @@ class GlownyTest : public QObject
     {
         TIniFile ini(Config());
         return ini.ReadString(sekcja, nazwa, QStringLiteral("<brak>"));
+    }
+
+    // A compression task over a sparse file of 32 GiB: zeros to read and pack for far longer
+    // than any of the tests below lets it run. Returns its id.
+    QString DodajDlugieArchiwum(TfGlowny &w)
+    {
+        const QString zrodlo = fDir->path() + QStringLiteral("/zrodlo");
+        QDir().mkpath(zrodlo);
+        QDir().mkpath(Cel());
+        QFile f(zrodlo + QStringLiteral("/rzadki.img"));
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(32LL << 30))
+            return QString();
+        f.close();
+        TBinDatabase *db = w.Aplikacja().BinDB;
+        db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, zrodlo, cel, "
+                                   "pomin, zrodlo_lista, czas_waznosci) VALUES ('%1', 'Duże archiwum', "
+                                   "'2000-01-01 00:00:00', 0, 1, 0, '%2/', '%3/', '', '', '')")
+                        .arg(w.Aplikacja().IDSYSTEMU, zrodlo, Cel()));
+        return db->GetValue(QStringLiteral("SELECT max(id) FROM dkt_backups"));
+    }
+    QString Cel() const { return fDir->path() + QStringLiteral("/cel"); }
+
+    // The stopped task: completed as failed with the reason and its history row; nothing of
+    // the archive is left in the target folder.
+    void SprawdzPrzerwane(TBinDatabase *db, const QString &id)
+    {
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT status FROM dkt_backups WHERE id=") + id), QStringLiteral("2"));
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT serror FROM dkt_backups WHERE id=") + id),
+                 QStringLiteral("Przerwano przez użytkownika"));
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history WHERE idb=") + id
+                              + QStringLiteral(" AND status=1 AND serror='Przerwano przez użytkownika'")),
+                 QStringLiteral("1"));
+        QCOMPARE(QDir(Cel()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void ZapiszKlucze(const QList<QStringList> &klucze)
@@ -438,8 +474,8 @@ private slots:
         QStringList pozycje;
         for (QAction *a : w->Tray->contextMenu()->actions())
             pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(pozycje, (QStringList{QStringLiteral("Przywróć program"), QStringLiteral("-"),
-                                       QStringLiteral("Zakończ program")}));
+        QCOMPARE(pozycje, (QStringList{QStringLiteral("Przywróć program"), QStringLiteral("Przerwij zadanie"),
+                                       QStringLiteral("-"), QStringLiteral("Zakończ program")}));
         w->Pokaz();
         w->UkryjDoZasobnika();
         QVERIFY(w->isMinimized());
@@ -504,6 +540,81 @@ private slots:
         w->StopAnimacji();
         QVERIFY(!w->AnimacjaTrayAktywna());
         QCOMPARE(w->IndeksIkonyTray(), 0);
+    }
+
+    void LongArchiveShowsProgressAndStopsOnRequest()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        TBinDatabase *db = w->Aplikacja().BinDB;
+        const QString id = DodajDlugieArchiwum(*w);
+        QVERIFY(!id.isEmpty());
+        TListaZadan *lista = w->Lista();
+        QVERIFY(!lista->AcPrzerwijZadanie->isEnabled());
+        QVERIFY(w->UruchomZadanie(id));
+        QVERIFY(lista->AcPrzerwijZadanie->isEnabled());
+
+        // The status cell of the running task: "W trakcie 3%" and its bar.
+        const auto komorka = [&](int rola) {
+            TModelZadan *m = lista->Model;
+            return m->data(m->index(m->WierszId(id), TModelZadan::kStatus), rola);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(komorka(TModelZadan::RolaPostepu).toInt() > 0, 20000);
+        QVERIFY(QRegularExpression(QStringLiteral("^W trakcie \\d+%$"))
+                    .match(komorka(Qt::DisplayRole).toString()).hasMatch());
+        // Once a second of work is known, the status bar tells rate and time left, and the
+        // tray its short form.
+        QTRY_VERIFY_WITH_TIMEOUT(w->TekstPostepu().contains(QStringLiteral("pozostało ok.")), 20000);
+        QVERIFY(w->TekstPostepu().startsWith(QStringLiteral("Duże archiwum ")));
+        QVERIFY(w->TekstPostepu().contains(QStringLiteral("rzadki.img")));
+        QVERIFY(w->TekstPostepu().contains(QStringLiteral("/s")));
+        QVERIFY(w->PodpowiedzTray().startsWith(QStringLiteral("Tormelin Backup: Duże archiwum ")));
+
+        // Answered "Nie": the task goes on.
+        TMessageBoxHook::DodajOdpowiedz(OdpNie);
+        lista->AcPrzerwijZadanie->trigger();
+        QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+        QVERIFY(w->ZadanieAktywne());
+
+        TMessageBoxHook::DodajOdpowiedz(OdpTak);
+        lista->AcPrzerwijZadanie->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->ZadanieAktywne(), 20000);
+        SprawdzPrzerwane(db, id);
+        QVERIFY(!lista->AcPrzerwijZadanie->isEnabled());
+        QVERIFY(!komorka(TModelZadan::RolaPostepu).isValid());
+        QCOMPARE(komorka(Qt::DisplayRole).toString(), QStringLiteral("Wykonano"));
+        QCOMPARE(w->TekstPostepu(), QString());
+        QCOMPARE(w->PodpowiedzTray(), QStringLiteral("Tormelin Backup"));
+    }
+
+    void ClosingDuringAPassWaitsInTheWaitWindow()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        const QString id = DodajDlugieArchiwum(*w);
+        QVERIFY(!id.isEmpty());
+        QVERIFY(w->UruchomZadanie(id));
+        QTRY_VERIFY_WITH_TIMEOUT(w->OpisPostepu().Promile() > 0, 20000);
+        QString tekstOkna;
+        bool oknoWidoczne = false;
+        QTimer podglad;
+        podglad.setInterval(0);
+        QObject::connect(&podglad, &QTimer::timeout, [&] {
+            if (TfCzekac *o = AktualneOknoCzekaj(); o && o->isVisible()) {
+                oknoWidoczne = true;
+                tekstOkna = o->Label1->text();
+            }
+        });
+        podglad.start();
+        QSignalSpy zamknieto(w.get(), &TfGlowny::Zamknieto);
+        w->ZakonczProgram();
+        QCOMPARE(zamknieto.size(), 1);
+        // The close returns only once the runner has stopped, and the wait window is gone.
+        QVERIFY(!w->ZadanieAktywne());
+        QVERIFY(oknoWidoczne);
+        QCOMPARE(tekstOkna, QStringLiteral("Przerywanie zadania …"));
+        QVERIFY(!AktualneOknoCzekaj());
+        SprawdzPrzerwane(w->Aplikacja().BinDB, id);
     }
 
     void RunnerIsStoppedBeforeTheDatabaseCloses()
@@ -577,6 +688,7 @@ private slots:
         w.reset();
         QVERIFY(czas.elapsed() < 10000);
 
+        // The stop is on record, so the next start has nothing to ask about.
         w = Utworz();
         QVERIFY(w);
         db = w->Aplikacja().BinDB;

@@ -55,6 +55,14 @@ public:
             PrzyKomunikacie();
     }
     void WlaczTimer() override { Dodaj(QStringLiteral("timer")); }
+    bool ChcePostepu() const override { return PrzyPostepie != nullptr; }
+    void Postep(const TPostep &p) override
+    {
+        if (PrzyPostepie)
+            PrzyPostepie(p);
+    }
+    // Called on the reporter's thread.
+    std::function<void(const TPostep &)> PrzyPostepie;
     QStringList Wywolania() const
     {
         QMutexLocker l(&fMutex);
@@ -519,6 +527,44 @@ private slots:
         QCOMPARE(z.Niepowodzenia().size(), 1);
         QCOMPARE(Pole(b, "status"), QString("0"));
         QVERIFY(Historia(b).isEmpty());
+    }
+
+    void kopiaJednegoDuzegoPlikuZatrzymanaWTrakcie()
+    {
+        // One file of 4 GiB (sparse): the stop must be heard inside it, and what was copied goes.
+        const QString f = fFolder->path();
+        QDir().mkpath(f + "/Duze");
+        QDir().mkpath(f + "/Kopie");
+        QFile plik(f + "/Duze/obraz.img");
+        QVERIFY(plik.open(QIODevice::WriteOnly) && plik.resize(4LL << 30));
+        plik.close();
+        const qint64 a = Dodaj({"duza kopia", Czas(-60), 0, 0, f + "/Duze", f + "/Kopie"});
+        TZadanie *biezacy = nullptr;
+        QMutex m;
+        QList<TPostep> raporty;
+        fHost->PrzyPostepie = [&](const TPostep &p) {
+            QMutexLocker l(&m);
+            raporty << p;
+            if (p.BajtyZrobione > 0)
+                biezacy->Przerwij();
+        };
+        TParametryZadania p;
+        p.IDSYSTEMU = fApp->IDSYSTEMU;
+        TZadanie z(Baza(), fHost, p);
+        biezacy = &z;
+        z.UruchomOkresowy();
+        QVERIFY(z.wait(60000));
+        fHost->PrzyPostepie = nullptr;
+        QCOMPARE(Pole(a, "serror"), QString("Przerwano przez użytkownika"));
+        QCOMPARE(Historia(a).size(), 1);
+        QCOMPARE(QDir(f + "/Kopie").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        // The reports: the task, the totals of the walk, then the closing word.
+        QVERIFY(raporty.size() >= 2);
+        QCOMPARE(raporty.first().IdZadania, a);
+        QCOMPARE(raporty.first().NazwaZadania, QString("duza kopia"));
+        QCOMPARE(raporty.first().BajtyRazem, 4LL << 30);
+        QCOMPARE(raporty.first().PlikiRazem, 1);
+        QCOMPARE(raporty.last().IdZadania, 0);
     }
 
     void zadaniaFolderow()

@@ -67,6 +67,7 @@ QString Pomoc()
         "Użycie: RurozedeDudevo POLECENIE\n"
         "  --run-due   wykonuje zadania, których termin nadszedł (jak harmonogram programu)\n"
         "  --run ID    wykonuje natychmiast zadanie o numerze ID\n"
+        "  --postep    (po --run lub --run-due) wypisuje postęp kopiowania i kompresji\n"
         "  --list      wypisuje zadania tej instalacji\n"
         "  --history   wypisuje historię wykonań, od najnowszych\n"
         "  --info      wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU\n"
@@ -123,7 +124,7 @@ int Informacje(TAplikacja &a)
     return Sukces;
 }
 
-int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly)
+int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool postep)
 {
     // With the defaults in place of the user's settings a pass could prune archives the
     // user's limit keeps, or run tasks outside the user's tolerance.
@@ -153,7 +154,7 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly)
                                  .arg(r.nazwa);
         }
     }
-    TGospodarzKonsoli host;
+    TGospodarzKonsoli host(stdout, postep ? stderr : nullptr);
     TZadanie zadanie(a.BinDB, &host, a.ParametryZadania());
     if (id.isEmpty())
         zadanie.UruchomOkresowy();
@@ -201,6 +202,10 @@ int RunHeadless(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         argumenty << QString::fromLocal8Bit(argv[i]);
     const QString polecenie = argumenty.value(0);
+    const bool postep = (polecenie == QLatin1String("--run") || polecenie == QLatin1String("--run-due"))
+                        && argumenty.size() > 1 && argumenty.last() == QLatin1String("--postep");
+    if (postep)
+        argumenty.removeLast();
     static const QStringList bezArgumentu = {QStringLiteral("--run-due"), QStringLiteral("--list"),
                                             QStringLiteral("--history"), QStringLiteral("--info"),
                                             QStringLiteral("--help")};
@@ -268,7 +273,7 @@ int RunHeadless(int argc, char **argv)
             return Lista(aplikacja);
         if (polecenie == QLatin1String("--history"))
             return Historia(aplikacja);
-        return Wykonaj(aplikacja, id, *sygnaly);
+        return Wykonaj(aplikacja, id, *sygnaly, postep);
     } catch (const TBinError &e) {
         Wypisz(stderr, e.Message());
     } catch (const std::exception &e) {

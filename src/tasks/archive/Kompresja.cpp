@@ -187,7 +187,7 @@ struct TPraca
         UsunPorzucone(Archiwum);
         const std::string Docelowe = Bajty(Archiwum);
         const std::string Tymczasowe = Docelowe + ".part";
-        std::string Blad = Zapis.Zapisz(Tymczasowe, [this] { return Przerwane(); });
+        std::string Blad = Zapis.Zapisz(Tymczasowe, [this] { return Przerwane(); }, Dane.Postep);
         if (Blad.empty())
             Blad = TDostepPliku::Utrwal(Tymczasowe);
         if (Blad.empty() && !Przerwane()) {

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class TLicznikPostepu;
+
 // Work of the compression task types 1 ("Kompresuj katalog") and 16 ("Kompresuj pliki wg
 // rozszerzenia") and the retention of a task's archives. Takes the task's columns as stored.
 class TKompresja
@@ -24,6 +26,8 @@ public:
         int Limit = 30;              // `OpcLimit`: archives kept by type 1
         // Asked between files; answering true stops the work and removes the unfinished archive.
         std::function<bool()> Przerwij;
+        // When given: what will be packed, then what has been, for the progress display.
+        TLicznikPostepu *Postep = nullptr;
     };
 
     struct TWynik

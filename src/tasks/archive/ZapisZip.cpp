@@ -1,5 +1,7 @@
 #include "tasks/archive/ZapisZip.h"
 
+#include "platform/LicznikPostepu.h"
+
 #include <libdeflate.h>
 #include <zip.h>
 #include <zlib.h>
@@ -394,8 +396,8 @@ class TPotok
 {
 public:
     TPotok(const std::vector<TZapisZip::TWpis> &Wpisy, std::vector<TStan> &Stany,
-           const std::function<bool()> &Przerwij)
-        : fWpisy(Wpisy), fStany(Stany), fPrzerwij(Przerwij)
+           const std::function<bool()> &Przerwij, TLicznikPostepu *Postep)
+        : fWpisy(Wpisy), fStany(Stany), fPrzerwij(Przerwij), fPostep(Postep)
     {
         zip_error_init(&fBlad);
     }
@@ -476,6 +478,8 @@ private:
         fRozmiar = 0;
         fSkompresowane = 0;
         fGotowe = false;
+        if (fPostep)
+            fPostep->Plik(fWpisy[W].Sciezka);
         if (fStany[W].Metoda == TMetoda::ZPliku) {
             fPlik.close();
             fPlik.clear();
@@ -508,6 +512,8 @@ private:
                 return Blad(fWpisy[W].Sciezka + ": " + std::strerror(errno));
             const auto N = fPlik.gcount();
             fRozmiar += static_cast<std::uint64_t>(N);
+            if (fPostep)
+                fPostep->DodajBajty(N);
             return N;
         }
         zip_uint64_t Dano = 0;
@@ -529,6 +535,8 @@ private:
                     crc32_combine(fCrc, K->Crc, static_cast<z_off_t>(K->Wejscie)));
                 fRozmiar += K->Wejscie;
                 fSkompresowane += K->Dlugosc;
+                if (fPostep)
+                    fPostep->DodajBajty(static_cast<std::int64_t>(K->Wejscie));
                 Zwolnij(W, fKawalek);
                 ++fKawalek;
                 fPozycja = 0;
@@ -539,6 +547,8 @@ private:
 
     void Zamknij(std::size_t W)
     {
+        if (fPostep)
+            fPostep->PlikGotowy();
         if (fStany[W].Metoda == TMetoda::ZPliku) {
             fPlik.close();
             return;
@@ -686,6 +696,7 @@ private:
     const std::vector<TZapisZip::TWpis> &fWpisy;
     std::vector<TStan> &fStany;
     const std::function<bool()> &fPrzerwij;
+    TLicznikPostepu *fPostep;
     std::vector<std::thread> fWatki;
 
     std::mutex fM;
@@ -744,7 +755,8 @@ bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
 
 } // namespace
 
-std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<bool()> &Przerwij)
+std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<bool()> &Przerwij,
+                              TLicznikPostepu *Postep)
 {
     if (fWpisy.empty()) {
         std::string Blad;
@@ -763,7 +775,9 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     }
 
     std::vector<TStan> Stany(fWpisy.size());
-    TPotok Potok(fWpisy, Stany, Przerwij);
+    TPotok Potok(fWpisy, Stany, Przerwij, Postep);
+    std::int64_t BajtyRazem = 0;
+    std::int64_t PlikiRazem = 0;
     std::vector<TZrodloWpisu> Zrodla(fWpisy.size());
     libdeflate_compressor *Szybki = libdeflate_alloc_compressor(1);
 
@@ -810,8 +824,13 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                     Stany[i].Kawalki = 0;
                     continue;
                 }
-            } else if (Przechowaj) {
-                zip_set_file_compression(Za, static_cast<zip_uint64_t>(Indeks), ZIP_CM_STORE, 0);
+            } else {
+                if (Przechowaj)
+                    zip_set_file_compression(Za, static_cast<zip_uint64_t>(Indeks), ZIP_CM_STORE, 0);
+                if (Stany[i].Metoda == TMetoda::ZPliku || Stany[i].Kawalki > 0) {
+                    BajtyRazem += static_cast<std::int64_t>(W.Rozmiar);
+                    ++PlikiRazem;
+                }
             }
         }
         if (Indeks < 0) {
@@ -835,6 +854,8 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         return Blad;
     }
 
+    if (Postep)
+        Postep->UstawRazem(BajtyRazem, PlikiRazem);
     Potok.Start(WATKI);
     const int Wynik = zip_close(Za);
     Potok.Stop();

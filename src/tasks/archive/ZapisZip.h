@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class TLicznikPostepu;
+
 // Writes one ZIP archive (ZIP64 where sizes or counts need it, UTF-8 names). Entries are
 // collected first; `Zapisz` then packs them in that order. Two threads compress the file data
 // with libdeflate ahead of libzip, which receives the finished Deflate data through a source
@@ -30,9 +32,11 @@ public:
 
     // Writes the archive to `Archiwum` (replacing a file of that name). `Przerwij` is asked
     // before each entry; answering true abandons the archive. Returns the error text, empty on
-    // success; on failure or abandonment no file is left under `Archiwum`.
+    // success; on failure or abandonment no file is left under `Archiwum`. `Postep`, when
+    // given, counts the bytes and files with data as libzip takes them in.
     [[nodiscard]] std::string Zapisz(const std::string &Archiwum,
-                                     const std::function<bool()> &Przerwij = {});
+                                     const std::function<bool()> &Przerwij = {},
+                                     TLicznikPostepu *Postep = nullptr);
 
 private:
     std::vector<TWpis> fWpisy;

@@ -32,6 +32,8 @@ public:
     virtual void ZakonczProgram() = 0;
     // Ends the program without questions, saving its state (as at the end of a session).
     virtual void WymusZamkniecie() = 0;
+    // "Przerwij zadanie": asks once, then stops the running pass.
+    virtual void PrzerwijZadanie() {}
     virtual void UkryjDoZasobnika() = 0;
     virtual void PokazZZasobnika() = 0;
 

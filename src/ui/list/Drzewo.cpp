@@ -8,11 +8,15 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 const QColor KolorParzysty(245, 245, 245);
 const QColor KolorKolumnySortu(247, 247, 247);
 const QColor KolorSiatki(225, 225, 225);
+const QColor KolorPaska(106, 168, 40);
+const QColor KolorTlaPaska(218, 218, 218);
 constexpr int WysokoscWiersza = 50;
 
 class TDelegatDrzewa : public QStyledItemDelegate
@@ -42,6 +46,15 @@ public:
                 p->fillRect(option.rect.adjusted(1, 1, 0, 0), tlo);
         }
         QStyledItemDelegate::paint(p, option, index);
+        const QVariant postep = index.data(TModelZadan::RolaPostepu);
+        if (postep.isValid()) {
+            // A thin bar along the bottom of the cell, below the text.
+            const QRect pasek = option.rect.adjusted(6, option.rect.height() - 11, -6, -7);
+            p->fillRect(pasek, KolorTlaPaska);
+            QRect zrobione = pasek;
+            zrobione.setWidth(pasek.width() * std::clamp(postep.toInt(), 0, 1000) / 1000);
+            p->fillRect(zrobione, KolorPaska);
+        }
         p->save();
         p->setPen(KolorSiatki);
         p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());

@@ -81,6 +81,7 @@ TListaZadan::TListaZadan(TOknoGlowne &okno, QObject *parent)
     connect(this, &TListaZadan::PokazOProgramie, this, [&okno] { okno.MnOprogramieClick(); });
     connect(this, &TListaZadan::OtworzStroneProducenta, this, [&okno] { okno.Image1Click(); });
     connect(this, &TListaZadan::ZakonczProgram, this, [&okno] { okno.ZakonczProgram(); });
+    connect(this, &TListaZadan::PrzerwijZadanie, this, [&okno] { okno.PrzerwijZadanie(); });
 }
 
 TListaZadan *TListaZadan::Zainstaluj(TOknoGlowne &okno)
@@ -122,6 +123,9 @@ void TListaZadan::UtworzAkcje()
     AcWykonajNatychmiast = akcja(QStringLiteral("acWykonajNatychmiast"),
                                  QStringLiteral("Wykonaj natychmiast"), {},
                                  &TListaZadan::AcWykonajNatychmiastExecute);
+    AcPrzerwijZadanie = akcja(QStringLiteral("acPrzerwijZadanie"), QStringLiteral("Przerwij zadanie"), {},
+                              nullptr);
+    connect(AcPrzerwijZadanie, &QAction::triggered, this, &TListaZadan::PrzerwijZadanie);
     AcDodajRekord = akcja(QStringLiteral("acDodajRekord"), QStringLiteral("Dodaj zadanie"),
                           QKeySequence(Qt::Key_Insert), nullptr);
     connect(AcDodajRekord, &QAction::triggered, this, [this] { AcDodajRekordExecute(false); });
@@ -155,6 +159,7 @@ void TListaZadan::UtworzAkcje()
     PopupDrzewa = new QMenu();
     PopupDrzewa->setObjectName(QStringLiteral("popupDrzewo"));
     PopupDrzewa->addAction(AcWykonajNatychmiast);
+    PopupDrzewa->addAction(AcPrzerwijZadanie);
     PopupDrzewa->addAction(MnFolderDocelowy);
     PopupDrzewa->addAction(MnDuplikuj);
     PopupDrzewa->addSeparator();
@@ -172,6 +177,7 @@ QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
     QMenu *edycja = pasek->addMenu(QStringLiteral("Edycja"));
     edycja->setObjectName(QStringLiteral("mnEdycja"));
     edycja->addAction(AcWykonajNatychmiast);
+    edycja->addAction(AcPrzerwijZadanie);
     edycja->addSeparator();
     edycja->addAction(AcDodajRekord);
     edycja->addAction(AcEdytujRekord);
@@ -391,6 +397,7 @@ void TListaZadan::AcDodajRekordUpdate()
 {
     const bool runner = fGospodarz && fGospodarz->RunnerAktywny();
     AcWykonajNatychmiast->setEnabled(ZaznaczoneWiersze().size() == 1 && !runner);
+    AcPrzerwijZadanie->setEnabled(runner);
 }
 
 void TListaZadan::AcDodajRekordExecute(bool edycja)

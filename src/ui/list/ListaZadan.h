@@ -92,6 +92,7 @@ public:
     QLabel *Logo = nullptr;
 
     QAction *AcWykonajNatychmiast = nullptr;
+    QAction *AcPrzerwijZadanie = nullptr;   // enabled while a pass runs
     QAction *AcDodajRekord = nullptr;
     QAction *AcEdytujRekord = nullptr;
     QAction *AcUsunRekord = nullptr;
@@ -111,6 +112,7 @@ signals:
     void PokazOProgramie();        // "Pomoc" → "O programie"
     void OtworzStroneProducenta(); // a click on the logo
     void ZakonczProgram();         // "Zakończ program" (the window sets Tag 5 and closes)
+    void PrzerwijZadanie();        // "Przerwij zadanie" (the window asks, then stops the pass)
     void ListaOdswiezona();
 
 private:

@@ -9,6 +9,7 @@
 #include <QBrush>
 #include <QColor>
 
+#include <algorithm>
 #include <mutex>
 
 const QString TModelZadan::PoczatekPominiecia = QStringLiteral("Pominięto: termin ");
@@ -78,9 +79,16 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
             const QString t = TCzasPozostaly::Tekst(w.dt, Teraz());
             return t == QLatin1String("---") && Zalegle(index.row()) ? kZalegle : t;
         }
-        if (k == kStatus)
-            return TekstStatusu(w, Zalegle(index.row()));
+        if (k == kStatus) {
+            const QString t = TekstStatusu(w, Zalegle(index.row()));
+            const int p = Postep(index.row());
+            return p >= 0 ? QStringLiteral("%1 %2%").arg(t).arg(p / 10) : t;
+        }
         return Slot(index.row(), k - 1);
+    }
+    if (role == RolaPostepu && k == kStatus) {
+        const int p = Postep(index.row());
+        return p >= 0 ? QVariant(p) : QVariant();
     }
     const bool blad = WynikBledny(w.serror, w.dtk);
     if (role == Qt::ForegroundRole) {
@@ -115,6 +123,29 @@ bool TModelZadan::Zalegle(int wiersz) const
     // Clock hours: the wall-clock fields are compared, so a daylight-saving change in
     // between neither adds nor takes away an hour.
     return LocalUnixSeconds(d) + 3600LL * fTolerancja < LocalUnixSeconds(Teraz());
+}
+
+void TModelZadan::UstawPostep(qint64 id, int promile)
+{
+    const QString nowy = id > 0 && promile >= 0 ? QString::number(id) : QString();
+    const int stary = WierszId(fPostepId);
+    fPostepId = nowy;
+    fPostepPromile = nowy.isEmpty() ? -1 : std::clamp(promile, 0, 1000);
+    for (const int w : {stary, WierszId(fPostepId)})
+        if (w >= 0)
+            emit dataChanged(index(w, kStatus), index(w, kStatus));
+}
+
+int TModelZadan::Postep(int wiersz) const
+{
+    if (fPostepId.isEmpty() || wiersz < 0 || wiersz >= int(fWiersze.size()))
+        return -1;
+    const TWiersz &w = fWiersze[std::size_t(wiersz)];
+    // Only while the list itself shows the task running: a stale report never decorates
+    // a finished task.
+    if (w.id != fPostepId || w.status != TKody::StatusNazwa(TKody::STATUS_W_TRAKCIE))
+        return -1;
+    return fPostepPromile;
 }
 
 QVariant TModelZadan::headerData(int section, Qt::Orientation orientation, int role) const

@@ -26,6 +26,9 @@ public:
     static QString TekstWyniku(const QString &serror, const QString &dtk);
     static bool WynikBledny(const QString &serror, const QString &dtk);
 
+    // Share done (0..1000 per mille) of the running task, on its status cell; none elsewhere.
+    static constexpr int RolaPostepu = Qt::UserRole + 1;
+
     explicit TModelZadan(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -55,6 +58,10 @@ public:
     // Hours a waiting task may be late before the list calls it overdue ("Zaległe").
     void UstawTolerancje(int godziny) { fTolerancja = godziny; }
     bool Zalegle(int wiersz) const;
+    // Progress of the running task `id` in per mille; -1 (or id 0) removes it. Shown on the
+    // status cell of that task while the list shows it as running.
+    void UstawPostep(qint64 id, int promile);
+    int Postep(int wiersz) const;
 
     // Column painted light grey after the sort was reversed on it; -1 when none.
     void UstawKolumneWyrozniona(int k) { fWyrozniona = k; }
@@ -71,4 +78,6 @@ private:
     std::function<QDateTime()> fZegar;
     int fWyrozniona = -1;
     int fTolerancja = 3;
+    QString fPostepId;
+    int fPostepPromile = -1;
 };
