@@ -10,6 +10,7 @@
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
 #include "tasks/Zadanie.h"
+#include "tasks/record/Zegar.h"
 #include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
@@ -35,6 +36,7 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QThread>
+#include <QTimeZone>
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
@@ -117,7 +119,7 @@ TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
     WczytajZasoby();
     setObjectName(QStringLiteral("fGlowny"));
     Argumenty = QCoreApplication::arguments();
-    MinDate = QDateTime(QDate(2015, 12, 31), QTime(0, 0));
+    MinDate = QDateTime(QDate(2015, 12, 31), QTime(0, 0), QTimeZone::utc());
     Weryfikacja = [this] { return fLista ? fLista->Weryfikacja() : fAplikacja->OpcHasloUstawione.isEmpty(); };
     UstawOknoGlowne(this);
     UstawOknoGlowneProgramu(this);
@@ -543,7 +545,7 @@ void TfGlowny::TimerOgolneTimer()
 
 void TfGlowny::TimerTimer()
 {
-    if (!fAplikacja->BinDB || !fAplikacja->BladUstawien.isEmpty() || QDateTime::currentDateTime() <= MinDate
+    if (!fAplikacja->BinDB || !fAplikacja->BladUstawien.isEmpty() || TZegar::Teraz() <= TZegar::Naiwny(MinDate)
         || Zadanie)
         return;
     Timer->stop();

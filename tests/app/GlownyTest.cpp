@@ -582,9 +582,11 @@ private slots:
         SprawdzPrzerwane(db, id);
         QVERIFY(!lista->AcPrzerwijZadanie->isEnabled());
         QVERIFY(!komorka(TModelZadan::RolaPostepu).isValid());
-        QCOMPARE(komorka(Qt::DisplayRole).toString(), QStringLiteral("Wykonano"));
+        QCOMPARE(komorka(Qt::DisplayRole).toString(), QStringLiteral("Wykonano z błędem"));
         QCOMPARE(w->TekstPostepu(), QString());
-        QCOMPARE(w->PodpowiedzTray(), QStringLiteral("Tormelin Backup"));
+        // The progress line is gone; the stopped task is named as a failure until the history is seen.
+        QVERIFY2(w->PodpowiedzTray().startsWith(QStringLiteral("Tormelin Backup\nNieudane zadania:")),
+                 qPrintable(w->PodpowiedzTray()));
     }
 
     void ClosingDuringAPassWaitsInTheWaitWindow()

@@ -111,11 +111,11 @@ void TTestDrzewo::wierszeIPozostalo()
     QCOMPARE(Kolumna(0), (QStringList{"", "", "", ""}));
     QCOMPARE(L->Model->Slot(0, TModelZadan::sCel), QStringLiteral("/cel"));
     // MinDate: the earliest waiting task, but never later than the end of 2015.
-    QCOMPARE(L->MinDate(), QDateTime(QDate(2015, 12, 31), QTime(0, 0)));
+    QCOMPARE(L->MinDate(), QDateTime(QDate(2015, 12, 31), QTime(0, 0), QTimeZone::utc()));
     S->DodajZadanie("Dawno", "2014-03-04 05:06:07", 0, 4);
     S->DodajZadanie("Dawno wykonane", "2013-01-01 00:00:00", 0, 2);
     L->Odswiez();
-    QCOMPARE(L->MinDate(), QDateTime(QDate(2014, 3, 4), QTime(5, 6, 7)));
+    QCOMPARE(L->MinDate(), QDateTime(QDate(2014, 3, 4), QTime(5, 6, 7), QTimeZone::utc()));
 }
 
 void TTestDrzewo::ostatniWynik_data()
@@ -397,7 +397,7 @@ void TTestDrzewo::wpieciePrzezOknoGlowne()
     TListaZadan *lista = TListaZadan::Zainstaluj(o);
     QCOMPARE(o.W.centralWidget()->findChild<TDrzewo *>(), lista->Drzewo);
     QCOMPARE(lista->Model->rowCount(), 1);
-    QCOMPARE(o.Min, QDateTime(QDate(2014, 1, 1), QTime(0, 0)));
+    QCOMPARE(o.Min, QDateTime(QDate(2014, 1, 1), QTime(0, 0), QTimeZone::utc()));
     lista->Drzewo->selectAll();
     lista->AcWykonajNatychmiast->trigger();
     QCOMPARE(o.Uruchomione, QStringList{id});

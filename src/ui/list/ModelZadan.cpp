@@ -8,6 +8,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <mutex>
@@ -188,7 +189,8 @@ QString TModelZadan::KlauzulaSortowania(int kolumna, bool malejaco)
 
 QDateTime TModelZadan::PoczatkowaMinDate()
 {
-    return QDateTime(QDate(2015, 12, 31), QTime(0, 0));
+    // A wall-clock value, as the planned times it is compared with.
+    return QDateTime(QDate(2015, 12, 31), QTime(0, 0), QTimeZone::utc());
 }
 
 void TModelZadan::Wyczysc()
