@@ -53,7 +53,9 @@ QString TZadaniaFolderow::Kopiuj(const QString &zrodlo, const QString &datowany,
     if (!blad.isEmpty())
         return blad;
     const QString bladKopii = TOperacjePlikowe::KopiujFolder(zrodlo, datowany + QLatin1Char('/'), przerwij, postep);
-    if (przerwij && przerwij())
+    // An empty dated folder would pass for a backup that was made; a partly filled one stays,
+    // with the error naming what is missing.
+    if (!bladKopii.isEmpty())
         (void)TOperacjePlikowe::UsunPustyFolder(datowany);
     return bladKopii;
 }

@@ -585,9 +585,10 @@ private slots:
         const qint64 przenies = Dodaj({"przenies", Czas(-270), 0, 10, f + "/Zrodlo2", f + "/Kopie/"});
         const qint64 zawartosc = Dodaj({"zawartosc", Czas(-260), 0, 11, f + "/Zrodlo3/", f + "/Kopie"});
         const qint64 wzgledny = Dodaj({"wzgledny", Czas(-250), 0, 0, f + "/Dane", "Kopie"});
+        const qint64 kopiaBezZrodla = Dodaj({"kopia bez zrodla", Czas(-240), 0, 0, f + "/Brak", f + "/Kopie"});
         auto z = Przebieg();
         QCOMPARE(z->BladPrzebiegu(), QString());
-        QCOMPARE(z->WykonaneZadania(), 6);
+        QCOMPARE(z->WykonaneZadania(), 7);
 
         const QString stempel = Pole(kopia, "dtk");
         const QString dated = TZadaniaFolderow::FolderDatowany(f + "/Kopie/", "Dysk_C_", stempel);
@@ -614,6 +615,10 @@ private slots:
         QVERIFY(QDir(f).entryList({"Zrodlo3-asx*"}, QDir::Dirs).isEmpty());
 
         QVERIFY(!Pole(wzgledny, "serror").isEmpty());
+
+        // A failed copy leaves no empty dated folder that would pass for a backup.
+        QVERIFY(Pole(kopiaBezZrodla, "serror").startsWith("Nie odnaleziono folderu źródłowego"));
+        QVERIFY(QDir(f + "/Kopie").entryList({"kopia_bez_zrodla-*"}, QDir::Dirs).isEmpty());
     }
 
     void folderDatowany_data()
