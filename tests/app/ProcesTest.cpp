@@ -1,6 +1,7 @@
 // The built program as a process: single instance, SIGTERM, and its window and tray icon on
 // an X server.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -120,113 +121,121 @@ private slots:
         QVERIFY(Zakoncz(p));
     }
 
-    void WindowAndTrayIconOnAnXServer()
+private:
+    // An X server with a tray panel (trayer), for the tests that need a real window and tray.
+    struct TEkranX
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        const QString xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
-        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
-        if (xvfb.isEmpty() || xwininfo.isEmpty() || trayer.isEmpty())
-            QSKIP("Xvfb, xwininfo (x11-utils) and trayer are needed");
-
+        QString xwininfo;
         QProcess serwer;
-        serwer.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
-        QVERIFY(serwer.waitForStarted());
-        QByteArray numer;
-        QTRY_VERIFY_WITH_TIMEOUT((numer += serwer.readAllStandardOutput()).contains('\n'), 15000);
-        const QString display = QLatin1Char(':') + QString::fromLatin1(numer.trimmed());
-
-        auto env = Srodowisko(QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        auto drzewo = [&] {
-            QProcess x;
-            x.setProcessEnvironment(env);
-            x.start(xwininfo, {QStringLiteral("-root"), QStringLiteral("-tree")});
-            x.waitForFinished(5000);
-            return QString::fromUtf8(x.readAllStandardOutput());
-        };
-
         QProcess panel;
-        panel.setProcessEnvironment(env);
-        panel.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--widthtype"),
-                             QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("200")});
-        QVERIFY(panel.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(drzewo().contains(QStringLiteral("\"panel\"")), 10000);
+        QProcessEnvironment env;
 
-        const QString exe = Kopia(QStringLiteral("x"), QStringLiteral("RurozedeDudevo"));
-        auto program = Uruchom(exe, env);
-        QTRY_VERIFY_WITH_TIMEOUT(drzewo().contains(QStringLiteral("\"Tormelin Backup 21.11.10\"")), 15000);
-        // The tray icon is a window of the program embedded in the panel.
-        auto wPanelu = [&] {
-            const QString d = drzewo();
-            const int od = d.indexOf(QStringLiteral("(\"panel\" \"trayer\")"));
-            const int doo = d.indexOf(QStringLiteral("(\"trayer\" \"Trayer\")"), od);
-            return od < 0 ? QString() : d.mid(od, doo < 0 ? -1 : doo - od);
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(wPanelu().contains(QStringLiteral("(\"RurozedeDudevo\" \"RurozedeDudevo\")")),
-                                  qPrintable(drzewo()), 10000);
-        QVERIFY(Zakoncz(*program));
+        ~TEkranX()
+        {
+            panel.terminate();
+            panel.waitForFinished(5000);
+            serwer.terminate();
+            serwer.waitForFinished(5000);
+        }
 
-        panel.terminate();
-        panel.waitForFinished(5000);
-        serwer.terminate();
-        serwer.waitForFinished(5000);
-    }
-
-    void SecondStartShowsTheHiddenWindow()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        const QString xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
-        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
-        if (xvfb.isEmpty() || xwininfo.isEmpty() || trayer.isEmpty())
-            QSKIP("Xvfb, xwininfo (x11-utils) and trayer are needed");
-
-        QProcess serwer;
-        serwer.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
-        QVERIFY(serwer.waitForStarted());
-        QByteArray numer;
-        QTRY_VERIFY_WITH_TIMEOUT((numer += serwer.readAllStandardOutput()).contains('\n'), 15000);
-        auto env = Srodowisko(QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(numer.trimmed()));
-        auto xwin = [&](const QStringList &args) {
+        QString Xwin(const QStringList &args) const
+        {
             QProcess x;
             x.setProcessEnvironment(env);
             x.start(xwininfo, args);
             x.waitForFinished(5000);
             return QString::fromUtf8(x.readAllStandardOutput());
-        };
-        auto okno = [&] { return xwin({QStringLiteral("-name"), QStringLiteral("Tormelin Backup 21.11.10")}); };
-        QProcess panel;
-        panel.setProcessEnvironment(env);
-        panel.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top")});
-        QVERIFY(panel.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(xwin({QStringLiteral("-root"), QStringLiteral("-tree")}).contains(QStringLiteral("\"panel\"")),
-                                 10000);
+        }
+        QString Drzewo() const { return Xwin({QStringLiteral("-root"), QStringLiteral("-tree")}); }
+    };
+
+    static bool SaNarzedziaX()
+    {
+        for (const char *n : {"Xvfb", "xwininfo", "trayer"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(n)).isEmpty())
+                return false;
+        return true;
+    }
+
+    // True once the X server and its panel are up.
+    bool UruchomEkran(TEkranX &e, const QStringList &argumentyPanelu)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        e.xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        e.serwer.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                              QStringLiteral("tcp")});
+        if (!e.serwer.waitForStarted())
+            return false;
+        QByteArray numer;
+        QElapsedTimer czas;
+        czas.start();
+        while (!numer.contains('\n') && czas.elapsed() < 15000) {
+            e.serwer.waitForReadyRead(200);
+            numer += e.serwer.readAllStandardOutput();
+        }
+        if (!numer.contains('\n'))
+            return false;
+        e.env = Srodowisko(QStringLiteral("xcb"));
+        e.env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(numer.trimmed()));
+        e.panel.setProcessEnvironment(e.env);
+        e.panel.start(trayer, argumentyPanelu);
+        if (!e.panel.waitForStarted())
+            return false;
+        czas.restart();
+        while (!e.Drzewo().contains(QStringLiteral("\"panel\"")) && czas.elapsed() < 10000)
+            QTest::qWait(100);
+        return e.Drzewo().contains(QStringLiteral("\"panel\""));
+    }
+
+private slots:
+    void WindowAndTrayIconOnAnXServer()
+    {
+        if (!SaNarzedziaX())
+            QSKIP("Xvfb, xwininfo (x11-utils) and trayer are needed");
+        TEkranX e;
+        QVERIFY(UruchomEkran(e, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--widthtype"),
+                                            QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("200")}));
 
         const QString exe = Kopia(QStringLiteral("x"), QStringLiteral("RurozedeDudevo"));
-        auto pierwszy = Uruchom(exe, env, {QStringLiteral("/min")});
+        auto program = Uruchom(exe, e.env);
+        QTRY_VERIFY_WITH_TIMEOUT(e.Drzewo().contains(QStringLiteral("\"Tormelin Backup 21.11.10\"")), 15000);
+        // The tray icon is a window of the program embedded in the panel.
+        auto wPanelu = [&] {
+            const QString d = e.Drzewo();
+            const int od = d.indexOf(QStringLiteral("(\"panel\" \"trayer\")"));
+            const int doo = d.indexOf(QStringLiteral("(\"trayer\" \"Trayer\")"), od);
+            return od < 0 ? QString() : d.mid(od, doo < 0 ? -1 : doo - od);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(wPanelu().contains(QStringLiteral("(\"RurozedeDudevo\" \"RurozedeDudevo\")")),
+                                  qPrintable(e.Drzewo()), 10000);
+        QVERIFY(Zakoncz(*program));
+    }
+
+    void SecondStartShowsTheHiddenWindow()
+    {
+        if (!SaNarzedziaX())
+            QSKIP("Xvfb, xwininfo (x11-utils) and trayer are needed");
+        TEkranX e;
+        QVERIFY(UruchomEkran(e, {QStringLiteral("--edge"), QStringLiteral("top")}));
+        auto okno = [&] { return e.Xwin({QStringLiteral("-name"), QStringLiteral("Tormelin Backup 21.11.10")}); };
+
+        const QString exe = Kopia(QStringLiteral("x"), QStringLiteral("RurozedeDudevo"));
+        auto pierwszy = Uruchom(exe, e.env, {QStringLiteral("/min")});
         // Started into the tray: the icon is there, the window is not shown.
-        QTRY_VERIFY_WITH_TIMEOUT(xwin({QStringLiteral("-root"), QStringLiteral("-tree")})
-                                     .contains(QStringLiteral("(\"RurozedeDudevo\" \"RurozedeDudevo\")")),
+        QTRY_VERIFY_WITH_TIMEOUT(e.Drzewo().contains(QStringLiteral("(\"RurozedeDudevo\" \"RurozedeDudevo\")")),
                                  15000);
         QTest::qWait(500);
         QVERIFY2(!okno().contains(QStringLiteral("IsViewable")), qPrintable(okno()));
 
-        auto drugi = Uruchom(exe, env);
+        auto drugi = Uruchom(exe, e.env);
         QVERIFY(drugi->waitForFinished(10000));
         QCOMPARE(drugi->exitStatus(), QProcess::NormalExit);
         QCOMPARE(drugi->exitCode(), 0);
         QTRY_VERIFY2_WITH_TIMEOUT(okno().contains(QStringLiteral("IsViewable")), qPrintable(okno()), 10000);
         QCOMPARE(pierwszy->state(), QProcess::Running);
         QVERIFY(Zakoncz(*pierwszy));
-
-        panel.terminate();
-        panel.waitForFinished(5000);
-        serwer.terminate();
-        serwer.waitForFinished(5000);
     }
 };
 
