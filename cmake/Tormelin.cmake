@@ -37,7 +37,7 @@ function(tormelin_test name)
   file(CHMOD ${runtime_dir} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${A_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TORMELIN_TEST=1;XDG_RUNTIME_DIR=${runtime_dir}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${runtime_dir}")
 endfunction()
 
 # tormelin_test_program(TEST TARGET): TARGET is the program TEST runs (see tormelin_label_core).
