@@ -1,5 +1,6 @@
 #include "app/fGlowny.h"
 
+#include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
 #include "db/BinDatabase.h"
@@ -52,8 +53,8 @@ static void WczytajZasoby()
     Q_INIT_RESOURCE(tormelin);
 }
 
-const QString TfGlowny::Tytul = QStringLiteral("Tormelin Backup");
-const QString TfGlowny::Wersja = QStringLiteral("21.11.10");
+const QString TfGlowny::Tytul = QStringLiteral(TORMELIN_TYTUL);
+const QString TfGlowny::Wersja = QStringLiteral(TORMELIN_WERSJA);
 
 namespace {
 const QString kBrakBazy = QStringLiteral("Nie można odnaleźć bazy danych!");
@@ -64,7 +65,7 @@ void KomunikatProsty(const QString &tekst)
     AMessageBox(tekst, TfGlowny::Tytul, MB_OK);
 }
 
-const QString kTytulPowiadomienia = QStringLiteral("Tormelin Backup: błąd zadania");
+const QString kTytulPowiadomienia = QStringLiteral(TORMELIN_TYTUL ": błąd zadania");
 const QString kAkcjaRaporty = QStringLiteral("raporty");
 const int kNazwWPodpowiedzi = 5;
 

@@ -1,5 +1,7 @@
 #include "platform/Autostart.h"
 
+#include "WersjaProgramu.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,7 +170,7 @@ QString TAutostart::Zapisz(const QString &program, const QStringList &argumenty)
         return f.errorString();
     const QString tresc = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
-                                         "Name=Tormelin Backup\n"
+                                         "Name=" TORMELIN_TYTUL "\n"
                                          "Comment=Zaplanowane kopie zapasowe\n"
                                          "Exec=%1\n"
                                          "Icon=RurozedeDudevo\n"

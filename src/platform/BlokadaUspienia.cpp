@@ -1,5 +1,7 @@
 #include "platform/BlokadaUspienia.h"
 
+#include "WersjaProgramu.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
@@ -15,7 +17,7 @@ TBlokadaUspienia::TBlokadaUspienia(const QString &powod)
     QDBusMessage m = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-    m.setArguments({QStringLiteral("sleep"), QStringLiteral("Tormelin Backup"), powod,
+    m.setArguments({QStringLiteral("sleep"), QStringLiteral(TORMELIN_TYTUL), powod,
                     QStringLiteral("block")});
     const QDBusMessage odp = bus.call(m, QDBus::Block, 5000);
     if (odp.type() != QDBusMessage::ReplyMessage)

@@ -1,5 +1,7 @@
 #include "platform/Wersja.h"
 
+#include "WersjaProgramu.h"
+
 #include <QFileInfo>
 
 QString __Wersja(bool SHORT)

@@ -1,5 +1,6 @@
 #include "reports/fPodglad.h"
 
+#include "WersjaProgramu.h"
 #include "reports/RaportHtml.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
@@ -46,7 +47,7 @@ QIcon Ikona(const QWidget *w, const char *motyw, QStyle::StandardPixmap zapas)
 
 TfPodglad::TfPodglad(QWidget *parent)
     : QDialog(parent)
-    , fNaglowek(QStringLiteral("Tormelin Backup"))
+    , fNaglowek(QStringLiteral(TORMELIN_TYTUL))
     , fStopka(QStringLiteral("Strona &p z &P"))
 {
     setWindowTitle(QStringLiteral("Podgląd wydruku"));
@@ -186,7 +187,7 @@ QString TfPodglad::ZapiszPdf(const QString &plik) const
         pdf.setResolution(300);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setTitle(windowTitle());
-        pdf.setCreator(QStringLiteral("Tormelin Backup"));
+        pdf.setCreator(QStringLiteral(TORMELIN_TYTUL));
         Renderuj(&pdf);
     }
     if (!f.commit())

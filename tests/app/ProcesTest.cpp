@@ -39,7 +39,6 @@ class ProcesTest : public QObject
         env.insert(QStringLiteral("XDG_DATA_HOME"), fDir->path() + QStringLiteral("/share"));
         env.insert(QStringLiteral("HOME"), fDir->path() + QStringLiteral("/home"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platforma);
-        env.insert(QStringLiteral("TORMELIN_TEST"), QStringLiteral("1"));
         return env;
     }
 

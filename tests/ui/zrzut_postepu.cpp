@@ -4,6 +4,7 @@
 #include "app/core/Aplikacja.h"
 #include "app/fGlowny.h"
 #include "db/BinDatabase.h"
+#include "ui/common/MessageBoxHook.h"
 #include "ui/common/Wyglad.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     qputenv("XDG_DATA_HOME", (dir.path() + "/share").toUtf8());
     qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+    TMessageBoxHook::Wlacz(true);
 
     // 1 GiB to pack: one large image (sparse, so it costs no disk) and some text files.
     const QString zrodlo = dir.path() + "/Dokumenty";

@@ -7,7 +7,7 @@ out=${2:-$build/zrzuty-list}
 cmake --build "$build" --target list_zrzut_postepu
 export XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
-QT_QPA_PLATFORM=xcb TORMELIN_TEST=1 xvfb-run -a -s "-screen 0 1400x760x24" sh -c '
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1400x760x24" sh -c '
   dbus-run-session -- sh -c "
     openbox & trayer --edge bottom --align right --widthtype pixel --width 120 --height 28 &
     sleep 1

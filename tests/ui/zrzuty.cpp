@@ -56,6 +56,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     qputenv("XDG_DATA_HOME", (dir.path() + "/share").toUtf8());
     qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());
+    TMessageBoxHook::Wlacz(true);
 
     TfGlowny okno(dir.path() + "/RurozedeDudevo");
     okno.Argumenty = QStringList{QStringLiteral("RurozedeDudevo")};

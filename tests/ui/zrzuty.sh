@@ -8,7 +8,7 @@ out=${2:-$build/zrzuty-list}
 cmake --build "$build" --target list_zrzuty
 export XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb TORMELIN_TEST=1 BUILD="$build" OUT="$out"
+export QT_QPA_PLATFORM=xcb BUILD="$build" OUT="$out"
 xvfb-run -a -s "-screen 0 1400x900x24" dbus-run-session -- bash -c '
   openbox & trayer --edge top --align right --widthtype pixel --width 120 --height 28 &
   if command -v dunst >/dev/null; then dunst & fi

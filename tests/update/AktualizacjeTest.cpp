@@ -90,7 +90,7 @@ private slots:
         QVERIFY(fDom.isValid());
         qputenv("XDG_DATA_HOME", fDom.filePath(QStringLiteral("share")).toUtf8());
         fIni = fDom.filePath(QStringLiteral("config.ini"));
-        QVERIFY(TMessageBoxHook::Wlaczony());
+        TMessageBoxHook::Wlacz(true);
         auto &H = TAktualizacje::Haki();
         H.IsConnect = [] { return true; };
         H.OtworzAdres = [this](const QUrl &U) { fOtwarte << U; };

@@ -1,5 +1,6 @@
 #include "app/EntryPoints.h"
 
+#include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
 #include "app/core/GospodarzKonsoli.h"
 #include "db/BinDatabase.h"
@@ -63,7 +64,7 @@ void Wypisz(std::FILE *f, const QString &tekst)
 QString Pomoc()
 {
     return QStringLiteral(
-        "Tormelin Backup %1: tryb bez okien\n"
+        TORMELIN_TYTUL " %1: tryb bez okien\n"
         "Użycie: RurozedeDudevo POLECENIE\n"
         "  --run-due   wykonuje zadania, których termin nadszedł (jak harmonogram programu)\n"
         "  --run ID    wykonuje natychmiast zadanie o numerze ID\n"
@@ -237,7 +238,7 @@ int RunHeadless(int argc, char **argv)
     TJednaInstancja przebieg(muteks + QStringLiteral("run"));
     if (wykonanie) {
         if (TJednaInstancja::ZajetaPrzezInny(muteks)) {
-            Wypisz(stderr, QStringLiteral("Program Tormelin Backup jest uruchomiony w trybie okienkowym "
+            Wypisz(stderr, QStringLiteral("Program " TORMELIN_TYTUL " jest uruchomiony w trybie okienkowym "
                                           "i sam wykonuje zadania; polecenie odrzucono."));
             return ProgramDziala;
         }

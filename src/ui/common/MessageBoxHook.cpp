@@ -8,7 +8,7 @@ namespace {
 struct THookState
 {
     QMutex lock;
-    bool on = qgetenv("TORMELIN_TEST") == "1";
+    bool on = false;
     QQueue<QPair<int, bool>> odpowiedzi;
     QList<TPytanie> pytania;
 };

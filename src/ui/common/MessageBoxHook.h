@@ -21,8 +21,8 @@ struct TPytanie
 // While active, BinMessageBox / BinInfoBox / AMessageBox show nothing: they record the
 // question and return the next queued answer, or, with the queue empty, the answer the Esc
 // key would give for that button set (the cautious answer: "Nie", else "Anuluj", else "OK").
-// Active by default when the environment has TORMELIN_TEST=1 (CTest sets it); tests of the
-// real box switch it off with Wlacz(false).
+// Off unless a test switches it on with Wlacz(true) before a box can appear; the program
+// itself never does.
 class TMessageBoxHook
 {
 public:

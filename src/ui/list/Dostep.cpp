@@ -1,5 +1,6 @@
 #include "ui/list/Dostep.h"
 
+#include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
@@ -30,7 +31,7 @@ bool TDostep::Weryfikacja(TAplikacja &app, QWidget *parent)
         app.OpcHasloWprowadzone.clear();
         if (prompt->Tag() == 1)
             AMessageBox(QStringLiteral("Wprowadzone hasło jest nieprawidłowe!"),
-                        QStringLiteral("Tormelin Backup"), MB_OK | MB_ICONWARNING);
+                        QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONWARNING);
         return false;
     }
     if (!THasloHash::CzyHash(app.OpcHasloUstawione)) {

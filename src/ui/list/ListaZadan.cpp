@@ -1,5 +1,6 @@
 #include "ui/list/ListaZadan.h"
 
+#include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
 #include "db/BinDatabase.h"
 #include "ui/common/MessageBox.h"
@@ -281,7 +282,7 @@ void TListaZadan::PokazBlad(const QString &tekst)
     if (fPokazujeBlad)
         return;
     fPokazujeBlad = true;
-    AMessageBox(tekst, QStringLiteral("Tormelin Backup"), MB_OK | MB_ICONERROR);
+    AMessageBox(tekst, QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONERROR);
     fPokazujeBlad = false;
 }
 
@@ -411,7 +412,7 @@ void TListaZadan::AcDodajRekordExecute(bool edycja)
                 QStringLiteral("SELECT status FROM dkt_backups WHERE id=") + id, QStringLiteral("0"));
             if (status == QLatin1String("1")) {
                 AMessageBox(QStringLiteral("To zadanie jest w trakcie realizacji. Nie można jego edytować!"),
-                            QStringLiteral("Tormelin Backup"), MB_OK | MB_ICONWARNING);
+                            QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONWARNING);
                 return;
             }
         }

@@ -1,5 +1,6 @@
 #include "ui/list/fHaslo.h"
 
+#include "WersjaProgramu.h"
 #include "ui/common/Wyglad.h"
 
 #include <QCloseEvent>
@@ -15,7 +16,7 @@ TfHaslo::TfHaslo(QWidget *parent) : TDialogListy(parent)
     setWindowTitle(QStringLiteral("Zabezpieczenie programu"));
     QVBoxLayout *uklad = UtworzUklad(
         QStringLiteral("Wymagane hasło bezpieczeństwa"),
-        QStringLiteral("Wprowadź hasło odblokowujące funkcje programu Tormelin Backup."),
+        QStringLiteral("Wprowadź hasło odblokowujące funkcje programu " TORMELIN_TYTUL "."),
         style()->standardIcon(QStyle::SP_MessageBoxWarning));
 
     auto *grupa = new QGroupBox(QStringLiteral(" Wprowadź hasło "), this);

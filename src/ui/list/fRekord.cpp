@@ -1,5 +1,6 @@
 #include "ui/list/fRekord.h"
 
+#include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
 #include "db/BinDatabase.h"
 #include "db/BinInsertUpdateRow.h"
@@ -48,7 +49,7 @@ const QString KodowanieWierszy = QStringLiteral("\r\n");
 
 void Komunikat(const QString &tekst)
 {
-    AMessageBox(tekst, QStringLiteral("Tormelin Backup"), MB_OK | MB_ICONWARNING);
+    AMessageBox(tekst, QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONWARNING);
 }
 
 QWidget *PoleZPrzyciskiem(QWidget *rodzic, QLineEdit *&pole, const QString &nazwa,

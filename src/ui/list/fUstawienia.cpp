@@ -1,5 +1,6 @@
 #include "ui/list/fUstawienia.h"
 
+#include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
 #include "platform/Autostart.h"
 #include "storage/IniFile.h"
@@ -33,7 +34,7 @@ const QStringList ArgumentyAutostartu{QStringLiteral("/min")};
 
 void Komunikat(const QString &tekst)
 {
-    AMessageBox(tekst, QStringLiteral("Tormelin Backup"), MB_OK | MB_ICONINFORMATION);
+    AMessageBox(tekst, QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONINFORMATION);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ui/update/Aktualizacje.h"
 
+#include "WersjaProgramu.h"
 #include "platform/Polaczenie.h"
 #include "platform/Powloka.h"
 #include "platform/Wersja.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const QString TytulProgramu = QStringLiteral("Tormelin Backup");
+const QString TytulProgramu = QStringLiteral(TORMELIN_TYTUL);
 
 // A flag that is set for the life of a scope.
 struct TFlaga {

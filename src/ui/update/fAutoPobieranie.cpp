@@ -1,5 +1,6 @@
 #include "ui/update/fAutoPobieranie.h"
 
+#include "WersjaProgramu.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
 
@@ -136,7 +137,7 @@ void TfAutoPobieranie::Koniec(TPobieranie::TWynik Wynik, const QString &Cel)
     fTag = Wynik == TPobieranie::TWynik::Pobrano ? 1 : 0;
     const QString Tekst = TPobieranie::Komunikat(Wynik, Cel);
     if (!Tekst.isEmpty())
-        AMessageBox(Tekst, QStringLiteral("Tormelin Backup"), MB_OK);
+        AMessageBox(Tekst, QStringLiteral(TORMELIN_TYTUL), MB_OK);
     done(fTag == 1 ? QDialog::Accepted : QDialog::Rejected);
 }
 
