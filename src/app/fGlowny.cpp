@@ -3,7 +3,6 @@
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
-#include "db/BinDatabase.h"
 #include "platform/Autostart.h"
 #include "platform/JednaInstancja.h"
 #include "platform/Powiadomienia.h"
@@ -11,6 +10,7 @@
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
 #include "tasks/Zadanie.h"
+#include "tasks/record/BazaZadan.h"
 #include "tasks/record/Zegar.h"
 #include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
@@ -418,19 +418,15 @@ void TfGlowny::FormActivate()
         UkryjDoZasobnika();
     Tag = 1;
 
-    TBinDatabase *db = fAplikacja->BinDB;
-    if (!db)
+    if (!fAplikacja->BinDB)
         return;
-    const QString ids = db->AddSlashes(fAplikacja->IDSYSTEMU);
+    TBazaZadan baza(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU);
     try {
-        if (db->RowExists(QStringLiteral("dkt_backups"),
-                          QStringLiteral("ids='") + ids + QStringLiteral("' AND status=1"))) {
+        if (baza.SaUruchomione()) {
             const int odp = BinMessageBox(
                 QStringLiteral("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?"),
                 QStringLiteral("Uwaga"), 52, QStringLiteral("Niezakończone zadania"), true, false);
-            const QString status = odp == OdpTak ? QStringLiteral("0") : QStringLiteral("3");
-            db->ExecSQL(QStringLiteral("UPDATE dkt_backups SET status=") + status + QStringLiteral(" WHERE ids='")
-                        + ids + QStringLiteral("' AND status=1"));
+            baza.Odzyskaj(odp == OdpTak);
             OdswiezDrzewo();
         }
     } catch (const std::exception &e) {

@@ -1,6 +1,5 @@
 #include "reports/HistoriaModel.h"
 
-#include "db/BinTable.h"
 #include "reports/ZapytanieHistorii.h"
 
 #include <QBrush>
@@ -95,22 +94,20 @@ Qt::ItemFlags THistoriaModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-void THistoriaModel::Wczytaj(TBinTable &tabela)
+void THistoriaModel::Wczytaj(const std::vector<TRekordHistorii> &wiersze)
 {
     beginResetModel();
     fBiezacy = -1;
     fWiersze.clear();
-    fWiersze.reserve(int(tabela.RowCount()));
-    const bool zeStatusem = !tabela.Eof() && tabela.FieldExists(QStringLiteral("status"));
-    while (!tabela.Eof()) {
+    fWiersze.reserve(int(wiersze.size()));
+    for (const TRekordHistorii &h : wiersze) {
         TWiersz w;
-        w.id = tabela.GetFieldByName(QStringLiteral("id"));
-        w.nazwa = tabela.GetFieldByName(QStringLiteral("nazwa"));
-        w.dt = tabela.GetFieldByName(QStringLiteral("dt"));
-        w.serror = tabela.GetFieldByName(QStringLiteral("serror"));
-        w.status = zeStatusem && tabela.GetFieldByName(QStringLiteral("status")).toLongLong() != 0;
+        w.id = QString::number(h.id);
+        w.nazwa = h.nazwa;
+        w.dt = h.dt;
+        w.serror = h.serror;
+        w.status = h.status != 0;
         fWiersze.push_back(std::move(w));
-        tabela.Next();
     }
     endResetModel();
 }

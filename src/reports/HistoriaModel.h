@@ -6,7 +6,8 @@
 #include <QString>
 #include <QVector>
 
-class TBinTable;
+#include <vector>
+
 
 // The rows of the history list: id, task name, run time and result text ("Pozytywny" for a
 // run without error text, "Negatywny" for a failed run whose error text is empty). Odd rows
@@ -36,8 +37,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // Replaces the rows with those of the result (read from the current row to the end).
-    void Wczytaj(TBinTable &tabela);
+    void Wczytaj(const std::vector<TRekordHistorii> &wiersze);
     void Wyczysc();
     const QVector<TWiersz> &Wiersze() const { return fWiersze; }
     int WierszId(const QString &id) const;

@@ -1,5 +1,7 @@
 #include "reports/ZapytanieHistorii.h"
 
+#include "tasks/record/BazaZadan.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -17,14 +19,6 @@ QString SlowoDoLike(QString slowo, bool &escape)
     }
     return slowo;
 }
-
-QString Cytat(QString s)
-{
-    s.replace(QChar(0), QLatin1Char(' '));
-    s.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
-}
-
 } // namespace
 
 QString GenerujQuery(const QString &K, const QString &S, const QString &O, bool W)
@@ -70,12 +64,16 @@ QString TZapytanieHistorii::PoleSortowania(int kolumna)
     }
 }
 
-QString TZapytanieHistorii::Sql() const
+QString TZapytanieHistorii::Porzadek() const
 {
     QString porzadek = PoleSortowania(fKolumnaSortowania);
     if (!porzadek.isEmpty() && fMalejaco)
         porzadek += QLatin1String(" DESC");
+    return porzadek;
+}
 
+QString TZapytanieHistorii::Warunki() const
+{
     QString warunki;
     const QString szukaj =
         GenerujQuery(QStringLiteral("id;nazwa;dt;serror;"), fSzukaj, QStringLiteral("AND"), true);
@@ -92,9 +90,10 @@ QString TZapytanieHistorii::Sql() const
                    + QLatin1String("')");
     }
 
-    QString sql = QLatin1String("SELECT * FROM dkt_backups_history WHERE ids=") + Cytat(fIds)
-                  + QLatin1Char(' ') + warunki + QLatin1Char(' ');
-    if (!porzadek.isEmpty())
-        sql += QLatin1String("ORDER BY ") + porzadek;
-    return sql;
+    return warunki;
+}
+
+QString TZapytanieHistorii::Sql() const
+{
+    return TBazaZadan::ZapytanieHistorii(fIds, Warunki(), Porzadek());
 }

@@ -27,5 +27,9 @@ public:
     // "id", "nazwa", "dt" or "serror" for a sortable column, else empty.
     static QString PoleSortowania(int kolumna);
 
+    // The conditions after the installation's own (" AND ..."), and the order (a column
+    // list; empty: none).
+    QString Warunki() const;
+    QString Porzadek() const;
     QString Sql() const;
 };

@@ -1,8 +1,5 @@
 #include "reports/fRaporty.h"
 
-#include "db/BinDatabase.h"
-#include "db/BinError.h"
-#include "db/BinTable.h"
 #include "reports/HistoriaModel.h"
 #include "reports/Raporty.h"
 #include "reports/RaportHtml.h"
@@ -10,6 +7,7 @@
 #include "reports/ZapytanieHistorii.h"
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
+#include "tasks/record/BazaZadan.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
 
@@ -165,32 +163,9 @@ void TfRaporty::Odswiez()
     z.fMalejaco = fMalejaco;
 
     try {
-        // The runner shares the connection. Holding the facade's lock keeps its statements out
-        // of this read, and a transaction the runner has open is left for the runner to end.
-        std::lock_guard<std::recursive_mutex> blokada(fDB.Lock());
-        const bool wlasna = !fDB.InTransaction();
-        if (wlasna)
-            fDB.BeginTransaction();
-        struct TCommit
-        {
-            TBinDatabase &db;
-            bool wlasna;
-            ~TCommit()
-            {
-                if (!wlasna)
-                    return;
-                try {
-                    db.Commit();
-                } catch (const std::exception &) {
-                    // A read that fails to commit has nothing to lose.
-                }
-            }
-        } commit{fDB, wlasna};
-        std::unique_ptr<TBinTable> tabela = fDB.GetTable(z.Sql(), 0, 0, false, 43200);
-        if (tabela)
-            Model->Wczytaj(*tabela);
-    } catch (const TBinError &e) {
-        BinInfoBox(e.Message(), QStringLiteral("Raporty"), QString(), false);
+        // Read in a transaction of its own under the connection's lock, which keeps the
+        // runner's statements out of it (an open transaction of the runner is left to it).
+        Model->Wczytaj(TBazaZadan(fDB, fIds).Historia(z.Warunki(), z.Porzadek()));
     } catch (const std::exception &e) {
         BinInfoBox(QString::fromUtf8(e.what()), QStringLiteral("Raporty"), QString(), false);
     }

@@ -2,8 +2,6 @@
 
 #include "db/BinDatabase.h"
 #include "db/BinError.h"
-#include "db/BinInsertUpdateRow.h"
-#include "db/BinTable.h"
 #include "platform/BlokadaUspienia.h"
 #include "platform/HttpGet.h"
 #include "platform/LicznikPostepu.h"
@@ -13,6 +11,7 @@
 #include "tasks/ZadaniaAkcji.h"
 #include "tasks/ZadaniaFolderow.h"
 #include "tasks/archive/Kompresja.h"
+#include "tasks/record/BazaZadan.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Harmonogram.h"
 #include "tasks/record/Kody.h"
@@ -133,13 +132,7 @@ QString TZadanie::BladPrzebiegu() const
 
 QString TZadanie::ZapytanieOkresowe(const QString &IDSYSTEMU, const QString &stempel)
 {
-    return QStringLiteral("SELECT * FROM dkt_backups WHERE    ids='") + IDSYSTEMU
-           + QStringLiteral("' AND ") + QStringLiteral("   (status=0 OR status=4) AND ")
-           + QStringLiteral("   ( ")
-           + QStringLiteral("IFNULL(datetime(substr(dt,7,4) || '-' || substr(dt,4,2) || '-' || "
-                            "substr(dt,1,2) || substr(dt,11)), dt)")
-           + QStringLiteral(" <= '") + stempel + QStringLiteral("') ")
-           + QStringLiteral("ORDER BY dt, id");
+    return TBazaZadan::ZapytanieNalezne(IDSYSTEMU, stempel);
 }
 
 bool TZadanie::Nalezne(const QDateTime &planowany, int tolerancjaGodzin)
@@ -211,26 +204,26 @@ void TZadanie::Przebieg()
 {
     const QString stempel = TDataTekst::Tekst(TZegar::Teraz());
     const bool naZadanie = !WykonajZadanie.isEmpty();
-    QString zapytanie;
+    TBazaZadan baza(*BinDB, fParametry.IDSYSTEMU);
+    std::vector<TRekordZadania> zadania;
     if (naZadanie) {
         static const QRegularExpression liczba(QStringLiteral("^[0-9]+$"));
         if (!liczba.match(WykonajZadanie).hasMatch()) {
             fBladPrzebiegu = QStringLiteral("Niepoprawny identyfikator zadania: %1").arg(WykonajZadanie);
             return;
         }
-        zapytanie = QStringLiteral("SELECT * FROM dkt_backups WHERE id=") + WykonajZadanie;
+        if (std::optional<TRekordZadania> r = baza.Zadanie(WykonajZadanie.toLongLong()))
+            zadania.push_back(std::move(*r));
     } else {
-        zapytanie = ZapytanieOkresowe(fParametry.IDSYSTEMU, stempel);
-        SzukajNieczytelnych();
+        zadania = baza.Nalezne(stempel);
+        SzukajNieczytelnych(baza);
     }
 
     // Held while tasks execute, so the machine does not suspend in the middle of a backup.
     std::optional<TBlokadaUspienia> blokada;
-    std::unique_ptr<TBinTable> T = BinDB->GetTable(zapytanie, 0, 0, false);
-    for (; !T->Eof(); T->Next()) {
+    for (const TRekordZadania &r : zadania) {
         if (isInterruptionRequested())
             break;
-        const TRekordZadania r = TRekordZadania::Wczytaj(*T);
         const QDateTime start = TZegar::Teraz();
         const std::optional<QDateTime> planowany = TDataTekst::Odczytaj(r.dt);
         // A dt that cannot be read is passed over untouched: it must not starve the tasks after it.
@@ -250,8 +243,8 @@ void TZadanie::Przebieg()
             if (fParametry.OpcZalegle == TKody::ZALEGLE_WYKONAJ_RAZ) {
                 nadrobic = true;
             } else if (fParametry.OpcZalegle == TKody::ZALEGLE_PRZESUN && powtarzany) {
-                Zakoncz(r, pominiecie,
-                        THarmonogram::PierwszyNieminiony(*planowany, r.cykl, TZegar::Teraz()), stempel);
+                baza.Zakoncz(r, pominiecie,
+                             THarmonogram::PierwszyNieminiony(*planowany, r.cykl, TZegar::Teraz()), stempel);
                 fNiepowodzenia.append({r.id, r.nazwa, pominiecie, true});
                 if (fHost)
                     fHost->OdswiezDrzewo();
@@ -268,8 +261,7 @@ void TZadanie::Przebieg()
         }
 
         const QString id = QString::number(r.id);
-        BinDB->ExecSQL(QStringLiteral("UPDATE dkt_backups SET status=1, dts='") + stempel
-                       + QStringLiteral("' WHERE id=") + id);
+        baza.OznaczUruchomione(r.id, stempel);
         const QString nazwaBezpieczna = TRekordZadania::NazwaBezpieczna(r.nazwa);
         if (fHost)
             fHost->OdswiezDrzewo();
@@ -292,7 +284,7 @@ void TZadanie::Przebieg()
             if (isInterruptionRequested())
                 blad = PowodPrzerwania();
         }
-        Zakoncz(r, blad, nastepny, stempel);
+        baza.Zakoncz(r, blad, nastepny, stempel);
         ++fWykonane;
         if (!blad.isEmpty()) {
             fBledyZadan << QStringLiteral("%1 %2: %3").arg(id, r.nazwa, blad);
@@ -315,14 +307,9 @@ void TZadanie::Przebieg()
 
 // A waiting task whose dt cannot be read is never due: the pass names it instead of passing
 // it over in silence.
-void TZadanie::SzukajNieczytelnych()
+void TZadanie::SzukajNieczytelnych(TBazaZadan &baza)
 {
-    std::unique_ptr<TBinTable> T = BinDB->GetTable(
-        QStringLiteral("SELECT id, nazwa, dt FROM dkt_backups WHERE ids='") + BinDB->AddSlashes(fParametry.IDSYSTEMU)
-            + QStringLiteral("' AND (status=0 OR status=4) ORDER BY id"),
-        0, 0, false);
-    for (; !T->Eof(); T->Next()) {
-        const TRekordZadania r = TRekordZadania::Wczytaj(*T);
+    for (const TRekordZadania &r : baza.Oczekujace()) {
         if (!TDataTekst::Odczytaj(r.dt))
             fZalegle.append({r.id, r.nazwa,
                              QStringLiteral("nieczytelny termin „%1”; harmonogram nie wykona zadania").arg(r.dt),
@@ -400,30 +387,4 @@ QString TZadanie::WyslijRaport(const TRekordZadania &r, const QString &blad, con
     d.CzasStart = TDataTekst::Tekst(start);
     d.CzasKoniec = stempel;
     return TZadaniaAkcji::WywolajAdres(TRaportStatusu::Adres(d), OpcjeHttp());
-}
-
-void TZadanie::Zakoncz(const TRekordZadania &r, const QString &blad,
-                       const std::optional<QDateTime> &nastepny, const QString &stempel)
-{
-    const QString id = QString::number(r.id);
-    QString sql = QStringLiteral("UPDATE dkt_backups SET serror='") + BinDB->AddSlashes(blad);
-    if (nastepny)
-        sql += QStringLiteral("', status=0, dtk='") + stempel + QStringLiteral("', dt='")
-               + TDataTekst::Tekst(*nastepny);
-    else
-        sql += QStringLiteral("', status=2, dtk='") + stempel;
-    sql += QStringLiteral("' WHERE id=") + id;
-    BinDB->ExecSQL(sql);
-
-    std::unique_ptr<TBinInsertUpdateRow> w = BinDB->InsertUpdateRow(QStringLiteral("dkt_backups_history"));
-    const QString v = QStringLiteral("varchar");
-    const QString i = QStringLiteral("int");
-    const QString d = QStringLiteral("datetime");
-    w->Add(QStringLiteral("ids"), v, v, fParametry.IDSYSTEMU);
-    w->Add(QStringLiteral("idb"), i, i, id);
-    w->Add(QStringLiteral("nazwa"), v, v, r.nazwa);
-    w->Add(QStringLiteral("dt"), d, d, stempel);
-    w->Add(QStringLiteral("status"), i, i, blad.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
-    w->Add(QStringLiteral("serror"), v, v, blad);
-    w->Execute(QString());
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class TBinDatabase;
+class TBazaZadan;
 struct TRekordZadania;
 class TGospodarzZadania;
 
@@ -93,11 +94,9 @@ private:
     QString Praca(const TRekordZadania &r, const QString &stempel, const QString &nazwaBezpieczna);
     QString WyslijRaport(const TRekordZadania &r, const QString &blad, const QDateTime &start,
                          const QString &stempel);
-    void Zakoncz(const TRekordZadania &r, const QString &blad, const std::optional<QDateTime> &nastepny,
-                 const QString &stempel);
     TZadaniaAkcji::TOpcjeHttp OpcjeHttp() const;
     QString PowodPrzerwania() const;
-    void SzukajNieczytelnych();
+    void SzukajNieczytelnych(TBazaZadan &baza);
 
     TBinDatabase *BinDB;
     TGospodarzZadania *fHost;

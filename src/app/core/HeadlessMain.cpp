@@ -5,11 +5,11 @@
 #include "app/core/GospodarzKonsoli.h"
 #include "db/BinDatabase.h"
 #include "db/BinError.h"
-#include "db/BinTable.h"
 #include "platform/JednaInstancja.h"
 #include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
 #include "tasks/Zadanie.h"
+#include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordHistorii.h"
@@ -86,11 +86,7 @@ QString NazwaTypu(int typ)
 
 int Lista(TAplikacja &a)
 {
-    std::unique_ptr<TBinTable> T = a.BinDB->GetTable(
-        QStringLiteral("SELECT * FROM dkt_backups WHERE ids='") + a.BinDB->AddSlashes(a.IDSYSTEMU)
-        + QStringLiteral("' ORDER BY id"));
-    for (; !T->Eof(); T->Next()) {
-        const TRekordZadania r = TRekordZadania::Wczytaj(*T);
+    for (const TRekordZadania &r : TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie()) {
         Wypisz(stdout, QStringList{QString::number(r.id), r.nazwa, r.dt,
                                    TCzasPozostaly::Tekst(r.dt, TZegar::Teraz()),
                                    TKody::CyklNazwa(r.cykl), NazwaTypu(r.typ), TKody::StatusNazwa(r.status)}
@@ -101,11 +97,7 @@ int Lista(TAplikacja &a)
 
 int Historia(TAplikacja &a)
 {
-    std::unique_ptr<TBinTable> T = a.BinDB->GetTable(
-        QStringLiteral("SELECT * FROM dkt_backups_history WHERE ids='") + a.BinDB->AddSlashes(a.IDSYSTEMU)
-        + QStringLiteral("' ORDER BY dt DESC, id DESC"));
-    for (; !T->Eof(); T->Next()) {
-        const TRekordHistorii h = TRekordHistorii::Wczytaj(*T);
+    for (const TRekordHistorii &h : TBazaZadan(*a.BinDB, a.IDSYSTEMU).Historia()) {
         const QString wynik = !h.serror.isEmpty() ? h.serror
                               : h.Sukces()        ? QStringLiteral("Pozytywny")
                                                   : QStringLiteral("Negatywny");
@@ -134,7 +126,8 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
                            .arg(a.BladUstawien));
         return Porazka;
     }
-    if (!id.isEmpty() && a.BinDB->GetValue(QStringLiteral("SELECT id FROM dkt_backups WHERE id=") + id).isEmpty()) {
+    TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
+    if (!id.isEmpty() && !baza.Zadanie(id.toLongLong())) {
         Wypisz(stderr, QStringLiteral("Nie odnaleziono zadania %1").arg(id));
         return Porazka;
     }
@@ -144,11 +137,7 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
     // failure instead of passing them over in silence.
     QStringList niezakonczone;
     if (id.isEmpty()) {
-        std::unique_ptr<TBinTable> T = a.BinDB->GetTable(
-            QStringLiteral("SELECT * FROM dkt_backups WHERE ids='") + a.BinDB->AddSlashes(a.IDSYSTEMU)
-            + QStringLiteral("' AND status=1 ORDER BY id"));
-        for (; !T->Eof(); T->Next()) {
-            const TRekordZadania r = TRekordZadania::Wczytaj(*T);
+        for (const TRekordZadania &r : baza.Uruchomione()) {
             niezakonczone << QStringLiteral("%1 %2: zadanie nie zostało zakończone przy poprzednim "
                                             "wykonaniu; aby je powtórzyć, użyj --run %1")
                                  .arg(r.id)

@@ -3,6 +3,7 @@
 #include "platform/DostepPliku.h"
 #include "platform/OperacjePlikowe.h"
 #include "tasks/archive/ZapisZip.h"
+#include "tasks/record/RekordZadania.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -355,11 +356,9 @@ TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
     const int KodWieku = Ok ? Kod : 0;
     const QString Cel = ZUkosnikiem(Dane.Cel);
     const QStringList Frazy = Dane.Pomin.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    QString Rozszerzenia = Dane.ZrodloLista;
-    const bool Wykluczenie = Rozszerzenia.contains(QLatin1Char('-'));
-    if (Wykluczenie)
-        Rozszerzenia.remove(0, 1);
-    Rozszerzenia = Linie(Rozszerzenia).value(0);
+    const TRekordZadania::TRozszerzenia Wybor = TRekordZadania::OdczytajRozszerzenia(Dane.ZrodloLista);
+    const QString &Rozszerzenia = Wybor.Lista;
+    const bool Wykluczenie = Wybor.Wykluczenie;
 
     const std::size_t Baza = Foldery.empty() ? 0 : Foldery.front().native().size();
     for (const fs::path &Folder : Foldery) {
@@ -404,9 +403,9 @@ TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
 
 TKompresja::TWynik TKompresja::Wykonaj(const TDane &Dane)
 {
-    if (Dane.Typ == 1)
+    if (Dane.Typ == static_cast<int>(TTypZadania::Kompresuj))
         return KompresujKatalog(Dane);
-    if (Dane.Typ == 16)
+    if (Dane.Typ == static_cast<int>(TTypZadania::KompresujWgRozszerzenia))
         return KompresujWgRozszerzenia(Dane);
     return TWynik();
 }

@@ -28,3 +28,8 @@ QString TCzasPozostaly::Tekst(const QString &slot, const QDateTime &teraz)
     const qint64 roznica = *sekundy - LocalUnixSeconds(teraz);
     return roznica < 0 ? QStringLiteral("---") : DurationText(roznica);
 }
+
+bool TCzasPozostaly::PoTolerancji(const QDateTime &termin, const QDateTime &teraz, int godziny)
+{
+    return LocalUnixSeconds(termin) + 3600LL * godziny < LocalUnixSeconds(teraz);
+}

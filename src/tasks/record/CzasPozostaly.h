@@ -12,4 +12,8 @@ public:
     static QString Tekst(const QString &slot, const QDateTime &teraz);
     // Both stored forms of dt; invalid when the text is neither.
     static QDateTime ParsujDate(const QString &tekst);
+    // More than `godziny` clock hours between the planned time and teraz: the wall-clock
+    // fields are compared, so a daylight-saving change in between neither adds nor takes
+    // away an hour.
+    static bool PoTolerancji(const QDateTime &termin, const QDateTime &teraz, int godziny);
 };

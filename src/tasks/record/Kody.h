@@ -3,34 +3,62 @@
 #include <QString>
 #include <vector>
 
+// The stored task type (column typ), by the codes of TKody::Typy().
+enum class TTypZadania : int {
+  Kopiuj = 0,
+  Kompresuj = 1,
+  Komunikat = 2,
+  Nic = 3,
+  Uruchom = 4,
+  Zamknij = 5,
+  Uspij = 6,
+  Hibernuj = 7,
+  Wyloguj = 8,
+  UruchomPonownie = 9,
+  Przenies = 10,
+  PrzeniesZawartosc = 11,
+  KodWsadowy = 12,
+  AdresUrl = 15,
+  KompresujWgRozszerzenia = 16,
+};
+
+// The stored task status (column status), by the codes of TKody::Statusy().
+enum class TStatusZadania : int {
+  Oczekuje = 0,
+  WTrakcie = 1,
+  Wykonano = 2,
+  Niezakonczono = 3,
+  Pominieto = 4,
+};
+
 // The code tables shared by the runner, the list, the editor and the history:
 // task type (typ), repetition cycle (cykl), status and the age codes of type 16 tasks.
 class TKody
 {
 public:
   enum : int {
-    TYP_KOPIUJ = 0,
-    TYP_KOMPRESUJ = 1,
-    TYP_KOMUNIKAT = 2,
-    TYP_NIC = 3,
-    TYP_URUCHOM = 4,
-    TYP_ZAMKNIJ = 5,
-    TYP_USPIJ = 6,
-    TYP_HIBERNUJ = 7,
-    TYP_WYLOGUJ = 8,
-    TYP_URUCHOM_PONOWNIE = 9,
-    TYP_PRZENIES = 10,
-    TYP_PRZENIES_ZAWARTOSC = 11,
-    TYP_KOD_WSADOWY = 12,
-    TYP_ADRES_URL = 15,
-    TYP_KOMPRESUJ_WG_ROZSZERZENIA = 16,
+    TYP_KOPIUJ = static_cast<int>(TTypZadania::Kopiuj),
+    TYP_KOMPRESUJ = static_cast<int>(TTypZadania::Kompresuj),
+    TYP_KOMUNIKAT = static_cast<int>(TTypZadania::Komunikat),
+    TYP_NIC = static_cast<int>(TTypZadania::Nic),
+    TYP_URUCHOM = static_cast<int>(TTypZadania::Uruchom),
+    TYP_ZAMKNIJ = static_cast<int>(TTypZadania::Zamknij),
+    TYP_USPIJ = static_cast<int>(TTypZadania::Uspij),
+    TYP_HIBERNUJ = static_cast<int>(TTypZadania::Hibernuj),
+    TYP_WYLOGUJ = static_cast<int>(TTypZadania::Wyloguj),
+    TYP_URUCHOM_PONOWNIE = static_cast<int>(TTypZadania::UruchomPonownie),
+    TYP_PRZENIES = static_cast<int>(TTypZadania::Przenies),
+    TYP_PRZENIES_ZAWARTOSC = static_cast<int>(TTypZadania::PrzeniesZawartosc),
+    TYP_KOD_WSADOWY = static_cast<int>(TTypZadania::KodWsadowy),
+    TYP_ADRES_URL = static_cast<int>(TTypZadania::AdresUrl),
+    TYP_KOMPRESUJ_WG_ROZSZERZENIA = static_cast<int>(TTypZadania::KompresujWgRozszerzenia),
   };
   enum : int {
-    STATUS_OCZEKUJE = 0,
-    STATUS_W_TRAKCIE = 1,
-    STATUS_WYKONANO = 2,
-    STATUS_NIEZAKONCZONO = 3,
-    STATUS_POMINIETO = 4,
+    STATUS_OCZEKUJE = static_cast<int>(TStatusZadania::Oczekuje),
+    STATUS_W_TRAKCIE = static_cast<int>(TStatusZadania::WTrakcie),
+    STATUS_WYKONANO = static_cast<int>(TStatusZadania::Wykonano),
+    STATUS_NIEZAKONCZONO = static_cast<int>(TStatusZadania::Niezakonczono),
+    STATUS_POMINIETO = static_cast<int>(TStatusZadania::Pominieto),
   };
   enum : int {
     CYKL_BEZ_POWTARZANIA = 0,
@@ -94,4 +122,6 @@ public:
   static QString CzasWaznosciEtykieta(const QString& Kod);
   // Status 0 and 4 are picked up by the runner's periodic pass.
   static bool StatusOczekuje(int Kod) { return Kod == STATUS_OCZEKUJE || Kod == STATUS_POMINIETO; }
+  static bool StatusOczekuje(TStatusZadania S) { return StatusOczekuje(static_cast<int>(S)); }
+  static QString StatusNazwa(TStatusZadania S) { return StatusNazwa(static_cast<int>(S)); }
 };

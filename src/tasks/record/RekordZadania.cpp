@@ -2,6 +2,7 @@
 
 #include "db/BinTable.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 QString TRekordZadania::Pole(const TBinTable& T, const QString& Nazwa)
@@ -61,4 +62,21 @@ QString TRekordZadania::NazwaBezpieczna(const QString& Nazwa)
       c = QLatin1Char('_');
   }
   return out;
+}
+
+TRekordZadania::TRozszerzenia TRekordZadania::OdczytajRozszerzenia(const QString& ZrodloLista)
+{
+  TRozszerzenia r;
+  QString lista = ZrodloLista;
+  r.Wykluczenie = lista.startsWith(QLatin1Char('-'));
+  if (r.Wykluczenie)
+    lista.remove(0, 1);
+  static const QRegularExpression wiersz(QStringLiteral("\r\n|\r|\n"));
+  r.Lista = lista.section(wiersz, 0, 0);
+  return r;
+}
+
+QString TRekordZadania::ZapisRozszerzen(const QString& Lista, bool Wykluczenie)
+{
+  return ((Wykluczenie ? QStringLiteral("-") : QString()) + Lista).trimmed();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasks/record/Kody.h"
+
 #include <QString>
 
 class TBinTable;
@@ -31,6 +33,20 @@ struct TRekordZadania
   QString pomin;
   QString zrodlo_lista;
   QString czas_waznosci;
+
+  TTypZadania Typ() const { return static_cast<TTypZadania>(typ); }
+  TStatusZadania Status() const { return static_cast<TStatusZadania>(status); }
+
+  // Type 16 keeps its extension list in zrodlo_lista, its first line only; a leading "-"
+  // turns the list into the extensions to leave out.
+  struct TRozszerzenia
+  {
+    QString Lista;
+    bool Wykluczenie = false;
+  };
+  static TRozszerzenia OdczytajRozszerzenia(const QString& ZrodloLista);
+  static QString ZapisRozszerzen(const QString& Lista, bool Wykluczenie);
+  TRozszerzenia Rozszerzenia() const { return OdczytajRozszerzenia(zrodlo_lista); }
 
   // Reads the current row of T; columns the result lacks stay empty / 0.
   static TRekordZadania Wczytaj(const TBinTable& T);

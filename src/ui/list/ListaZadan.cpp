@@ -2,7 +2,7 @@
 
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
-#include "db/BinDatabase.h"
+#include "tasks/record/BazaZadan.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/OknoGlowne.h"
 #include "ui/list/Dostep.h"
@@ -30,11 +30,9 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
-#include <mutex>
 
 namespace {
 
-const QString TabelaZadan = QStringLiteral("dkt_backups");
 
 class TLogo : public QLabel
 {
@@ -295,7 +293,8 @@ void TListaZadan::Odswiez()
     }
     Model->UstawTolerancje(fApp.OpcTolerancja.load());
     try {
-        fMinDate = Model->Odswiez(*fApp.BinDB, fApp.IDSYSTEMU, fSortKolumna, fMalejaco);
+        TBazaZadan baza(*fApp.BinDB, fApp.IDSYSTEMU);
+        fMinDate = Model->Odswiez(baza, fSortKolumna, fMalejaco);
     } catch (const std::exception &e) {
         PokazBlad(QString::fromUtf8(e.what()));
     }
@@ -408,9 +407,8 @@ void TListaZadan::AcDodajRekordExecute(bool edycja)
     const QString id = edycja ? PierwszyZaznaczonyId() : QString();
     try {
         if (!id.isEmpty() && fApp.BinDB) {
-            const QString status = fApp.BinDB->GetValue(
-                QStringLiteral("SELECT status FROM dkt_backups WHERE id=") + id, QStringLiteral("0"));
-            if (status == QLatin1String("1")) {
+            const std::optional<TRekordZadania> r = TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zadanie(id.toLongLong());
+            if (r && r->Status() == TStatusZadania::WTrakcie) {
                 AMessageBox(QStringLiteral("To zadanie jest w trakcie realizacji. Nie można jego edytować!"),
                             QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONWARNING);
                 return;
@@ -446,30 +444,14 @@ void TListaZadan::AcUsunRekordExecute()
                                   true, false);
     if (odp == OdpNie)
         return;
-    QStringList ids;
+    std::vector<qint64> ids;
     for (int w : wiersze)
-        ids << Model->Id(w);
-    TBinDatabase &db = *fApp.BinDB;
-    QString blad;
-    {
-        // A rollback must never take the runner's own statements with it.
-        std::lock_guard<std::recursive_mutex> blokada(db.Lock());
-        try {
-            db.BeginTransaction();
-            for (const QString &id : ids)
-                db.ExecSQL(QStringLiteral("DELETE FROM dkt_backups WHERE id=") + id);
-            db.Commit();
-        } catch (const std::exception &e) {
-            // All or nothing: a half-done deletion is not committed.
-            blad = QString::fromUtf8(e.what());
-            try {
-                db.Rollback();
-            } catch (...) {
-            }
-        }
+        ids.push_back(Model->Id(w).toLongLong());
+    try {
+        TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Usun(ids);
+    } catch (const std::exception &e) {
+        PokazBlad(QString::fromUtf8(e.what()));
     }
-    if (!blad.isEmpty())
-        PokazBlad(blad);
     OdswiezDrzewo(true);
 }
 
@@ -481,7 +463,7 @@ void TListaZadan::MnDuplikujClick()
     if (id.isEmpty())
         return;
     try {
-        fApp.BinDB->DuplicateRow(TabelaZadan, id);
+        TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Duplikuj(id.toLongLong());
     } catch (const std::exception &e) {
         PokazBlad(QString::fromUtf8(e.what()));
     }

@@ -1,8 +1,6 @@
 #include "ui/list/ModelZadan.h"
 
-#include "db/BinDatabase.h"
-#include "db/BinUtils.h"
-#include "db/BinTable.h"
+#include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
 
@@ -11,7 +9,6 @@
 #include <QTimeZone>
 
 #include <algorithm>
-#include <mutex>
 
 const QString TModelZadan::PoczatekPominiecia = QStringLiteral("Pominięto: termin ");
 
@@ -93,7 +90,7 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
     }
     const bool blad = WynikBledny(w.serror, w.dtk);
     if (role == Qt::ForegroundRole) {
-        if ((k == kWynik && blad) || (k == kStatus && blad && w.kodStatusu == QLatin1String("2")))
+        if ((k == kWynik && blad) || (k == kStatus && blad && w.kodStatusu == TStatusZadania::Wykonano))
             return QBrush(KolorBledu);
         return QVariant();
     }
@@ -104,9 +101,9 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
 
 QString TModelZadan::TekstStatusu(const TWiersz &w, bool zalegle) const
 {
-    if (w.kodStatusu == QLatin1String("2") && WynikBledny(w.serror, w.dtk))
+    if (w.kodStatusu == TStatusZadania::Wykonano && WynikBledny(w.serror, w.dtk))
         return QStringLiteral("Wykonano z błędem");
-    if (zalegle && w.kodStatusu == QLatin1String("0"))
+    if (zalegle && w.kodStatusu == TStatusZadania::Oczekuje)
         return kZalegle;
     return w.status;
 }
@@ -116,14 +113,12 @@ bool TModelZadan::Zalegle(int wiersz) const
     if (wiersz < 0 || wiersz >= int(fWiersze.size()))
         return false;
     const TWiersz &w = fWiersze[size_t(wiersz)];
-    if (w.kodStatusu != QLatin1String("0") && w.kodStatusu != QLatin1String("4"))
+    if (!TKody::StatusOczekuje(w.kodStatusu))
         return false;
     const QDateTime d = TCzasPozostaly::ParsujDate(w.dt);
     if (!d.isValid())
         return false;
-    // Clock hours: the wall-clock fields are compared, so a daylight-saving change in
-    // between neither adds nor takes away an hour.
-    return LocalUnixSeconds(d) + 3600LL * fTolerancja < LocalUnixSeconds(Teraz());
+    return TCzasPozostaly::PoTolerancji(d, Teraz(), fTolerancja);
 }
 
 void TModelZadan::UstawPostep(qint64 id, int promile)
@@ -168,23 +163,27 @@ Qt::ItemFlags TModelZadan::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-QString TModelZadan::KlauzulaSortowania(int kolumna, bool malejaco)
+QString TModelZadan::PoleSortowania(int kolumna)
 {
-    QString pole;
     switch (kolumna) {
-    case kID: pole = QStringLiteral("id"); break;
-    case kNazwa: pole = QStringLiteral("nazwa"); break;
+    case kID: return QStringLiteral("id");
+    case kNazwa: return QStringLiteral("nazwa");
     case kPozostalo:
-    case kData: pole = QStringLiteral("dt"); break;
-    case kCykl: pole = QStringLiteral("cykl"); break;
-    case kTyp: pole = QStringLiteral("typ"); break;
-    case kStatus: pole = QStringLiteral("status"); break;
-    case kWynik: pole = QStringLiteral("serror"); break;
+    case kData: return QStringLiteral("dt");
+    case kCykl: return QStringLiteral("cykl");
+    case kTyp: return QStringLiteral("typ");
+    case kStatus: return QStringLiteral("status");
+    case kWynik: return QStringLiteral("serror");
     default: return QString();
     }
-    if (malejaco)
-        pole += QStringLiteral(" DESC");
-    return QStringLiteral("ORDER BY ") + pole;
+}
+
+QString TModelZadan::KlauzulaSortowania(int kolumna, bool malejaco)
+{
+    const QString pole = PoleSortowania(kolumna);
+    if (pole.isEmpty())
+        return QString();
+    return QStringLiteral("ORDER BY ") + pole + (malejaco ? QStringLiteral(" DESC") : QString());
 }
 
 QDateTime TModelZadan::PoczatkowaMinDate()
@@ -200,62 +199,32 @@ void TModelZadan::Wyczysc()
     endResetModel();
 }
 
-QDateTime TModelZadan::Odswiez(TBinDatabase &db, const QString &ids, int sortKolumna,
-                               bool malejaco)
+QDateTime TModelZadan::Odswiez(TBazaZadan &baza, int sortKolumna, bool malejaco)
 {
     beginResetModel();
     fWiersze.clear();
     QDateTime minDate = PoczatkowaMinDate();
-    struct TZatwierdz
-    {
-        TBinDatabase &db;
-        ~TZatwierdz() { db.Commit(); }
-    };
     try {
-        // The runner shares this connection: its statements must not land inside (or be
-        // committed with) the list's transaction.
-        std::lock_guard<std::recursive_mutex> blokada(db.Lock());
-        db.BeginTransaction();
-        TZatwierdz zatwierdz{db};
-        const QString sql = QStringLiteral("SELECT * FROM dkt_backups WHERE ids='")
-            + db.AddSlashes(ids) + QStringLiteral("' ")
-            + KlauzulaSortowania(sortKolumna, malejaco);
-        auto t = db.GetTable(sql, 0, 0, false);
-        if (t) {
-            constexpr int n = 9;
-            int kol[n];
-            static const char *const nazwy[n] = {"id", "nazwa", "dt", "cykl", "typ", "status", "cel",
-                                                 "serror", "dtk"};
-            for (int j = 0; j < n; ++j) {
-                kol[j] = -1;
-                for (quint32 c = 0; c < t->ColCount(); ++c)
-                    if (t->GetColumns(int(c)).compare(QLatin1String(nazwy[j]), Qt::CaseInsensitive) == 0) {
-                        kol[j] = int(c);
-                        break;
-                    }
+        std::vector<TBazaZadan::TWierszListy> lista = baza.Lista(PoleSortowania(sortKolumna), malejaco);
+        fWiersze.reserve(lista.size());
+        for (TBazaZadan::TWierszListy &r : lista) {
+            TWiersz w;
+            w.id = std::move(r.id);
+            w.nazwa = std::move(r.nazwa);
+            w.dt = std::move(r.dt);
+            w.cykl = TKody::CyklNazwa(r.cykl);
+            w.typ = TKody::TypNazwaListy(r.typ);
+            w.status = TKody::StatusNazwa(r.status);
+            w.cel = std::move(r.cel);
+            w.kodStatusu = r.status;
+            w.serror = std::move(r.serror);
+            w.dtk = std::move(r.dtk);
+            if (TKody::StatusOczekuje(r.status)) {
+                const QDateTime d = TCzasPozostaly::ParsujDate(w.dt);
+                if (d.isValid() && d < minDate)
+                    minDate = d;
             }
-            auto pole = [&](int j) { return kol[j] < 0 ? QString() : t->GetFields(kol[j]); };
-            fWiersze.reserve(t->RowCount());
-            for (t->MoveFirst(); !t->Eof(); t->Next()) {
-                TWiersz w;
-                w.id = pole(0);
-                w.nazwa = pole(1);
-                w.dt = pole(2);
-                w.cykl = TKody::CyklNazwa(pole(3).toInt());
-                w.typ = TKody::TypNazwaListy(pole(4).toInt());
-                const QString status = pole(5);
-                w.status = TKody::StatusNazwa(status.toInt());
-                w.cel = pole(6);
-                w.kodStatusu = status;
-                w.serror = pole(7);
-                w.dtk = pole(8);
-                if (status == QLatin1String("0") || status == QLatin1String("4")) {
-                    const QDateTime d = TCzasPozostaly::ParsujDate(w.dt);
-                    if (d.isValid() && d < minDate)
-                        minDate = d;
-                }
-                fWiersze.push_back(std::move(w));
-            }
+            fWiersze.push_back(std::move(w));
         }
     } catch (...) {
         endResetModel();

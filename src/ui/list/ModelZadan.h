@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasks/record/Kody.h"
+
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QString>
@@ -7,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-class TBinDatabase;
+class TBazaZadan;
 
 // Rows of the task list (dkt_backups of this installation). The rows are loaded in one
 // query and served to the view on demand; "Pozostało" is computed when painted.
@@ -38,13 +40,15 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // The column a list column sorts by; empty for column 0 or none.
+    static QString PoleSortowania(int kolumna);
     // The order clause for a sort column and direction; empty for column 0 or none.
     static QString KlauzulaSortowania(int kolumna, bool malejaco);
     static QDateTime PoczatkowaMinDate();
 
-    // Reloads every row (one transaction, committed whatever happens) and returns MinDate:
-    // the earliest dt among waiting tasks, never later than 2015-12-31 00:00:00.
-    QDateTime Odswiez(TBinDatabase &db, const QString &ids, int sortKolumna, bool malejaco);
+    // Reloads every row (one read) and returns MinDate: the earliest dt among waiting
+    // tasks, never later than 2015-12-31 00:00:00.
+    QDateTime Odswiez(TBazaZadan &baza, int sortKolumna, bool malejaco);
     void Wyczysc();
 
     QString Slot(int wiersz, int slot) const;
@@ -71,7 +75,8 @@ private:
     struct TWiersz
     {
         QString id, nazwa, dt, cykl, typ, status, cel;
-        QString kodStatusu, serror, dtk;
+        TStatusZadania kodStatusu = TStatusZadania::Oczekuje;
+        QString serror, dtk;
     };
     QString TekstStatusu(const TWiersz &w, bool zalegle) const;
     std::vector<TWiersz> fWiersze;

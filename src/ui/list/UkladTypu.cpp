@@ -1,51 +1,53 @@
 #include "ui/list/UkladTypu.h"
 
+#include "tasks/record/Kody.h"
+
 TUkladTypu TUkladTypu::DlaTypu(int typ)
 {
     TUkladTypu u;
-    u.ListaFolderow = typ == 1;
-    switch (typ) {
-    case 0:
-    case 1:
-    case 10:
-    case 11:
+    u.ListaFolderow = static_cast<TTypZadania>(typ) == TTypZadania::Kompresuj;
+    switch (static_cast<TTypZadania>(typ)) {
+    case TTypZadania::Kopiuj:
+    case TTypZadania::Kompresuj:
+    case TTypZadania::Przenies:
+    case TTypZadania::PrzeniesZawartosc:
         u.WypelnijFoldery = true;
         u.StronaKod = TStronaKod::Ukryj;
         break;
-    case 16:
+    case TTypZadania::KompresujWgRozszerzenia:
         u.Rozszerzenia = true;
         u.Wiek = true;
         u.SzerokoscPol = 222;
         break;
-    case 12:
+    case TTypZadania::KodWsadowy:
         u.StronaKod = TStronaKod::Pokaz;
         u.Zrodlo = false;
         u.Cel = false;
         break;
-    case 2:
+    case TTypZadania::Komunikat:
         u.TytulZrodla = QStringLiteral("Komunikat:");
         u.ZrodloFolder = false;
         u.Cel = false;
         u.StronaKod = TStronaKod::Ukryj;
         break;
-    case 4:
+    case TTypZadania::Uruchom:
         u.CelFile = true;
         u.Zrodlo = false;
         u.Cel = false;
         u.StronaKod = TStronaKod::Ukryj;
         break;
-    case 15:
+    case TTypZadania::AdresUrl:
         u.TytulZrodla = QStringLiteral("Wywołaj adres WWW:");
         u.ZrodloFolder = false;
         u.Cel = false;
         u.StronaKod = TStronaKod::Ukryj;
         break;
-    case 3:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
+    case TTypZadania::Nic:
+    case TTypZadania::Zamknij:
+    case TTypZadania::Uspij:
+    case TTypZadania::Hibernuj:
+    case TTypZadania::Wyloguj:
+    case TTypZadania::UruchomPonownie:
         u.Zrodlo = false;
         u.Cel = false;
         u.StronaKod = TStronaKod::Ukryj;

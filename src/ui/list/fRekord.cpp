@@ -2,9 +2,7 @@
 
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
-#include "db/BinDatabase.h"
-#include "db/BinInsertUpdateRow.h"
-#include "db/BinTable.h"
+#include "tasks/record/BazaZadan.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordZadania.h"
@@ -384,13 +382,10 @@ void TfRekord::Wprowadz(const QString &W)
     fID = W.trimmed();
     if (!fApp.BinDB)
         return;
-    auto t = fApp.BinDB->GetTable(QStringLiteral("SELECT * FROM dkt_backups WHERE id=") + fID, 0, 0,
-                                  false);
-    if (!t || t->RowCount() == 0)
+    const std::optional<TRekordZadania> zadanie = TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zadanie(fID.toLongLong());
+    if (!zadanie)
         return;
-    t->MoveFirst();
-    const TRekordZadania r = TRekordZadania::Wczytaj(*t);
-    t.reset();
+    const TRekordZadania &r = *zadanie;
 
     ENazwa->setText(r.nazwa);
     if (auto d = TDataTekst::Odczytaj(r.dt))
@@ -404,14 +399,10 @@ void TfRekord::Wprowadz(const QString &W)
     ListaPlikow->clear();
     EExt->clear();
     CbPomin->setChecked(false);
-    if (r.typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA) {
-        QString lista = r.zrodlo_lista;
-        if (lista.contains(QLatin1Char('-'))) {
-            CbPomin->setChecked(true);
-            lista.remove(0, 1);
-        }
-        const QStringList wiersze = lista.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-        EExt->setText(lista.isEmpty() ? QString() : wiersze.value(0));
+    if (r.Typ() == TTypZadania::KompresujWgRozszerzenia) {
+        const TRekordZadania::TRozszerzenia e = r.Rozszerzenia();
+        CbPomin->setChecked(e.Wykluczenie);
+        EExt->setText(e.Lista);
     } else if (!r.zrodlo_lista.isEmpty()) {
         ListaPlikow->addItems(r.zrodlo_lista.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))));
     }
@@ -512,7 +503,7 @@ void TfRekord::ECelChange()
 QString TfRekord::ZrodloLista() const
 {
     if (WybranyTyp() == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA)
-        return ((CbPomin->isChecked() ? QStringLiteral("-") : QString()) + EExt->text()).trimmed();
+        return TRekordZadania::ZapisRozszerzen(EExt->text(), CbPomin->isChecked());
     QStringList wiersze;
     for (int i = 0; i < ListaPlikow->count(); ++i)
         wiersze << ListaPlikow->item(i)->text();
@@ -583,29 +574,22 @@ void TfRekord::BtnOKClick()
         if (odp == OdpNie)
             return;
     }
-    auto w = fApp.BinDB->InsertUpdateRow(QString::fromLatin1(TRekordZadania::TABELA));
-    auto dodaj = [&w](const char *pole, const char *typPola, const QString &wartosc) {
-        const QString t = QString::fromLatin1(typPola);
-        w->Add(QString::fromLatin1(pole), t, t, wartosc, false);
-    };
-    dodaj("nazwa", "varchar", ENazwa->text().trimmed());
-    dodaj("dt", "datetime", TDataTekst::Tekst(EData->dateTime()));
-    dodaj("cykl", "int", QString::number(WybranyCykl()));
-    dodaj("typ", "int", QString::number(typ));
-    dodaj("status", "int", QStringLiteral("0"));
-    dodaj("zrodlo", "varchar", EZrodlo->text().trimmed());
-    dodaj("cel", "varchar", (PoleCelFilePokazane() ? ECelFile : ECel)->text().trimmed());
-    dodaj("zrodlo_lista", "blob", ZrodloLista());
-    dodaj("ids", "varchar", fApp.IDSYSTEMU);
-    dodaj("pomin", "varchar", EPomijaj->text());
-    dodaj("kodbat", "blob", EEdytor->text().trimmed());
-    dodaj("statusurl", "varchar", EStatusURL->text().trimmed());
-    if (typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA)
-        dodaj("czas_waznosci", "varchar",
-              EOlderThan->currentIndex() < 0 ? QStringLiteral("0")
-                                             : EOlderThan->currentData().toString().trimmed());
+    TRekordZadania r;
+    r.id = fID.toLongLong();
+    r.nazwa = ENazwa->text().trimmed();
+    r.dt = TDataTekst::Tekst(EData->dateTime());
+    r.cykl = WybranyCykl();
+    r.typ = typ;
+    r.zrodlo = EZrodlo->text().trimmed();
+    r.cel = (PoleCelFilePokazane() ? ECelFile : ECel)->text().trimmed();
+    r.zrodlo_lista = ZrodloLista();
+    r.pomin = EPomijaj->text();
+    r.kodbat = EEdytor->text().trimmed();
+    r.statusurl = EStatusURL->text().trimmed();
+    r.czas_waznosci = EOlderThan->currentIndex() < 0 ? QStringLiteral("0")
+                                                     : EOlderThan->currentData().toString().trimmed();
     try {
-        w->Execute(fID);
+        TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zapisz(r);
     } catch (const std::exception &e) {
         // The dialog stays open with everything the user typed.
         Komunikat(QString::fromUtf8(e.what()));
