@@ -130,6 +130,14 @@ class TZadanieTest : public QObject
         return b->GetLastInsertRowID();
     }
 
+    // Writes a file, making its folders.
+    static bool Plik(const QString &sciezka, const QByteArray &tresc)
+    {
+        QDir().mkpath(QFileInfo(sciezka).path());
+        QFile plik(sciezka);
+        return plik.open(QIODevice::WriteOnly) && plik.write(tresc) == tresc.size();
+    }
+
     QString Pole(qint64 id, const QString &pole)
     {
         return Baza()->GetValue(QStringLiteral("SELECT %1 FROM dkt_backups WHERE id=%2").arg(pole).arg(id));
@@ -570,11 +578,7 @@ private slots:
     void zadaniaFolderow()
     {
         const QString f = fFolder->path();
-        QDir().mkpath(f + "/Dane/pod");
-        QFile plik(f + "/Dane/pod/x.txt");
-        QVERIFY(plik.open(QIODevice::WriteOnly));
-        plik.write("x");
-        plik.close();
+        QVERIFY(Plik(f + "/Dane/pod/x.txt", "x"));
         QDir().mkpath(f + "/Kopie");
         QDir().mkpath(f + "/Zrodlo2/pod");
         QDir().mkpath(f + "/Zrodlo3");
@@ -757,11 +761,7 @@ private slots:
     void dlugaNazwaZadania()
     {
         const QString f = fFolder->path();
-        QDir().mkpath(f + "/Zrodlo");
-        QFile plik(f + "/Zrodlo/a.txt");
-        QVERIFY(plik.open(QIODevice::WriteOnly));
-        plik.write("a");
-        plik.close();
+        QVERIFY(Plik(f + "/Zrodlo/a.txt", "a"));
         QDir().mkpath(f + "/Arch");
         QDir().mkpath(f + "/Kopie");
         const QString nazwa = QString("Kopia ąę ").repeated(40);
@@ -793,11 +793,7 @@ private slots:
     void kompresjaZOdstepamiWokolFolderow()
     {
         const QString f = fFolder->path();
-        QDir().mkpath(f + "/Zrodlo");
-        QFile plik(f + "/Zrodlo/a.txt");
-        QVERIFY(plik.open(QIODevice::WriteOnly));
-        plik.write("a");
-        plik.close();
+        QVERIFY(Plik(f + "/Zrodlo/a.txt", "a"));
         QDir().mkpath(f + "/Arch");
         const qint64 id = Dodaj({"Odstepy", Czas(-60), 0, 1, "  " + f + "/Zrodlo  ", " " + f + "/Arch "});
         QCOMPARE(Przebieg()->WykonaneZadania(), 1);
@@ -810,11 +806,7 @@ private slots:
     void kompresja()
     {
         const QString f = fFolder->path();
-        QDir().mkpath(f + "/Zrodlo/pod");
-        QFile plik(f + "/Zrodlo/pod/a.txt");
-        QVERIFY(plik.open(QIODevice::WriteOnly));
-        plik.write(QByteArray(5000, 'a'));
-        plik.close();
+        QVERIFY(Plik(f + "/Zrodlo/pod/a.txt", QByteArray(5000, 'a')));
         QDir().mkpath(f + "/Arch");
         const qint64 id = Dodaj({"Archiwum", Czas(-60), 0, 1, f + "/Zrodlo", f + "/Arch"});
         QCOMPARE(Przebieg()->WykonaneZadania(), 1);
