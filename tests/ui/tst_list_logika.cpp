@@ -1,7 +1,7 @@
 // Rules of the task list and editor that need no window: remaining time, editor layouts,
 // size texts and the password hash.
 #include "tasks/record/CzasPozostaly.h"
-#include "ui/list/HasloHash.h"
+#include "storage/HasloHash.h"
 #include "ui/list/ModelZadan.h"
 #include "ui/list/ObliczWielkosc.h"
 #include "ui/list/UkladTypu.h"
