@@ -1,5 +1,5 @@
-// Rules of the task list and editor that need no window: remaining time, editor layouts,
-// size texts and the password hash.
+// Rules of the task list and editor that need no window: remaining time, editor layouts and
+// size texts.
 #include "tasks/record/CzasPozostaly.h"
 #include "ui/list/ModelZadan.h"
 #include "ui/list/ObliczWielkosc.h"
