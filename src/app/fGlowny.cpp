@@ -16,7 +16,6 @@
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
 #include "ui/common/Wyglad.h"
-#include "ui/list/Dostep.h"
 #include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
@@ -123,7 +122,6 @@ TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
     MinDate = QDateTime(QDate(2015, 12, 31), QTime(0, 0), QTimeZone::utc());
     Weryfikacja = [this] { return fLista ? fLista->Weryfikacja() : fAplikacja->OpcHasloUstawione.isEmpty(); };
     UstawOknoGlowne(this);
-    UstawOknoGlowneProgramu(this);
 
     TimerOgolne = new QTimer(this);
     TimerOgolne->setObjectName(QStringLiteral("TimerOgolne"));
@@ -170,8 +168,6 @@ TfGlowny::~TfGlowny()
     fLista = nullptr;
     fDrzewo = nullptr;
     fAplikacja->ZamknijBaze();
-    if (OknoGlowneProgramu() == this)
-        UstawOknoGlowneProgramu(nullptr);
 }
 
 bool TfGlowny::FormCreate()
@@ -222,7 +218,7 @@ bool TfGlowny::FormCreate()
     // A password left in clear by an older version: its hash replaces it now, not only
     // once the user has typed it.
     try {
-        if (!TDostep::ZamienStareHaslo(*fAplikacja))
+        if (!fAplikacja->ZamienStareHaslo())
             qWarning("config.ini could not be written");
     } catch (const std::exception &e) {
         qWarning("config.ini: %s", e.what());
@@ -315,15 +311,12 @@ void TfGlowny::ZapiszUstawienia()
             TUstawienia::Zapisz(ini, TUstawienia::Left, pos().x());
         }
         if (fLista && fDrzewo) {
-            QHeaderView *h = fDrzewo->header();
-            const QString s = TUstawienia::SekcjaTree;
-            TUstawienia::Zapisz(ini, TUstawienia::SortColumn(s), fLista->SortKolumna());
-            TUstawienia::Zapisz(ini, TUstawienia::SortDirection(s), fLista->SortMalejaco() ? 1 : 0);
-            for (int i = 0; i < h->count(); ++i) {
-                TUstawienia::Zapisz(ini, TUstawienia::Column(s, i), h->visualIndex(i));
-                TUstawienia::Zapisz(ini, TUstawienia::WColumn(s, i), h->sectionSize(i));
-                TUstawienia::Zapisz(ini, TUstawienia::VColumn(s, i), !h->isSectionHidden(i));
-            }
+            const QHeaderView *h = fDrzewo->header();
+            std::vector<TUstawienia::TKolumna> kolumny;
+            for (int i = 0; i < h->count(); ++i)
+                kolumny.push_back({h->visualIndex(i), h->sectionSize(i), !h->isSectionHidden(i)});
+            TUstawienia::ZapiszStanListy(ini, TUstawienia::SekcjaTree, fLista->SortKolumna(),
+                                         fLista->SortMalejaco(), kolumny);
         }
         TUstawienia::Zapisz(ini, TUstawienia::FolderSrc, fAplikacja->OpcFromFolder);
         TUstawienia::Zapisz(ini, TUstawienia::FolderDst, fAplikacja->OpcToFolder);
@@ -338,10 +331,16 @@ void TfGlowny::UtworzListe()
 {
     // Central area, menu bar and commands come from the task list; its columns must exist
     // before the settings are read, its rows are loaded once the database is open.
-    fLista = new TListaZadan(*this, this);
+    fLista = new TListaZadan(this, *fAplikacja, this, this);
     fLista->Zainstaluj();
     fDrzewo = fLista->Drzewo;
     connect(fLista, &TListaZadan::PokazHistorie, this, &TfGlowny::PokazHistorie);
+    connect(fLista, &TListaZadan::PokazPomoc, this, &TfGlowny::MnIndeksPomocyClick);
+    connect(fLista, &TListaZadan::PokazOProgramie, this, &TfGlowny::MnOprogramieClick);
+    connect(fLista, &TListaZadan::OtworzStroneProducenta, this, &TfGlowny::Image1Click);
+    connect(fLista, &TListaZadan::ZakonczProgram, this, &TfGlowny::ZakonczProgram);
+    connect(fLista, &TListaZadan::PrzerwijZadanie, this, &TfGlowny::PrzerwijZadanie);
+    connect(fLista, &TListaZadan::ListaOdswiezona, this, [this] { MinDate = fLista->MinDate(); });
 }
 
 void TfGlowny::UtworzTray()

@@ -3,7 +3,7 @@
 #include "app/OpisPostepu.h"
 #include "tasks/GospodarzZadania.h"
 #include "tasks/Zadanie.h"
-#include "ui/common/OknoGlowne.h"
+#include "ui/list/GospodarzListy.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -31,8 +31,8 @@ class TPowiadomienia;
 // The main window: owns the application core (folders, IDSYSTEMU, BinDB, options), the two
 // timers, the tray icon and the runner; decides close requests and saves its state.
 // Content of the window (task list, menus, history, update notices) comes from the window
-// libraries through their entry points and TOknoGlowne.
-class TfGlowny : public QMainWindow, public TGospodarzZadania, public TOknoGlowne
+// libraries through their entry points; the task list reaches it as its host.
+class TfGlowny : public QMainWindow, public TGospodarzZadania, public TGospodarzListy
 {
     Q_OBJECT
 public:
@@ -63,16 +63,14 @@ public:
     TZadanie *Zadanie = nullptr;
     bool LastNoShowKom() const;
 
-    TAplikacja &Aplikacja() override { return *fAplikacja; }
-    QMainWindow *Okno() override { return this; }
-    QStringList &DaneKontroli() override { return fDaneKontroli; }
+    TAplikacja &Aplikacja() { return *fAplikacja; }
 
     // Password check of guarded commands; replaceable for tests.
     std::function<bool()> Weryfikacja;
 
     // The tray: hidden to the tray (or minimised where the desktop has no tray).
-    void UkryjDoZasobnika() override;
-    void PokazZZasobnika() override;
+    void UkryjDoZasobnika();
+    void PokazZZasobnika();
     bool Ukryty() const { return fUkryty; }
     QSystemTrayIcon *Tray = nullptr;
     bool AnimacjaTrayAktywna() const;
@@ -87,23 +85,25 @@ public:
     void PokazHistorie();
 
     // Runner.
-    bool ZadanieAktywne() const override { return Zadanie != nullptr; }
-    bool UruchomZadanie(const QString &id) override;
+    bool ZadanieAktywne() const { return Zadanie != nullptr; }
+    // Starts an on-demand pass for task id; false (nothing started) while a runner exists.
+    bool UruchomZadanie(const QString &id);
     // From the runner's last step (runner thread), and after a save in the task editor
     // (window thread), which also moves the general timer's count on to 181 when below 180.
-    void WlaczTimer() override;
-    void UstawMinDate(const QDateTime &d) override { MinDate = d; }
+    void WlaczTimer();
     QTimer *TimerOgolne = nullptr;
     QTimer *Timer = nullptr;
     int LicznikOgolny() const { return fLicznik; }
 
-    void ZakonczProgram() override;
+    // "Zakończ program": Tag 5, then the close request decides (password).
+    void ZakonczProgram();
     // "Przerwij zadanie": asks once, then asks the running pass to stop.
-    void PrzerwijZadanie() override;
-    void WymusZamkniecie() override;
-    void MnIndeksPomocyClick() override;
-    void Image1Click() override;
-    void MnOprogramieClick() override;
+    void PrzerwijZadanie();
+    // Ends the program without questions, saving its state (as at the end of a session).
+    void WymusZamkniecie();
+    void MnIndeksPomocyClick();
+    void Image1Click();
+    void MnOprogramieClick();
 
     int AMessageBox(const QString &Text, const QString &Caption, int Flags);
     void OknoCzekaj(bool Pokaz, const QString &Kom = QString());
@@ -116,6 +116,11 @@ public:
     // Progress of the running copy or archive, as the status bar and the tray show it.
     QString TekstPostepu() const;
     const TOpisPostepu &OpisPostepu() const { return fOpisPostepu; }
+
+    // List host.
+    bool RunnerAktywny() const override { return ZadanieAktywne(); }
+    void WykonajNatychmiast(const QString &id) override { UruchomZadanie(id); }
+    void PoZapisieZadania() override { WlaczTimer(); }
 
     // Runner host: each call comes from the runner thread and returns once done; a message
     // returns at once and stays open without holding the runner.

@@ -29,6 +29,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -335,16 +336,10 @@ void TfRaporty::ZapiszStan()
     QHeaderView *naglowek = Drzewo->header();
     try {
         TIniFile ini(PlikUstawien());
-        const QString s = TUstawienia::SekcjaTree2;
-        TUstawienia::Zapisz(ini, TUstawienia::SortColumn(s), Model->KolumnaSortowania());
-        TUstawienia::Zapisz(ini, TUstawienia::SortDirection(s), fMalejaco ? 1 : 0);
-        for (int k = 0; k < LiczbaKolumn; ++k) {
-            TUstawienia::Zapisz(ini, TUstawienia::Column(s, k), naglowek->visualIndex(k));
-            TUstawienia::Zapisz(ini, TUstawienia::WColumn(s, k), naglowek->sectionSize(k));
-            // Written as "1" and "0", the way this section has always held them.
-            const TUstawienia::Flaga v = TUstawienia::VColumn(s, k);
-            ini.WriteString(v.Sekcja, v.Nazwa, naglowek->isSectionHidden(k) ? QStringLiteral("0") : QStringLiteral("1"));
-        }
+        std::vector<TUstawienia::TKolumna> kolumny;
+        for (int k = 0; k < LiczbaKolumn; ++k)
+            kolumny.push_back({naglowek->visualIndex(k), naglowek->sectionSize(k), !naglowek->isSectionHidden(k)});
+        TUstawienia::ZapiszStanListy(ini, TUstawienia::SekcjaTree2, Model->KolumnaSortowania(), fMalejaco, kolumny);
     } catch (const std::exception &) {
         // The list state is a convenience; failing to keep it must not block closing.
     }

@@ -178,3 +178,21 @@ void TUstawienia::Zapisz(TIniFile &ini, const Flaga &k, bool w)
 {
     ini.WriteBool(k.Sekcja, k.Nazwa, w);
 }
+
+void TUstawienia::ZapiszStanListy(TIniFile &ini, const QString &sekcja, int sortKolumna, bool malejaco,
+                                  const std::vector<TKolumna> &kolumny)
+{
+    Zapisz(ini, SortColumn(sekcja), sortKolumna);
+    Zapisz(ini, SortDirection(sekcja), malejaco ? 1 : 0);
+    for (int i = 0; i < int(kolumny.size()); ++i) {
+        const TKolumna &k = kolumny[size_t(i)];
+        Zapisz(ini, Column(sekcja, i), k.Pozycja);
+        Zapisz(ini, WColumn(sekcja, i), k.Szerokosc);
+        // The history list has always held visibility as "1" and "0", the task list as a flag.
+        const Flaga v = VColumn(sekcja, i);
+        if (sekcja == SekcjaTree2)
+            ini.WriteString(v.Sekcja, v.Nazwa, k.Widoczna ? QStringLiteral("1") : QStringLiteral("0"));
+        else
+            Zapisz(ini, v, k.Widoczna);
+    }
+}

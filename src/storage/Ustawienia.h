@@ -78,6 +78,16 @@ public:
     static Liczba Column(const QString &sekcja, int i);
     static Liczba WColumn(const QString &sekcja, int i);
     static Flaga VColumn(const QString &sekcja, int i);
+    // Writes a list's whole state to its section: sort column and direction, and per column
+    // (in model order) its position, width and visibility.
+    struct TKolumna
+    {
+        int Pozycja;
+        int Szerokosc;
+        bool Widoczna;
+    };
+    static void ZapiszStanListy(TIniFile &ini, const QString &sekcja, int sortKolumna, bool malejaco,
+                                const std::vector<TKolumna> &kolumny);
 
     // "KompresjaWybranych"
     static const Tekst FolderSrc;

@@ -60,3 +60,33 @@ TEST(Ustawienia, TableNamesEveryKeyOnce)
                           "kompresjawybranych/folder_dst"})
         EXPECT_TRUE(widziane.contains(QLatin1String(k))) << k;
 }
+
+TEST(Ustawienia, ListStateInEachSectionsFormat)
+{
+    QTemporaryDir katalog;
+    ASSERT_TRUE(katalog.isValid());
+    const QString plik = katalog.filePath(QStringLiteral("config.ini"));
+    using U = TUstawienia;
+    const std::vector<U::TKolumna> kolumny = {{1, 120, true}, {0, 45, false}};
+    {
+        TIniFile ini(plik);
+        U::ZapiszStanListy(ini, U::SekcjaTree, 3, true, kolumny);
+        U::ZapiszStanListy(ini, U::SekcjaTree2, -1, false, kolumny);
+        ASSERT_TRUE(ini.ZapiszPlik());
+    }
+    const TIniFile ini(plik);
+    // The task list keeps visibility as a flag, the history list as "1" and "0".
+    const struct {
+        const char *sekcja, *sort, *kierunek, *widoczna;
+    } przypadki[] = {{"Tree", "3", "1", "-1"}, {"Tree2", "-1", "0", "1"}};
+    for (const auto &p : przypadki) {
+        const QString s = QLatin1String(p.sekcja);
+        SCOPED_TRACE(p.sekcja);
+        EXPECT_EQ(ini.ReadString(s, QStringLiteral("SortColumn"), {}), QLatin1String(p.sort));
+        EXPECT_EQ(ini.ReadString(s, QStringLiteral("SortDirection"), {}), QLatin1String(p.kierunek));
+        EXPECT_EQ(ini.ReadString(s, QStringLiteral("Column0"), {}), QStringLiteral("1"));
+        EXPECT_EQ(ini.ReadString(s, QStringLiteral("WColumn1"), {}), QStringLiteral("45"));
+        EXPECT_EQ(ini.ReadString(s, QStringLiteral("VColumn0"), {}), QLatin1String(p.widoczna));
+        EXPECT_EQ(ini.ReadString(s, QStringLiteral("VColumn1"), {}), QStringLiteral("0"));
+    }
+}

@@ -3,7 +3,6 @@
 
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
-#include "ui/common/OknoGlowne.h"
 #include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
@@ -42,7 +41,7 @@ private slots:
     void edycjaZadaniaWTrakcie();
     void edycjaIZapis();
     void duplikuj();
-    void wpieciePrzezOknoGlowne();
+    void wpiecieWOkno();
 
 private:
     void Zaznacz(const QList<int> &wiersze);
@@ -363,50 +362,32 @@ void TTestDrzewo::duplikuj()
     QCOMPARE(L->Model->Slot(1, TModelZadan::sCel), QStringLiteral("/cel"));
 }
 
-namespace {
-
-struct TOknoTestowe : TOknoGlowne
+void TTestDrzewo::wpiecieWOkno()
 {
-    QMainWindow W;
-    TAplikacja *A = nullptr;
-    QDateTime Min;
-    QStringList Uruchomione, Wywolania;
-    QMainWindow *Okno() override { return &W; }
-    TAplikacja &Aplikacja() override { return *A; }
-    bool ZadanieAktywne() const override { return false; }
-    bool UruchomZadanie(const QString &id) override { Uruchomione << id; return true; }
-    void WlaczTimer() override { Wywolania << "WlaczTimer"; }
-    void UstawMinDate(const QDateTime &d) override { Min = d; }
-    void ZakonczProgram() override { Wywolania << "ZakonczProgram"; }
-    void WymusZamkniecie() override {}
-    void UkryjDoZasobnika() override {}
-    void PokazZZasobnika() override {}
-    void MnIndeksPomocyClick() override { Wywolania << "Pomoc"; }
-    void Image1Click() override { Wywolania << "Logo"; }
-    void MnOprogramieClick() override { Wywolania << "OProgramie"; }
-    QStringList &DaneKontroli() override { return Uruchomione; }
-};
-
-} // namespace
-
-void TTestDrzewo::wpieciePrzezOknoGlowne()
-{
-    TOknoTestowe o;
-    o.A = S->App.get();
+    QMainWindow okno;
+    TGospodarzTestowy host;
     const QString id = S->DodajZadanie("A", "2014-01-01 00:00:00");
-    TListaZadan *lista = TListaZadan::Zainstaluj(o);
-    QCOMPARE(o.W.centralWidget()->findChild<TDrzewo *>(), lista->Drzewo);
-    QCOMPARE(lista->Model->rowCount(), 1);
-    QCOMPARE(o.Min, QDateTime(QDate(2014, 1, 1), QTime(0, 0), QTimeZone::utc()));
-    lista->Drzewo->selectAll();
-    lista->AcWykonajNatychmiast->trigger();
-    QCOMPARE(o.Uruchomione, QStringList{id});
-    lista->MnPomoc->trigger();
-    lista->MnOprogramie->trigger();
-    lista->MnZakonczProgram->trigger();
-    QCOMPARE(o.Wywolania, (QStringList{"Pomoc", "OProgramie", "ZakonczProgram"}));
+    TListaZadan lista(&okno, *S->App, &host);
+    lista.Zainstaluj();
+    QStringList wywolania;
+    connect(&lista, &TListaZadan::PokazPomoc, [&] { wywolania << "Pomoc"; });
+    connect(&lista, &TListaZadan::PokazOProgramie, [&] { wywolania << "OProgramie"; });
+    connect(&lista, &TListaZadan::ZakonczProgram, [&] { wywolania << "ZakonczProgram"; });
+    QDateTime min;
+    connect(&lista, &TListaZadan::ListaOdswiezona, [&] { min = lista.MinDate(); });
+    lista.Odswiez();
+    QCOMPARE(okno.centralWidget()->findChild<TDrzewo *>(), lista.Drzewo);
+    QCOMPARE(lista.Model->rowCount(), 1);
+    QCOMPARE(min, QDateTime(QDate(2014, 1, 1), QTime(0, 0), QTimeZone::utc()));
+    lista.Drzewo->selectAll();
+    lista.AcWykonajNatychmiast->trigger();
+    QCOMPARE(host.Wykonane, QStringList{id});
+    lista.MnPomoc->trigger();
+    lista.MnOprogramie->trigger();
+    lista.MnZakonczProgram->trigger();
+    QCOMPARE(wywolania, (QStringList{"Pomoc", "OProgramie", "ZakonczProgram"}));
     QStringList menu;
-    for (QAction *a : o.W.menuBar()->actions())
+    for (QAction *a : okno.menuBar()->actions())
         menu << a->text();
     QCOMPARE(menu, (QStringList{"Edycja", "Opcje", "Pomoc"}));
 }

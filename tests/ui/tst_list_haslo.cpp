@@ -5,7 +5,7 @@
 #include "storage/IniFile.h"
 #include "ui/common/MessageBoxHook.h"
 #include "ui/list/Dostep.h"
-#include "ui/list/HasloHash.h"
+#include "storage/HasloHash.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/fHaslo.h"
 #include "ui/list/fUstawienia.h"
@@ -154,6 +154,7 @@ void TTestHaslo::stareJawneHaslo()
     }
     S->Uruchom();
     QCOMPARE(S->App->OpcHasloUstawione, QStringLiteral("stare haslo"));
+    QVERIFY(S->App->ZamienStareHaslo());
     QMainWindow okno;
     TGospodarzTestowy host;
     TListaZadan lista(&okno, *S->App, &host);

@@ -1,7 +1,6 @@
-// Rules of the task list and editor that need no window: remaining time, editor layouts,
-// size texts and the password hash.
+// Rules of the task list and editor that need no window: remaining time, editor layouts and
+// size texts.
 #include "tasks/record/CzasPozostaly.h"
-#include "ui/list/HasloHash.h"
 #include "ui/list/ModelZadan.h"
 #include "ui/list/ObliczWielkosc.h"
 #include "ui/list/UkladTypu.h"
@@ -23,9 +22,6 @@ private slots:
     void tekstRozmiaru_data();
     void tekstRozmiaru();
     void rozmiarFolderu();
-    void hasloHash();
-    void hasloStareIUszkodzone_data();
-    void hasloStareIUszkodzone();
 };
 
 void TTestLogika::pozostalo_data()
@@ -164,47 +160,6 @@ void TTestLogika::rozmiarFolderu()
     QVERIFY(QFile::link(dir.path(), dir.path() + "/a/b/petla"));
     QCOMPARE(TObliczWielkosc::Rozmiar(dir.path()), qint64(1124));
     QCOMPARE(TObliczWielkosc::Rozmiar(dir.path() + "/nie-ma"), qint64(-1));
-}
-
-void TTestLogika::hasloHash()
-{
-    const QString zapis = THasloHash::Utworz("Tajne Hasło 1");
-    QVERIFY(zapis.startsWith("pbkdf2-sha256$120000$"));
-    QVERIFY(!zapis.contains("Tajne"));
-    QVERIFY(THasloHash::CzyHash(zapis));
-    QVERIFY(THasloHash::Sprawdz(zapis, "Tajne Hasło 1"));
-    // Exact comparison: case and blanks matter.
-    QVERIFY(!THasloHash::Sprawdz(zapis, "tajne Hasło 1"));
-    QVERIFY(!THasloHash::Sprawdz(zapis, "Tajne Hasło 1 "));
-    QVERIFY(!THasloHash::Sprawdz(zapis, ""));
-    // A random salt: the same password never gives the same text twice.
-    QVERIFY(THasloHash::Utworz("Tajne Hasło 1") != zapis);
-    QVERIFY(THasloHash::Utworz("").isEmpty());
-    QVERIFY(THasloHash::Sprawdz("", ""));
-}
-
-void TTestLogika::hasloStareIUszkodzone_data()
-{
-    QTest::addColumn<QString>("zapis");
-    QTest::addColumn<QString>("haslo");
-    QTest::addColumn<bool>("pasuje");
-    QTest::addColumn<bool>("hash");
-    QTest::newRow("stare jawne") << "stare" << "stare" << true << false;
-    QTest::newRow("stare jawne zle") << "stare" << "Stare" << false << false;
-    QTest::newRow("ucieta postac") << "pbkdf2-sha256$1000$abc" << "pbkdf2-sha256$1000$abc" << true << false;
-    QTest::newRow("ogromna liczba iteracji") << "pbkdf2-sha256$999999999$c2Fs$" + QString(QByteArray(32, 'a').toBase64())
-                                             << "x" << false << false;
-    QTest::newRow("zly base64") << "pbkdf2-sha256$1000$!!$??" << "x" << false << false;
-}
-
-void TTestLogika::hasloStareIUszkodzone()
-{
-    QFETCH(QString, zapis);
-    QFETCH(QString, haslo);
-    QFETCH(bool, pasuje);
-    QFETCH(bool, hash);
-    QCOMPARE(THasloHash::CzyHash(zapis), hash);
-    QCOMPARE(THasloHash::Sprawdz(zapis, haslo), pasuje);
 }
 
 QTEST_GUILESS_MAIN(TTestLogika)

@@ -63,12 +63,7 @@ int main(int argc, char **argv)
     if (!okno.FormCreate())
         return 1;
     TAplikacja &app = okno.Aplikacja();
-    TListaZadan *lista = okno.findChild<TListaZadan *>();
-    // A main window that does not carry the list yet gets it here; its own placeholder
-    // list is then gone, so the window is not destroyed normally at the end.
-    const bool wlasnaLista = !lista;
-    if (wlasnaLista)
-        lista = TListaZadan::Zainstaluj(okno);
+    TListaZadan *lista = okno.Lista();
 
     const QDateTime teraz = QDateTime::currentDateTime();
     struct TZ { const char *nazwa; int typ; int cykl; int status; int minuty; const char *zrodlo; const char *cel;
@@ -216,10 +211,6 @@ int main(int argc, char **argv)
         const QString plik = wyniki + "/powiadomienie-bledu.png";
         if (QGuiApplication::primaryScreen()->grabWindow(0).save(plik))
             std::printf("%s\n", qPrintable(plik));
-    }
-    if (wlasnaLista) {
-        std::fflush(stdout);
-        std::_Exit(0);
     }
     return 0;
 }

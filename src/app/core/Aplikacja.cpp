@@ -4,6 +4,7 @@
 #include "db/BinError.h"
 #include "platform/Foldery.h"
 #include "platform/VolumeSerial.h"
+#include "storage/HasloHash.h"
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
 #include "tasks/record/RekordHistorii.h"
@@ -107,6 +108,46 @@ void TAplikacja::WczytajUstawienia()
     } catch (const std::exception &e) {
         BladUstawien = QString::fromStdString(e.what());
     }
+}
+
+bool TAplikacja::ZapiszUstawienia() const
+{
+    try {
+        TIniFile ini(SciezkaUstawien(), QString());
+        TUstawienia::Zapisz(ini, TUstawienia::AutoHide, OpcAutoMinimize);
+        TUstawienia::Zapisz(ini, TUstawienia::ErrorNotices, OpcPowiadomienia);
+        TUstawienia::Zapisz(ini, TUstawienia::DefaultPath, OpcKatalog);
+        TUstawienia::Zapisz(ini, TUstawienia::Tolerance, OpcTolerancja.load());
+        TUstawienia::Zapisz(ini, TUstawienia::Limit, OpcLimit.load());
+        TUstawienia::Zapisz(ini, TUstawienia::MissedRuns, OpcZalegle.load());
+        return ini.ZapiszPlik();
+    } catch (const std::exception &) {
+        // An unreadable config.ini is reported to the caller as not written.
+        return false;
+    }
+}
+
+bool TAplikacja::ZapiszHaslo() const
+{
+    try {
+        TIniFile ini(SciezkaUstawien(), QString());
+        TUstawienia::Zapisz(ini, TUstawienia::Password, OpcHasloUstawione);
+        return ini.ZapiszPlik();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool TAplikacja::ZamienStareHaslo()
+{
+    const QString zapis = OpcHasloUstawione;
+    if (zapis.isEmpty() || THasloHash::CzyHash(zapis))
+        return true;
+    const bool byloOdblokowane = OpcHasloUstawione == OpcHasloWprowadzone;
+    OpcHasloUstawione = THasloHash::Utworz(zapis);
+    if (byloOdblokowane)
+        OpcHasloWprowadzone = OpcHasloUstawione;
+    return ZapiszHaslo();
 }
 
 QString TAplikacja::OtworzBaze()

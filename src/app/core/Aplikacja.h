@@ -57,6 +57,14 @@ public:
     // The option fields from an open settings file (the window's start reads them while it
     // also handles the start counter and the window state in the same file).
     void WczytajUstawienia(const TIniFile &ini);
+    // Writes the options of the settings dialog (not the password) to config.ini; false
+    // when the file could not be read or written.
+    [[nodiscard]] bool ZapiszUstawienia() const;
+    // Writes "Password" (OpcHasloUstawione); false when the file could not be written.
+    [[nodiscard]] bool ZapiszHaslo() const;
+    // A plain password left in config.ini by an older version is replaced by its hash.
+    // False when the file could not be written (the hash is kept in memory).
+    bool ZamienStareHaslo();
     [[nodiscard]] QString OtworzBaze();          // BinDB on data/data.db
     [[nodiscard]] QString AktualizujTabele();    // AlterTable of both tables
     // All four steps; stops at the first failure.

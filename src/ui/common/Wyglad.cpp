@@ -1,7 +1,5 @@
 #include "ui/common/Wyglad.h"
 
-#include "ui/common/OknoGlowne.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -29,20 +27,6 @@ void UstawOknoGlowne(QWidget *okno)
 QWidget *OknoGlowne()
 {
     return MainWindowRef().data();
-}
-
-namespace {
-TOknoGlowne *gOknoGlowneProgramu = nullptr;
-}
-
-void UstawOknoGlowneProgramu(TOknoGlowne *okno)
-{
-    gOknoGlowneProgramu = okno;
-}
-
-TOknoGlowne *OknoGlowneProgramu()
-{
-    return gOknoGlowneProgramu;
 }
 
 QColor KolorGlowny()

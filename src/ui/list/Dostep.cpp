@@ -2,15 +2,12 @@
 
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
-#include "storage/IniFile.h"
-#include "storage/Ustawienia.h"
+#include "storage/HasloHash.h"
 #include "ui/common/MessageBox.h"
-#include "ui/list/HasloHash.h"
 #include "ui/list/fHaslo.h"
 
 #include <QLineEdit>
 
-#include <exception>
 #include <memory>
 
 bool TDostep::Odblokowane(const TAplikacja &app)
@@ -36,7 +33,7 @@ bool TDostep::Weryfikacja(TAplikacja &app, QWidget *parent)
     }
     if (!THasloHash::CzyHash(app.OpcHasloUstawione)) {
         app.OpcHasloUstawione = THasloHash::Utworz(wpisane);
-        (void)ZapiszHaslo(app);
+        (void)app.ZapiszHaslo();
     }
     app.OpcHasloWprowadzone = app.OpcHasloUstawione;
     return true;
@@ -46,29 +43,5 @@ bool TDostep::UstawHaslo(TAplikacja &app, const QString &haslo)
 {
     app.OpcHasloUstawione = THasloHash::Utworz(haslo);
     app.OpcHasloWprowadzone = app.OpcHasloUstawione;
-    return ZapiszHaslo(app);
-}
-
-bool TDostep::ZamienStareHaslo(TAplikacja &app)
-{
-    const QString zapis = app.OpcHasloUstawione;
-    if (zapis.isEmpty() || THasloHash::CzyHash(zapis))
-        return true;
-    const bool byloOdblokowane = Odblokowane(app);
-    app.OpcHasloUstawione = THasloHash::Utworz(zapis);
-    if (byloOdblokowane)
-        app.OpcHasloWprowadzone = app.OpcHasloUstawione;
-    return ZapiszHaslo(app);
-}
-
-bool TDostep::ZapiszHaslo(TAplikacja &app)
-{
-    try {
-        TIniFile ini(app.SciezkaUstawien(), QString());
-        TUstawienia::Zapisz(ini, TUstawienia::Password, app.OpcHasloUstawione);
-        return ini.ZapiszPlik();
-    } catch (const std::exception &) {
-        // An unreadable config.ini: reported to the caller as not written.
-        return false;
-    }
+    return app.ZapiszHaslo();
 }

@@ -19,11 +19,4 @@ public:
     // Sets (or with an empty text removes) the password, unlocks for this run and writes
     // "Password" to config.ini. False when the file could not be written.
     [[nodiscard]] static bool UstawHaslo(TAplikacja &app, const QString &haslo);
-
-    // A plain password left in config.ini by an older version is replaced by its hash.
-    // Returns false when the file could not be written (the hash is kept in memory).
-    static bool ZamienStareHaslo(TAplikacja &app);
-
-private:
-    [[nodiscard]] static bool ZapiszHaslo(TAplikacja &app);
 };

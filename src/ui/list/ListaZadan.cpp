@@ -4,7 +4,6 @@
 #include "app/core/Aplikacja.h"
 #include "tasks/record/BazaZadan.h"
 #include "ui/common/MessageBox.h"
-#include "ui/common/OknoGlowne.h"
 #include "ui/list/Dostep.h"
 #include "ui/list/Drzewo.h"
 #include "ui/list/GospodarzListy.h"
@@ -56,40 +55,7 @@ private:
     std::function<void()> fKlik;
 };
 
-class TGospodarzOkna : public TGospodarzListy
-{
-public:
-    explicit TGospodarzOkna(TOknoGlowne &okno) : fOkno(okno) {}
-    bool RunnerAktywny() const override { return fOkno.ZadanieAktywne(); }
-    void WykonajNatychmiast(const QString &id) override { fOkno.UruchomZadanie(id); }
-    void PoZapisieZadania() override { fOkno.WlaczTimer(); }
-
-private:
-    TOknoGlowne &fOkno;
-};
-
 } // namespace
-
-TListaZadan::TListaZadan(TOknoGlowne &okno, QObject *parent)
-    : TListaZadan(okno.Okno(), okno.Aplikacja(), nullptr, parent)
-{
-    fOknoGlowne = &okno;
-    fWlasnyGospodarz = std::make_unique<TGospodarzOkna>(okno);
-    fGospodarz = fWlasnyGospodarz.get();
-    connect(this, &TListaZadan::PokazPomoc, this, [&okno] { okno.MnIndeksPomocyClick(); });
-    connect(this, &TListaZadan::PokazOProgramie, this, [&okno] { okno.MnOprogramieClick(); });
-    connect(this, &TListaZadan::OtworzStroneProducenta, this, [&okno] { okno.Image1Click(); });
-    connect(this, &TListaZadan::ZakonczProgram, this, [&okno] { okno.ZakonczProgram(); });
-    connect(this, &TListaZadan::PrzerwijZadanie, this, [&okno] { okno.PrzerwijZadanie(); });
-}
-
-TListaZadan *TListaZadan::Zainstaluj(TOknoGlowne &okno)
-{
-    auto *lista = new TListaZadan(okno, okno.Okno());
-    lista->Zainstaluj();
-    lista->Odswiez();
-    return lista;
-}
 
 TListaZadan::TListaZadan(QMainWindow *okno, TAplikacja &app, TGospodarzListy *gospodarz,
                          QObject *parent)
@@ -98,7 +64,6 @@ TListaZadan::TListaZadan(QMainWindow *okno, TAplikacja &app, TGospodarzListy *go
 {
     Model = new TModelZadan(this);
     UtworzAkcje();
-    TDostep::ZamienStareHaslo(fApp);
 }
 
 TListaZadan::~TListaZadan()
@@ -298,8 +263,6 @@ void TListaZadan::Odswiez()
     } catch (const std::exception &e) {
         PokazBlad(QString::fromUtf8(e.what()));
     }
-    if (fOknoGlowne)
-        fOknoGlowne->UstawMinDate(fMinDate);
     UstawPrzyciski();
     AcDodajRekordUpdate();
     emit ListaOdswiezona();

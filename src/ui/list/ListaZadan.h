@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 class QAction;
 class QLabel;
 class QMainWindow;
@@ -18,38 +16,30 @@ class TAplikacja;
 class TDrzewo;
 class TGospodarzListy;
 class TModelZadan;
-class TOknoGlowne;
 
 // The main window's task list and its commands (entry point of this library).
 //
-// Use from the main window (a TOknoGlowne), once its TAplikacja has started:
-//     fLista = TListaZadan::Zainstaluj(*this);
+// Use from the main window, the list's host (TGospodarzListy), once its TAplikacja has started:
+//     fLista = new TListaZadan(this, aplikacja, this, this);
+//     fLista->Zainstaluj();
 //         installs the central widget (button strip + Drzewo) and the menu bar ("Edycja",
-//         "Opcje", "Pomoc"; "Zakończ program" with Alt+F4 is in "Edycja"), fills the list,
-//         and wires help, about, the logo, "Zakończ program", "Wykonaj natychmiast"
-//         (UruchomZadanie), the save in the editor (WlaczTimer) and MinDate (UstawMinDate)
-//         to the window's TOknoGlowne methods.
-//     connect(fLista, &TListaZadan::PokazHistorie, ...)   // "Raporty", "Historia operacji"
-// (Without a TOknoGlowne: the constructor with a TGospodarzListy, then Zainstaluj().)
+//         "Opcje", "Pomoc"; "Zakończ program" with Alt+F4 is in "Edycja"); "Wykonaj
+//         natychmiast" and the save in the editor go to the host.
+//     connect the signals below (history, help, about, the logo, closing, stopping a pass)
+//     fLista->Odswiez();                  fills the list; MinDate() is set by each refresh
 // Then, from the window:
 //     each tick of TimerOgolne:  fLista->TikOgolny(licznik)   (repaint; reload every 60th)
 //     the runner timer:          start a pass only when now > fLista->MinDate()
 //     the runner's list refresh: fLista->OdswiezDrzewo(true)
 //     the close request:         fLista->Weryfikacja()
 //     settings of the list:      SortKolumna / SortMalejaco / UstawSortowanie and Drzewo
-// A plain password left in config.ini by an older version is replaced by its hash here.
 class TListaZadan : public QObject
 {
     Q_OBJECT
 public:
     TListaZadan(QMainWindow *okno, TAplikacja &app, TGospodarzListy *gospodarz,
                 QObject *parent = nullptr);
-    // Wired to the main window's TOknoGlowne methods; see above.
-    TListaZadan(TOknoGlowne &okno, QObject *parent = nullptr);
     ~TListaZadan() override;
-
-    // Creates the list for the main window, installs it and fills it.
-    static TListaZadan *Zainstaluj(TOknoGlowne &okno);
 
     // Puts the list content into the main window: central widget and menu bar.
     void Zainstaluj();
@@ -123,8 +113,6 @@ private:
     QMainWindow *fOkno;
     TAplikacja &fApp;
     TGospodarzListy *fGospodarz;
-    TOknoGlowne *fOknoGlowne = nullptr;
-    std::unique_ptr<TGospodarzListy> fWlasnyGospodarz;
     QDateTime fMinDate;
     int fSortKolumna = -1;
     bool fMalejaco = false;

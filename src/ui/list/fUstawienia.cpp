@@ -3,8 +3,6 @@
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
 #include "platform/Autostart.h"
-#include "storage/IniFile.h"
-#include "storage/Ustawienia.h"
 #include "tasks/record/Kody.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
@@ -27,7 +25,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <exception>
 
 namespace {
 const QStringList ArgumentyAutostartu{QStringLiteral("/min")};
@@ -196,19 +193,7 @@ void TfUstawienia::BtnOKClick()
     fApp.OpcTolerancja = ETolerancja->value();
     fApp.OpcLimit = ELimit->value();
     fApp.OpcZalegle = EZalegle->currentData().toInt();
-    bool zapisano = false;
-    try {
-        TIniFile ini(fApp.SciezkaUstawien(), QString());
-        TUstawienia::Zapisz(ini, TUstawienia::AutoHide, fApp.OpcAutoMinimize);
-        TUstawienia::Zapisz(ini, TUstawienia::ErrorNotices, fApp.OpcPowiadomienia);
-        TUstawienia::Zapisz(ini, TUstawienia::DefaultPath, fApp.OpcKatalog);
-        TUstawienia::Zapisz(ini, TUstawienia::Tolerance, fApp.OpcTolerancja.load());
-        TUstawienia::Zapisz(ini, TUstawienia::Limit, fApp.OpcLimit.load());
-        TUstawienia::Zapisz(ini, TUstawienia::MissedRuns, fApp.OpcZalegle.load());
-        zapisano = ini.ZapiszPlik();
-    } catch (const std::exception &) {
-        // An unreadable config.ini: the message below says it was not saved.
-    }
+    const bool zapisano = fApp.ZapiszUstawienia();
     if (!blad.isEmpty())
         Komunikat(QStringLiteral("Nie można zmienić autostartu programu: ") + blad);
     if (!zapisano)

@@ -1,4 +1,4 @@
-#include "ui/list/HasloHash.h"
+#include "storage/HasloHash.h"
 
 #include <QByteArray>
 #include <QStringList>
