@@ -560,7 +560,9 @@ bool TfGlowny::UruchomPrzebieg(const QString &id)
 {
     if (!fBlokadaPrzebiegu->Zajmij())
         return false;
-    auto *z = new TZadanie(fAplikacja->BinDB, this, fAplikacja->ParametryZadania());
+    TParametryZadania parametry = fAplikacja->ParametryZadania();
+    parametry.SzukajNieczytelnych = false;
+    auto *z = new TZadanie(fAplikacja->BinDB, this, parametry);
     Zadanie = z;
     connect(z, &QThread::finished, this, [this, p = QPointer<TZadanie>(z)] {
         if (!p)

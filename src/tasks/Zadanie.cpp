@@ -216,7 +216,8 @@ void TZadanie::Przebieg()
             zadania.push_back(std::move(*r));
     } else {
         zadania = baza.Nalezne(stempel);
-        SzukajNieczytelnych(baza);
+        if (fParametry.SzukajNieczytelnych)
+            SzukajNieczytelnych(baza);
     }
 
     // Held while tasks execute, so the machine does not suspend in the middle of a backup.

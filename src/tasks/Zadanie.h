@@ -25,6 +25,9 @@ struct TParametryZadania {
     long HttpPolaczenieMs = 30000;
     long HttpCaloscMs = 300000;
     qint64 LimitKoduWsadowegoMs = 60 * 60000;  // a batch script still running then is left so; 0: no bound
+    // Look for waiting tasks whose planned time cannot be read (Zalegle()). The window, which
+    // runs a pass every second and shows no such list, leaves this query out.
+    bool SzukajNieczytelnych = true;
 };
 
 // A task of the pass that failed, or whose planned time was missed (Pominiety).
