@@ -6,7 +6,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqscintilla2-qt6-dev
   libzip-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev libgl-dev libdeflate-dev
   xvfb xauth dbus python3 python3-pyftpdlib zip unzip 7zip sqlite3 poppler-utils openssl
-  x11-utils trayer openbox dunst qt6-translations-l10n
+  x11-utils trayer openbox dunst qt6-translations-l10n xdg-utils
+  dpkg-dev appstream systemd
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -32,9 +32,17 @@ bool TFoldery::FolderZapisywalny(const QString &folder)
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
+// A copy installed into the system's folders never writes beside itself, even run by root.
+static bool FolderSystemowy(const QString &folder)
+{
+    const QString f = ZUkosnikiem(QDir::cleanPath(folder));
+    return f.startsWith(QLatin1String("/usr/")) || f.startsWith(QLatin1String("/bin/"))
+        || f.startsWith(QLatin1String("/sbin/"));
+}
+
 QString TFoldery::FolderZapisu(const QString &folderProgramu)
 {
-    if (FolderZapisywalny(folderProgramu))
+    if (FolderZapisywalny(folderProgramu) && !FolderSystemowy(folderProgramu))
         return ZUkosnikiem(folderProgramu);
     QString baza = qEnvironmentVariable("XDG_DATA_HOME");
     if (baza.isEmpty() || !QDir::isAbsolutePath(baza))

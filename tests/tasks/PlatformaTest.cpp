@@ -426,6 +426,9 @@ private slots:
         qputenv("XDG_DATA_HOME", QFile::encodeName(t.path() + "/dane"));
         QCOMPARE(TFoldery::FolderZapisu(t.path()), t.path() + "/");
         QCOMPARE(TFoldery::FolderZapisu("/proc/1"), t.path() + "/dane/RurozedeDudevo/");
+        // Installed into the system (writable when run as root): still the per-user store.
+        QCOMPARE(TFoldery::FolderZapisu("/usr/bin"), t.path() + "/dane/RurozedeDudevo/");
+        QCOMPARE(TFoldery::FolderZapisu("/usr/local/bin/"), t.path() + "/dane/RurozedeDudevo/");
     }
 
     void http()
