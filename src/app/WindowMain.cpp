@@ -1,6 +1,7 @@
 #include "app/EntryPoints.h"
 
 #include "app/fGlowny.h"
+#include "platform/Ekran.h"
 #include "platform/JednaInstancja.h"
 #include "platform/Przywolanie.h"
 #include "platform/SygnalZakonczenia.h"
@@ -13,6 +14,7 @@
 #include <QSessionManager>
 
 #include <clocale>
+#include <cstdio>
 #include <memory>
 
 namespace Tormelin {
@@ -36,6 +38,10 @@ QString SciezkaPliku(const char *argv0)
 
 int RunWindow(int argc, char **argv)
 {
+    if (!TEkran::Dostepny()) {
+        std::fputs("Brak ekranu: użyj trybu bez okien, np. --run-due\n", stderr);
+        return 1;
+    }
     UstawFormaty();
     const QString exe = argc > 0 ? SciezkaPliku(argv[0]) : QString();
     const QString nazwa = TJednaInstancja::NazwaMuteksu(exe);

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -112,6 +115,20 @@ private slots:
         QTest::newRow("run z dwoma") << QStringList{"--run", "1", "2"};
         QTest::newRow("nieznane") << QStringList{"--usun-wszystko"};
         QTest::newRow("list z nadmiarem") << QStringList{"--list", "x"};
+        QTest::newRow("nieznana krótka") << QStringList{"-x"};
+        QTest::newRow("nieznana opcja przy poleceniu") << QStringList{"--list", "--kolor"};
+        QTest::newRow("dwa polecenia") << QStringList{"--list", "--history"};
+        QTest::newRow("sama opcja") << QStringList{"--json"};
+        QTest::newRow("json przy wykonaniu") << QStringList{"--run-due", "--json"};
+        QTest::newRow("postep przy liście") << QStringList{"--list", "--postep"};
+        QTest::newRow("quiet przy liście") << QStringList{"--list", "--quiet"};
+        QTest::newRow("since przy liście") << QStringList{"--list", "--since", "2026-01-01"};
+        QTest::newRow("zła data") << QStringList{"--history", "--since", "2026-02-30"};
+        QTest::newRow("zły limit") << QStringList{"--history", "--limit", "0"};
+        QTest::newRow("zły task") << QStringList{"--history", "--task", "x"};
+        QTest::newRow("export bez pliku") << QStringList{"--export"};
+        QTest::newRow("import bez pliku") << QStringList{"--import"};
+        QTest::newRow("run dwa razy") << QStringList{"--run", "1", "--run", "2"};
     }
 
     void zleArgumenty()
@@ -139,6 +156,158 @@ private slots:
         QVERIFY(QRegularExpression("IDSYSTEMU: [0-9A-F]{4}-[0-9A-F]{4}\n").match(w.Wyjscie).hasMatch());
         QVERIFY(QFileInfo::exists(prog + "data/data.db"));
         QVERIFY(!QFileInfo::exists(prog + "data/config.ini"));
+
+        for (const char *pomoc : {"-h", "--help"}) {
+            w = Uruchom({pomoc});
+            QCOMPARE(w.Kod, 0);
+            QVERIFY(w.Wyjscie.contains("--export PLIK"));
+        }
+        w = Uruchom({"--version"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Wyjscie, QString("Tormelin Backup 21.11.10.0\n"));
+        w = Uruchom({"--info", "--json"});
+        QCOMPARE(w.Kod, 0);
+        const QJsonObject info = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).object();
+        QCOMPARE(info.value("database").toString(), prog + "data/data.db");
+        QCOMPARE(info.value("version").toString(), QString("21.11.10.0"));
+    }
+
+    // Without a display the window program says so instead of aborting in Qt's plugin loader;
+    // an unknown dash argument never reaches it.
+    void bezEkranu()
+    {
+        QProcess p;
+        Srodowisko(p);
+        QProcessEnvironment env = p.processEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        p.setProcessEnvironment(env);
+        p.start(fProgram, {"/min"});
+        TWynik w = Zakoncz(p);
+        QCOMPARE(w.Kod, 1);
+        QCOMPARE(w.Bledy, QString("Brak ekranu: użyj trybu bez okien, np. --run-due\n"));
+    }
+
+    // The lists as JSON, with the derived values, and the text lists one line per row
+    // whatever a name holds.
+    void listyJson()
+    {
+        const QString zaGodzine = TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(3600));
+        Wstaw(QStringLiteral("('$ID', 'pusty\tz\ntabulatorem', '%1', 1, 3, 0, '', ''), "
+                             "('$ID', 'brak', '2030-01-01 10:00:00', 0, 0, 0, '%2', '%3')")
+                  .arg(zaGodzine, fFolder->filePath("brak"), fFolder->path()));
+        QCOMPARE(Uruchom({"--run", "2", "--quiet"}).Kod, 1);
+        TWynik w = Uruchom({"--run", "1", "--quiet"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Wyjscie, QString());
+
+        w = Uruchom({"--list"});
+        QCOMPARE(w.Wyjscie.count('\n'), 2);
+        QVERIFY2(w.Wyjscie.startsWith("1\tpusty\\tz\\ntabulatorem\t"), qPrintable(w.Wyjscie));
+
+        w = Uruchom({"--list", "--json"});
+        QCOMPARE(w.Kod, 0);
+        const QJsonArray lista = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array();
+        QCOMPARE(lista.size(), 2);
+        const QJsonObject pusty = lista[0].toObject();
+        QCOMPARE(pusty.value("nazwa").toString(), QString("pusty\tz\ntabulatorem"));
+        QCOMPARE(pusty.value("typ").toInt(), 3);
+        QCOMPARE(pusty.value("outcome").toString(), QString("success"));
+        QCOMPARE(pusty.value("last_result").toString(), QString("Pozytywny"));
+        QVERIFY(pusty.value("next_run").isString());
+        const qint64 zostalo = pusty.value("remaining_seconds").toInteger();
+        QVERIFY2(zostalo > 86000 && zostalo <= 86400 + 3600, qPrintable(QString::number(zostalo)));
+        const QJsonObject brak = lista[1].toObject();
+        QCOMPARE(brak.value("outcome").toString(), QString("failure"));
+        QVERIFY(brak.value("next_run").isNull());
+        QVERIFY(brak.value("last_result").toString().startsWith("Nie odnaleziono folderu"));
+
+        w = Uruchom({"--history", "--json"});
+        const QJsonArray historia = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array();
+        QCOMPARE(historia.size(), 2);
+        QCOMPARE(historia[0].toObject().value("idb").toInteger(), 1);
+        QCOMPARE(historia[0].toObject().value("outcome").toString(), QString("success"));
+        QCOMPARE(historia[1].toObject().value("outcome").toString(), QString("failure"));
+
+        const auto ile = [this](const QStringList &argumenty) {
+            const TWynik w = Uruchom(QStringList{"--history", "--json"} + argumenty);
+            return w.Kod == 0 ? QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array().size() : -1;
+        };
+        QCOMPARE(ile({"--task", "2"}), 1);
+        QCOMPARE(ile({"--limit", "1"}), 1);
+        QCOMPARE(ile({"--since", QDate::currentDate().addDays(1).toString(Qt::ISODate)}), 0);
+        QCOMPARE(ile({"--since", QDate::currentDate().toString(Qt::ISODate)}), 2);
+    }
+
+    // Export, import into another installation, export again: the same tasks. A bad file adds
+    // nothing and names its first bad entry.
+    void eksportIImport()
+    {
+        Wstaw(QStringLiteral("('$ID', 'kod', '2030-01-01 10:00:00', 7, 12, 0, '', '')"));
+        TAplikacja app(fProgram);
+        QCOMPARE(app.Start(), QString());
+        app.BinDB->ExecSQL("UPDATE dkt_backups SET kodbat='echo \"ż\"\necho 2', zrodlo_lista='/a/\r\n/b/', "
+                           "statusurl='http://127.0.0.1/r.php', pomin='tmp'");
+        const QString plik = fFolder->filePath("zadania.json");
+        QCOMPARE(Uruchom({"--export", plik}).Kod, 0);
+
+        // Another installation: a second copy of the program in a folder of its own.
+        const QString drugi = fFolder->filePath("drugi/RurozedeDudevo");
+        QDir().mkpath(fFolder->filePath("drugi"));
+        QVERIFY(QFile::copy(fProgram, drugi));
+        const QString pierwszy = fProgram;
+        fProgram = drugi;
+        TWynik w = Uruchom({"--import", plik});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Wyjscie, QString("Dodane zadania: 1\n"));
+        w = Uruchom({"--list", "--json"});
+        const QJsonObject z = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array().at(0).toObject();
+        QCOMPARE(z.value("nazwa").toString(), QString("kod"));
+        QCOMPARE(z.value("kodbat").toString(), QString("echo \"ż\"\necho 2"));
+        QCOMPARE(z.value("zrodlo_lista").toString(), QString("/a/\r\n/b/"));
+        QCOMPARE(z.value("cykl").toInt(), 7);
+        QCOMPARE(z.value("typ").toInt(), 12);
+        QCOMPARE(z.value("statusurl").toString(), QString("http://127.0.0.1/r.php"));
+        QCOMPARE(z.value("status").toInt(), 0);
+        QVERIFY(z.value("ids").toString() != QString());
+
+        QJsonObject dokument = QJsonDocument::fromJson([&] {
+                                   QFile f(plik);
+                                   f.open(QIODevice::ReadOnly);
+                                   return f.readAll();
+                               }()).object();
+        QJsonArray zadania = dokument.value("tasks").toArray();
+        QJsonObject dobre = zadania.at(0).toObject();
+        QJsonObject zle = dobre;
+        zle["nazwa"] = "drugie";
+        zle["cel"] = QString(251, 'x');
+        zadania.append(zle);
+        dokument["tasks"] = zadania;
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(dokument).toJson());
+        f.close();
+        w = Uruchom({"--import", plik});
+        QCOMPARE(w.Kod, 1);
+        QVERIFY2(w.Bledy.contains("Zadanie 2 („drugie”): pole cel ma 251 znaków, a kolumna przyjmuje najwyżej 250"),
+                 qPrintable(w.Bledy));
+        QCOMPARE(QJsonDocument::fromJson(Uruchom({"--list", "--json"}).Wyjscie.toUtf8()).array().size(), 1);
+
+        const QList<QByteArray> zlePliki{"{", "[]", "{\"format\":\"inny\",\"tasks\":[]}",
+                                         "{\"format\":\"tormelin-backup-tasks\",\"version\":1,\"tasks\":[{\"nazwa\":\"a\","
+                                         "\"typ\":99,\"cykl\":0,\"dt\":\"2030-01-01 10:00:00\"}]}"};
+        for (const QByteArray &tresc : zlePliki) {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(tresc);
+            f.close();
+            w = Uruchom({"--import", plik});
+            QCOMPARE(w.Kod, 1);
+            QVERIFY(w.Bledy.contains("Nie dodano żadnego zadania"));
+        }
+        QCOMPARE(Uruchom({"--import", "/dev/zero"}).Kod, 1);
+        QCOMPARE(QJsonDocument::fromJson(Uruchom({"--list", "--json"}).Wyjscie.toUtf8()).array().size(), 1);
+        fProgram = pierwszy;
     }
 
     void wykonanieListaIHistoria()

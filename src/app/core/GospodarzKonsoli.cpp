@@ -4,6 +4,8 @@
 
 void TGospodarzKonsoli::PokazKomunikat(const QString &tekst)
 {
+    if (!fWyjscie)
+        return;
     std::fprintf(fWyjscie, "Komunikat: %s\n", tekst.toUtf8().constData());
     std::fflush(fWyjscie);
 }

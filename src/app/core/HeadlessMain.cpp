@@ -3,6 +3,8 @@
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
 #include "app/core/GospodarzKonsoli.h"
+#include "app/core/LiniaPolecen.h"
+#include "app/core/ZadaniaJson.h"
 #include "db/BinDatabase.h"
 #include "db/BinError.h"
 #include "platform/JednaInstancja.h"
@@ -14,11 +16,17 @@
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
+#include "tasks/record/Transakcja.h"
 #include "tasks/record/Zegar.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -61,53 +69,90 @@ void Wypisz(std::FILE *f, const QString &tekst)
     std::fflush(f);
 }
 
-QString Pomoc()
-{
-    return QStringLiteral(
-        TORMELIN_TYTUL " %1: tryb bez okien\n"
-        "Użycie: RurozedeDudevo POLECENIE\n"
-        "  --run-due   wykonuje zadania, których termin nadszedł (jak harmonogram programu)\n"
-        "  --run ID    wykonuje natychmiast zadanie o numerze ID\n"
-        "  --postep    (po --run lub --run-due) wypisuje postęp kopiowania i kompresji\n"
-        "  --list      wypisuje zadania tej instalacji\n"
-        "  --history   wypisuje historię wykonań, od najnowszych\n"
-        "  --info      wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU\n"
-        "  --help      wypisuje ten opis\n"
-        "Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,\n"
-        "  143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.")
-        .arg(__Wersja(false));
-}
-
 QString NazwaTypu(int typ)
 {
     const QString lista = TKody::TypNazwaListy(typ);
     return lista.isEmpty() ? TKody::TypNazwaEdytora(typ) : lista;
 }
 
-int Lista(TAplikacja &a)
+// One line per row and one field per column, whatever a name holds.
+QString Pole(QString s)
 {
+    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    s.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    s.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    s.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    return s;
+}
+
+QString Wiersz(const QStringList &pola)
+{
+    QStringList wynik;
+    for (const QString &p : pola)
+        wynik << Pole(p);
+    return wynik.join(QLatin1Char('\t'));
+}
+
+void WypiszJson(const QJsonValue &v)
+{
+    const QByteArray tekst = v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Indented)
+                                         : QJsonDocument(v.toObject()).toJson(QJsonDocument::Indented);
+    std::fwrite(tekst.constData(), 1, size_t(tekst.size()), stdout);
+    std::fflush(stdout);
+}
+
+int Lista(TAplikacja &a, bool json)
+{
+    if (json) {
+        QJsonArray lista;
+        const QDateTime teraz = TZegar::Teraz();
+        for (const TRekordZadania &r : TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie())
+            lista.append(TZadaniaJson::Zadanie(r, teraz));
+        WypiszJson(lista);
+        return Sukces;
+    }
     for (const TRekordZadania &r : TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie()) {
-        Wypisz(stdout, QStringList{QString::number(r.id), r.nazwa, r.dt,
-                                   TCzasPozostaly::Tekst(r.dt, TZegar::Teraz()),
-                                   TKody::CyklNazwa(r.cykl), NazwaTypu(r.typ), TKody::StatusNazwa(r.status)}
-                           .join(QLatin1Char('\t')));
+        Wypisz(stdout, Wiersz({QString::number(r.id), r.nazwa, r.dt, TCzasPozostaly::Tekst(r.dt, TZegar::Teraz()),
+                               TKody::CyklNazwa(r.cykl), NazwaTypu(r.typ), TKody::StatusNazwa(r.status)}));
     }
     return Sukces;
 }
 
-int Historia(TAplikacja &a)
+int Historia(TAplikacja &a, const TPolecenie &p)
 {
+    QJsonArray lista;
+    qint64 wypisane = 0;
     for (const TRekordHistorii &h : TBazaZadan(*a.BinDB, a.IDSYSTEMU).Historia()) {
+        if ((p.Zadanie != 0 && h.idb != p.Zadanie) || (p.Od.isValid() && TCzasPozostaly::ParsujDate(h.dt).date() < p.Od))
+            continue;
+        if (p.Limit != 0 && wypisane >= p.Limit)
+            break;
+        ++wypisane;
+        if (p.Json) {
+            lista.append(TZadaniaJson::Historia(h));
+            continue;
+        }
         const QString wynik = !h.serror.isEmpty() ? h.serror
                               : h.Sukces()        ? QStringLiteral("Pozytywny")
                                                   : QStringLiteral("Negatywny");
-        Wypisz(stdout, QStringList{QString::number(h.id), h.nazwa, h.dt, wynik}.join(QLatin1Char('\t')));
+        Wypisz(stdout, Wiersz({QString::number(h.id), h.nazwa, h.dt, wynik}));
     }
+    if (p.Json)
+        WypiszJson(lista);
     return Sukces;
 }
 
-int Informacje(TAplikacja &a)
+int Informacje(TAplikacja &a, bool json)
 {
+    if (json) {
+        WypiszJson(QJsonObject{{QStringLiteral("version"), __Wersja(false)},
+                               {QStringLiteral("program"), a._PATH},
+                               {QStringLiteral("data"), a._PATH_DATA},
+                               {QStringLiteral("database"), a.SciezkaBazy()},
+                               {QStringLiteral("settings"), a.SciezkaUstawien()},
+                               {QStringLiteral("IDSYSTEMU"), a.IDSYSTEMU}});
+        return Sukces;
+    }
     Wypisz(stdout, QStringLiteral("version: %1").arg(__Wersja(false)));
     Wypisz(stdout, QStringLiteral("program: %1").arg(a._PATH));
     Wypisz(stdout, QStringLiteral("data: %1").arg(a._PATH_DATA));
@@ -117,7 +162,54 @@ int Informacje(TAplikacja &a)
     return Sukces;
 }
 
-int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool postep)
+int Eksport(TAplikacja &a, const QString &plik)
+{
+    QSaveFile f(plik);
+    const QByteArray dane = TZadaniaJson::Eksport(TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie());
+    if (!f.open(QIODevice::WriteOnly) || f.write(dane) != dane.size() || !f.commit()) {
+        Wypisz(stderr, QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, f.errorString()));
+        return Porazka;
+    }
+    return Sukces;
+}
+
+int Import(TAplikacja &a, const QString &plik, bool cichy)
+{
+    // A task list is a few hundred KiB at most; a bigger file is not one.
+    constexpr qint64 kNajwiecej = 64 * 1024 * 1024;
+    QFile f(plik);
+    if (!QFileInfo(plik).isFile()) {
+        Wypisz(stderr, QStringLiteral("%1 nie jest zwykłym plikiem.").arg(plik));
+        return Porazka;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        Wypisz(stderr, QStringLiteral("Nie można odczytać pliku %1: %2").arg(plik, f.errorString()));
+        return Porazka;
+    }
+    const QByteArray dane = f.read(kNajwiecej + 1);
+    if (dane.size() > kNajwiecej) {
+        Wypisz(stderr, QStringLiteral("Plik %1 jest za duży na plik zadań.").arg(plik));
+        return Porazka;
+    }
+    QString blad;
+    const std::vector<TRekordZadania> zadania = TZadaniaJson::Import(dane, blad);
+    if (!blad.isEmpty()) {
+        Wypisz(stderr, QStringLiteral("%1: %2\nNie dodano żadnego zadania.").arg(plik, blad));
+        return Porazka;
+    }
+    TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
+    TTransakcja transakcja(*a.BinDB);
+    for (TRekordZadania r : zadania) {
+        r.id = 0;
+        baza.Zapisz(r);
+    }
+    transakcja.Zatwierdz();
+    if (!cichy)
+        Wypisz(stdout, QStringLiteral("Dodane zadania: %1").arg(zadania.size()));
+    return Sukces;
+}
+
+int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool postep, bool cichy)
 {
     // With the defaults in place of the user's settings a pass could prune archives the
     // user's limit keeps, or run tasks outside the user's tolerance.
@@ -144,7 +236,7 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
                                  .arg(r.nazwa);
         }
     }
-    TGospodarzKonsoli host(stdout, postep ? stderr : nullptr);
+    TGospodarzKonsoli host(cichy ? nullptr : stdout, postep ? stderr : nullptr);
     TZadanie zadanie(a.BinDB, &host, a.ParametryZadania());
     if (id.isEmpty())
         zadanie.UruchomOkresowy();
@@ -152,7 +244,7 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
         zadanie.UruchomNaZadanie(id);
     const int sygnal = CzekajNaPrzebieg(zadanie, sygnaly);
     // Silent when nothing ran, so that cron mails only what matters.
-    if (zadanie.WykonaneZadania() > 0)
+    if (zadanie.WykonaneZadania() > 0 && !cichy)
         Wypisz(stdout, QStringLiteral("Wykonane zadania: %1").arg(zadanie.WykonaneZadania()));
     // Tasks the schedule passed over (a skipped run, a time beyond the tolerance left as it is,
     // an unreadable time) are named too: otherwise a cron job sees success while they wait.
@@ -182,41 +274,34 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
 
 bool IsHeadlessCommand(int argc, char **argv)
 {
-    return argc > 1 && std::strncmp(argv[1], "--", 2) == 0;
+    QStringList argumenty;
+    for (int i = 1; i < argc; ++i)
+        argumenty << QString::fromLocal8Bit(argv[i]);
+    return TLiniaPolecen::BezOkien(argumenty);
 }
 
 int RunHeadless(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList argumenty;
-    for (int i = 1; i < argc; ++i)
-        argumenty << QString::fromLocal8Bit(argv[i]);
-    const QString polecenie = argumenty.value(0);
-    const bool postep = (polecenie == QLatin1String("--run") || polecenie == QLatin1String("--run-due"))
-                        && argumenty.size() > 1 && argumenty.last() == QLatin1String("--postep");
-    if (postep)
-        argumenty.removeLast();
-    static const QStringList bezArgumentu = {QStringLiteral("--run-due"), QStringLiteral("--list"),
-                                            QStringLiteral("--history"), QStringLiteral("--info"),
-                                            QStringLiteral("--help")};
-    QString id;
-    if (polecenie == QLatin1String("--run")) {
-        static const QRegularExpression liczba(QStringLiteral("^[0-9]{1,18}$"));
-        if (argumenty.size() != 2 || !liczba.match(argumenty[1]).hasMatch()) {
-            Wypisz(stderr, QStringLiteral("--run wymaga numeru zadania (liczby całkowitej), np. --run 12"));
-            return ZleArgumenty;
-        }
-        id = QString::number(argumenty[1].toLongLong());
-    } else if (!bezArgumentu.contains(polecenie) || argumenty.size() != 1) {
-        Wypisz(stderr, QStringLiteral("Nieznane polecenie: %1\n").arg(argumenty.join(QLatin1Char(' '))) + Pomoc());
+    QStringList argumenty = QCoreApplication::arguments();
+    argumenty.removeFirst();
+    const TPolecenie polecenie = TLiniaPolecen::Rozbierz(argumenty);
+    if (!polecenie.Blad.isEmpty()) {
+        Wypisz(stderr, polecenie.Blad + QStringLiteral("\n\n") + TLiniaPolecen::Pomoc());
         return ZleArgumenty;
     }
-    if (polecenie == QLatin1String("--help")) {
-        Wypisz(stdout, Pomoc());
+    if (polecenie.Rodzaj == TPolecenie::TRodzaj::Pomoc) {
+        Wypisz(stdout, TLiniaPolecen::Pomoc());
         return Sukces;
     }
+    if (polecenie.Rodzaj == TPolecenie::TRodzaj::Wersja) {
+        Wypisz(stdout, QStringLiteral(TORMELIN_TYTUL " %1").arg(__Wersja(false)));
+        return Sukces;
+    }
+    const QString id = polecenie.Rodzaj == TPolecenie::TRodzaj::Uruchom ? QString::number(polecenie.Id) : QString();
+    const bool postep = polecenie.Postep;
 
-    const bool wykonanie = polecenie == QLatin1String("--run") || polecenie == QLatin1String("--run-due");
+    const bool wykonanie = polecenie.Wykonanie();
     // From here on a stop request ends a pass cleanly instead of killing it mid-copy.
     std::unique_ptr<TSygnalZakonczenia> sygnaly;
     if (wykonanie)
@@ -257,13 +342,20 @@ int RunHeadless(int argc, char **argv)
         return Porazka;
     }
     try {
-        if (polecenie == QLatin1String("--info"))
-            return Informacje(aplikacja);
-        if (polecenie == QLatin1String("--list"))
-            return Lista(aplikacja);
-        if (polecenie == QLatin1String("--history"))
-            return Historia(aplikacja);
-        return Wykonaj(aplikacja, id, *sygnaly, postep);
+        switch (polecenie.Rodzaj) {
+        case TPolecenie::TRodzaj::Informacje:
+            return Informacje(aplikacja, polecenie.Json);
+        case TPolecenie::TRodzaj::Lista:
+            return Lista(aplikacja, polecenie.Json);
+        case TPolecenie::TRodzaj::Historia:
+            return Historia(aplikacja, polecenie);
+        case TPolecenie::TRodzaj::Eksport:
+            return Eksport(aplikacja, polecenie.Plik);
+        case TPolecenie::TRodzaj::Import:
+            return Import(aplikacja, polecenie.Plik, polecenie.Cichy);
+        default:
+            return Wykonaj(aplikacja, id, *sygnaly, postep, polecenie.Cichy);
+        }
     } catch (const TBinError &e) {
         Wypisz(stderr, e.Message());
     } catch (const std::exception &e) {

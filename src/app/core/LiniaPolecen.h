@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The headless commands as the command line gives them. Exactly one command; the options
+// that go with it; anything else is refused with a message (exit code 2).
+struct TPolecenie
+{
+    enum class TRodzaj { Brak, Pomoc, Wersja, UruchomNalezne, Uruchom, Lista, Historia, Informacje, Eksport, Import };
+
+    TRodzaj Rodzaj = TRodzaj::Brak;
+    qint64 Id = 0;       // --run
+    QString Plik;        // --export, --import
+    bool Postep = false; // --postep
+    bool Cichy = false;  // --quiet
+    bool Json = false;   // --json
+    // --history: rows from this day on, of this task, at most this many (0: all).
+    QDate Od;
+    qint64 Zadanie = 0;
+    qint64 Limit = 0;
+
+    QString Blad; // why the arguments were refused; empty when they were not
+
+    bool Wykonanie() const { return Rodzaj == TRodzaj::Uruchom || Rodzaj == TRodzaj::UruchomNalezne; }
+};
+
+class TLiniaPolecen
+{
+public:
+    // Whether the arguments are for the headless mode: any argument beginning with "-"
+    // ("/min" and no argument start the window program).
+    static bool BezOkien(const QStringList &Argumenty);
+    // Argumenty without the program's own name.
+    static TPolecenie Rozbierz(const QStringList &Argumenty);
+    static QString Pomoc();
+};

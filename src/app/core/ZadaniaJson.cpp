@@ -1,0 +1,184 @@
+#include "app/core/ZadaniaJson.h"
+
+#include "tasks/record/CzasPozostaly.h"
+#include "tasks/record/Kody.h"
+#include "tasks/record/OstatniWynik.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace {
+
+const char *const kTekstowe[] = {"nazwa", "dt", "zrodlo", "cel", "statusurl", "kodbat", "pomin",
+                                 "zrodlo_lista", "czas_waznosci"};
+
+QJsonValue TekstLubNull(const QString &s)
+{
+    return s.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s);
+}
+
+QString *PoleTekstowe(TRekordZadania &r, const QString &nazwa)
+{
+    static const std::pair<const char *, QString TRekordZadania::*> pola[] = {
+        {"nazwa", &TRekordZadania::nazwa},         {"dt", &TRekordZadania::dt},
+        {"zrodlo", &TRekordZadania::zrodlo},       {"cel", &TRekordZadania::cel},
+        {"statusurl", &TRekordZadania::statusurl}, {"kodbat", &TRekordZadania::kodbat},
+        {"pomin", &TRekordZadania::pomin},         {"zrodlo_lista", &TRekordZadania::zrodlo_lista},
+        {"czas_waznosci", &TRekordZadania::czas_waznosci}};
+    for (const auto &p : pola)
+        if (nazwa == QLatin1String(p.first))
+            return &(r.*(p.second));
+    return nullptr;
+}
+
+} // namespace
+
+QJsonObject TZadaniaJson::Zadanie(const TRekordZadania &R, const QDateTime &Teraz)
+{
+    QJsonObject o{{QStringLiteral("id"), R.id},
+                  {QStringLiteral("ids"), R.ids},
+                  {QStringLiteral("nazwa"), R.nazwa},
+                  {QStringLiteral("dt"), R.dt},
+                  {QStringLiteral("cykl"), R.cykl},
+                  {QStringLiteral("zrodlo"), R.zrodlo},
+                  {QStringLiteral("cel"), R.cel},
+                  {QStringLiteral("typ"), R.typ},
+                  {QStringLiteral("status"), R.status},
+                  {QStringLiteral("dts"), R.dts},
+                  {QStringLiteral("dtk"), R.dtk},
+                  {QStringLiteral("serror"), R.serror},
+                  {QStringLiteral("statusurl"), R.statusurl},
+                  {QStringLiteral("kodbat"), R.kodbat},
+                  {QStringLiteral("pomin"), R.pomin},
+                  {QStringLiteral("zrodlo_lista"), R.zrodlo_lista},
+                  {QStringLiteral("czas_waznosci"), R.czas_waznosci}};
+    o.insert(QStringLiteral("type_name"), TKody::TypNazwaEdytora(R.typ));
+    o.insert(QStringLiteral("cycle_name"), TKody::CyklNazwa(R.cykl));
+    o.insert(QStringLiteral("status_name"), TKody::StatusNazwa(R.status));
+    const QDateTime termin = TCzasPozostaly::ParsujDate(R.dt);
+    const bool czeka = TKody::StatusOczekuje(R.status) && termin.isValid();
+    o.insert(QStringLiteral("next_run"), czeka ? QJsonValue(R.dt) : QJsonValue(QJsonValue::Null));
+    o.insert(QStringLiteral("remaining_seconds"),
+             czeka ? QJsonValue(static_cast<qint64>(Teraz.secsTo(termin))) : QJsonValue(QJsonValue::Null));
+    o.insert(QStringLiteral("last_result"), TekstLubNull(TOstatniWynik::Tekst(R.serror, R.dtk)));
+    QJsonValue wynik(QJsonValue::Null);
+    switch (TOstatniWynik::Rodzaj(R.serror, R.dtk)) {
+    case TOstatniWynik::TRodzaj::Sukces:
+        wynik = QStringLiteral("success");
+        break;
+    case TOstatniWynik::TRodzaj::Blad:
+        wynik = QStringLiteral("failure");
+        break;
+    case TOstatniWynik::TRodzaj::Pominiety:
+        wynik = QStringLiteral("skipped");
+        break;
+    case TOstatniWynik::TRodzaj::Brak:
+        break;
+    }
+    o.insert(QStringLiteral("outcome"), wynik);
+    return o;
+}
+
+QJsonObject TZadaniaJson::Historia(const TRekordHistorii &H)
+{
+    return QJsonObject{{QStringLiteral("id"), H.id},
+                       {QStringLiteral("ids"), H.ids},
+                       {QStringLiteral("idb"), H.idb},
+                       {QStringLiteral("nazwa"), H.nazwa},
+                       {QStringLiteral("dt"), H.dt},
+                       {QStringLiteral("status"), H.status},
+                       {QStringLiteral("serror"), H.serror},
+                       {QStringLiteral("outcome"), H.Sukces() ? QStringLiteral("success") : QStringLiteral("failure")}};
+}
+
+QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania)
+{
+    QJsonArray lista;
+    for (const TRekordZadania &r : Zadania) {
+        QJsonObject o{{QStringLiteral("cykl"), r.cykl}, {QStringLiteral("typ"), r.typ},
+                      {QStringLiteral("id"), r.id},     {QStringLiteral("ids"), r.ids},
+                      {QStringLiteral("status"), r.status}, {QStringLiteral("dts"), r.dts},
+                      {QStringLiteral("dtk"), r.dtk},   {QStringLiteral("serror"), r.serror}};
+        for (const char *pole : kTekstowe)
+            o.insert(QString::fromLatin1(pole), *PoleTekstowe(const_cast<TRekordZadania &>(r), QString::fromLatin1(pole)));
+        lista.append(o);
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("format"), QString::fromLatin1(FORMAT)},
+                                     {QStringLiteral("version"), 1},
+                                     {QStringLiteral("tasks"), lista}})
+        .toJson(QJsonDocument::Indented);
+}
+
+std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString &Blad)
+{
+    Blad.clear();
+    QJsonParseError e;
+    const QJsonDocument d = QJsonDocument::fromJson(Dane, &e);
+    if (e.error != QJsonParseError::NoError) {
+        Blad = QStringLiteral("To nie jest poprawny plik JSON (bajt %1): %2").arg(e.offset).arg(e.errorString());
+        return {};
+    }
+    const QJsonObject glowny = d.object();
+    if (!d.isObject() || glowny.value(QStringLiteral("format")).toString() != QLatin1String(FORMAT)
+        || !glowny.value(QStringLiteral("tasks")).isArray()) {
+        Blad = QStringLiteral("To nie jest plik zadań programu (brak \"format\": \"%1\" i listy \"tasks\").")
+                   .arg(QString::fromLatin1(FORMAT));
+        return {};
+    }
+    if (glowny.value(QStringLiteral("version")).toInt() != 1) {
+        Blad = QStringLiteral("Nieznana wersja pliku zadań: %1")
+                   .arg(glowny.value(QStringLiteral("version")).toVariant().toString());
+        return {};
+    }
+    std::vector<TRekordZadania> wynik;
+    const QJsonArray lista = glowny.value(QStringLiteral("tasks")).toArray();
+    for (int i = 0; i < lista.size(); ++i) {
+        const QJsonObject o = lista.at(i).toObject();
+        const QString nazwa = o.value(QStringLiteral("nazwa")).toString();
+        const auto zly = [&](const QString &powod) {
+            Blad = QStringLiteral("Zadanie %1%2: %3")
+                       .arg(i + 1)
+                       .arg(nazwa.isEmpty() ? QString() : QStringLiteral(" („%1”)").arg(nazwa.left(60)), powod);
+            return std::vector<TRekordZadania>{};
+        };
+        if (!lista.at(i).isObject())
+            return zly(QStringLiteral("wpis nie jest obiektem"));
+        TRekordZadania r;
+        for (const char *p : kTekstowe) {
+            const QString pole = QString::fromLatin1(p);
+            const QJsonValue v = o.value(pole);
+            if (v.isUndefined() || v.isNull())
+                continue;
+            if (!v.isString())
+                return zly(QStringLiteral("pole %1 musi być tekstem").arg(pole));
+            const QString s = v.toString();
+            if (s.contains(QChar(0)))
+                return zly(QStringLiteral("pole %1 zawiera znak NUL").arg(pole));
+            const int dlugosc = TRekordZadania::DlugoscPola(pole);
+            if (dlugosc > 0 && s.size() > dlugosc)
+                return zly(QStringLiteral("pole %1 ma %2 znaków, a kolumna przyjmuje najwyżej %3")
+                               .arg(pole)
+                               .arg(s.size())
+                               .arg(dlugosc));
+            *PoleTekstowe(r, pole) = s;
+        }
+        for (const char *p : {"typ", "cykl"}) {
+            const QJsonValue v = o.value(QString::fromLatin1(p));
+            if (!v.isDouble() || v.toDouble() != double(v.toInt()))
+                return zly(QStringLiteral("pole %1 musi być liczbą całkowitą").arg(QString::fromLatin1(p)));
+        }
+        r.typ = o.value(QStringLiteral("typ")).toInt();
+        r.cykl = o.value(QStringLiteral("cykl")).toInt();
+        if (r.nazwa.trimmed().isEmpty())
+            return zly(QStringLiteral("brak nazwy"));
+        if (!TKody::TypZnany(r.typ))
+            return zly(QStringLiteral("nieznany typ %1").arg(r.typ));
+        if (!TKody::CyklZnany(r.cykl))
+            return zly(QStringLiteral("nieznany cykl %1").arg(r.cykl));
+        if (!TCzasPozostaly::ParsujDate(r.dt).isValid())
+            return zly(QStringLiteral("niepoprawna data dt: „%1”").arg(r.dt));
+        wynik.push_back(r);
+    }
+    return wynik;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "tasks/record/RekordHistorii.h"
+#include "tasks/record/RekordZadania.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <vector>
+
+// Tasks and history rows as JSON for scripts (--json) and for moving the task list to another
+// computer (--export, --import). The keys are fixed: scripts rely on them.
+class TZadaniaJson
+{
+public:
+    // Every stored column, and what the list derives from them: next_run and
+    // remaining_seconds (null unless the task waits), last_result and outcome.
+    static QJsonObject Zadanie(const TRekordZadania &R, const QDateTime &Teraz);
+    static QJsonObject Historia(const TRekordHistorii &H);
+
+    static QByteArray Eksport(const std::vector<TRekordZadania> &Zadania);
+    // The tasks of an exported file, ready to be saved as new tasks of this installation.
+    // Blad names the first entry that cannot be taken and why; nothing is returned then.
+    static std::vector<TRekordZadania> Import(const QByteArray &Dane, QString &Blad);
+
+    static constexpr char FORMAT[] = "tormelin-backup-tasks";
+};
