@@ -659,14 +659,14 @@ private slots:
                                                      "VALUES ('%1', 'k', '2000-01-01 00:00:00', 0, 2, 0)")
                                           .arg(w->Aplikacja().IDSYSTEMU));
         {
-            TJednaInstancja konsola(TJednaInstancja::NazwaMuteksu(Exe()) + QStringLiteral("run"));
+            TJednaInstancja konsola(w->Aplikacja().SciezkaBlokadyPrzebiegu(), TJednaInstancja::Plik);
             QVERIFY(konsola.Zajmij());
             QVERIFY(!w->UruchomZadanie(QStringLiteral("1")));
             QVERIFY(!w->ZadanieAktywne());
         }
         QVERIFY(w->UruchomZadanie(QStringLiteral("1")));
         QTRY_VERIFY(!w->ZadanieAktywne());
-        TJednaInstancja konsola(TJednaInstancja::NazwaMuteksu(Exe()) + QStringLiteral("run"));
+        TJednaInstancja konsola(w->Aplikacja().SciezkaBlokadyPrzebiegu(), TJednaInstancja::Plik);
         QVERIFY(konsola.Zajmij());
     }
 

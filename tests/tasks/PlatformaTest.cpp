@@ -324,6 +324,58 @@ private slots:
         QVERIFY(!TJednaInstancja::ZajetaPrzezInny(nazwa));
     }
 
+    // The lock folder is the user's own whatever the environment says: a runtime folder that
+    // is a link, open to others or someone else's is passed over. Whatever holds a lock's
+    // name in the own folder and cannot be opened does not block.
+    void folderBlokadTylkoWlasny()
+    {
+        QTemporaryDir t;
+        const QByteArray dom = qgetenv("HOME");
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("HOME", QFile::encodeName(t.filePath("dom")));
+        const QString wlasny = t.filePath("wlasny");
+        QVERIFY(QDir().mkpath(wlasny));
+        QVERIFY(QFile::setPermissions(wlasny, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const QString otwarty = t.filePath("otwarty");
+        QVERIFY(QDir().mkpath(otwarty));
+        QVERIFY(QFile::setPermissions(otwarty, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                   | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        QVERIFY(QFile::link(wlasny, t.filePath("link")));
+        QStringList odrzucane{t.filePath("link"), otwarty, t.filePath("nie_ma"), QStringLiteral("wzgledny")};
+        if (::geteuid() == 0) {
+            const QString obcy = t.filePath("obcy");
+            QVERIFY(QDir().mkpath(obcy));
+            QVERIFY(QFile::setPermissions(obcy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+            QCOMPARE(::chown(QFile::encodeName(obcy).constData(), 65534, 65534), 0);
+            odrzucane << obcy;
+        }
+        const bool sesja = QFileInfo(QStringLiteral("/run/user/%1").arg(::geteuid())).isDir();
+        for (const QString &folder : odrzucane) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+            const QString wybrany = TJednaInstancja::FolderBlokad();
+            QVERIFY2(!wybrany.isEmpty() && !wybrany.startsWith(folder), qPrintable(folder));
+            if (!sesja)
+                QCOMPARE(wybrany, t.filePath("dom") + "/.cache/RurozedeDudevo/");
+            QCOMPARE(QFileInfo(wybrany).permissions() & 0x0077, QFileDevice::Permissions());
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(wlasny));
+        QCOMPARE(TJednaInstancja::FolderBlokad(), wlasny + "/");
+
+        const QString nazwa = TJednaInstancja::NazwaOkna(t.filePath("prog/RurozedeDudevo"));
+        QVERIFY(QDir().mkpath(TJednaInstancja::SciezkaBlokady(nazwa)));
+        {
+            TJednaInstancja okno(nazwa);
+            QVERIFY2(okno.Zajmij(), qPrintable(okno.BladOtwarcia()));
+            QVERIFY(QFileInfo(TJednaInstancja::SciezkaBlokady(nazwa)).isFile());
+            QVERIFY(TJednaInstancja::ZajetaPrzezInny(nazwa));
+        }
+        // One lock per installation.
+        QVERIFY(TJednaInstancja::NazwaOkna(t.filePath("inny/RurozedeDudevo")) != nazwa);
+        QCOMPARE(TJednaInstancja::NazwaOkna(t.filePath("prog/../prog/RurozedeDudevo")), nazwa);
+        qputenv("HOME", dom);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+
     void skryptWsadowyDlaKazdegoZadania()
     {
         QTemporaryDir t;
