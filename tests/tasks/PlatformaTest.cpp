@@ -380,12 +380,17 @@ private slots:
     {
         QTemporaryDir t;
         const QString znacznik = t.path() + "/znacznik";
-        const QString kod = QStringLiteral("echo raz > '%1'\r\necho 'zażółć' >> '%1'\r\necho do_wyjscia").arg(znacznik);
+        // The script copies itself and its mode while it runs: the file is gone afterwards.
+        const QString kod = QStringLiteral("echo raz > '%1'\r\necho 'zażółć' >> '%1'\r\necho do_wyjscia\r\n"
+                                           "cp \"$0\" '%2/kopia'\r\nstat -c %a \"$0\" > '%2/tryb'")
+                                .arg(znacznik, t.path());
         QCOMPARE(TPowloka::UruchomKodWsadowy("7", kod), QString());
         const QString skrypt = TPowloka::SciezkaSkryptu("7");
         QVERIFY(skrypt.endsWith("/asbac-7.sh"));
-        QVERIFY(!Czytaj(skrypt).contains('\r'));
-        QCOMPARE(QFileInfo(skrypt).permissions() & 0x0077, QFileDevice::Permissions());
+        QVERIFY(!QFileInfo::exists(skrypt));
+        QVERIFY(Czytaj(t.path() + "/kopia").contains("echo do_wyjscia\n"));
+        QVERIFY(!Czytaj(t.path() + "/kopia").contains('\r'));
+        QCOMPARE(Czytaj(t.path() + "/tryb").trimmed(), QByteArray("700"));
         QCOMPARE(QFileInfo(QFileInfo(skrypt).absolutePath()).permissions() & 0x0077, QFileDevice::Permissions());
         QTRY_COMPARE_WITH_TIMEOUT(Czytaj(znacznik), QByteArray("raz\nzażółć\n"), 10000);
         QVERIFY(!TPowloka::UruchomKodWsadowy("1; rm -rf /", "true").isEmpty());
@@ -411,6 +416,7 @@ private slots:
         QFETCH(QString, kod);
         QFETCH(QString, blad);
         QCOMPARE(TPowloka::UruchomKodWsadowy("8", kod, 60000), blad);
+        QVERIFY(!QFileInfo::exists(TPowloka::SciezkaSkryptu("8")));
     }
 
     // Past its time the script is left running and reported; a stop ends its whole group.
@@ -424,6 +430,8 @@ private slots:
                  QStringLiteral("Kod wsadowy nie zakończył się w ciągu 0.3 s (BatchTimeout); działa dalej"));
         QVERIFY(czas.elapsed() < 1500);
         QVERIFY(!QFileInfo::exists(znacznik));
+        // Deleted at once; the shell that still runs it reads on from its open file.
+        QVERIFY(!QFileInfo::exists(TPowloka::SciezkaSkryptu("9")));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(znacznik), 10000);
 
         const QString grupa = t.path() + "/grupa";
@@ -432,6 +440,7 @@ private slots:
         QCOMPARE(TPowloka::UruchomKodWsadowy("10", kod, 0, [&] { return QFileInfo::exists(grupa); }),
                  QStringLiteral("Kod wsadowy zatrzymano"));
         QVERIFY(czas.elapsed() < 10000);
+        QVERIFY(!QFileInfo::exists(TPowloka::SciezkaSkryptu("10")));
         const pid_t pgid = Czytaj(grupa).trimmed().toInt();
         QVERIFY(pgid > 1);
         // Nothing of the group is left: the shell and the sleep it started in the background.

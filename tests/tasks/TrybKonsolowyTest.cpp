@@ -142,6 +142,19 @@ private slots:
         QVERIFY(!QFileInfo::exists(prog + "data/config.ini"));
     }
 
+    // The database and the settings are the user's own, also under the common umask 022.
+    void daneTylkoDlaWlasciciela()
+    {
+        const mode_t maska = ::umask(022);
+        const TWynik w = Uruchom({"--info"});
+        ::umask(maska);
+        QCOMPARE(w.Kod, 0);
+        const QString dane = fFolder->filePath("prog/data");
+        QCOMPARE(QFileInfo(dane).permissions() & 0x0077, QFileDevice::Permissions());
+        QVERIFY(QFileInfo(dane + "/data.db").size() > 0);
+        QCOMPARE(QFileInfo(dane + "/data.db").permissions() & 0x0077, QFileDevice::Permissions());
+    }
+
     void wykonanieListaIHistoria()
     {
         const QString teraz = TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60));
