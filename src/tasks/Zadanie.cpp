@@ -229,7 +229,9 @@ void TZadanie::Przebieg()
         // hours while the user deleted or edited this one. What runs is the row as it is now.
         std::optional<TRekordZadania> biezacy =
             naZadanie ? std::optional<TRekordZadania>(odczytany) : baza.Zadanie(odczytany.id);
-        if (!biezacy || biezacy->ids != odczytany.ids)
+        if (!biezacy || biezacy->ids != odczytany.ids
+            || (!naZadanie && biezacy->Status() != TStatusZadania::Oczekuje
+                && biezacy->Status() != TStatusZadania::Pominieto))
             continue;
         const TRekordZadania &r = *biezacy;
         const QDateTime start = TZegar::Teraz();

@@ -223,11 +223,13 @@ int RunHeadless(int argc, char **argv)
     std::unique_ptr<TSygnalZakonczenia> sygnaly;
     if (wykonanie)
         sygnaly = std::make_unique<TSygnalZakonczenia>();
-    TAplikacja aplikacja(QCoreApplication::applicationFilePath());
     // Two runners must never work on the same tasks. The lock lies beside the database, so the
     // window program, a terminal and cron meet it whatever their environment; the window
-    // program is also named when it runs, as it runs the tasks itself.
-    TJednaInstancja przebieg(aplikacja.SciezkaBlokadyPrzebiegu(), TJednaInstancja::Plik);
+    // program is also named when it runs, as it runs the tasks itself. Made before the
+    // application core, the lock is let go only after the database is closed.
+    TJednaInstancja przebieg(TAplikacja(QCoreApplication::applicationFilePath()).SciezkaBlokadyPrzebiegu(),
+                             TJednaInstancja::Plik);
+    TAplikacja aplikacja(QCoreApplication::applicationFilePath());
     if (wykonanie) {
         if (TJednaInstancja::ZajetaPrzezInny(TJednaInstancja::NazwaOkna(QCoreApplication::applicationFilePath()))) {
             Wypisz(stderr, QStringLiteral("Program " TORMELIN_TYTUL " jest uruchomiony w trybie okienkowym "
