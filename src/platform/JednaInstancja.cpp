@@ -92,7 +92,7 @@ QString TJednaInstancja::FolderBlokad()
         return QString();
     const QString cache = dom + QStringLiteral("/.cache");
     const QString folder = cache + QStringLiteral("/RurozedeDudevo");
-    ::mkdir(QFile::encodeName(cache).constData(), 0700);
+    QDir().mkpath(cache);
     const QByteArray p = QFile::encodeName(folder);
     if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
         return QString();

@@ -253,7 +253,7 @@ void TZadanie::Przebieg()
             if (fParametry.OpcZalegle == TKody::ZALEGLE_WYKONAJ_RAZ) {
                 nadrobic = true;
             } else if (fParametry.OpcZalegle == TKody::ZALEGLE_PRZESUN && powtarzany) {
-                if (!baza.Zajmij(r, stempel, false))
+                if (!baza.Zajmij(r, QString(), false))
                     continue;
                 baza.Zakoncz(r, pominiecie,
                              THarmonogram::PierwszyNieminiony(*planowany, r.cykl, TZegar::Teraz()), stempel);

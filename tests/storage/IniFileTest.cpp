@@ -397,7 +397,8 @@ TEST_F(IniFile, OnlyASmallRegularFileIsRead)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(Sciezka(QStringLiteral("potok.ini"))).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Sciezka(QStringLiteral("zero.ini"))));
-    Zapisz("[P]\r\na=1\r\n" + QByteArray(1024 * 1024, ' '), QStringLiteral("duzy.ini"));
+    const QByteArray glowa("[P]\r\na=1\r\n");
+    Zapisz(glowa + QByteArray(1024 * 1024 + 1 - glowa.size(), ' '), QStringLiteral("duzy.ini"));
     for (const char *nazwa : {"potok.ini", "zero.ini", "duzy.ini"}) {
         SCOPED_TRACE(nazwa);
         try {
@@ -407,10 +408,10 @@ TEST_F(IniFile, OnlyASmallRegularFileIsRead)
             EXPECT_TRUE(QString::fromStdString(e.what()).contains(Sciezka(QString::fromLatin1(nazwa))));
         }
     }
-    EXPECT_EQ(QFileInfo(Sciezka(QStringLiteral("duzy.ini"))).size(), 1024 * 1024 + 11);
+    EXPECT_EQ(QFileInfo(Sciezka(QStringLiteral("duzy.ini"))).size(), 1024 * 1024 + 1);
 
     // A link to a regular file is followed; exactly 1 MiB is still read.
-    Zapisz("[P]\r\na=1\r\n" + QByteArray(1024 * 1024 - 11, ' '), QStringLiteral("rowno.ini"));
+    Zapisz(glowa + QByteArray(1024 * 1024 - glowa.size(), ' '), QStringLiteral("rowno.ini"));
     ASSERT_TRUE(QFile::link(Sciezka(QStringLiteral("rowno.ini")), Sciezka(QStringLiteral("link.ini"))));
     const TIniFile ini(Sciezka(QStringLiteral("link.ini")), QString(), TIniFile::TylkoOdczyt);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("P"), QStringLiteral("a"), 0), 1);

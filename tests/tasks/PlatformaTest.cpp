@@ -361,6 +361,7 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(wlasny));
         QCOMPARE(TJednaInstancja::FolderBlokad(), wlasny + "/");
 
+        QVERIFY(QDir().mkpath(t.filePath("prog")) && QDir().mkpath(t.filePath("inny")));
         const QString nazwa = TJednaInstancja::NazwaOkna(t.filePath("prog/RurozedeDudevo"));
         QVERIFY(QDir().mkpath(TJednaInstancja::SciezkaBlokady(nazwa)));
         {

@@ -160,9 +160,10 @@ void TBazaZadan::OznaczUruchomione(qint64 Id, const QString& Stempel)
 
 bool TBazaZadan::Zajmij(const TRekordZadania& R, const QString& Stempel, bool NaZadanie)
 {
-  QString sql = QStringLiteral("UPDATE dkt_backups SET status=") + Status(TStatusZadania::WTrakcie)
-                + QStringLiteral(", dts='") + fDB.AddSlashes(Stempel) + QStringLiteral("' WHERE id=")
-                + QString::number(R.id) + QStringLiteral(" AND IFNULL(dt,'')=") + Cytat(R.dt);
+  QString sql = QStringLiteral("UPDATE dkt_backups SET status=") + Status(TStatusZadania::WTrakcie);
+  if (!Stempel.isEmpty())
+    sql += QStringLiteral(", dts=") + Cytat(Stempel);
+  sql += QStringLiteral(" WHERE id=") + QString::number(R.id) + QStringLiteral(" AND IFNULL(dt,'')=") + Cytat(R.dt);
   if (!NaZadanie)
     sql += QStringLiteral(" AND status IN (") + Status(TStatusZadania::Oczekuje) + QLatin1Char(',')
            + Status(TStatusZadania::Pominieto) + QLatin1Char(')');
