@@ -2,6 +2,7 @@
 
 #include "app/fGlowny.h"
 #include "platform/Ekran.h"
+#include "platform/Foldery.h"
 #include "platform/JednaInstancja.h"
 #include "platform/Przywolanie.h"
 #include "platform/SygnalZakonczenia.h"
@@ -44,7 +45,8 @@ int RunWindow(int argc, char **argv)
     }
     UstawFormaty();
     const QString exe = argc > 0 ? SciezkaPliku(argv[0]) : QString();
-    const QString nazwa = TJednaInstancja::NazwaMuteksu(exe);
+    // The running file's own folder, as the headless mode sees it (argv[0] may be a bare name).
+    const QString nazwa = TJednaInstancja::NazwaOkna(TFoldery::FolderProgramu() + QFileInfo(exe).fileName());
     TJednaInstancja blokada(nazwa);
     if (!blokada.Zajmij()) {
         // The running instance shows its window; this start ends as before.

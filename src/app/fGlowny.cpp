@@ -110,11 +110,10 @@ QString LiniaNiepowodzenia(const TNiepowodzenie &n)
 TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
     : QMainWindow(parent)
     , fAplikacja(std::make_unique<TAplikacja>(exePath))
-    // Named after the running file as the headless mode names it, so a window pass and a
-    // --run exclude each other (an empty name would also make a lock file in the working folder).
-    , fBlokadaPrzebiegu(std::make_unique<TJednaInstancja>(
-          TJednaInstancja::NazwaMuteksu(exePath.isEmpty() ? QCoreApplication::applicationFilePath() : exePath)
-          + QStringLiteral("run")))
+    // Beside the database, as the headless mode has it, so a window pass and a --run exclude
+    // each other whatever their environment.
+    , fBlokadaPrzebiegu(std::make_unique<TJednaInstancja>(fAplikacja->SciezkaBlokadyPrzebiegu(),
+                                                          TJednaInstancja::Plik))
 {
     WczytajZasoby();
     setObjectName(QStringLiteral("fGlowny"));

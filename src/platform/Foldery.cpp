@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <stdexcept>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,4 +77,31 @@ QString TFoldery::FolderTymczasowy()
         throw std::runtime_error(
             QStringLiteral("Nie można zabezpieczyć folderu %1").arg(folder).toStdString());
     return ZUkosnikiem(folder);
+}
+
+bool TFoldery::UtworzFolderPrywatny(const QString &folder)
+{
+    const QString czysty = QDir::cleanPath(folder);
+    if (QFileInfo(czysty).isDir())
+        return true;
+    const QString wyzej = QFileInfo(czysty).absolutePath();
+    if (wyzej != czysty && !QDir().mkpath(wyzej))
+        return false;
+    // mkdir with the mode: no moment in which the folder is open to others.
+    if (::mkdir(QFile::encodeName(czysty).constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return QFileInfo(czysty).isDir();
+}
+
+bool TFoldery::UtworzPlikPrywatny(const QString &plik)
+{
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(plik).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return errno == EEXIST;
 }

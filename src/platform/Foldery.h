@@ -19,4 +19,10 @@ public:
     // A private per-user folder (mode 0700) under the temp path; created on demand.
     // Throws std::runtime_error with the reason when it cannot be made safely.
     static QString FolderTymczasowy();
+    // Makes the folder (and the missing ones above it) closed to others (0700); a folder
+    // that exists keeps its mode. False when it is not a folder afterwards.
+    [[nodiscard]] static bool UtworzFolderPrywatny(const QString &folder);
+    // Makes an empty file readable by its owner only (0600) when nothing is at that path;
+    // an existing file is left as it is. False when it could not be made.
+    [[nodiscard]] static bool UtworzPlikPrywatny(const QString &plik);
 };

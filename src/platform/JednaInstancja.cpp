@@ -1,12 +1,57 @@
 #include "platform/JednaInstancja.h"
 
+#include "platform/Foldery.h"
+
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// A folder fit for lock files: itself a folder (a link is not followed), the user's, 0700.
+bool FolderWlasny(const QString &folder)
+{
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        return false;
+    struct stat st;
+    const QByteArray p = QFile::encodeName(folder);
+    return ::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+           && (st.st_mode & 0077) == 0;
+}
+
+QString ZUkosnikiem(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+int OtworzPlikBlokady(const QString &sciezka, int &blad)
+{
+    const QByteArray p = QFile::encodeName(sciezka);
+    int fd;
+    do {
+        fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    } while (fd < 0 && errno == EINTR);
+    blad = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            blad = EINVAL;
+            return -1;
+        }
+    }
+    return fd;
+}
+
+} // namespace
 
 QString TJednaInstancja::NazwaMuteksu(const QString &exePath)
 {
@@ -19,40 +64,88 @@ QString TJednaInstancja::NazwaMuteksu(const QString &exePath)
     return tytul + QStringLiteral(":wolmarek:");
 }
 
-QString TJednaInstancja::SciezkaBlokady(const QString &nazwa)
+QString TJednaInstancja::NazwaOkna(const QString &exePath)
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::tempPath();
-    QString plik = nazwa;
-    plik.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return QDir(folder).filePath(plik + QStringLiteral(".lock"));
+    // The same installation whether reached through a link, a relative path or /proc/self/exe.
+    QString plik = QFileInfo(exePath).canonicalFilePath();
+    if (plik.isEmpty() && !exePath.isEmpty())
+        plik = QDir::cleanPath(QFileInfo(exePath).absoluteFilePath());
+    QString folder = TFoldery::FolderZapisu(plik.isEmpty() ? TFoldery::FolderProgramu()
+                                                           : ZUkosnikiem(QFileInfo(plik).absolutePath()));
+    const QString kanoniczny = QFileInfo(folder).canonicalFilePath();
+    if (!kanoniczny.isEmpty())
+        folder = kanoniczny;
+    const QByteArray znak = QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256).toHex().left(16);
+    return NazwaMuteksu(exePath) + QString::fromLatin1(znak);
 }
 
-TJednaInstancja::TJednaInstancja(const QString &nazwa) : fSciezka(SciezkaBlokady(nazwa)) {}
+QString TJednaInstancja::FolderBlokad()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (FolderWlasny(runtime))
+        return ZUkosnikiem(runtime);
+    const QString systemowy = QStringLiteral("/run/user/%1").arg(::geteuid());
+    if (FolderWlasny(systemowy))
+        return ZUkosnikiem(systemowy);
+    const QString dom = QDir::homePath();
+    if (dom.isEmpty() || !QDir::isAbsolutePath(dom))
+        return QString();
+    const QString cache = dom + QStringLiteral("/.cache");
+    const QString folder = cache + QStringLiteral("/RurozedeDudevo");
+    QDir().mkpath(cache);
+    const QByteArray p = QFile::encodeName(folder);
+    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    struct stat st;
+    if (::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+        && (st.st_mode & 0077) != 0)
+        ::chmod(p.constData(), 0700);
+    return FolderWlasny(folder) ? ZUkosnikiem(folder) : QString();
+}
+
+QString TJednaInstancja::SciezkaBlokady(const QString &nazwa)
+{
+    const QString folder = FolderBlokad();
+    if (folder.isEmpty())
+        return QString();
+    QString plik = nazwa;
+    plik.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return folder + plik + QStringLiteral(".lock");
+}
+
+TJednaInstancja::TJednaInstancja(const QString &nazwaLubPlik, TMiejsce miejsce)
+    : fSciezka(miejsce == Plik ? nazwaLubPlik : SciezkaBlokady(nazwaLubPlik))
+{
+}
 
 TJednaInstancja::~TJednaInstancja()
 {
     Zwolnij();
 }
 
-static int OtworzPlikBlokady(const QString &sciezka)
-{
-    const QByteArray p = QFile::encodeName(sciezka);
-    int fd;
-    do {
-        fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 bool TJednaInstancja::Zajmij()
 {
     if (fFd >= 0)
         return true;
-    const int fd = OtworzPlikBlokady(fSciezka);
-    if (fd < 0)
+    fBlad.clear();
+    if (fSciezka.isEmpty()) {
+        fBlad = QStringLiteral("Brak własnego folderu użytkownika na plik blokady");
         return false;
+    }
+    int blad = 0;
+    int fd = OtworzPlikBlokady(fSciezka, blad);
+    // In the user's own folder whatever holds the name and cannot be opened (left by an
+    // older version, a link, a folder) is nobody's lock: it is replaced.
+    if (fd < 0 && blad != ENOENT && FolderWlasny(QFileInfo(fSciezka).absolutePath())) {
+        const QByteArray p = QFile::encodeName(fSciezka);
+        if (::unlink(p.constData()) == 0 || ::rmdir(p.constData()) == 0)
+            fd = OtworzPlikBlokady(fSciezka, blad);
+    }
+    if (fd < 0) {
+        fBlad = QStringLiteral("Nie można otworzyć pliku blokady %1: %2")
+                    .arg(fSciezka, QString::fromLocal8Bit(std::strerror(blad)));
+        return false;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;
@@ -70,9 +163,16 @@ void TJednaInstancja::Zwolnij()
     fFd = -1;
 }
 
-bool TJednaInstancja::ZajetaPrzezInny(const QString &nazwa)
+bool TJednaInstancja::ZajetaPrzezInny(const QString &nazwaLubPlik, TMiejsce miejsce)
 {
-    const int fd = OtworzPlikBlokady(SciezkaBlokady(nazwa));
+    const QString sciezka = miejsce == Plik ? nazwaLubPlik : SciezkaBlokady(nazwaLubPlik);
+    if (sciezka.isEmpty())
+        return false;
+    const QByteArray p = QFile::encodeName(sciezka);
+    int fd;
+    do {
+        fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
     // A shared probe fails only while someone holds the exclusive lock.

@@ -151,7 +151,10 @@ QString TPowloka::UruchomKodWsadowy(const QString &idZadania, const QString &kod
     if (!plik.commit())
         return QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, plik.errorString());
     QFile::setPermissions(sciezka, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return CzekajNaSkrypt(sciezka, limitMs, przerwij);
+    const QString wynik = CzekajNaSkrypt(sciezka, limitMs, przerwij);
+    // The shell keeps the file it reads open, so a script left running goes on after this.
+    QFile::remove(sciezka);
+    return wynik;
 }
 
 QString TPowloka::CzekajNaSkrypt(const QString &sciezka, qint64 limitMs, const std::function<bool()> &przerwij)

@@ -17,7 +17,8 @@ public:
     // else why not: its exit code or signal with the last line of its standard error (of
     // which the last 64 KiB are kept), a script still running after `limitMs` (left running;
     // 0 or less: no bound), or a stop asked by `przerwij` (polled every 100 ms), which ends
-    // the whole process group.
+    // the whole process group. The script file is deleted when the call returns, whatever
+    // the outcome.
     [[nodiscard]] static QString UruchomKodWsadowy(const QString &idZadania, const QString &kod,
                                                    qint64 limitMs = 0,
                                                    const std::function<bool()> &przerwij = {});

@@ -19,6 +19,8 @@ const QByteArray TPrzywolanie::Zadanie = QByteArrayLiteral("pokaz\n");
 QString TPrzywolanie::SciezkaGniazda(const QString &nazwa)
 {
     QString s = TJednaInstancja::SciezkaBlokady(nazwa);
+    if (s.isEmpty())
+        return s;
     s.chop(5);  // ".lock"
     return s + QStringLiteral(".sock");
 }
@@ -27,6 +29,8 @@ bool TPrzywolanie::Wyslij(const QString &nazwa)
 {
     // Plain sockets: this runs before the application object exists.
     const QByteArray sciezka = QFile::encodeName(SciezkaGniazda(nazwa));
+    if (sciezka.isEmpty())
+        return false;
     sockaddr_un adres{};
     adres.sun_family = AF_UNIX;
     if (size_t(sciezka.size()) >= sizeof(adres.sun_path))
@@ -69,6 +73,8 @@ bool TPrzywolanie::Nasluchuj()
     }
     if (fSerwer->isListening())
         return true;
+    if (fSciezka.isEmpty())
+        return false;
     QLocalServer::removeServer(fSciezka);
     return fSerwer->listen(fSciezka);
 }

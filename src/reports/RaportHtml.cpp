@@ -1,5 +1,7 @@
 #include "reports/RaportHtml.h"
 
+#include "platform/PlikZwykly.h"
+
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFileInfo>
@@ -78,6 +80,14 @@ QString TRaportHtml::DomyslnyArkusz()
 QString TRaportHtml::ZapiszPodglad(const QString &pathData, const QString &L)
 {
     const QString arkusz = Arkusz(pathData);
+    // The preview reads the linked sheet: a FIFO there would hang it, a link to a device fill
+    // the memory. Only a small regular file is let through.
+    {
+        QByteArray dane;
+        QString opis;
+        if (TPlikZwykly::Wczytaj(arkusz, dane, opis) == TPlikZwykly::TWynik::Blad)
+            return opis;
+    }
     const QDir folder(pathData);
     if (!QFileInfo::exists(arkusz) && folder.exists()
         && (folder.exists(QStringLiteral("data")) || folder.mkdir(QStringLiteral("data")))) {
@@ -90,14 +100,19 @@ QString TRaportHtml::ZapiszPodglad(const QString &pathData, const QString &L)
     for (const QString &linia : Strona(pathData, L))
         dane += enc.encode(linia + QLatin1String("\r\n"));
 
-    return ZapiszPlik(PlikPodgladu(pathData), dane);
+    // The history may name private folders: the page is for its owner only.
+    return ZapiszPlik(PlikPodgladu(pathData), dane, true);
 }
 
-QString TRaportHtml::ZapiszPlik(const QString &plik, const QByteArray &dane)
+QString TRaportHtml::ZapiszPlik(const QString &plik, const QByteArray &dane, bool Prywatny)
 {
     QSaveFile f(plik);
     if (!f.open(QIODevice::WriteOnly))
         return f.errorString();
+    if (Prywatny && !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        f.cancelWriting();
+        return f.errorString();
+    }
     if (f.write(dane) != dane.size() || !f.commit())
         return f.errorString();
     return QString();

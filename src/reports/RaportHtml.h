@@ -27,13 +27,14 @@ public:
     static QString Arkusz(const QString &pathData);        // pathData + "data/style.css"
 
     // Writes the page as "preview.htm" (UTF-16 LE with byte-order mark, CR LF after every
-    // line), replacing it as a whole, and puts our default style sheet in place when none
-    // exists there. Returns an error text, empty on success.
+    // line), replacing it as a whole, readable by its owner only, and puts our default style
+    // sheet in place when none exists there. A sheet that is not a regular file of at most
+    // 1 MiB is refused. Returns an error text, empty on success.
     [[nodiscard]] static QString ZapiszPodglad(const QString &pathData, const QString &L);
 
     static QString DomyslnyArkusz();
 
-    // Replaces `plik` with `dane` as a whole (the old file stays intact on failure).
-    // Returns an error text, empty on success.
-    [[nodiscard]] static QString ZapiszPlik(const QString &plik, const QByteArray &dane);
+    // Replaces `plik` with `dane` as a whole (the old file stays intact on failure); Prywatny:
+    // readable by its owner only (0600). Returns an error text, empty on success.
+    [[nodiscard]] static QString ZapiszPlik(const QString &plik, const QByteArray &dane, bool Prywatny = false);
 };

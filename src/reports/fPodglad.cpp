@@ -1,6 +1,7 @@
 #include "reports/fPodglad.h"
 
 #include "WersjaProgramu.h"
+#include "platform/PlikZwykly.h"
 #include "reports/RaportHtml.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
@@ -80,10 +81,10 @@ TfPodglad::TfPodglad(QWidget *parent)
 bool TfPodglad::Otworz(const QString &plik)
 {
     fPlik = plik;
-    QFile f(plik);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray dane;
+    QString blad;
+    if (TPlikZwykly::Wczytaj(plik, dane, blad) != TPlikZwykly::TWynik::Wczytany)
         return false;
-    const QByteArray dane = f.readAll();
     QStringDecoder dekoder = QStringDecoder::decoderForHtml(dane);
     const QString html = dekoder.isValid() ? QString(dekoder.decode(dane)) : QString::fromUtf8(dane);
     WbWydruk->document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(plik).absolutePath() + QLatin1Char('/')));
@@ -198,10 +199,8 @@ QString TfPodglad::ZapiszPdf(const QString &plik) const
 QString TfPodglad::ZapiszHtml(const QString &plik) const
 {
     QByteArray dane;
-    QFile zrodlo(fPlik);
-    if (!fPlik.isEmpty() && zrodlo.open(QIODevice::ReadOnly))
-        dane = zrodlo.readAll();
-    else
+    QString blad;
+    if (fPlik.isEmpty() || TPlikZwykly::Wczytaj(fPlik, dane, blad) != TPlikZwykly::TWynik::Wczytany)
         dane = WbWydruk->document()->toHtml().toUtf8();
     return TRaportHtml::ZapiszPlik(plik, dane);
 }

@@ -1,10 +1,9 @@
 #include "storage/IniFile.h"
 
+#include "platform/PlikZwykly.h"
 #include "platform/VolumeSerial.h"
 #include "storage/Encryption.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 #include <QThread>
@@ -131,19 +130,18 @@ bool ZapiszAtomowo(const QString &plik, const QByteArray &dane)
 TIniFile::TIniFile(const QString &lFileName, const QString &Pass, TTryb Tryb)
     : fFileName(lFileName), fPassword(Pass), fTryb(Tryb)
 {
-    if (fFileName.isEmpty() || !QFileInfo::exists(fFileName))
+    if (fFileName.isEmpty())
         return;
-    QFile f(fFileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Nie można odczytać pliku %1: %2")
-                                     .arg(fFileName, f.errorString())
-                                     .toStdString());
-    const QByteArray dane = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw std::runtime_error(QStringLiteral("Nie można odczytać pliku %1: %2")
-                                     .arg(fFileName, f.errorString())
-                                     .toStdString());
-    f.close();
+    QByteArray dane;
+    QString blad;
+    switch (TPlikZwykly::Wczytaj(fFileName, dane, blad)) {
+    case TPlikZwykly::TWynik::Brak:
+        return;
+    case TPlikZwykly::TWynik::Blad:
+        throw std::runtime_error(blad.toStdString());
+    case TPlikZwykly::TWynik::Wczytany:
+        break;
+    }
 
     const QByteArray poczatek = dane.left(10);
     if (poczatek.isEmpty() || poczatek.count('\0') == poczatek.size())
@@ -174,8 +172,13 @@ bool TIniFile::ZapiszPlik()
 {
     if (fIncorectPassoword || fFileName.isEmpty() || fTryb == TylkoOdczyt)
         return false;
-    const QByteArray tekst = Tekst(fText);
+    QByteArray tekst = Tekst(fText);
     if (fPassword.isEmpty()) {
+        // The reader takes a file for encrypted by its first six bytes; plain text that starts
+        // otherwise (a byte-order mark, ";", a replaced invalid byte) gets three empty lines
+        // ahead of it, which no reading notices.
+        if (WygladaNaSzyfr(tekst.left(6)))
+            tekst.prepend("\r\n\r\n\r\n");
         if (ZapiszAtomowo(fFileName, tekst))
             return true;
         QThread::msleep(5);
@@ -354,17 +357,29 @@ QString TIniFile::VolumeKeyPrefix(const QString &path)
 
 bool TIniFile::IsZeroFilledFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray dane;
+    QString blad;
+    if (TPlikZwykly::Wczytaj(path, dane, blad) != TPlikZwykly::TWynik::Wczytany)
         return false;
-    const QByteArray b = f.read(10);
+    const QByteArray b = dane.left(10);
     return b.count('\0') == b.size();
 }
 
 bool TIniFile::LooksEncrypted(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray dane;
+    QString blad;
+    if (TPlikZwykly::Wczytaj(path, dane, blad) != TPlikZwykly::TWynik::Wczytany)
         return false;
-    return WygladaNaSzyfr(f.read(6));
+    return WygladaNaSzyfr(dane.left(6));
+}
+
+QString TIniFile::BladOdczytu() const
+{
+    if (!fIncorectPassoword)
+        return QString();
+    return QStringLiteral("Nie można odczytać pliku %1: jego początek wygląda na zaszyfrowany, a pliku nie "
+                          "da się odszyfrować (pierwsze znaki pliku tekstowego nie mogą być np. znacznikiem "
+                          "BOM ani średnikiem)")
+        .arg(fFileName);
 }

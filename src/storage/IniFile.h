@@ -14,8 +14,8 @@ public:
     // never writes it (reads of a file that must stay exactly as it is).
     enum TTryb { ZapisPrzyZamknieciu, TylkoOdczyt };
 
-    // Never fails for a missing file. Throws std::runtime_error when a plain file exists
-    // but cannot be read.
+    // Never fails for a missing file. Throws std::runtime_error when the file exists but
+    // cannot be read, is not a regular file (after links) or is larger than 1 MiB.
     explicit TIniFile(const QString &lFileName, const QString &Pass = QString(),
                       TTryb Tryb = ZapisPrzyZamknieciu);
     ~TIniFile();
@@ -23,6 +23,9 @@ public:
     TIniFile &operator=(const TIniFile &) = delete;
 
     bool IncorectPassoword() const { return fIncorectPassoword; }
+    // Why a non-empty file gave no text (it looks encrypted and does not decrypt with the
+    // password); empty when it was read or is absent.
+    QString BladOdczytu() const;
     QString newPassword() const { return fPassword; }
     void setNewPassword(const QString &p) { fPassword = p; }
     QString FileName() const { return fFileName; }

@@ -222,9 +222,18 @@ void TZadanie::Przebieg()
 
     // Held while tasks execute, so the machine does not suspend in the middle of a backup.
     std::optional<TBlokadaUspienia> blokada;
-    for (const TRekordZadania &r : zadania) {
+    for (const TRekordZadania &odczytany : zadania) {
         if (isInterruptionRequested())
             break;
+        // The list was read when the pass began; a task before this one may have run for
+        // hours while the user deleted or edited this one. What runs is the row as it is now.
+        std::optional<TRekordZadania> biezacy =
+            naZadanie ? std::optional<TRekordZadania>(odczytany) : baza.Zadanie(odczytany.id);
+        if (!biezacy || biezacy->ids != odczytany.ids
+            || (!naZadanie && biezacy->Status() != TStatusZadania::Oczekuje
+                && biezacy->Status() != TStatusZadania::Pominieto))
+            continue;
+        const TRekordZadania &r = *biezacy;
         const QDateTime start = TZegar::Teraz();
         const std::optional<QDateTime> planowany = TDataTekst::Odczytaj(r.dt);
         // A dt that cannot be read is passed over untouched: it must not starve the tasks after it.
@@ -244,6 +253,8 @@ void TZadanie::Przebieg()
             if (fParametry.OpcZalegle == TKody::ZALEGLE_WYKONAJ_RAZ) {
                 nadrobic = true;
             } else if (fParametry.OpcZalegle == TKody::ZALEGLE_PRZESUN && powtarzany) {
+                if (!baza.Zajmij(r, QString(), false))
+                    continue;
                 baza.Zakoncz(r, pominiecie,
                              THarmonogram::PierwszyNieminiony(*planowany, r.cykl, TZegar::Teraz()), stempel);
                 fNiepowodzenia.append({r.id, r.nazwa, pominiecie, true});
@@ -262,7 +273,8 @@ void TZadanie::Przebieg()
         }
 
         const QString id = QString::number(r.id);
-        baza.OznaczUruchomione(r.id, stempel);
+        if (!baza.Zajmij(r, stempel, naZadanie))
+            continue;
         const QString nazwaBezpieczna = TRekordZadania::NazwaBezpieczna(r.nazwa);
         if (fHost)
             fHost->OdswiezDrzewo();

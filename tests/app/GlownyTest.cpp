@@ -28,6 +28,7 @@
 
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 class GlownyTest : public QObject
@@ -635,10 +636,31 @@ private slots:
         w.reset();
     }
 
+    void UnreadableSettingsStopTheRunner_data()
+    {
+        QTest::addColumn<QByteArray>("tresc");  // empty: a folder; "|": a FIFO
+        QTest::newRow("folder") << QByteArray();
+        QTest::newRow("potok") << QByteArray("|");
+        QTest::newRow("znacznik BOM") << QByteArray("\xEF\xBB\xBF[Ustawienia]\r\nLimit=100\r\n");
+    }
+
     void UnreadableSettingsStopTheRunner()
     {
-        // config.ini that exists but cannot be read: a message, and no pass runs on defaults.
-        QVERIFY(QDir().mkpath(Config()));
+        // config.ini that exists but cannot be read or decoded: a message, and no pass runs
+        // on defaults; nothing waits on a FIFO, and the file stays as it was.
+        QFETCH(QByteArray, tresc);
+        if (tresc.isEmpty()) {
+            QVERIFY(QDir().mkpath(Config()));
+        } else {
+            QVERIFY(QDir().mkpath(QFileInfo(Config()).path()));
+            if (tresc == "|") {
+                QCOMPARE(::mkfifo(QFile::encodeName(Config()).constData(), 0600), 0);
+            } else {
+                QFile f(Config());
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(tresc);
+            }
+        }
         auto w = Utworz();
         QVERIFY(w);
         const QList<TPytanie> pytania = TMessageBoxHook::Pytania();
@@ -649,6 +671,12 @@ private slots:
                                           .arg(w->Aplikacja().IDSYSTEMU));
         QVERIFY(!w->UruchomZadanie(QStringLiteral("1")));
         QVERIFY(!w->ZadanieAktywne());
+        w.reset();
+        if (tresc.size() > 1) {
+            QFile f(Config());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), tresc);
+        }
     }
 
     void NoPassWhileAHeadlessPassRuns()
@@ -659,14 +687,14 @@ private slots:
                                                      "VALUES ('%1', 'k', '2000-01-01 00:00:00', 0, 2, 0)")
                                           .arg(w->Aplikacja().IDSYSTEMU));
         {
-            TJednaInstancja konsola(TJednaInstancja::NazwaMuteksu(Exe()) + QStringLiteral("run"));
+            TJednaInstancja konsola(w->Aplikacja().SciezkaBlokadyPrzebiegu(), TJednaInstancja::Plik);
             QVERIFY(konsola.Zajmij());
             QVERIFY(!w->UruchomZadanie(QStringLiteral("1")));
             QVERIFY(!w->ZadanieAktywne());
         }
         QVERIFY(w->UruchomZadanie(QStringLiteral("1")));
         QTRY_VERIFY(!w->ZadanieAktywne());
-        TJednaInstancja konsola(TJednaInstancja::NazwaMuteksu(Exe()) + QStringLiteral("run"));
+        TJednaInstancja konsola(w->Aplikacja().SciezkaBlokadyPrzebiegu(), TJednaInstancja::Plik);
         QVERIFY(konsola.Zajmij());
     }
 

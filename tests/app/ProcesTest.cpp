@@ -113,10 +113,10 @@ private slots:
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.setWorkingDirectory(fDir->path());
         p.start(a, {});
-        // The first tick of the runner timer starts a pass, which takes the lock.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fDir->path() + QStringLiteral("/rt/Rurozededudevo:wolmarek:run.lock")),
-                                 15000);
-        QVERIFY(!QFile::exists(fDir->path() + QStringLiteral("/:wolmarek:run.lock")));
+        // The first tick of the runner timer starts a pass, which takes the lock beside the
+        // database, where the headless mode looks for it.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fDir->path() + QStringLiteral("/a/data/przebieg.lock")), 15000);
+        QVERIFY(!QFile::exists(fDir->path() + QStringLiteral("/rt/Rurozededudevo:wolmarek:run.lock")));
         QVERIFY(Zakoncz(p));
     }
 

@@ -27,6 +27,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString Ids = QStringLiteral("AAAA-0001");
@@ -340,6 +342,39 @@ private slots:
         QCOMPARE(Wydruki(brak, QStringLiteral("<p>x</p>")), 0);
         QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
         QVERIFY(TMessageBoxHook::Pytania().first().Text.contains(QLatin1String("preview.htm")));
+    }
+
+    // The page is its owner's only, also under umask 022; a style sheet that is a FIFO, a
+    // link to a device or too large is refused with a message instead of hanging the preview.
+    void previewPrivateAndSheetOnlyARegularFile_data()
+    {
+        QTest::addColumn<QString>("arkusz");
+        QTest::newRow("potok") << QStringLiteral("potok");
+        QTest::newRow("link do /dev/zero") << QStringLiteral("zero");
+        QTest::newRow("ponad 1 MiB") << QStringLiteral("duzy");
+    }
+
+    void previewPrivateAndSheetOnlyARegularFile()
+    {
+        QFETCH(QString, arkusz);
+        const mode_t maska = ::umask(022);
+        QCOMPARE(TRaportHtml::ZapiszPodglad(fPath, QStringLiteral("<p>x</p>")), QString());
+        QCOMPARE(QFileInfo(TRaportHtml::PlikPodgladu(fPath)).permissions() & 0x0077, QFileDevice::Permissions());
+        const QString css = TRaportHtml::Arkusz(fPath);
+        QVERIFY(QFile::remove(css));
+        if (arkusz == QLatin1String("potok")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(css).constData(), 0600), 0);
+        } else if (arkusz == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), css));
+        } else {
+            QFile f(css);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(2 * 1024 * 1024));
+        }
+        QCOMPARE(Wydruki(fPath, QStringLiteral("<p>x</p>")), 0);
+        ::umask(maska);
+        QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+        QVERIFY2(TMessageBoxHook::Pytania().first().Text.contains(css), qPrintable(TMessageBoxHook::Pytania().first().Text));
     }
 
     void previewOutcomes()

@@ -2,6 +2,7 @@
 #include "storage/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -213,6 +214,7 @@ TEST_F(IniFile, FilesThatLookEncryptedButAreNotStayUntouched)
         {
             TIniFile ini(Sciezka());
             EXPECT_TRUE(ini.IncorectPassoword());
+            EXPECT_TRUE(ini.BladOdczytu().contains(Sciezka()));
             EXPECT_EQ(ini.ReadInteger(QStringLiteral("Ustawienia"), QStringLiteral("Tolerance"), 3), 3);
             ini.WriteInteger(QStringLiteral("Ustawienia"), QStringLiteral("Tolerance"), 9);
             EXPECT_FALSE(ini.ZapiszPlik());
@@ -338,6 +340,81 @@ TEST_F(IniFile, UnreadablePlainFileIsReportedToTheCaller)
     // A folder in place of the file cannot be read, whoever runs the test.
     ASSERT_TRUE(QDir(katalog.path()).mkdir(QStringLiteral("config.ini")));
     EXPECT_THROW(TIniFile ini(Sciezka()), std::runtime_error);
+}
+
+// What is written reads back the same: text whose first bytes would look encrypted (a
+// replaced invalid byte, a byte-order mark or ";" kept from a decrypted file) stays plain text.
+TEST_F(IniFile, WrittenFileReadsBackAsWritten)
+{
+    const QString U = QStringLiteral("Ustawienia");
+    const QString haslo = QStringLiteral("h");
+    struct TPrzypadek
+    {
+        const char *nazwa;
+        QByteArray jawny;       // the text in the file (encrypted with haslo when szyfrowany)
+        bool szyfrowany;
+    };
+    const TPrzypadek przypadki[] = {
+        {"bajty spoza UTF-8", "\xB9\xB9\xB9\xB9\xB9\xB9\r\n[Ustawienia]\r\nLimit=100\r\n", false},
+        {"znacznik BOM", "\xEF\xBB\xBF;moje\r\n[Ustawienia]\r\nLimit=100\r\n", true},
+        {"średnik", ";moje\r\n[Ustawienia]\r\nLimit=100\r\n", true},
+        {"zwykły", "[Ustawienia]\r\nLimit=100\r\n", false},
+    };
+    for (const TPrzypadek &p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        if (p.szyfrowany) {
+            QByteArray szyfr;
+            ASSERT_TRUE(TEncryption::EncryptBuffer(p.jawny, (TIniFile::VolumeKeyPrefix(Sciezka()) + haslo).toUtf8(), szyfr));
+            Zapisz(szyfr);
+        } else {
+            Zapisz(p.jawny);
+        }
+        QStringList sekcje;
+        {
+            TIniFile ini(Sciezka(), p.szyfrowany ? haslo : QString());
+            ASSERT_FALSE(ini.IncorectPassoword());
+            ini.setNewPassword(QString());
+            ini.WriteInteger(U, QStringLiteral("Tolerance"), 7);
+            ini.ReadSections(sekcje);
+            ASSERT_TRUE(ini.ZapiszPlik());
+        }
+        for (int raz = 0; raz < 2; ++raz) {
+            TIniFile ini(Sciezka());
+            EXPECT_TRUE(ini.BladOdczytu().isEmpty());
+            EXPECT_FALSE(TIniFile::LooksEncrypted(Sciezka()));
+            EXPECT_EQ(ini.ReadInteger(U, QStringLiteral("Limit"), 30), 100);
+            EXPECT_EQ(ini.ReadInteger(U, QStringLiteral("Tolerance"), 3), 7);
+            QStringList poZapisie;
+            ini.ReadSections(poZapisie);
+            EXPECT_EQ(poZapisie, sekcje);
+        }
+    }
+}
+
+// Only a regular file of at most 1 MiB is read: a FIFO must not block, a device or a link to
+// one must not fill the memory. Each is an error for the caller, and nothing is written.
+TEST_F(IniFile, OnlyASmallRegularFileIsRead)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Sciezka(QStringLiteral("potok.ini"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Sciezka(QStringLiteral("zero.ini"))));
+    const QByteArray glowa("[P]\r\na=1\r\n");
+    Zapisz(glowa + QByteArray(1024 * 1024 + 1 - glowa.size(), ' '), QStringLiteral("duzy.ini"));
+    for (const char *nazwa : {"potok.ini", "zero.ini", "duzy.ini"}) {
+        SCOPED_TRACE(nazwa);
+        try {
+            TIniFile ini(Sciezka(QString::fromLatin1(nazwa)));
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error &e) {
+            EXPECT_TRUE(QString::fromStdString(e.what()).contains(Sciezka(QString::fromLatin1(nazwa))));
+        }
+    }
+    EXPECT_EQ(QFileInfo(Sciezka(QStringLiteral("duzy.ini"))).size(), 1024 * 1024 + 1);
+
+    // A link to a regular file is followed; exactly 1 MiB is still read.
+    Zapisz(glowa + QByteArray(1024 * 1024 - glowa.size(), ' '), QStringLiteral("rowno.ini"));
+    ASSERT_TRUE(QFile::link(Sciezka(QStringLiteral("rowno.ini")), Sciezka(QStringLiteral("link.ini"))));
+    const TIniFile ini(Sciezka(QStringLiteral("link.ini")), QString(), TIniFile::TylkoOdczyt);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("P"), QStringLiteral("a"), 0), 1);
 }
 
 TEST_F(IniFile, ReadOnlyObjectNeverWritesTheFile)

@@ -324,16 +324,74 @@ private slots:
         QVERIFY(!TJednaInstancja::ZajetaPrzezInny(nazwa));
     }
 
+    // The lock folder is the user's own whatever the environment says: a runtime folder that
+    // is a link, open to others or someone else's is passed over. Whatever holds a lock's
+    // name in the own folder and cannot be opened does not block.
+    void folderBlokadTylkoWlasny()
+    {
+        QTemporaryDir t;
+        const QByteArray dom = qgetenv("HOME");
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("HOME", QFile::encodeName(t.filePath("dom")));
+        const QString wlasny = t.filePath("wlasny");
+        QVERIFY(QDir().mkpath(wlasny));
+        QVERIFY(QFile::setPermissions(wlasny, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        const QString otwarty = t.filePath("otwarty");
+        QVERIFY(QDir().mkpath(otwarty));
+        QVERIFY(QFile::setPermissions(otwarty, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                   | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        QVERIFY(QFile::link(wlasny, t.filePath("link")));
+        QStringList odrzucane{t.filePath("link"), otwarty, t.filePath("nie_ma"), QStringLiteral("wzgledny")};
+        if (::geteuid() == 0) {
+            const QString obcy = t.filePath("obcy");
+            QVERIFY(QDir().mkpath(obcy));
+            QVERIFY(QFile::setPermissions(obcy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+            QCOMPARE(::chown(QFile::encodeName(obcy).constData(), 65534, 65534), 0);
+            odrzucane << obcy;
+        }
+        const bool sesja = QFileInfo(QStringLiteral("/run/user/%1").arg(::geteuid())).isDir();
+        for (const QString &folder : odrzucane) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+            const QString wybrany = TJednaInstancja::FolderBlokad();
+            QVERIFY2(!wybrany.isEmpty() && !wybrany.startsWith(folder), qPrintable(folder));
+            if (!sesja)
+                QCOMPARE(wybrany, t.filePath("dom") + "/.cache/RurozedeDudevo/");
+            QCOMPARE(QFileInfo(wybrany).permissions() & 0x0077, QFileDevice::Permissions());
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(wlasny));
+        QCOMPARE(TJednaInstancja::FolderBlokad(), wlasny + "/");
+
+        QVERIFY(QDir().mkpath(t.filePath("prog")) && QDir().mkpath(t.filePath("inny")));
+        const QString nazwa = TJednaInstancja::NazwaOkna(t.filePath("prog/RurozedeDudevo"));
+        QVERIFY(QDir().mkpath(TJednaInstancja::SciezkaBlokady(nazwa)));
+        {
+            TJednaInstancja okno(nazwa);
+            QVERIFY2(okno.Zajmij(), qPrintable(okno.BladOtwarcia()));
+            QVERIFY(QFileInfo(TJednaInstancja::SciezkaBlokady(nazwa)).isFile());
+            QVERIFY(TJednaInstancja::ZajetaPrzezInny(nazwa));
+        }
+        // One lock per installation.
+        QVERIFY(TJednaInstancja::NazwaOkna(t.filePath("inny/RurozedeDudevo")) != nazwa);
+        QCOMPARE(TJednaInstancja::NazwaOkna(t.filePath("prog/../prog/RurozedeDudevo")), nazwa);
+        qputenv("HOME", dom);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+
     void skryptWsadowyDlaKazdegoZadania()
     {
         QTemporaryDir t;
         const QString znacznik = t.path() + "/znacznik";
-        const QString kod = QStringLiteral("echo raz > '%1'\r\necho 'zażółć' >> '%1'\r\necho do_wyjscia").arg(znacznik);
+        // The script copies itself and its mode while it runs: the file is gone afterwards.
+        const QString kod = QStringLiteral("echo raz > '%1'\r\necho 'zażółć' >> '%1'\r\necho do_wyjscia\r\n"
+                                           "cp \"$0\" '%2/kopia'\r\nstat -c %a \"$0\" > '%2/tryb'")
+                                .arg(znacznik, t.path());
         QCOMPARE(TPowloka::UruchomKodWsadowy("7", kod), QString());
         const QString skrypt = TPowloka::SciezkaSkryptu("7");
         QVERIFY(skrypt.endsWith("/asbac-7.sh"));
-        QVERIFY(!Czytaj(skrypt).contains('\r'));
-        QCOMPARE(QFileInfo(skrypt).permissions() & 0x0077, QFileDevice::Permissions());
+        QVERIFY(!QFileInfo::exists(skrypt));
+        QVERIFY(Czytaj(t.path() + "/kopia").contains("echo do_wyjscia\n"));
+        QVERIFY(!Czytaj(t.path() + "/kopia").contains('\r'));
+        QCOMPARE(Czytaj(t.path() + "/tryb").trimmed(), QByteArray("700"));
         QCOMPARE(QFileInfo(QFileInfo(skrypt).absolutePath()).permissions() & 0x0077, QFileDevice::Permissions());
         QTRY_COMPARE_WITH_TIMEOUT(Czytaj(znacznik), QByteArray("raz\nzażółć\n"), 10000);
         QVERIFY(!TPowloka::UruchomKodWsadowy("1; rm -rf /", "true").isEmpty());
@@ -359,6 +417,7 @@ private slots:
         QFETCH(QString, kod);
         QFETCH(QString, blad);
         QCOMPARE(TPowloka::UruchomKodWsadowy("8", kod, 60000), blad);
+        QVERIFY(!QFileInfo::exists(TPowloka::SciezkaSkryptu("8")));
     }
 
     // Past its time the script is left running and reported; a stop ends its whole group.
@@ -372,6 +431,8 @@ private slots:
                  QStringLiteral("Kod wsadowy nie zakończył się w ciągu 0.3 s (BatchTimeout); działa dalej"));
         QVERIFY(czas.elapsed() < 1500);
         QVERIFY(!QFileInfo::exists(znacznik));
+        // Deleted at once; the shell that still runs it reads on from its open file.
+        QVERIFY(!QFileInfo::exists(TPowloka::SciezkaSkryptu("9")));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(znacznik), 10000);
 
         const QString grupa = t.path() + "/grupa";
@@ -380,6 +441,7 @@ private slots:
         QCOMPARE(TPowloka::UruchomKodWsadowy("10", kod, 0, [&] { return QFileInfo::exists(grupa); }),
                  QStringLiteral("Kod wsadowy zatrzymano"));
         QVERIFY(czas.elapsed() < 10000);
+        QVERIFY(!QFileInfo::exists(TPowloka::SciezkaSkryptu("10")));
         const pid_t pgid = Czytaj(grupa).trimmed().toInt();
         QVERIFY(pgid > 1);
         // Nothing of the group is left: the shell and the sleep it started in the background.

@@ -17,6 +17,7 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -310,6 +311,19 @@ private slots:
         fProgram = pierwszy;
     }
 
+    // The database and the settings are the user's own, also under the common umask 022.
+    void daneTylkoDlaWlasciciela()
+    {
+        const mode_t maska = ::umask(022);
+        const TWynik w = Uruchom({"--info"});
+        ::umask(maska);
+        QCOMPARE(w.Kod, 0);
+        const QString dane = fFolder->filePath("prog/data");
+        QCOMPARE(QFileInfo(dane).permissions() & 0x0077, QFileDevice::Permissions());
+        QVERIFY(QFileInfo(dane + "/data.db").size() > 0);
+        QCOMPARE(QFileInfo(dane + "/data.db").permissions() & 0x0077, QFileDevice::Permissions());
+    }
+
     void wykonanieListaIHistoria()
     {
         const QString teraz = TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60));
@@ -393,20 +407,53 @@ private slots:
                  qPrintable(w.Bledy));
     }
 
-    // Settings that cannot be read (here config.ini is a folder) stop the passes: the
-    // defaults could prune archives the user's own limit keeps. Reading commands still work.
+    // Settings that cannot be read stop the passes: the defaults could prune archives the
+    // user's own limit keeps. Nothing hangs on a special file or fills the memory, reading
+    // commands still work, and a regular file stays as it was.
+    void nieczytelneUstawieniaWstrzymujaZadania_data()
+    {
+        QTest::addColumn<QString>("rodzaj");
+        QTest::addColumn<QByteArray>("tresc");
+        QTest::newRow("folder") << "folder" << QByteArray();
+        QTest::newRow("znacznik BOM") << "plik" << QByteArray("\xEF\xBB\xBF[Ustawienia]\r\nLimit=100\r\n");
+        QTest::newRow("komentarz na początku") << "plik" << QByteArray(";moje\r\n[Ustawienia]\r\nLimit=100\r\n");
+        QTest::newRow("potok") << "potok" << QByteArray();
+        QTest::newRow("link do /dev/zero") << "zero" << QByteArray();
+        QTest::newRow("ponad 1 MiB") << "plik" << ("[Ustawienia]\r\nLimit=100\r\n" + QByteArray(1024 * 1024, ' '));
+    }
+
     void nieczytelneUstawieniaWstrzymujaZadania()
     {
+        QFETCH(QString, rodzaj);
+        QFETCH(QByteArray, tresc);
         Wstaw(QStringLiteral("('$ID', 'pusty', '%1', 0, 3, 0, '', '')")
                   .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60))));
-        QVERIFY(QDir().mkpath(fFolder->filePath("prog/data/config.ini")));
+        const QString ini = fFolder->filePath("prog/data/config.ini");
+        if (rodzaj == "folder")
+            QVERIFY(QDir().mkpath(ini));
+        else if (rodzaj == "potok")
+            QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+        else if (rodzaj == "zero")
+            QVERIFY(QFile::link("/dev/zero", ini));
+        else
+            ZapiszUstawienia(tresc);
         for (const QStringList &polecenie : {QStringList{"--run-due"}, QStringList{"--run", "1"}}) {
             const TWynik w = Uruchom(polecenie);
             QCOMPARE(w.Kod, 1);
-            QVERIFY2(w.Bledy.contains("Zadania nie zostały wykonane: nie można odczytać ustawień."), qPrintable(w.Bledy));
+            QVERIFY2(w.Bledy.contains("Zadania nie zostały wykonane: nie można odczytać ustawień.")
+                         && w.Bledy.contains(ini),
+                     qPrintable(w.Bledy));
         }
         QCOMPARE(Uruchom({"--list"}).Kod, 0);
-        QVERIFY(QDir().rmdir(fFolder->filePath("prog/data/config.ini")));
+        if (rodzaj == "plik") {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), tresc);
+        }
+        if (QFileInfo(ini).isDir())
+            QVERIFY(QDir().rmdir(ini));
+        else
+            QVERIFY(QFile::remove(ini));
         QCOMPARE(Uruchom({"--run", "1"}).Kod, 0);
     }
 
@@ -613,10 +660,67 @@ private slots:
         QVERIFY(app.BinDB == nullptr);
     }
 
+    // The lock of a pass lies beside the database: a pass from cron (no runtime folder, no
+    // desktop session) and one from a terminal exclude each other. Lock names an older
+    // version left in the shared temporary folder, which no one can open, block nothing.
+    void przebiegiZRoznychSrodowiskWykluczajaSie()
+    {
+        const QString trwa = fFolder->filePath("trwa");
+        const QString koniec = fFolder->filePath("koniec");
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, kodbat) "
+                                              "VALUES ('%1', 'dlugi', '%2', 0, 12, 0, 'touch %3\nwhile [ ! -e %4 ]; do sleep 0.1; done')")
+                                   .arg(app.IDSYSTEMU, TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60)),
+                                        trwa, koniec));
+        }
+        const QString tmp = fFolder->filePath("tmp");
+        for (const char *stara : {"Rurozededudevo:wolmarek:run.lock", "Rurozededudevo:wolmarek:.lock"})
+            QVERIFY(QDir().mkpath(tmp + "/" + stara));
+        QProcessEnvironment cron = QProcessEnvironment::systemEnvironment();
+        cron.remove("XDG_RUNTIME_DIR");
+        cron.insert("HOME", fFolder->filePath("dom"));
+        cron.insert("TMPDIR", tmp);
+        cron.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        const auto zCrona = [&](const QStringList &argumenty) {
+            QProcess p;
+            p.setProcessEnvironment(cron);
+            p.start(fProgram, argumenty);
+            return Zakoncz(p);
+        };
+
+        QProcess terminal;
+        Srodowisko(terminal);
+        terminal.start(fProgram, {"--run-due"});
+        for (int i = 0; i < 300 && !QFileInfo::exists(trwa); ++i)
+            QTest::qWait(100);
+        QVERIFY(QFileInfo::exists(trwa));
+        TWynik w = zCrona({"--run-due"});
+        QCOMPARE(w.Kod, 3);
+        QVERIFY2(w.Bledy.contains("właśnie wykonuje zadania"), qPrintable(w.Bledy));
+        QCOMPARE(zCrona({"--run", "1"}).Kod, 3);
+
+        QVERIFY(QFile(koniec).open(QIODevice::WriteOnly));
+        QCOMPARE(Zakoncz(terminal).Kod, 0);
+        QFile::remove(trwa);
+        // Now the cron pass holds it and the terminal waits its turn.
+        QProcess zCronaDlugi;
+        zCronaDlugi.setProcessEnvironment(cron);
+        QFile::remove(koniec);
+        zCronaDlugi.start(fProgram, {"--run", "1"});
+        for (int i = 0; i < 300 && !QFileInfo::exists(trwa); ++i)
+            QTest::qWait(100);
+        QVERIFY(QFileInfo::exists(trwa));
+        QCOMPARE(Uruchom({"--run", "1"}).Kod, 3);
+        QVERIFY(QFile(koniec).open(QIODevice::WriteOnly));
+        QCOMPARE(Zakoncz(zCronaDlugi).Kod, 0);
+    }
+
     void odmowaGdyDzialaProgramOkienkowy()
     {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(fFolder->filePath("run")));
-        TJednaInstancja okno(TJednaInstancja::NazwaMuteksu(fProgram));
+        TJednaInstancja okno(TJednaInstancja::NazwaOkna(fProgram));
         QVERIFY(okno.Zajmij());
         TWynik w = Uruchom({"--run-due"});
         QCOMPARE(w.Kod, 3);

@@ -23,6 +23,7 @@
 #include <QUrlQuery>
 
 #include <memory>
+#include <utility>
 #include <time.h>
 
 #include <csignal>
@@ -535,6 +536,45 @@ private slots:
         QCOMPARE(z.Niepowodzenia().size(), 1);
         QCOMPARE(Pole(b, "status"), QString("0"));
         QVERIFY(Historia(b).isEmpty());
+    }
+
+    void zmianyWTrakciePrzebieguWidzianePrzedKazdymZadaniem()
+    {
+        // While the first task runs, the user deletes one later task, moves another (a one-off)
+        // to a later date, and changes the text of a third without touching its date.
+        const qint64 a = Dodaj({"pierwszy", Czas(-300), 0, 2, "a"});
+        const qint64 usuniety = Dodaj({"usuniety", Czas(-240), 0, 2, "usuniety"});
+        const qint64 przeniesiony = Dodaj({"przeniesiony", Czas(-180), 0, 2, "stary"});
+        const qint64 zmieniony = Dodaj({"zmieniony", Czas(-120), 0, 2, "przed"});
+        const QString nowyTermin = Czas(3600);
+        bool zmieniono = false;
+        fHost->PrzyKomunikacie = [&] {
+            if (std::exchange(zmieniono, true))
+                return;
+            Baza()->ExecSQL(QStringLiteral("DELETE FROM dkt_backups WHERE id=%1").arg(usuniety));
+            Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET dt='%1', zrodlo='nowy' WHERE id=%2")
+                                .arg(nowyTermin)
+                                .arg(przeniesiony));
+            Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET zrodlo='po' WHERE id=%1").arg(zmieniony));
+        };
+        auto z = Przebieg();
+        QCOMPARE(z->BladPrzebiegu(), QString());
+        QCOMPARE(z->WykonaneZadania(), 2);
+        const QStringList komunikaty = fHost->Wywolania().filter("komunikat:");
+        QCOMPARE(komunikaty, (QStringList{"komunikat:a", "komunikat:po"}));
+        QCOMPARE(Historia(a).size(), 1);
+        QVERIFY(Historia(usuniety).isEmpty());
+        QVERIFY(Historia(przeniesiony).isEmpty());
+        QCOMPARE(Pole(przeniesiony, "status"), QString("0"));
+        QCOMPARE(Pole(przeniesiony, "dt"), nowyTermin);
+        QCOMPARE(Historia(zmieniony).size(), 1);
+        QCOMPARE(Pole(zmieniony, "status"), QString("2"));
+
+        // On demand: a task deleted before its pass starts is not found and leaves no trace.
+        Baza()->ExecSQL(QStringLiteral("DELETE FROM dkt_backups WHERE id=%1").arg(zmieniony));
+        auto naZadanie = Przebieg(QString::number(zmieniony));
+        QCOMPARE(naZadanie->WykonaneZadania(), 0);
+        QCOMPARE(Historia(zmieniony).size(), 1);
     }
 
     void kopiaJednegoDuzegoPlikuZatrzymanaWTrakcie()

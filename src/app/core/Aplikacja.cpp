@@ -43,6 +43,11 @@ QString TAplikacja::SciezkaBazy() const
     return FolderZapisu() + QStringLiteral("data/data.db");
 }
 
+QString TAplikacja::SciezkaBlokadyPrzebiegu() const
+{
+    return FolderZapisu() + QStringLiteral("data/przebieg.lock");
+}
+
 QString TAplikacja::SciezkaUstawien() const
 {
     return _PATH_DATA + QStringLiteral("config.ini");
@@ -63,15 +68,16 @@ QString TAplikacja::UstalFoldery()
         QFile proba(zapis + QStringLiteral("test.save"));
         udane = proba.open(QIODevice::WriteOnly | QIODevice::Truncate);
     }
+    // The database and the settings may hold private paths and a password hash.
     if (udane)
-        udane = QDir().mkpath(_PATH_DATA);
+        udane = TFoldery::UtworzFolderPrywatny(_PATH_DATA);
     if (!udane) {
         try {
             _PATH_DATA = TFoldery::GetMyDocuments() + QStringLiteral("/ZBackup");
         } catch (const std::exception &e) {
             return QString::fromLocal8Bit(e.what());
         }
-        if (!QDir().mkpath(_PATH_DATA))
+        if (!TFoldery::UtworzFolderPrywatny(_PATH_DATA))
             return QStringLiteral("Nie można utworzyć folderu danych %1").arg(_PATH_DATA);
     }
     _PATH_DATA += QLatin1Char('/');
@@ -80,6 +86,10 @@ QString TAplikacja::UstalFoldery()
 
 void TAplikacja::WczytajUstawienia(const TIniFile &ini)
 {
+    // A file that gave no text would leave every option at its default without a word.
+    const QString blad = ini.BladOdczytu();
+    if (!blad.isEmpty())
+        throw std::runtime_error(blad.toStdString());
     OpcAutoMinimize = TUstawienia::Czytaj(ini, TUstawienia::AutoHide);
     OpcPowiadomienia = TUstawienia::Czytaj(ini, TUstawienia::ErrorNotices);
     OpcKatalog = TUstawienia::Czytaj(ini, TUstawienia::DefaultPath);
@@ -154,6 +164,9 @@ QString TAplikacja::OtworzBaze()
 {
     ZamknijBaze();
     const QString blad = QStringLiteral("Nie można odnaleźć bazy danych!");
+    // A new database is made readable by its owner only; SQLite gives its journal the same mode.
+    if (TFoldery::UtworzFolderPrywatny(FolderZapisu() + QStringLiteral("data")))
+        (void)TFoldery::UtworzPlikPrywatny(SciezkaBazy());
     try {
         BinDB = new TBinDatabase(QStringLiteral("SQLite"), QString(), QString(), QString(), SciezkaBazy());
     } catch (const std::exception &) {

@@ -46,6 +46,9 @@ public:
     QString FolderZapisu() const;
     QString SciezkaBazy() const;        // FolderZapisu() + "data/data.db"
     QString SciezkaUstawien() const;    // _PATH_DATA + "config.ini"
+    // The lock held by whoever runs tasks on this database: beside it, so that the window
+    // program, a terminal and cron meet the same lock whatever their environment.
+    QString SciezkaBlokadyPrzebiegu() const;  // FolderZapisu() + "data/przebieg.lock"
 
     // Steps of the start, in this order. Each returns an empty text on success, else
     // the message to show ("Nie można odnaleźć bazy danych!" for the database).
@@ -55,7 +58,8 @@ public:
     // defaults); empty when it was read or is absent.
     QString BladUstawien;
     // The option fields from an open settings file (the window's start reads them while it
-    // also handles the start counter and the window state in the same file).
+    // also handles the start counter and the window state in the same file). Throws
+    // std::runtime_error, leaving the options as they were, when the file could not be decoded.
     void WczytajUstawienia(const TIniFile &ini);
     // Writes the options of the settings dialog (not the password) to config.ini; false
     // when the file could not be read or written.

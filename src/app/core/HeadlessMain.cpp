@@ -7,6 +7,7 @@
 #include "app/core/ZadaniaJson.h"
 #include "db/BinDatabase.h"
 #include "db/BinError.h"
+#include "platform/Foldery.h"
 #include "platform/JednaInstancja.h"
 #include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
@@ -306,24 +307,35 @@ int RunHeadless(int argc, char **argv)
     std::unique_ptr<TSygnalZakonczenia> sygnaly;
     if (wykonanie)
         sygnaly = std::make_unique<TSygnalZakonczenia>();
-    const QString muteks = TJednaInstancja::NazwaMuteksu(QCoreApplication::applicationFilePath());
-    // Two runners must never work on the same tasks: the window program holds its lock for
-    // its whole life, and one headless pass at a time holds a lock of its own.
-    TJednaInstancja przebieg(muteks + QStringLiteral("run"));
+    // Two runners must never work on the same tasks. The lock lies beside the database, so the
+    // window program, a terminal and cron meet it whatever their environment; the window
+    // program is also named when it runs, as it runs the tasks itself. Made before the
+    // application core, the lock is let go only after the database is closed.
+    TJednaInstancja przebieg(TAplikacja(QCoreApplication::applicationFilePath()).SciezkaBlokadyPrzebiegu(),
+                             TJednaInstancja::Plik);
+    TAplikacja aplikacja(QCoreApplication::applicationFilePath());
     if (wykonanie) {
-        if (TJednaInstancja::ZajetaPrzezInny(muteks)) {
+        if (TJednaInstancja::ZajetaPrzezInny(TJednaInstancja::NazwaOkna(QCoreApplication::applicationFilePath()))) {
             Wypisz(stderr, QStringLiteral("Program " TORMELIN_TYTUL " jest uruchomiony w trybie okienkowym "
                                           "i sam wykonuje zadania; polecenie odrzucono."));
             return ProgramDziala;
         }
+        const QString folderBazy = QFileInfo(aplikacja.SciezkaBazy()).absolutePath();
+        if (!TFoldery::UtworzFolderPrywatny(folderBazy)) {
+            Wypisz(stderr, QStringLiteral("Nie można utworzyć folderu danych %1").arg(folderBazy));
+            return Porazka;
+        }
         if (!przebieg.Zajmij()) {
-            Wypisz(stderr, QStringLiteral("Inne polecenie --run lub --run-due właśnie wykonuje zadania; "
-                                          "polecenie odrzucono."));
+            if (!przebieg.BladOtwarcia().isEmpty()) {
+                Wypisz(stderr, przebieg.BladOtwarcia());
+                return Porazka;
+            }
+            Wypisz(stderr, QStringLiteral("Inny przebieg (program okienkowy albo polecenie --run lub --run-due) "
+                                          "właśnie wykonuje zadania; polecenie odrzucono."));
             return ProgramDziala;
         }
     }
 
-    TAplikacja aplikacja(QCoreApplication::applicationFilePath());
     if (wykonanie) {
         // A scheduled run must not wait without end for a database another process keeps locked.
         aplikacja.CzekanieNaBaze.Ograniczone = true;

@@ -158,6 +158,24 @@ void TBazaZadan::OznaczUruchomione(qint64 Id, const QString& Stempel)
               + QString::number(Id));
 }
 
+bool TBazaZadan::Zajmij(const TRekordZadania& R, const QString& Stempel, bool NaZadanie)
+{
+  QString sql = QStringLiteral("UPDATE dkt_backups SET status=") + Status(TStatusZadania::WTrakcie);
+  if (!Stempel.isEmpty())
+    sql += QStringLiteral(", dts=") + Cytat(Stempel);
+  sql += QStringLiteral(" WHERE id=") + QString::number(R.id) + QStringLiteral(" AND IFNULL(dt,'')=") + Cytat(R.dt);
+  if (!NaZadanie)
+    sql += QStringLiteral(" AND status IN (") + Status(TStatusZadania::Oczekuje) + QLatin1Char(',')
+           + Status(TStatusZadania::Pominieto) + QLatin1Char(')');
+  // Under the transaction's lock no other thread's statement comes between the update and
+  // the count of the rows it changed.
+  TTransakcja transakcja(fDB);
+  fDB.ExecSQL(sql);
+  const bool zajete = fDB.GetValue(QStringLiteral("SELECT changes()"), QStringLiteral("0"), 0, false).toInt() == 1;
+  transakcja.Zatwierdz();
+  return zajete;
+}
+
 void TBazaZadan::Zakoncz(const TRekordZadania& R, const QString& Blad, const std::optional<QDateTime>& Nastepny,
                          const QString& Stempel)
 {

@@ -48,6 +48,11 @@ public:
   void Odzyskaj(bool Ponow);
 
   void OznaczUruchomione(qint64 Id, const QString& Stempel);
+  // Marks R running only while its row is still as it was read: same planned time and, for
+  // a scheduled run (NaZadanie false), still waiting. False when the row was deleted,
+  // rescheduled or taken meanwhile; the caller then passes it over. The run's start dts is
+  // set to Stempel unless it is empty (a run that is only recorded as skipped).
+  bool Zajmij(const TRekordZadania& R, const QString& Stempel, bool NaZadanie);
   // Records the end of a run (Blad empty for success) and its history row, both or
   // neither: a task with a next time waits for it, the others are done.
   void Zakoncz(const TRekordZadania& R, const QString& Blad, const std::optional<QDateTime>& Nastepny,
