@@ -177,13 +177,14 @@ TPobieranie::TWynik TPobieranie::Uruchom(const QString &URL, const QString &Cel,
     return TWynik::Pobrano;
 }
 
-std::optional<QByteArray> TPobieranie::Strona(const QString &URL, const std::atomic<bool> &Abort, QString *Blad)
+std::optional<QByteArray> TPobieranie::Strona(const QString &URL, const std::atomic<bool> &Abort, QString *Blad,
+                                              qsizetype Limit)
 {
     TCurl C(&Abort);
     const QByteArray Adres = URL.toUtf8();
     UstawHttp(C);
     curl_easy_setopt(C.h(), CURLOPT_URL, Adres.constData());
-    C.DoPamieci(MaksStrona);
+    C.DoPamieci(Limit);
     if (!C.Wykonaj()) {
         if (Blad)
             *Blad = C.ZaDuzo() ? QStringLiteral("Strona jest za duża.") : C.Blad();
