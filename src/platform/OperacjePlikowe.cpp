@@ -524,8 +524,12 @@ QString TOperacjePlikowe::KopiujFolder(const QString &zrodlo, const QString &doF
 QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &doFolderu,
                                          const std::function<bool()> &przerwij,
                                          TLicznikPostepu *postep, const QString &znacznik,
-                                         const std::function<QString()> &zatwierdz)
+                                         const QString &folderKoncowy)
 {
+    // The whole moved tree is committed by giving `doFolderu` its final name.
+    const auto zatwierdz = [&]() -> QString {
+        return folderKoncowy.isEmpty() ? QString() : ZmienNazweBezZastepowania(doFolderu, folderKoncowy);
+    };
     const fs::path z = Znormalizowana(Sciezka(zrodlo));
     const fs::path d = Znormalizowana(Sciezka(doFolderu));
     std::error_code ec;
@@ -538,7 +542,7 @@ QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &d
     if (fs::exists(fs::symlink_status(cel, ec)))
         return QStringLiteral("Nie można przenieść folderu %1: %2 już istnieje").arg(Tekst(z), Tekst(cel));
     if (::renameat2(AT_FDCWD, z.c_str(), AT_FDCWD, cel.c_str(), RENAME_NOREPLACE) == 0) {
-        const QString blad = zatwierdz ? zatwierdz() : QString();
+        const QString blad = zatwierdz();
         if (blad.isEmpty())
             return QString();
         // Not committed: the folder goes back where it was.
@@ -552,7 +556,7 @@ QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &d
         ec.clear();
         fs::rename(z, cel, ec);
         if (!ec)
-            return zatwierdz ? zatwierdz() : QString();
+            return zatwierdz();
     }
     if (ec != std::errc::cross_device_link)
         return QStringLiteral("Nie można przenieść folderu %1: %2").arg(Tekst(z), Opis(ec));
@@ -570,14 +574,13 @@ QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &d
         if (!bladZnacznika.isEmpty())
             return QStringLiteral("%1; folder źródłowy pozostał bez zmian").arg(bladZnacznika);
     }
-    if (zatwierdz) {
-        const QString bladZatwierdzenia = zatwierdz();
-        if (!bladZatwierdzenia.isEmpty()) {
-            fs::remove_all(cel, ec);
-            return QStringLiteral("%1; folder źródłowy pozostał bez zmian").arg(bladZatwierdzenia);
-        }
+    const QString bladZatwierdzenia = zatwierdz();
+    if (!bladZatwierdzenia.isEmpty()) {
+        fs::remove_all(cel, ec);
+        return QStringLiteral("%1; folder źródłowy pozostał bez zmian").arg(bladZatwierdzenia);
     }
-    const QString bladUsuwania = UsunPrzeniesione(z, cel);
+    const fs::path kopia = folderKoncowy.isEmpty() ? cel : Sciezka(folderKoncowy) / z.filename();
+    const QString bladUsuwania = UsunPrzeniesione(z, kopia);
     if (!bladUsuwania.isEmpty())
         return QStringLiteral("Skopiowano, ale nie usunięto całego folderu źródłowego %1: %2")
             .arg(Tekst(z), bladUsuwania);

@@ -23,13 +23,14 @@ public:
     // Moves folder `zrodlo` into the existing folder `doFolderu`: a rename on the same file
     // system; across file systems a copy, and only after the whole copy succeeded the
     // removal of the source. `znacznik`, when given, is a file made before such a copy and
-    // removed once it is whole. `zatwierdz`, when given, runs once the moved tree is whole
-    // and before the source is removed; its error keeps the source (a renamed one goes back).
+    // removed once it is whole. `folderKoncowy`, when given, is the name `doFolderu` gets
+    // (never replacing anything) once the moved tree is whole and before the source is
+    // removed; when that fails the source stays (a renamed one goes back).
     [[nodiscard]] static QString PrzeniesFolder(const QString &zrodlo, const QString &doFolderu,
                                                 const std::function<bool()> &przerwij = {},
                                                 TLicznikPostepu *postep = nullptr,
                                                 const QString &znacznik = QString(),
-                                                const std::function<QString()> &zatwierdz = {});
+                                                const QString &folderKoncowy = QString());
     // Gives `z` the name `na` only when nothing is there yet: an existing file or folder is
     // never replaced, and that case has a message of its own.
     [[nodiscard]] static QString ZmienNazweBezZastepowania(const QString &z, const QString &na);

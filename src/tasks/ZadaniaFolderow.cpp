@@ -136,8 +136,7 @@ QString TZadaniaFolderow::PrzeniesDoDatowanego(const QString &zrodlo, const QStr
         return blad;
     const TOperacjePlikowe::TBlokada blokada(czesc);
     const QString znacznik = czesc + QLatin1Char('/') + ZNACZNIK;
-    blad = TOperacjePlikowe::PrzeniesFolder(zrodlo, czesc + QLatin1Char('/'), przerwij, postep, znacznik,
-                                            [&] { return TOperacjePlikowe::ZmienNazweBezZastepowania(czesc, datowany); });
+    blad = TOperacjePlikowe::PrzeniesFolder(zrodlo, czesc + QLatin1Char('/'), przerwij, postep, znacznik, datowany);
     if (!blad.isEmpty()) {
         // Only a marked copy or nothing at all may go; a tree that could not be moved back stays.
         if (TOperacjePlikowe::Istnieje(znacznik))

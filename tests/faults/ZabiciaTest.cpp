@@ -101,7 +101,7 @@ int Uruchom(const QString &Program, const QStringList &Argumenty, int ZabijPoMs 
     posix_spawn_file_actions_init(&Akcje);
     const std::string Plik = Wyjscie.isEmpty() ? std::string("/dev/null") : QFile::encodeName(Wyjscie).toStdString();
     posix_spawn_file_actions_addopen(&Akcje, 1, Plik.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&Akcje, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&Akcje, 1, 2);
     pid_t Pid = 0;
     const int Blad = posix_spawn(&Pid, Argv[0], &Akcje, nullptr, Argv.data(), environ);
     posix_spawn_file_actions_destroy(&Akcje);
@@ -186,7 +186,8 @@ protected:
     {
         const QStringList Argumenty{QStringLiteral("--run"), QString::number(Id)};
         const auto Start = Zegar::now();
-        ASSERT_EQ(Uruchom(fProgram, Argumenty), 0);
+        const QString Wyjscie = fKorzen.filePath(QStringLiteral("wyjscie.txt"));
+        ASSERT_EQ(Uruchom(fProgram, Argumenty, -1, Wyjscie), 0) << Czytaj(Wyjscie).toStdString();
         const int Dlugosc = static_cast<int>(
             std::chrono::duration_cast<std::chrono::milliseconds>(Zegar::now() - Start).count());
         Sprawdz(QStringLiteral("pełny przebieg"));

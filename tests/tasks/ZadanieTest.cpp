@@ -662,7 +662,9 @@ private slots:
         QVERIFY(Historia(kopia2).first().contains("|1|"));
         QCOMPARE(QDir(f + "/Kopie").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QFileInfo(datowany).fileName()});
         // A dated copy keeps each file's own mode.
-        QCOMPARE(QFileInfo(datowany + "/Pierwsze/a.txt").permissions() & 0x0777, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(datowany + "/Pierwsze/a.txt").constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0640));
 
         QCOMPARE(Pole(arch1, "serror"), QString());
         for (const qint64 id : {arch2, arch16})
@@ -674,7 +676,6 @@ private slots:
         QVERIFY(unzip.waitForFinished(10000));
         QCOMPARE(unzip.readAllStandardOutput(), QByteArray("a.txt\n"));
         // Not readable by others, whatever the umask.
-        struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(zip).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
     }
@@ -704,11 +705,11 @@ private slots:
             QString cel;
             QString statusurl;
         } const przypadki[] = {
-            {TKody::TYP_KOPIUJ, nul, f + "/Arch"},
-            {TKody::TYP_PRZENIES, f + "/Dane", nul},
-            {TKody::TYP_KOMPRESUJ, nul, f + "/Arch"},
-            {TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA, f + "/Dane", nul},
-            {TKody::TYP_URUCHOM, {}, nul},
+            {TKody::TYP_KOPIUJ, nul, f + "/Arch", {}},
+            {TKody::TYP_PRZENIES, f + "/Dane", nul, {}},
+            {TKody::TYP_KOMPRESUJ, nul, f + "/Arch", {}},
+            {TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA, f + "/Dane", nul, {}},
+            {TKody::TYP_URUCHOM, {}, nul, {}},
             {TKody::TYP_NIC, {}, {}, "http://127.0.0.1:1/" + QString(QChar(u'\0')) + "x"},
         };
         for (const auto &p : przypadki) {

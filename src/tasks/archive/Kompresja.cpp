@@ -253,6 +253,10 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
     for (const QString &L : Linie(Dane.ZrodloLista))
         if (!L.trimmed().isEmpty())
             Lista << ZUkosnikiem(L);
+    if (Cel.isEmpty()) {
+        Wynik.Blad = BRAK_CELU;
+        return Wynik;
+    }
     for (const QString &Folder : Lista + QStringList{Zrodlo}) {
         if (Folder.isEmpty())
             continue;
@@ -260,11 +264,9 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
         if (!Wynik.Blad.isEmpty())
             return Wynik;
     }
-    if (!Cel.isEmpty()) {
-        Wynik.Blad = BladSciezki(Cel, false);
-        if (!Wynik.Blad.isEmpty())
-            return Wynik;
-    }
+    Wynik.Blad = BladSciezki(Cel, false);
+    if (!Wynik.Blad.isEmpty())
+        return Wynik;
     if (Dane.NazwaBezpieczna.contains(QChar(u'\0'))) {
         Wynik.Blad = QStringLiteral("Nazwa zadania zawiera znak NUL");
         return Wynik;
@@ -330,10 +332,6 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
         return Wynik;
     }
 
-    if (Cel.isEmpty()) {
-        Wynik.Blad = BRAK_CELU;
-        return Wynik;
-    }
     const QString Archiwum = TKompresja::NazwaArchiwum(Cel, Dane.NazwaBezpieczna, Dane.Stempel);
     if (!Praca.Zapisz(Archiwum))
         return Wynik;
