@@ -735,6 +735,18 @@ private slots:
         }
         QVERIFY(QFileInfo::exists(f + "/Dane/a.txt"));
         QVERIFY(QDir(f + "/Arch").isEmpty());
+
+        // The same through a pass: a NUL stored in a column reaches no system call.
+        const qint64 kopia = Dodaj({"kopia", Czas(-60), 0, 0, f, f + "/Arch"});
+        const qint64 otworz = Dodaj({"otworz", Czas(-50), 0, 4, {}, f});
+        const qint64 raport = Dodaj({"raport", Czas(-40), 0, 3, {}, {}, "http://127.0.0.1:1/r"});
+        Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET zrodlo=zrodlo || char(0) || '/Dane' WHERE id=%1").arg(kopia));
+        Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET cel=cel || char(0) || '/Dane/a.txt' WHERE id=%1").arg(otworz));
+        Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET statusurl=statusurl || char(0) || 'x' WHERE id=%1").arg(raport));
+        QCOMPARE(Przebieg()->WykonaneZadania(), 3);
+        for (const qint64 id : {kopia, otworz, raport})
+            QVERIFY2(Pole(id, "serror").contains("znak NUL"), qPrintable(Pole(id, "serror")));
+        QVERIFY(QDir(f + "/Arch").isEmpty());
     }
 
     // What a killed run left under a temporary name is settled by the task's next run: an
