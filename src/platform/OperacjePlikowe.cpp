@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -18,6 +19,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -520,8 +523,13 @@ QString TOperacjePlikowe::KopiujFolder(const QString &zrodlo, const QString &doF
 
 QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &doFolderu,
                                          const std::function<bool()> &przerwij,
-                                         TLicznikPostepu *postep)
+                                         TLicznikPostepu *postep, const QString &znacznik,
+                                         const QString &folderKoncowy)
 {
+    // The whole moved tree is committed by giving `doFolderu` its final name.
+    const auto zatwierdz = [&]() -> QString {
+        return folderKoncowy.isEmpty() ? QString() : ZmienNazweBezZastepowania(doFolderu, folderKoncowy);
+    };
     const fs::path z = Znormalizowana(Sciezka(zrodlo));
     const fs::path d = Znormalizowana(Sciezka(doFolderu));
     std::error_code ec;
@@ -533,20 +541,184 @@ QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &d
             .arg(Tekst(z), Tekst(d));
     if (fs::exists(fs::symlink_status(cel, ec)))
         return QStringLiteral("Nie można przenieść folderu %1: %2 już istnieje").arg(Tekst(z), Tekst(cel));
-    fs::rename(z, cel, ec);
-    if (!ec)
-        return QString();
+    if (::renameat2(AT_FDCWD, z.c_str(), AT_FDCWD, cel.c_str(), RENAME_NOREPLACE) == 0) {
+        const QString blad = zatwierdz();
+        if (blad.isEmpty())
+            return QString();
+        // Not committed: the folder goes back where it was.
+        if (::renameat2(AT_FDCWD, cel.c_str(), AT_FDCWD, z.c_str(), RENAME_NOREPLACE) != 0)
+            return QStringLiteral("%1; przeniesiony folder pozostał w %2").arg(blad, Tekst(cel));
+        return QStringLiteral("%1; folder źródłowy pozostał bez zmian").arg(blad);
+    }
+    ec = BladSystemu();
+    if (ec == std::errc::invalid_argument || ec == std::errc::function_not_supported) {
+        // A file system without the no-replace rename: the check above has to do.
+        ec.clear();
+        fs::rename(z, cel, ec);
+        if (!ec)
+            return zatwierdz();
+    }
     if (ec != std::errc::cross_device_link)
         return QStringLiteral("Nie można przenieść folderu %1: %2").arg(Tekst(z), Opis(ec));
     // Another file system: the source goes only after the whole copy succeeded.
+    if (!znacznik.isEmpty()) {
+        const QString bladZnacznika = UtworzZnacznik(znacznik);
+        if (!bladZnacznika.isEmpty())
+            return bladZnacznika;
+    }
     const QString blad = KopiujDrzewo(z, cel, fs::path(), przerwij, postep);
     if (!blad.isEmpty())
         return QStringLiteral("%1; folder źródłowy pozostał bez zmian").arg(blad);
-    const QString bladUsuwania = UsunPrzeniesione(z, cel);
+    if (!znacznik.isEmpty()) {
+        const QString bladZnacznika = UsunPlik(znacznik);
+        if (!bladZnacznika.isEmpty())
+            return QStringLiteral("%1; folder źródłowy pozostał bez zmian").arg(bladZnacznika);
+    }
+    const QString bladZatwierdzenia = zatwierdz();
+    if (!bladZatwierdzenia.isEmpty()) {
+        fs::remove_all(cel, ec);
+        return QStringLiteral("%1; folder źródłowy pozostał bez zmian").arg(bladZatwierdzenia);
+    }
+    const fs::path kopia = folderKoncowy.isEmpty() ? cel : Sciezka(folderKoncowy) / z.filename();
+    const QString bladUsuwania = UsunPrzeniesione(z, kopia);
     if (!bladUsuwania.isEmpty())
         return QStringLiteral("Skopiowano, ale nie usunięto całego folderu źródłowego %1: %2")
             .arg(Tekst(z), bladUsuwania);
     return QString();
+}
+
+QString TOperacjePlikowe::ZmienNazweBezZastepowania(const QString &z, const QString &na)
+{
+    const fs::path a = Sciezka(z);
+    const fs::path b = Sciezka(na);
+    int wynik = ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE);
+    if (wynik != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the no-replace rename: a file is linked (which never
+        // replaces), a folder renamed after a look (rename refuses a folder that is not empty).
+        struct stat st {};
+        if (::lstat(a.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+            wynik = ::link(a.c_str(), b.c_str());
+            if (wynik == 0)
+                ::unlink(a.c_str());
+        } else if (::lstat(b.c_str(), &st) == 0) {
+            errno = EEXIST;
+        } else {
+            wynik = ::rename(a.c_str(), b.c_str());
+        }
+    }
+    if (wynik == 0)
+        return QString();
+    if (errno == EEXIST || errno == ENOTEMPTY)
+        return QStringLiteral("Nie zapisano %1: plik lub folder o tej nazwie już istnieje (czy inne "
+                              "zadanie o podobnej nazwie zapisuje do tego samego folderu?). Niczego nie zastąpiono.")
+            .arg(Tekst(b));
+    return QStringLiteral("Nie można zmienić nazwy %1 na %2: %3").arg(Tekst(a), Tekst(b), Opis(BladSystemu()));
+}
+
+QString TOperacjePlikowe::UtworzPlikPrywatny(const QString &plik)
+{
+    const fs::path p = Sciezka(plik);
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    // An existing file keeps its mode through O_CREAT: it is set again.
+    if (fd < 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+        const std::error_code ec = BladSystemu();
+        if (fd >= 0)
+            ::close(fd);
+        return QStringLiteral("Nie można utworzyć pliku %1: %2").arg(Tekst(p), Opis(ec));
+    }
+    ::close(fd);
+    return QString();
+}
+
+QString TOperacjePlikowe::UstawPrywatny(const QString &plik)
+{
+    const fs::path p = Sciezka(plik);
+    if (::chmod(p.c_str(), S_IRUSR | S_IWUSR) != 0)
+        return QStringLiteral("Nie można ustawić uprawnień %1: %2").arg(Tekst(p), Opis(BladSystemu()));
+    return QString();
+}
+
+QString TOperacjePlikowe::UtworzZnacznik(const QString &plik)
+{
+    const fs::path p = Sciezka(plik);
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return QStringLiteral("Nie można utworzyć pliku %1: %2").arg(Tekst(p), Opis(BladSystemu()));
+    ::close(fd);
+    return QString();
+}
+
+QString TOperacjePlikowe::UsunPlik(const QString &plik)
+{
+    const fs::path p = Sciezka(plik);
+    if (::unlink(p.c_str()) != 0)
+        return QStringLiteral("Nie można usunąć %1: %2").arg(Tekst(p), Opis(BladSystemu()));
+    return QString();
+}
+
+bool TOperacjePlikowe::Istnieje(const QString &sciezka)
+{
+    struct stat st {};
+    return ::lstat(Sciezka(sciezka).c_str(), &st) == 0;
+}
+
+void TOperacjePlikowe::UsunDrzewo(const QString &folder)
+{
+    std::error_code ec;
+    fs::remove_all(Sciezka(folder), ec);
+}
+
+TOperacjePlikowe::TBlokada::TBlokada(const QString &folder)
+{
+    fFd = ::open(Sciezka(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fFd >= 0)
+        (void)::flock(fFd, LOCK_EX | LOCK_NB);
+}
+
+TOperacjePlikowe::TBlokada::~TBlokada()
+{
+    if (fFd >= 0)
+        ::close(fFd);
+}
+
+void TOperacjePlikowe::UprzatnijCzesciowe(const QString &folder, const QString &poczatek,
+                                          const QString &znacznik, qint64 wiekSekund)
+{
+    const QByteArray przed = QFile::encodeName(poczatek);
+    static const QByteArray po(".part");
+    DIR *d = ::opendir(Sciezka(folder).c_str());
+    if (!d)
+        return;
+    std::vector<fs::path> czesci;
+    while (const dirent *w = ::readdir(d)) {
+        const QByteArray n(w->d_name);
+        if (n.size() == przed.size() + 19 + po.size() && n.startsWith(przed) && n.endsWith(po))
+            czesci.push_back(Sciezka(folder) / n.toStdString());
+    }
+    ::closedir(d);
+    const std::time_t granica = std::time(nullptr) - static_cast<std::time_t>(wiekSekund);
+    for (const fs::path &p : czesci) {
+        const int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // A running copy holds the lock; a killed one held it no longer.
+        const bool wolny = ::fstat(fd, &st) == 0 && st.st_mtime < granica && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (wolny) {
+            std::error_code ec;
+            const bool pusty = fs::is_empty(p, ec) && !ec;
+            if (Istnieje(Tekst(p / Sciezka(znacznik))) || pusty) {
+                fs::remove_all(p, ec);
+            } else {
+                // The tree inside is whole (a rename moves it in one step; a copy loses its
+                // marker only when done): it was only left without its final name.
+                fs::path koniec = p;
+                koniec.replace_extension();
+                (void)ZmienNazweBezZastepowania(Tekst(p), Tekst(koniec));
+            }
+        }
+        ::close(fd);
+    }
 }
 
 QString TOperacjePlikowe::ZaDlugaSciezka(const QString &sciezka)

@@ -22,10 +22,49 @@ public:
                                               TLicznikPostepu *postep = nullptr);
     // Moves folder `zrodlo` into the existing folder `doFolderu`: a rename on the same file
     // system; across file systems a copy, and only after the whole copy succeeded the
-    // removal of the source.
+    // removal of the source. `znacznik`, when given, is a file made before such a copy and
+    // removed once it is whole. `folderKoncowy`, when given, is the name `doFolderu` gets
+    // (never replacing anything) once the moved tree is whole and before the source is
+    // removed; when that fails the source stays (a renamed one goes back).
     [[nodiscard]] static QString PrzeniesFolder(const QString &zrodlo, const QString &doFolderu,
                                                 const std::function<bool()> &przerwij = {},
-                                                TLicznikPostepu *postep = nullptr);
+                                                TLicznikPostepu *postep = nullptr,
+                                                const QString &znacznik = QString(),
+                                                const QString &folderKoncowy = QString());
+    // Gives `z` the name `na` only when nothing is there yet: an existing file or folder is
+    // never replaced, and that case has a message of its own.
+    [[nodiscard]] static QString ZmienNazweBezZastepowania(const QString &z, const QString &na);
+    // Creates (or empties) a file only its owner may read, whatever the umask.
+    [[nodiscard]] static QString UtworzPlikPrywatny(const QString &plik);
+    [[nodiscard]] static QString UstawPrywatny(const QString &plik);
+    // An empty file whose presence says the folder holding it is not complete.
+    [[nodiscard]] static QString UtworzZnacznik(const QString &plik);
+    [[nodiscard]] static QString UsunPlik(const QString &plik);
+    [[nodiscard]] static bool Istnieje(const QString &sciezka);
+    // Removes a whole tree; used for unfinished work only.
+    static void UsunDrzewo(const QString &folder);
+
+    // Folders under a temporary name, "<final name>.part", that a kill left behind in
+    // `folder`. Each one named `poczatek` + 19-character stamp + ".part", untouched for
+    // `wiekSekund` and not held by a running copy is settled: with the marker `znacznik`
+    // inside (an unfinished copy whose source is still whole) or empty, it goes; otherwise
+    // it holds a whole moved tree and gets its final name, unless that name is taken.
+    static void UprzatnijCzesciowe(const QString &folder, const QString &poczatek,
+                                   const QString &znacznik, qint64 wiekSekund);
+
+    // Held by a running copy on its temporary folder (an advisory lock that dies with the
+    // process), so that another run never settles work still in progress.
+    class TBlokada
+    {
+    public:
+        explicit TBlokada(const QString &folder);
+        ~TBlokada();
+        TBlokada(const TBlokada &) = delete;
+        TBlokada &operator=(const TBlokada &) = delete;
+
+    private:
+        int fFd = -1;
+    };
     // Creates one folder level (the parent must exist; an existing folder is a failure).
     [[nodiscard]] static QString UtworzFolder(const QString &folder);
     // Why the path cannot be created on this system (a name over 255 bytes, a path over

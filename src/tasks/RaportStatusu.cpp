@@ -10,12 +10,15 @@ QByteArray TRaportStatusu::AdresZTekstu(const QString &adres)
 
 QByteArray TRaportStatusu::Adres(const TDane &d)
 {
-    QString baza = d.StatusUrl.trimmed();
-    if (!baza.contains(QLatin1Char('?')))
-        baza += QLatin1Char('?');
     auto wartosc = [](const QString &s) { return QUrl::toPercentEncoding(s); };
     auto czas = [&](QString s) { return wartosc(s.replace(QLatin1Char(':'), QLatin1Char('-'))); };
-    QByteArray a = AdresZTekstu(baza);
+    QByteArray a = AdresZTekstu(d.StatusUrl);
+    // The pieces belong to the query: a fragment ("#...") would swallow them, so it follows them.
+    QByteArray fragment;
+    if (const qsizetype krzyzyk = a.indexOf('#'); krzyzyk >= 0) {
+        fragment = a.mid(krzyzyk);
+        a.truncate(krzyzyk);
+    }
     // QUrl drops a bare trailing "?"; the pieces below must follow it.
     if (!a.contains('?'))
         a += '?';
@@ -26,5 +29,5 @@ QByteArray TRaportStatusu::Adres(const TDane &d)
     a += "&id=" + wartosc(d.Id);
     a += "&czasstart=" + czas(d.CzasStart);
     a += "&czaskoniec=" + czas(d.CzasKoniec);
-    return a;
+    return a + fragment;
 }

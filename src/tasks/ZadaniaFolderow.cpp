@@ -25,6 +25,41 @@ QString TZadaniaFolderow::FolderDatowany(const QString &cel, const QString &nazw
     return f;
 }
 
+namespace {
+
+// Work in progress lies in "<dated folder>.part" and takes its final name only when whole, so
+// that a killed run never leaves a dated folder that looks like a finished backup.
+const QString CZESC = QStringLiteral(".part");
+// Inside a temporary folder while a copy fills it: such a folder may be thrown away.
+const QString ZNACZNIK = QStringLiteral(".tormelin-niepelna");
+constexpr qint64 WIEK_PORZUCONYCH = 3600;
+
+QString Kolizja(const QString &datowany)
+{
+    return QStringLiteral("Folder %1 już istnieje (czy inne zadanie o podobnej nazwie zapisuje do tego "
+                          "samego folderu?). Niczego nie zastąpiono.")
+        .arg(datowany);
+}
+
+} // namespace
+
+QString TZadaniaFolderow::BladSciezki(const QString &zrodlo, const QString &cel, const QString &nazwa)
+{
+    const QChar nul(u'\0');
+    if (zrodlo.contains(nul))
+        return QStringLiteral("Folder źródłowy zawiera znak NUL: %1").arg(QString(zrodlo).replace(nul, QStringLiteral("\\0")));
+    if (cel.contains(nul))
+        return QStringLiteral("Folder docelowy zawiera znak NUL: %1").arg(QString(cel).replace(nul, QStringLiteral("\\0")));
+    if (nazwa.contains(nul))
+        return QStringLiteral("Nazwa zadania zawiera znak NUL");
+    // A relative path would land wherever the program happens to run from.
+    if (!QDir::isAbsolutePath(cel))
+        return QStringLiteral("Folder docelowy nie jest ścieżką bezwzględną: %1").arg(cel);
+    if (!QDir::isAbsolutePath(zrodlo))
+        return QStringLiteral("Folder źródłowy nie jest ścieżką bezwzględną: %1").arg(zrodlo);
+    return QString();
+}
+
 QString TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &stempel,
                                   const QString &nazwaBezpieczna,
                                   const std::function<bool()> &przerwij,
@@ -32,12 +67,14 @@ QString TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &stempe
 {
     const QString zrodlo = ZUkosnikiem(r.zrodlo);
     const QString cel = ZUkosnikiem(r.cel);
-    // A relative path would land wherever the program happens to run from.
-    if (!QDir::isAbsolutePath(cel))
-        return QStringLiteral("Folder docelowy nie jest ścieżką bezwzględną: %1").arg(r.cel);
-    if (!QDir::isAbsolutePath(zrodlo))
-        return QStringLiteral("Folder źródłowy nie jest ścieżką bezwzględną: %1").arg(r.zrodlo);
+    const QString bladSciezki = BladSciezki(r.zrodlo, r.cel, nazwaBezpieczna);
+    if (!bladSciezki.isEmpty())
+        return bladSciezki;
     const QString datowany = FolderDatowany(cel, nazwaBezpieczna, stempel);
+    // What killed runs of this task left behind; the prefix is the dated folder's without the
+    // stamp (its colons already turned into "-" from the third character on).
+    const QString prefiks = QFileInfo(FolderDatowany(cel, nazwaBezpieczna, QString())).fileName();
+    TOperacjePlikowe::UprzatnijCzesciowe(cel, prefiks, ZNACZNIK, WIEK_PORZUCONYCH);
     switch (r.typ) {
     case TKody::TYP_KOPIUJ: return Kopiuj(zrodlo, datowany, przerwij, postep);
     case TKody::TYP_PRZENIES: return Przenies(zrodlo, datowany, przerwij, postep);
@@ -49,14 +86,32 @@ QString TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &stempe
 QString TZadaniaFolderow::Kopiuj(const QString &zrodlo, const QString &datowany,
                                  const std::function<bool()> &przerwij, TLicznikPostepu *postep)
 {
-    const QString blad = TOperacjePlikowe::UtworzFolder(datowany);
+    if (TOperacjePlikowe::Istnieje(datowany))
+        return Kolizja(datowany);
+    const QString czesc = datowany + CZESC;
+    const QString blad = TOperacjePlikowe::UtworzFolder(czesc);
     if (!blad.isEmpty())
         return blad;
-    const QString bladKopii = TOperacjePlikowe::KopiujFolder(zrodlo, datowany + QLatin1Char('/'), przerwij, postep);
-    // An empty dated folder would pass for a backup that was made; a partly filled one stays,
-    // with the error naming what is missing.
-    if (!bladKopii.isEmpty())
-        (void)TOperacjePlikowe::UsunPustyFolder(datowany);
+    const TOperacjePlikowe::TBlokada blokada(czesc);
+    const QString znacznik = czesc + QLatin1Char('/') + ZNACZNIK;
+    QString bladKopii = TOperacjePlikowe::UtworzZnacznik(znacznik);
+    if (bladKopii.isEmpty()) {
+        bladKopii = TOperacjePlikowe::KopiujFolder(zrodlo, czesc + QLatin1Char('/'), przerwij, postep);
+        const QString bladZnacznika = TOperacjePlikowe::UsunPlik(znacznik);
+        if (bladKopii.isEmpty())
+            bladKopii = bladZnacznika;
+    }
+    // An empty dated folder would pass for a backup that was made; a partly filled one
+    // (files that could not be read) gets its name, with the error naming what is missing.
+    if (TOperacjePlikowe::Istnieje(znacznik) || TOperacjePlikowe::UsunPustyFolder(czesc).isEmpty()) {
+        TOperacjePlikowe::UsunDrzewo(czesc);
+        return bladKopii;
+    }
+    const QString bladNazwy = TOperacjePlikowe::ZmienNazweBezZastepowania(czesc, datowany);
+    if (!bladNazwy.isEmpty()) {
+        TOperacjePlikowe::UsunDrzewo(czesc);
+        return bladNazwy;
+    }
     return bladKopii;
 }
 
@@ -65,19 +120,40 @@ static QString BrakZrodla(const QString &zrodlo)
     return QStringLiteral("Nie odnaleziono folderu źródłowego: ") + zrodlo;
 }
 
+// Moves the source into "<dated folder>.part" and names that folder. On the same file system
+// the move is one rename, so the temporary folder is either empty or holds the whole tree; across
+// file systems it holds a marked copy until the copy is whole, and the source is removed only
+// after the dated folder got its name. A failure leaves the source where it was.
+QString TZadaniaFolderow::PrzeniesDoDatowanego(const QString &zrodlo, const QString &datowany,
+                                               const std::function<bool()> &przerwij,
+                                               TLicznikPostepu *postep)
+{
+    if (TOperacjePlikowe::Istnieje(datowany))
+        return Kolizja(datowany);
+    const QString czesc = datowany + CZESC;
+    QString blad = TOperacjePlikowe::UtworzFolder(czesc);
+    if (!blad.isEmpty())
+        return blad;
+    const TOperacjePlikowe::TBlokada blokada(czesc);
+    const QString znacznik = czesc + QLatin1Char('/') + ZNACZNIK;
+    blad = TOperacjePlikowe::PrzeniesFolder(zrodlo, czesc + QLatin1Char('/'), przerwij, postep, znacznik, datowany);
+    if (!blad.isEmpty()) {
+        // Only a marked copy or nothing at all may go; a tree that could not be moved back stays.
+        if (TOperacjePlikowe::Istnieje(znacznik))
+            TOperacjePlikowe::UsunDrzewo(czesc);
+        else
+            (void)TOperacjePlikowe::UsunPustyFolder(czesc);
+    }
+    return blad;
+}
+
 QString TZadaniaFolderow::Przenies(const QString &zrodlo, const QString &datowany,
                                    const std::function<bool()> &przerwij,
                                   TLicznikPostepu *postep)
 {
     if (!QFileInfo(zrodlo).isDir())
         return BrakZrodla(zrodlo);
-    QString blad = TOperacjePlikowe::UtworzFolder(datowany);
-    if (!blad.isEmpty())
-        return blad;
-    blad = TOperacjePlikowe::PrzeniesFolder(zrodlo, datowany + QLatin1Char('/'), przerwij, postep);
-    if (!blad.isEmpty())
-        (void)TOperacjePlikowe::UsunPustyFolder(datowany);
-    return blad;
+    return PrzeniesDoDatowanego(zrodlo, datowany, przerwij, postep);
 }
 
 QString TZadaniaFolderow::PrzeniesZawartosc(const QString &zrodlo, const QString &datowany,
@@ -91,15 +167,11 @@ QString TZadaniaFolderow::PrzeniesZawartosc(const QString &zrodlo, const QString
                            + QString::number(QRandomGenerator::global()->bounded(999));
     if (!TOperacjePlikowe::UtworzFolder(probny).isEmpty())
         return brakUprawnien;
-    if (!TOperacjePlikowe::UtworzFolder(datowany).isEmpty()) {
-        (void)TOperacjePlikowe::UsunPustyFolder(probny);
-        return brakUprawnien;
-    }
     QString blad;
     if (!QFileInfo(zrodlo).isDir())
         blad = BrakZrodla(zrodlo);
     else
-        blad = TOperacjePlikowe::PrzeniesFolder(zrodlo, datowany + QLatin1Char('/'), przerwij, postep);
+        blad = PrzeniesDoDatowanego(zrodlo, datowany, przerwij, postep);
     // Only a completed move leaves the source path to be made again, empty.
     if (blad.isEmpty())
         blad = TOperacjePlikowe::UtworzFolder(zrodlo);

@@ -19,6 +19,9 @@ public:
     // The column with a final "/" appended when it is not empty and lacks one.
     static QString ZUkosnikiem(const QString &folder);
 
+    // Why the task's paths cannot be used (a NUL character, a relative path); empty when they can.
+    static QString BladSciezki(const QString &zrodlo, const QString &cel, const QString &nazwa);
+
     static QString Wykonaj(const TRekordZadania &r, const QString &stempel,
                            const QString &nazwaBezpieczna, const std::function<bool()> &przerwij,
                            TLicznikPostepu *postep = nullptr);
@@ -28,6 +31,8 @@ private:
                           const std::function<bool()> &przerwij, TLicznikPostepu *postep);
     static QString Przenies(const QString &zrodlo, const QString &datowany,
                             const std::function<bool()> &przerwij, TLicznikPostepu *postep);
+    static QString PrzeniesDoDatowanego(const QString &zrodlo, const QString &datowany,
+                                        const std::function<bool()> &przerwij, TLicznikPostepu *postep);
     static QString PrzeniesZawartosc(const QString &zrodlo, const QString &datowany,
                                      const std::function<bool()> &przerwij, TLicznikPostepu *postep);
 };

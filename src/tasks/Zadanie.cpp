@@ -7,6 +7,7 @@
 #include "platform/LicznikPostepu.h"
 #include "platform/NazwySystemu.h"
 #include "tasks/GospodarzZadania.h"
+#include "tasks/KontrolaPol.h"
 #include "tasks/RaportStatusu.h"
 #include "tasks/ZadaniaAkcji.h"
 #include "tasks/ZadaniaFolderow.h"
@@ -344,6 +345,8 @@ QString TZadanie::Praca(const TRekordZadania &r, const QString &stempel,
         sprawozdawca.emplace(*fHost, r, *licznik);
     }
     TLicznikPostepu *postep = licznik ? &*licznik : nullptr;
+    if (const QString nul = TKontrolaPol::ZnakNul(r); !nul.isEmpty())
+        return nul;
     try {
         switch (r.typ) {
         case TKody::TYP_KOPIUJ:
@@ -390,6 +393,8 @@ TZadaniaAkcji::TOpcjeHttp TZadanie::OpcjeHttp() const
 QString TZadanie::WyslijRaport(const TRekordZadania &r, const QString &blad, const QDateTime &start,
                                const QString &stempel)
 {
+    if (const QString nul = TKontrolaPol::ZnakNul(r.statusurl, QStringLiteral("statusurl")); !nul.isEmpty())
+        return nul;
     TRaportStatusu::TDane d;
     d.StatusUrl = r.statusurl;
     d.Nazwa = BinDB->AddSlashes(r.nazwa);

@@ -96,10 +96,25 @@ TPobieranie::TWynik TPobieranie::Uruchom(const QString &URL, const QString &Cel,
     };
     const QString Tymczasowy = Cel + QLatin1String(Rozszerzenie);
     QFile Plik(Tymczasowy);
-    if (!Plik.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // A file left by an earlier attempt keeps its own mode through an open: it goes first, so
+    // that the new one is made for the owner alone.
+    QFile::remove(Tymczasowy);
+    if (!Plik.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         Ustaw(Plik.errorString());
         return TWynik::BladPliku;
     }
+    // Whatever ends the transfer short of the rename, no partial file stays behind.
+    struct TSprzatanie {
+        QFile &Plik;
+        bool Zachowaj = false;
+        ~TSprzatanie()
+        {
+            if (!Zachowaj) {
+                Plik.close();
+                Plik.remove();
+            }
+        }
+    } Sprzatanie{Plik};
 
     TKontekst K;
     K.Plik = &Plik;
@@ -158,16 +173,18 @@ TPobieranie::TWynik TPobieranie::Uruchom(const QString &URL, const QString &Cel,
         Ustaw(QString::fromLocal8Bit(std::strerror(errno)));
         return TWynik::BladPliku;
     }
+    Sprzatanie.Zachowaj = true;
     return TWynik::Pobrano;
 }
 
-std::optional<QByteArray> TPobieranie::Strona(const QString &URL, const std::atomic<bool> &Abort, QString *Blad)
+std::optional<QByteArray> TPobieranie::Strona(const QString &URL, const std::atomic<bool> &Abort, QString *Blad,
+                                              qsizetype Limit)
 {
     TCurl C(&Abort);
     const QByteArray Adres = URL.toUtf8();
     UstawHttp(C);
     curl_easy_setopt(C.h(), CURLOPT_URL, Adres.constData());
-    C.DoPamieci(MaksStrona);
+    C.DoPamieci(Limit);
     if (!C.Wykonaj()) {
         if (Blad)
             *Blad = C.ZaDuzo() ? QStringLiteral("Strona jest za duża.") : C.Blad();

@@ -35,9 +35,11 @@ public:
     static TWynik Uruchom(const QString &URL, const QString &Cel, const TZdarzenia &Zdarzenia,
                           const std::atomic<bool> &Abort, QString *Blad = nullptr);
 
-    // A page (a server notice) over HTTP into memory, at most MaksStrona bytes; nothing
+    // A page (a server notice) or one of its resources over HTTP into memory, at most Limit
+    // bytes; nothing
     // on any failure, with the reason in Blad.
-    static std::optional<QByteArray> Strona(const QString &URL, const std::atomic<bool> &Abort, QString *Blad = nullptr);
+    static std::optional<QByteArray> Strona(const QString &URL, const std::atomic<bool> &Abort, QString *Blad = nullptr,
+                                            qsizetype Limit = MaksStrona);
     static constexpr qsizetype MaksStrona = 4 * 1024 * 1024;
 
     // The message for a failed result; empty for Pobrano and Przerwano.

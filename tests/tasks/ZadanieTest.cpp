@@ -2,9 +2,12 @@
 #include "db/BinDatabase.h"
 #include "db/BinTable.h"
 #include "tasks/GospodarzZadania.h"
+#include "tasks/KontrolaPol.h"
 #include "tasks/RaportStatusu.h"
 #include "tasks/Zadanie.h"
 #include "tasks/ZadaniaFolderow.h"
+#include "tasks/archive/Kompresja.h"
+#include "tasks/record/RekordZadania.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/Zegar.h"
@@ -17,6 +20,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -25,6 +29,11 @@
 #include <memory>
 #include <utility>
 #include <time.h>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -665,6 +674,159 @@ private slots:
         QVERIFY(QDir(f + "/Kopie").entryList({"kopia_bez_zrodla-*"}, QDir::Dirs).isEmpty());
     }
 
+    // Two tasks whose names give the same folder-safe name write to the same target in one
+    // pass: the second never replaces what the first made, and says why.
+    void nazwaJuzZajetaNieJestZastepowana()
+    {
+        const QString f = fFolder->path();
+        QVERIFY(Plik(f + "/Pierwsze/a.txt", "pierwsze"));
+        QVERIFY(Plik(f + "/Drugie/b.txt", "drugie"));
+        QVERIFY(QFile::setPermissions(f + "/Pierwsze/a.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        QDir().mkpath(f + "/Kopie");
+        QDir().mkpath(f + "/Arch");
+        const qint64 kopia1 = Dodaj({"Dane A", Czas(-300), 0, 0, f + "/Pierwsze", f + "/Kopie"});
+        const qint64 kopia2 = Dodaj({"Dane_A", Czas(-290), 0, 0, f + "/Pierwsze", f + "/Kopie"});
+        const qint64 arch1 = Dodaj({"Arch A", Czas(-280), 0, 1, f + "/Pierwsze", f + "/Arch"});
+        const qint64 arch2 = Dodaj({"Arch_A", Czas(-270), 0, 1, f + "/Drugie", f + "/Arch"});
+        const qint64 arch16 = Dodaj({"Arch?A", Czas(-260), 0, 16, f + "/Drugie", f + "/Arch"});
+        Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET zrodlo_lista='*.txt' WHERE id=%1").arg(arch16));
+        const mode_t maska = ::umask(022);
+        auto z = Przebieg();
+        ::umask(maska);
+        QCOMPARE(z->WykonaneZadania(), 5);
+        const QString stempel = Pole(kopia1, "dtk");
+
+        QCOMPARE(Pole(kopia1, "serror"), QString());
+        const QString datowany = TZadaniaFolderow::FolderDatowany(f + "/Kopie", "Dane_A", stempel);
+        QVERIFY2(Pole(kopia2, "serror").contains("już istnieje"), qPrintable(Pole(kopia2, "serror")));
+        QVERIFY(Historia(kopia2).first().contains("|1|"));
+        QCOMPARE(QDir(f + "/Kopie").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QFileInfo(datowany).fileName()});
+        // A dated copy keeps each file's own mode.
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(datowany + "/Pierwsze/a.txt").constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0640));
+
+        QCOMPARE(Pole(arch1, "serror"), QString());
+        for (const qint64 id : {arch2, arch16})
+            QVERIFY2(Pole(id, "serror").contains("już istnieje"), qPrintable(Pole(id, "serror")));
+        const QString zip = TKompresja::NazwaArchiwum(f + "/Arch/", "Arch_A", stempel);
+        QCOMPARE(QDir(f + "/Arch").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QFileInfo(zip).fileName()});
+        QProcess unzip;
+        unzip.start("unzip", {"-Z1", zip});
+        QVERIFY(unzip.waitForFinished(10000));
+        QCOMPARE(unzip.readAllStandardOutput(), QByteArray("a.txt\n"));
+        // Not readable by others, whatever the umask.
+        QCOMPARE(::stat(QFile::encodeName(zip).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    }
+
+    // Compression resolves no path against the working folder, and no path of any task is
+    // cut short at a NUL character.
+    void sciezkiWzgledneIZnakNul()
+    {
+        const QString f = fFolder->path();
+        QVERIFY(Plik(f + "/Dane/a.txt", "a"));
+        QDir().mkpath(f + "/Arch");
+        const qint64 lista = Dodaj({"lista", Czas(-300), 0, 1, f + "/Dane", f + "/Arch"});
+        Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET zrodlo_lista='../..' WHERE id=%1").arg(lista));
+        const qint64 cel = Dodaj({"cel", Czas(-290), 0, 1, f + "/Dane", "Arch"});
+        const qint64 wg = Dodaj({"wg", Czas(-280), 0, 16, "Dane", f + "/Arch"});
+        Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET zrodlo_lista='*.txt' WHERE id=%1").arg(wg));
+        QCOMPARE(Przebieg()->WykonaneZadania(), 3);
+        QCOMPARE(Pole(lista, "serror"), QString("Folder źródłowy nie jest ścieżką bezwzględną: ../../"));
+        QCOMPARE(Pole(cel, "serror"), QString("Folder docelowy nie jest ścieżką bezwzględną: Arch/"));
+        QCOMPARE(Pole(wg, "serror"), QString("Folder źródłowy nie jest ścieżką bezwzględną: Dane"));
+        QVERIFY(QDir(f + "/Arch").isEmpty());
+
+        const QString nul = f + QChar(u'\0') + "/Dane";
+        struct {
+            int typ;
+            QString zrodlo;
+            QString cel;
+            QString statusurl;
+        } const przypadki[] = {
+            {TKody::TYP_KOPIUJ, nul, f + "/Arch", {}},
+            {TKody::TYP_PRZENIES, f + "/Dane", nul, {}},
+            {TKody::TYP_KOMPRESUJ, nul, f + "/Arch", {}},
+            {TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA, f + "/Dane", nul, {}},
+            {TKody::TYP_URUCHOM, {}, nul, {}},
+            {TKody::TYP_NIC, {}, {}, "http://127.0.0.1:1/" + QString(QChar(u'\0')) + "x"},
+        };
+        for (const auto &p : przypadki) {
+            TRekordZadania r;
+            r.typ = p.typ;
+            r.nazwa = "nul";
+            r.zrodlo = p.zrodlo;
+            r.cel = p.cel;
+            r.statusurl = p.statusurl;
+            const QString blad = TKontrolaPol::ZnakNul(r);
+            QVERIFY2(blad.contains("znak NUL") && blad.contains("\\0"), qPrintable(blad));
+            if (p.typ == TKody::TYP_KOPIUJ || p.typ == TKody::TYP_PRZENIES) {
+                QVERIFY(TZadaniaFolderow::Wykonaj(r, "2026-01-01 00:00:00", "nul", {}).contains("znak NUL"));
+            } else if (p.typ == TKody::TYP_KOMPRESUJ || p.typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA) {
+                TKompresja::TDane d;
+                d.Typ = p.typ;
+                d.Zrodlo = p.zrodlo;
+                d.Cel = p.cel;
+                d.NazwaBezpieczna = "nul";
+                d.Stempel = "2026-01-01 00:00:00";
+                QVERIFY(TKompresja::Wykonaj(d).Blad.contains("znak NUL"));
+            }
+        }
+        QVERIFY(QFileInfo::exists(f + "/Dane/a.txt"));
+        QVERIFY(QDir(f + "/Arch").isEmpty());
+
+        // The same through a pass: a NUL stored in a column reaches no system call.
+        const qint64 kopia = Dodaj({"kopia", Czas(-60), 0, 0, f, f + "/Arch"});
+        const qint64 otworz = Dodaj({"otworz", Czas(-50), 0, 4, {}, f});
+        const qint64 raport = Dodaj({"raport", Czas(-40), 0, 3, {}, {}, "http://127.0.0.1:1/r"});
+        Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET zrodlo=zrodlo || char(0) || '/Dane' WHERE id=%1").arg(kopia));
+        Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET cel=cel || char(0) || '/Dane/a.txt' WHERE id=%1").arg(otworz));
+        Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET statusurl=statusurl || char(0) || 'x' WHERE id=%1").arg(raport));
+        QCOMPARE(Przebieg()->WykonaneZadania(), 3);
+        for (const qint64 id : {kopia, otworz, raport})
+            QVERIFY2(Pole(id, "serror").contains("znak NUL"), qPrintable(Pole(id, "serror")));
+        QVERIFY(QDir(f + "/Arch").isEmpty());
+    }
+
+    // What a killed run left under a temporary name is settled by the task's next run: an
+    // unfinished copy goes, a whole moved tree gets its final name; work younger than an hour
+    // or still held by a running copy is left alone, and so is another task's.
+    void porzuconaPracaJestUprzatana()
+    {
+        const QString f = fFolder->path();
+        QVERIFY(Plik(f + "/Dane/a.txt", "a"));
+        const QString k = f + "/Kopie/";
+        const QString niepelna = k + "Dane-2026-01-01 10-00-00.part";
+        const QString cala = k + "Dane-2026-01-01 11-00-00.part";
+        const QString swieza = k + "Dane-2026-01-01 12-00-00.part";
+        const QString trzymana = k + "Dane-2026-01-01 13-00-00.part";
+        const QString pusta = k + "Dane-2026-01-01 14-00-00.part";
+        const QString obca = k + "Inne-2026-01-01 10-00-00.part";
+        for (const QString &d : {niepelna, swieza, trzymana, obca})
+            QVERIFY(Plik(d + "/.tormelin-niepelna", {}) && Plik(d + "/Dane/a.txt", "cut"));
+        QVERIFY(Plik(cala + "/Dane/a.txt", "a"));
+        QVERIFY(QDir().mkpath(pusta));
+        const struct timespec dawno[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+        for (const QString &d : {niepelna, cala, trzymana, pusta, obca})
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(d).constData(), dawno, 0), 0);
+        const int fd = ::open(QFile::encodeName(trzymana).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
+        const qint64 id = Dodaj({"Dane", Czas(-60), 0, 0, f + "/Dane", k});
+        QCOMPARE(Przebieg()->WykonaneZadania(), 1);
+        ::close(fd);
+        QCOMPARE(Pole(id, "serror"), QString());
+        const QString stempel = QFileInfo(TZadaniaFolderow::FolderDatowany(k, "Dane", Pole(id, "dtk"))).fileName();
+        QStringList zostalo = QDir(k).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QStringList oczekiwane{stempel, "Dane-2026-01-01 11-00-00", QFileInfo(swieza).fileName(),
+                               QFileInfo(trzymana).fileName(), QFileInfo(obca).fileName()};
+        zostalo.sort();
+        oczekiwane.sort();
+        QCOMPARE(zostalo, oczekiwane);
+        QVERIFY(!QFileInfo::exists(k + "Dane-2026-01-01 11-00-00/.tormelin-niepelna"));
+        QVERIFY(!QFileInfo::exists(k + stempel + "/.tormelin-niepelna"));
+    }
+
     void folderDatowany_data()
     {
         QTest::addColumn<QString>("cel");
@@ -691,6 +853,8 @@ private slots:
         QTest::newRow("bez pytajnika") << "http://h/r" << "http://h/r?&nazwa=";
         QTest::newRow("z parametrem") << "http://h/r?x=1" << "http://h/r?x=1&nazwa=";
         QTest::newRow("pytajnik na końcu") << "http://h/r?" << "http://h/r?&nazwa=";
+        QTest::newRow("z fragmentem") << "http://h/r#x?y" << "http://h/r?&nazwa=";
+        QTest::newRow("parametr i fragment") << "http://h/r?x=1#x" << "http://h/r?x=1&nazwa=";
     }
 
     void adresRaportu()
@@ -702,6 +866,9 @@ private slots:
         const QByteArray a = TRaportStatusu::Adres(d);
         QVERIFY2(a.startsWith(poczatek.toUtf8()), a.constData());
         QVERIFY(!a.contains(' '));
+        // The parameters stay in the query, before any fragment.
+        if (statusurl.contains('#'))
+            QVERIFY2(a.endsWith(statusurl.mid(statusurl.indexOf('#')).toUtf8()), a.constData());
         const QUrlQuery q(QUrl::fromEncoded(a).query(QUrl::FullyEncoded).replace('+', "%2B"));
         QCOMPARE(q.queryItemValue("nazwa", QUrl::FullyDecoded), QString("O''Brien"));
         QCOMPARE(q.queryItemValue("errorstr", QUrl::FullyDecoded), QString("Pominięto: c:\\o''brien\\  "));
@@ -724,10 +891,14 @@ private slots:
         const qint64 wTle = Dodaj({"w tle", Czas(-270), 0, 15, s + "/w tle?a=ą"});
         const qint64 wTle500 = Dodaj({"w tle 500", Czas(-260), 0, 15, s + "/status/503"});
         const qint64 bezSerwera = Dodaj({"bez serwera", Czas(-250), 0, 15, "http://127.0.0.1:1/"});
+        const qint64 zFragmentem = Dodaj({"fragment", Czas(-240), 0, 3, {}, {}, s + "/frag.php?a=1#x"});
         TParametryZadania p;
         p.HttpCaloscMs = 1500;
         auto z = Przebieg(QString(), p);
-        QCOMPARE(z->WykonaneZadania(), 6);
+        QCOMPARE(z->WykonaneZadania(), 7);
+        QCOMPARE(Pole(zFragmentem, "serror"), QString());
+        QVERIFY2(!serwer.Zadania().filter(QRegularExpression("^/frag\\.php\\?a=1&nazwa=fragment&errorstr=&uname=.*&czaskoniec=")).isEmpty(),
+                 qPrintable(serwer.Zadania().join('\n')));
 
         QCOMPARE(Pole(ok, "serror"), QString());
         const QStringList zadania = serwer.Zadania();

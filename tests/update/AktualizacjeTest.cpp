@@ -13,6 +13,8 @@
 #include "update/Watek.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -25,6 +27,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -480,6 +484,64 @@ private slots:
         QCOMPARE(Maks, (QList<bool>{false, true}));
         QCOMPARE(fOtwarte, (QList<QUrl>{QUrl(S.Adres() + QStringLiteral("/files/inna.html")),
                                         QUrl(S.Adres() + QStringLiteral("/files/inna.html"))}));
+    }
+
+    // The page may come over plain http: it loads nothing from local files (a device or a
+    // pipe would exhaust memory or freeze the modal window), and what it fetches stays within
+    // the limits of the HTTP client.
+    void komunikatNieCzytaPlikowLokalnych()
+    {
+        TSerwerTestowy S(TSerwerTestowy::Http);
+        QVERIFY(S.Dziala());
+        QTemporaryDir T;
+        auto Png = [](int Bok, Qt::GlobalColor Kolor) {
+            QImage Obraz(Bok, Bok, QImage::Format_ARGB32);
+            Obraz.fill(Kolor);
+            QByteArray Dane;
+            QBuffer Bufor(&Dane);
+            Bufor.open(QIODevice::WriteOnly);
+            Obraz.save(&Bufor, "PNG");
+            return Dane;
+        };
+        const QString Lokalny = T.filePath(QStringLiteral("lokalny.png"));
+        {
+            QFile F(Lokalny);
+            QVERIFY(F.open(QIODevice::WriteOnly));
+            F.write(Png(4, Qt::red));
+        }
+        const QString Fifo = T.filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+        S.Plik(QStringLiteral("files/maly.png"), Png(3, Qt::blue));
+        S.Plik(QStringLiteral("files/duzy.png"), Png(3, Qt::green) + Losowe(1200 * 1024));
+        const QByteArray Dane = "data:image/png;base64," + Png(2, Qt::black).toBase64();
+        const QStringList Adresy{QStringLiteral("file://") + Lokalny, Lokalny, QStringLiteral("file:///dev/zero"),
+                                 QStringLiteral("/dev/zero"), QStringLiteral("file://") + Fifo, Fifo,
+                                 QStringLiteral("maly.png"), QStringLiteral("duzy.png"), QString::fromLatin1(Dane)};
+        QByteArray Strona = "<html><body><p>Obrazki</p>";
+        for (const QString &A : Adresy)
+            Strona += "<img src=\"" + A.toUtf8() + "\">";
+        S.Plik(QStringLiteral("files/k.html"), Strona + "<link rel=\"stylesheet\" href=\"file://" + Lokalny.toUtf8() + "\"></body></html>");
+
+        TfKomunikat K;
+        QSignalSpy Zasoby(&K, &TfKomunikat::ZaladowanoZasoby);
+        K.Otworz(S.Adres() + QStringLiteral("/files/k.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(K.Zaladowany(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Zasoby.count(), 1, 10000);
+        K.show();
+        (void)K.Podglad->viewport()->grab();   // paints every image, as the window would
+        auto Bok = [&](const QString &A) {
+            return qvariant_cast<QImage>(K.Podglad->document()->resource(QTextDocument::ImageResource, QUrl(A))).width();
+        };
+        for (const QString &A : Adresy.mid(0, 6))
+            QCOMPARE(Bok(A), 1);   // the stand-in, not the file
+        QCOMPARE(Bok(QStringLiteral("maly.png")), 3);
+        QCOMPARE(Bok(QStringLiteral("duzy.png")), 1);   // over the limit of one resource
+        QCOMPARE(Bok(QString::fromLatin1(Dane)), 2);
+        QStringList Sciezki;
+        for (const QJsonObject &Z : S.Zapytania())
+            Sciezki << Z.value(QStringLiteral("path")).toString();
+        QVERIFY2(Sciezki.contains(QStringLiteral("/files/maly.png")) && Sciezki.contains(QStringLiteral("/files/duzy.png")),
+                 qPrintable(Sciezki.join(' ')));
     }
 
     void komunikatTylkoStronyInternetowe()

@@ -1,5 +1,6 @@
-// Drives LLVMFuzzerTestOneInput with mutated answers for a given number of seconds, for
-// compilers without libFuzzer. Usage: fuzz_update_odpowiedz [seconds] [seed]
+// Drives LLVMFuzzerTestOneInput with mutated inputs for a given number of seconds, for
+// compilers without libFuzzer. Each target gives its seed inputs and the words worth
+// inserting. Usage: <fuzz program> [seconds] [seed]
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -9,16 +10,15 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Dane, std::size_t Rozmiar);
+std::vector<std::string> FuzzZiarna();
+std::vector<std::string> FuzzSlowa();
 
 int main(int argc, char **argv)
 {
     const double Sekundy = argc > 1 ? std::atof(argv[1]) : 2.0;
     std::mt19937_64 Los(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : std::random_device{}());
-    const std::vector<std::string> Ziarna = {
-        "", "%VER:1.0\r\n#N:1.0#https://x/y", "#NV:https://x/s#a$b#T", "#NW:https://x;800;600;;false",
-        "%IP:1.2.3.4\n%LINK:l", "<html>\n</html>", "#nv:a#b#c"};
-    const std::vector<std::string> Slowa = {"%", "#", "N:", "NV:", "NW:", "IP:", "VER:", "LINK:", "$", ";",
-                                            "\r", "\n", "\r\n", "<", ":", "\xc5\xbc", "\xff", std::string(1, '\0')};
+    const std::vector<std::string> Ziarna = FuzzZiarna();
+    const std::vector<std::string> Slowa = FuzzSlowa();
     std::uint64_t Liczba = 0;
     const auto Koniec = std::chrono::steady_clock::now() + std::chrono::duration<double>(Sekundy);
     while (std::chrono::steady_clock::now() < Koniec) {

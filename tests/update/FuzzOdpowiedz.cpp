@@ -5,6 +5,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+std::vector<std::string> FuzzZiarna()
+{
+    return {"", "%VER:1.0\r\n#N:1.0#https://x/y", "#NV:https://x/s#a$b#T", "#NW:https://x;800;600;;false",
+            "%IP:1.2.3.4\n%LINK:l", "<html>\n</html>", "#nv:a#b#c"};
+}
+
+std::vector<std::string> FuzzSlowa()
+{
+    return {"%", "#", "N:", "NV:", "NW:", "IP:", "VER:", "LINK:", "$", ";",
+            "\r", "\n", "\r\n", "<", ":", "\xc5\xbc", "\xff", std::string(1, '\0')};
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Dane, std::size_t Rozmiar)
 {

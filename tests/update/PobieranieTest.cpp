@@ -18,6 +18,8 @@
 
 #include <mutex>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray Losowe(qsizetype N)
@@ -131,6 +133,7 @@ TEST_F(Pobieranie, BledyDajaKomunikatyCzesci)
         EXPECT_EQ(Pobierz(P.URL, Z), P.Wynik) << P.URL.toStdString();
         EXPECT_EQ(TPobieranie::Komunikat(P.Wynik, Docelowy()), QString::fromUtf8(P.Komunikat));
         EXPECT_FALSE(QFileInfo::exists(Docelowy())) << P.URL.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Docelowy() + QStringLiteral(".download"))) << P.URL.toStdString();
     }
 }
 
@@ -167,6 +170,7 @@ TEST_F(Pobieranie, PrzerwanieWTrakcie)
     EXPECT_EQ(Pobierz(S.Adres() + QStringLiteral("/slow/a.bin"), Z, &Abort), TPobieranie::TWynik::Przerwano);
     EXPECT_LT(T.elapsed(), 3000);
     EXPECT_FALSE(QFileInfo::exists(Docelowy()));
+    EXPECT_FALSE(QFileInfo::exists(Docelowy() + QStringLiteral(".download")));
     EXPECT_TRUE(TPobieranie::Komunikat(TPobieranie::TWynik::Przerwano, Docelowy()).isEmpty());
 }
 
@@ -179,9 +183,16 @@ TEST_F(Pobieranie, ZastepujeStaryPlikTymczasowyIBrakFolderu)
     ASSERT_TRUE(Stary.open(QIODevice::WriteOnly));
     Stary.write(QByteArray(1000, 'x'));
     Stary.close();
+    ASSERT_TRUE(Stary.setPermissions(Stary.permissions() | QFileDevice::ReadOther));
+    // Under the usual umask a new file is world-readable; a download is the owner's alone.
+    const mode_t Maska = ::umask(022);
     TZapis Z;
     ASSERT_EQ(Pobierz(S.Adres() + QStringLiteral("/files/a.bin"), Z), TPobieranie::TWynik::Pobrano);
+    ::umask(Maska);
     EXPECT_EQ(Czytaj(Docelowy()), QByteArray("nowe"));
+    struct stat St {};
+    ASSERT_EQ(::stat(QFile::encodeName(Docelowy()).constData(), &St), 0);
+    EXPECT_EQ(St.st_mode & 0777, 0600u);
 
     std::atomic<bool> Nie{false};
     const QString Zly = Cel.filePath(QStringLiteral("brak/plik.bin"));

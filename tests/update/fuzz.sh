@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
-# Builds the answer-grammar fuzz target with clang's libFuzzer (address and undefined-
-# behaviour sanitizers) and runs it. Usage: tests/update/fuzz.sh [seconds=60] [work folder]
+# Builds a fuzz target with clang's libFuzzer (address and undefined-behaviour sanitizers)
+# and runs it. Targets: odpowiedz (the update server's answer grammar), ini (the settings
+# file reader), szyfr (the encrypted stream).
+# Usage: tests/update/fuzz.sh [seconds=60] [work folder] [target=odpowiedz]
 set -euo pipefail
 seconds=${1:-60}
 work=${2:-$(mktemp -d)}
+target=${3:-odpowiedz}
 mkdir -p "$work"
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/../../src" && pwd)
 clang=$(command -v clang++-14 || command -v clang++)
+case "$target" in
+  odpowiedz) sources=("$here/FuzzOdpowiedz.cpp" "$src/update/OdpowiedzSerwera.cpp"); libs="" ;;
+  ini) sources=("$here/FuzzIni.cpp" "$src/storage/IniFile.cpp" "$src/storage/Encryption.cpp"
+                "$src/storage/Crypt.cpp" "$src/platform/VolumeSerial.cpp"); libs=$(pkg-config --libs libcrypto) ;;
+  szyfr) sources=("$here/FuzzSzyfr.cpp" "$src/storage/Encryption.cpp" "$src/storage/Crypt.cpp")
+         libs=$(pkg-config --libs libcrypto) ;;
+  *) echo "unknown target: $target" >&2; exit 2 ;;
+esac
 "$clang" -std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -I"$src" \
-  $(pkg-config --cflags Qt6Core) \
-  "$here/FuzzOdpowiedz.cpp" "$src/update/OdpowiedzSerwera.cpp" \
-  $(pkg-config --libs Qt6Core) -o "$work/fuzz_odpowiedz"
-mkdir -p "$work/corpus"
-printf '%%VER:1.0\r\n#N:1.0#https://x/y' > "$work/corpus/n"
-printf '#NV:https://x/s#a$b#T\n#NW:https://x;800;600;;false' > "$work/corpus/nv"
-"$work/fuzz_odpowiedz" -max_total_time="$seconds" -max_len=4096 "$work/corpus"
+  $(pkg-config --cflags Qt6Core) "${sources[@]}" \
+  $(pkg-config --libs Qt6Core) $libs -o "$work/fuzz_$target"
+mkdir -p "$work/corpus_$target"
+case "$target" in
+  odpowiedz)
+    printf '%%VER:1.0\r\n#N:1.0#https://x/y' > "$work/corpus_$target/n"
+    printf '#NV:https://x/s#a$b#T\n#NW:https://x;800;600;;false' > "$work/corpus_$target/nv" ;;
+  ini)
+    printf '[Ustawienia]\r\nLimit=30\r\nTolerance=3\r\n' > "$work/corpus_$target/u"
+    printf '[a]\nb=c\n[A]\nB = d \n' > "$work/corpus_$target/a" ;;
+  szyfr)
+    printf 'abc' > "$work/corpus_$target/a" ;;
+esac
+"$work/fuzz_$target" -max_total_time="$seconds" -max_len=4096 "$work/corpus_$target"

@@ -51,6 +51,30 @@ QString BezDwukropkow(QString T)
     return T;
 }
 
+QString ZnakNul(const QString &T)
+{
+    return QString(T).replace(QChar(u'\0'), QStringLiteral("\\0"));
+}
+
+// Paths are refused as the folder tasks refuse them: a NUL would cut the path short, and a
+// relative one would be resolved against whatever folder the program runs in.
+QString BladSciezki(const QString &Sciezka, bool Zrodlowy)
+{
+    const QString Co = Zrodlowy ? QStringLiteral("Folder źródłowy") : QStringLiteral("Folder docelowy");
+    if (Sciezka.contains(QChar(u'\0')))
+        return Co + QStringLiteral(" zawiera znak NUL: ") + ZnakNul(Sciezka);
+    if (!QDir::isAbsolutePath(Sciezka))
+        return Co + QStringLiteral(" nie jest ścieżką bezwzględną: ") + Sciezka;
+    return QString();
+}
+
+QString Kolizja(const QString &Archiwum)
+{
+    return QStringLiteral("Archiwum %1 już istnieje (czy inne zadanie o podobnej nazwie zapisuje do tego "
+                          "samego folderu?). Niczego nie zastąpiono.")
+        .arg(Archiwum);
+}
+
 bool Pasuje(const QString &Sciezka, const QStringList &Frazy)
 {
     for (const QString &F : Frazy)
@@ -186,17 +210,24 @@ struct TPraca
             return false;
         }
         UsunPorzucone(Archiwum);
+        if (TOperacjePlikowe::Istnieje(Archiwum)) {
+            Wynik.Blad = Kolizja(Archiwum);
+            return false;
+        }
         const std::string Docelowe = Bajty(Archiwum);
         const std::string Tymczasowe = Docelowe + ".part";
-        std::string Blad = Zapis.Zapisz(Tymczasowe, [this] { return Przerwane(); }, Dane.Postep);
+        // The ZIP library gives its temporary file the mode of the file it replaces: an
+        // owner-only file made first keeps the archive from others from its first byte on.
+        std::string Blad = Bajty(TOperacjePlikowe::UtworzPlikPrywatny(Tekst(Tymczasowe)));
+        if (Blad.empty())
+            Blad = Zapis.Zapisz(Tymczasowe, [this] { return Przerwane(); }, Dane.Postep);
+        if (Blad.empty())
+            Blad = Bajty(TOperacjePlikowe::UstawPrywatny(Tekst(Tymczasowe)));
         if (Blad.empty())
             Blad = TDostepPliku::Utrwal(Tymczasowe);
         if (Blad.empty() && !Przerwane()) {
-            std::error_code Ec;
-            fs::rename(Tymczasowe, Docelowe, Ec);
-            if (Ec)
-                Blad = Docelowe + ": " + Ec.message();
-            else
+            Blad = Bajty(TOperacjePlikowe::ZmienNazweBezZastepowania(Tekst(Tymczasowe), Archiwum));
+            if (Blad.empty())
                 (void)TDostepPliku::Utrwal(Docelowe);
         }
         if (Przerwane() || !Blad.empty()) {
@@ -222,6 +253,24 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
     for (const QString &L : Linie(Dane.ZrodloLista))
         if (!L.trimmed().isEmpty())
             Lista << ZUkosnikiem(L);
+    if (Cel.isEmpty()) {
+        Wynik.Blad = BRAK_CELU;
+        return Wynik;
+    }
+    for (const QString &Folder : Lista + QStringList{Zrodlo}) {
+        if (Folder.isEmpty())
+            continue;
+        Wynik.Blad = BladSciezki(Folder, true);
+        if (!Wynik.Blad.isEmpty())
+            return Wynik;
+    }
+    Wynik.Blad = BladSciezki(Cel, false);
+    if (!Wynik.Blad.isEmpty())
+        return Wynik;
+    if (Dane.NazwaBezpieczna.contains(QChar(u'\0'))) {
+        Wynik.Blad = QStringLiteral("Nazwa zadania zawiera znak NUL");
+        return Wynik;
+    }
     bool JestZrodlo = false;
     for (const QString &L : Lista)
         JestZrodlo = JestZrodlo || L.compare(Zrodlo, Qt::CaseInsensitive) == 0;
@@ -283,10 +332,6 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
         return Wynik;
     }
 
-    if (Cel.isEmpty()) {
-        Wynik.Blad = BRAK_CELU;
-        return Wynik;
-    }
     const QString Archiwum = TKompresja::NazwaArchiwum(Cel, Dane.NazwaBezpieczna, Dane.Stempel);
     if (!Praca.Zapisz(Archiwum))
         return Wynik;
@@ -335,6 +380,13 @@ TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
         Wynik.Blad = BRAK_CELU;
         return Wynik;
     }
+    Wynik.Blad = BladSciezki(Dane.Zrodlo, true);
+    if (Wynik.Blad.isEmpty())
+        Wynik.Blad = BladSciezki(Dane.Cel, false);
+    if (Wynik.Blad.isEmpty() && (Dane.NazwaBezpieczna.contains(QChar(u'\0')) || Dane.ZrodloLista.contains(QChar(u'\0'))))
+        Wynik.Blad = QStringLiteral("Nazwa zadania lub lista rozszerzeń zawiera znak NUL");
+    if (!Wynik.Blad.isEmpty())
+        return Wynik;
     if (!QFileInfo(Dane.Zrodlo).isDir()) {
         Wynik.Blad = QStringLiteral("Nie odnaleziono folderu źródłowego: ") + Dane.Zrodlo;
         return Wynik;

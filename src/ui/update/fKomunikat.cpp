@@ -1,6 +1,7 @@
 #include "ui/update/fKomunikat.h"
 
 #include "ui/common/Wyglad.h"
+#include "ui/update/DokumentKomunikatu.h"
 #include "update/Pobieranie.h"
 
 #include <QDesktopServices>
@@ -10,6 +11,8 @@
 #include <QTextBrowser>
 #include <QThread>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfKomunikat::TfKomunikat(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -23,6 +26,8 @@ TfKomunikat::TfKomunikat(QWidget *parent)
     Podglad->setObjectName(QStringLiteral("Podglad"));
     Podglad->setOpenLinks(false);
     Podglad->setOpenExternalLinks(false);
+    fDokument = new TDokumentKomunikatu(Podglad);
+    Podglad->setDocument(fDokument);
     connect(Podglad, &QTextBrowser::anchorClicked, this, &TfKomunikat::LinkKlikniety);
 
     BtnZamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
@@ -43,10 +48,12 @@ TfKomunikat::TfKomunikat(QWidget *parent)
 
 TfKomunikat::~TfKomunikat()
 {
-    if (fWatek) {
-        fStop = true;
-        fWatek->wait();
-        delete fWatek;
+    fStop = true;
+    for (QThread *W : {fWatek, fWatekZasobow}) {
+        if (W) {
+            W->wait();
+            delete W;
+        }
     }
 }
 
@@ -93,7 +100,7 @@ void TfKomunikat::Otworz(const QString &Adres)
 
 void TfKomunikat::Pokaz(const QByteArray &Zrodlo, const QString &Blad)
 {
-    Podglad->document()->setBaseUrl(fAdres);
+    fDokument->setBaseUrl(fAdres);
     if (!Blad.isEmpty()) {
         Podglad->setHtml(QStringLiteral("<html><head><title>Komunikat</title></head><body>"
                                         "<h3>Nie można wyświetlić strony</h3><p>%1</p><p>%2</p></body></html>")
@@ -102,7 +109,8 @@ void TfKomunikat::Pokaz(const QByteArray &Zrodlo, const QString &Blad)
         QStringDecoder Dekoder = QStringDecoder::decoderForHtml(Zrodlo);
         if (!Dekoder.isValid())
             Dekoder = QStringDecoder(QStringDecoder::Utf8);
-        Podglad->setHtml(Dekoder.decode(Zrodlo));
+        fHtml = Dekoder.decode(Zrodlo);
+        Podglad->setHtml(fHtml);
     }
     const QString Tytul = Podglad->documentTitle().trimmed();
     setWindowTitle(Tytul.isEmpty() ? QStringLiteral("Komunikat") : Tytul);
@@ -110,6 +118,40 @@ void TfKomunikat::Pokaz(const QByteArray &Zrodlo, const QString &Blad)
     emit Zaladowano();
     if (Blad.isEmpty() && ZawieraZamkniecie(Zrodlo))
         reject();
+    else if (Blad.isEmpty())
+        PobierzZasoby();
+}
+
+// Fetches, once, the http(s) resources the page named, each within MaksZasob and all within
+// MaksZasobyRazem, off the window thread; then shows the page again with them.
+void TfKomunikat::PobierzZasoby()
+{
+    const QList<QUrl> Brakujace = fDokument->Brakujace();
+    if (Brakujace.isEmpty() || fWatekZasobow)
+        return;
+    fWatekZasobow = QThread::create([this, Brakujace] {
+        QHash<QUrl, QByteArray> Zasoby;
+        qsizetype Zostalo = TDokumentKomunikatu::MaksZasobyRazem;
+        for (const QUrl &U : Brakujace) {
+            if (fStop)
+                return;
+            const qsizetype Limit = std::min(Zostalo, TDokumentKomunikatu::MaksZasob);
+            const std::optional<QByteArray> Dane =
+                Limit > 0 ? TPobieranie::Strona(QString::fromLatin1(U.toEncoded()), fStop, nullptr, Limit) : std::nullopt;
+            Zasoby.insert(U, Dane.value_or(QByteArray()));
+            if (Dane)
+                Zostalo -= Dane->size();
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, Zasoby] {
+                fDokument->DodajZasoby(Zasoby);
+                Podglad->setHtml(fHtml);
+                emit ZaladowanoZasoby();
+            },
+            Qt::QueuedConnection);
+    });
+    fWatekZasobow->start();
 }
 
 void TfKomunikat::LinkKlikniety(const QUrl &Url)

@@ -7,13 +7,15 @@
 #include <functional>
 
 class QPushButton;
+class TDokumentKomunikatu;
 class QTextBrowser;
 class QThread;
 
 // A notice of the maker's server: the page at an http(s) address, fetched off the window
 // thread and shown in `Podglad`. The caption follows the page's title; a page whose source
 // contains "#closewindow#" (any letter case) closes the window once loaded. Links open in
-// the user's browser.
+// the user's browser. Images and style sheets of the page are fetched afterwards, within
+// limits, and the page is shown again with them; nothing is loaded from local files.
 class TfKomunikat : public QDialog
 {
     Q_OBJECT
@@ -42,13 +44,19 @@ public:
 signals:
     // The page (or the error page) is shown.
     void Zaladowano();
+    // The page is shown again with the resources fetched for it.
+    void ZaladowanoZasoby();
 
 private:
     void Pokaz(const QByteArray &Zrodlo, const QString &Blad);
+    void PobierzZasoby();
     void LinkKlikniety(const QUrl &Url);
 
     QUrl fAdres;
     bool fZaladowany = false;
     QThread *fWatek = nullptr;
+    QThread *fWatekZasobow = nullptr;
+    TDokumentKomunikatu *fDokument = nullptr;
+    QString fHtml;
     std::atomic<bool> fStop{false};
 };
