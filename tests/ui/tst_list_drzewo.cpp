@@ -43,6 +43,7 @@ private slots:
     void edycjaPrzezHasloIOdswiezenie();
     void folderDocelowyNieIstnieje();
     void nazwaZajmujeWolneMiejsce();
+    void ciemnaPaleta();
     void odswiezenieZachowujeGornyWiersz();
     void usuwanieTrzechWierszy();
     void wykonajNatychmiast();
@@ -320,6 +321,32 @@ void TTestDrzewo::nazwaZajmujeWolneMiejsce()
     QTRY_COMPARE(suma(), L->Drzewo->viewport()->width());
     Okno->resize(700, 400);
     QTRY_COMPARE(h->sectionSize(TModelZadan::kNazwa), 300);
+}
+
+// Under a dark palette the grey of every second row and the grid come from the dark pair:
+// light text stays readable on them.
+void TTestDrzewo::ciemnaPaleta()
+{
+    S->DodajZadanie("A", "2030-01-01 00:00:00");
+    S->DodajZadanie("B", "2030-01-01 00:00:00");
+    L->Odswiez();
+    const QPalette przed = QApplication::palette();
+    QPalette ciemna = przed;
+    ciemna.setColor(QPalette::Base, QColor(30, 30, 30));
+    ciemna.setColor(QPalette::Window, QColor(45, 45, 45));
+    ciemna.setColor(QPalette::Text, QColor(230, 230, 230));
+    ciemna.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    for (const QPalette &paleta : {przed, ciemna}) {
+        QApplication::setPalette(paleta);
+        QCoreApplication::processEvents();
+        const QImage obraz = L->Drzewo->viewport()->grab().toImage();
+        const QRect komorka = L->Drzewo->visualRect(L->Model->index(1, TModelZadan::kCykl));
+        const QColor tlo = obraz.pixelColor(komorka.topLeft() + QPoint(3, 3));
+        const int tekst = paleta.color(QPalette::Text).lightness();
+        QVERIFY2(std::abs(tlo.lightness() - tekst) > 120,
+                 qPrintable(QStringLiteral("tlo %1, tekst %2").arg(tlo.lightness()).arg(tekst)));
+    }
+    QApplication::setPalette(przed);
 }
 
 void TTestDrzewo::sortowanie()
