@@ -17,6 +17,7 @@
 #include <Qsci/qscilexerbash.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCollator>
@@ -33,6 +34,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStorageInfo>
 #include <QStyle>
@@ -116,20 +118,33 @@ TfRekord::~TfRekord()
 
 void TfRekord::ZbudujStronePodstawowe()
 {
-    StronaPodstawowe = new QWidget(Strony);
-    auto *u = new QVBoxLayout(StronaPodstawowe);
+    // The fields scroll when the screen is too low for the whole form.
+    auto *przewijanie = new QScrollArea(Strony);
+    przewijanie->setFrameShape(QFrame::NoFrame);
+    przewijanie->setWidgetResizable(true);
+    przewijanie->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StronaPodstawowe = przewijanie;
+    auto *formularz = new QWidget;
+    formularz->setObjectName(QStringLiteral("Formularz"));
+    przewijanie->setWidget(formularz);
+    // A field reached with Tab or Enter scrolls into view.
+    connect(qApp, &QApplication::focusChanged, przewijanie, [przewijanie, formularz](QWidget *, QWidget *nowy) {
+        if (nowy && formularz->isAncestorOf(nowy))
+            przewijanie->ensureWidgetVisible(nowy);
+    });
+    auto *u = new QVBoxLayout(formularz);
     u->setSpacing(3);
-    auto etykieta = [this](const QString &t) { return new QLabel(t, StronaPodstawowe); };
+    auto etykieta = [formularz](const QString &t) { return new QLabel(t, formularz); };
 
     u->addWidget(etykieta(QStringLiteral("Nazwa:")));
-    ENazwa = new QLineEdit(StronaPodstawowe);
+    ENazwa = new QLineEdit(formularz);
     ENazwa->setObjectName(QStringLiteral("ENazwa"));
     u->addWidget(ENazwa);
 
     auto *wiersz = new QHBoxLayout;
     auto *kolData = new QVBoxLayout;
     kolData->addWidget(etykieta(QStringLiteral("Termin zadania:")));
-    EData = new QDateTimeEdit(StronaPodstawowe);
+    EData = new QDateTimeEdit(formularz);
     EData->setObjectName(QStringLiteral("EData"));
     EData->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     // The planned time is a wall-clock value: held as UTC so that no daylight-saving rule
@@ -141,7 +156,7 @@ void TfRekord::ZbudujStronePodstawowe()
     kolData->addWidget(EData);
     auto *kolCykl = new QVBoxLayout;
     kolCykl->addWidget(etykieta(QStringLiteral("Typ cyklu:")));
-    ECykl = new QComboBox(StronaPodstawowe);
+    ECykl = new QComboBox(formularz);
     ECykl->setObjectName(QStringLiteral("ECykl"));
     for (const auto &c : TKody::Cykle())
         ECykl->addItem(c.Nazwa, c.Kod);
@@ -150,7 +165,7 @@ void TfRekord::ZbudujStronePodstawowe()
     auto *kolWiek = new QVBoxLayout;
     LbOlderThan = etykieta(QStringLiteral("Nie starsze niż:"));
     kolWiek->addWidget(LbOlderThan);
-    EOlderThan = new QComboBox(StronaPodstawowe);
+    EOlderThan = new QComboBox(formularz);
     EOlderThan->setObjectName(QStringLiteral("EOlderThan"));
     for (const auto &c : TKody::CzasyWaznosci())
         EOlderThan->addItem(c.Etykieta, c.Kod);
@@ -163,7 +178,7 @@ void TfRekord::ZbudujStronePodstawowe()
     u->addLayout(wiersz);
 
     u->addWidget(etykieta(QStringLiteral("Rodzaj zadania:")));
-    ETyp = new QComboBox(StronaPodstawowe);
+    ETyp = new QComboBox(formularz);
     ETyp->setObjectName(QStringLiteral("ETyp"));
     std::vector<TKody::TTyp> typy = TKody::Typy();
     // The program's locale is C; the names are Polish words and sort as such.
@@ -178,10 +193,10 @@ void TfRekord::ZbudujStronePodstawowe()
     LExt = etykieta(QStringLiteral("Wybrane rozszerzenia plików (np: *.doc;*.txt;*.html)"));
     u->addWidget(LExt);
     auto *wierszExt = new QHBoxLayout;
-    EExt = new QLineEdit(StronaPodstawowe);
+    EExt = new QLineEdit(formularz);
     EExt->setObjectName(QStringLiteral("EExt"));
     EExt->setFixedWidth(332);
-    CbPomin = new QCheckBox(QStringLiteral("Pomijaj wybrane"), StronaPodstawowe);
+    CbPomin = new QCheckBox(QStringLiteral("Pomijaj wybrane"), formularz);
     CbPomin->setObjectName(QStringLiteral("CbPomin"));
     wierszExt->addWidget(EExt);
     wierszExt->addWidget(CbPomin);
@@ -197,7 +212,7 @@ void TfRekord::ZbudujStronePodstawowe()
     wierszLZ->addStretch(1);
     wierszLZ->addWidget(LSizeZ);
     u->addLayout(wierszLZ);
-    WZrodlo = PoleZPrzyciskiem(StronaPodstawowe, EZrodlo, QStringLiteral("EZrodlo"), [this] {
+    WZrodlo = PoleZPrzyciskiem(formularz, EZrodlo, QStringLiteral("EZrodlo"), [this] {
         const QString k = QFileDialog::getExistingDirectory(this, TytulOkna(LZrodlo), EZrodlo->text());
         if (!k.isEmpty()) {
             EZrodlo->setText(k);
@@ -207,7 +222,7 @@ void TfRekord::ZbudujStronePodstawowe()
     u->addWidget(WZrodlo);
     LCelFile = etykieta(TUkladTypu().TytulCelFile);
     u->addWidget(LCelFile);
-    WCelFile = PoleZPrzyciskiem(StronaPodstawowe, ECelFile, QStringLiteral("ECelFile"), [this] {
+    WCelFile = PoleZPrzyciskiem(formularz, ECelFile, QStringLiteral("ECelFile"), [this] {
         QSettings s(QStringLiteral("Rurozededudevo"), QStringLiteral("Rurozededudevo"));
         s.beginGroup(QStringLiteral("LastSourcePath"));
         const QString ostatni = s.value(QStringLiteral("Path")).toString();
@@ -219,7 +234,7 @@ void TfRekord::ZbudujStronePodstawowe()
     });
     u->addWidget(WCelFile);
 
-    WLista = new QWidget(StronaPodstawowe);
+    WLista = new QWidget(formularz);
     auto *ul = new QHBoxLayout(WLista);
     ul->setContentsMargins(0, 0, 0, 0);
     ListaPlikow = new QListWidget(WLista);
@@ -242,7 +257,7 @@ void TfRekord::ZbudujStronePodstawowe()
     LPomijaj = etykieta(TUkladTypu::DlaTypu(TKody::TYP_KOMPRESUJ).TytulPomijania);
     LPomijaj->setObjectName(QStringLiteral("LPomijaj"));
     u->addWidget(LPomijaj);
-    EPomijaj = new QLineEdit(StronaPodstawowe);
+    EPomijaj = new QLineEdit(formularz);
     EPomijaj->setObjectName(QStringLiteral("EPomijaj"));
     u->addWidget(EPomijaj);
 
@@ -255,7 +270,7 @@ void TfRekord::ZbudujStronePodstawowe()
     wierszLC->addStretch(1);
     wierszLC->addWidget(LSize);
     u->addLayout(wierszLC);
-    WCel = PoleZPrzyciskiem(StronaPodstawowe, ECel, QStringLiteral("ECel"), [this] {
+    WCel = PoleZPrzyciskiem(formularz, ECel, QStringLiteral("ECel"), [this] {
         const QString k = QFileDialog::getExistingDirectory(this, TytulOkna(LCel), ECel->text());
         if (!k.isEmpty()) {
             ECel->setText(k);
@@ -265,7 +280,7 @@ void TfRekord::ZbudujStronePodstawowe()
     u->addWidget(WCel);
 
     u->addWidget(etykieta(QStringLiteral("Adres URL wysłania statusu:")));
-    EStatusURL = new QLineEdit(StronaPodstawowe);
+    EStatusURL = new QLineEdit(formularz);
     EStatusURL->setObjectName(QStringLiteral("EStatusURL"));
     u->addWidget(EStatusURL);
     u->addStretch(1);
