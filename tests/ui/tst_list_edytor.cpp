@@ -628,6 +628,14 @@ void TTestEdytor::listaFolderow()
     r.BtnDodajClick();
     QCOMPARE(r.ListaPlikow->count(), 1);
     QCOMPARE(r.ListaPlikow->item(0)->text(), QStringLiteral("/Dane/Moje/"));
+    // A target inside one of the further folders is refused as for the source itself.
+    r.ECel->setText("/Dane/Moje/Kopie");
+    r.EData->setDateTime(TZegar::Teraz().addDays(1));
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 0);
+    QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+    QCOMPARE(TMessageBoxHook::Pytania()[0].Text,
+             QStringLiteral("Folder docelowy nie może być folderem źródłowym lub jego podfolderem."));
     r.ListaPlikow->setCurrentRow(0);
     r.BtnUsunClick();
     QCOMPARE(r.ListaPlikow->count(), 0);
