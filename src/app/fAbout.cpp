@@ -6,15 +6,19 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 
 TfAbout::TfAbout(const QString &adresDomowy, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("fAbout"));
     setWindowTitle(QStringLiteral("O programie"));
-    setFixedSize(490, 189);
+    setFixedSize(490, 215);
+    // The base colour of the palette: white under a light theme, dark under a dark one, with
+    // the text colour that belongs to it.
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    pal.setColor(QPalette::WindowText, pal.color(QPalette::Text));
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -34,6 +38,14 @@ TfAbout::TfAbout(const QString &adresDomowy, QWidget *parent)
     opis->setText(QStringLiteral("<br /><br />Strona producenta: <b>%1</b>").arg(adresDomowy.toHtmlEscaped()));
     opis->setGeometry(44, 80, 401, 90);
     opis->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    auto *zamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
+    zamknij->setObjectName(QStringLiteral("BtnZamknij"));
+    zamknij->setToolTip(QStringLiteral("[ESC]"));
+    zamknij->adjustSize();
+    zamknij->move(490 - zamknij->width() - 12, 215 - zamknij->height() - 10);
+    zamknij->setDefault(true);
+    connect(zamknij, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 bool TfAbout::eventFilter(QObject *watched, QEvent *event)

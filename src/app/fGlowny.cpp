@@ -311,9 +311,11 @@ void TfGlowny::ZapiszUstawienia()
         }
         if (fLista && fDrzewo) {
             const QHeaderView *h = fDrzewo->header();
+            const auto *drzewo = qobject_cast<const TDrzewo *>(fDrzewo);
             std::vector<TUstawienia::TKolumna> kolumny;
             for (int i = 0; i < h->count(); ++i)
-                kolumny.push_back({h->visualIndex(i), h->sectionSize(i), !h->isSectionHidden(i)});
+                kolumny.push_back({h->visualIndex(i), drzewo ? drzewo->SzerokoscWlasna(i) : h->sectionSize(i),
+                                   !h->isSectionHidden(i)});
             TUstawienia::ZapiszStanListy(ini, TUstawienia::SekcjaTree, fLista->SortKolumna(),
                                          fLista->SortMalejaco(), kolumny);
         }

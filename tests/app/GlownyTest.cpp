@@ -1,4 +1,5 @@
 #include "app/core/Aplikacja.h"
+#include "app/fAbout.h"
 #include "app/fGlowny.h"
 #include "db/BinDatabase.h"
 #include "platform/Autostart.h"
@@ -214,6 +215,21 @@ private slots:
             // No notification area offscreen: hiding means minimising, so the window stays reachable.
             QVERIFY(w->isVisible());
             QVERIFY(w->isMinimized());
+        }
+    }
+
+    // The about box closes with its button and with Esc.
+    void AboutBoxCloses()
+    {
+        for (bool esc : {false, true}) {
+            TfAbout okno(QStringLiteral("https://example.org"));
+            okno.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&okno));
+            if (esc)
+                QTest::keyClick(&okno, Qt::Key_Escape);
+            else
+                okno.findChild<QPushButton *>(QStringLiteral("BtnZamknij"))->click();
+            QVERIFY(!okno.isVisible());
         }
     }
 

@@ -226,6 +226,36 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // A box asked from a dialog sits over that dialog; with no window shown, in the middle
+    // of the screen (the question at start-up, before the main window shows).
+    void CentredOnItsParent()
+    {
+        TMessageBoxHook::Wlacz(false);
+        QWidget okno;
+        okno.setGeometry(40, 60, 500, 400);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        okno.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+        for (QWidget *rodzic : {static_cast<QWidget *>(&okno), static_cast<QWidget *>(nullptr)}) {
+            if (!rodzic)
+                okno.hide();
+            const QPoint srodek = rodzic ? okno.frameGeometry().center()
+                                         : QGuiApplication::primaryScreen()->availableGeometry().center();
+            QPoint srodekPudelka;
+            QTimer::singleShot(0, this, [&srodekPudelka] {
+                QWidget *w = QApplication::activeModalWidget();
+                QVERIFY(w);
+                srodekPudelka = w->frameGeometry().center();
+                QTest::keyClick(w, Qt::Key_Escape);
+            });
+            BinMessageBox(QStringLiteral("pytanie"), QStringLiteral("Uwaga"), 52);
+            QVERIFY2((srodekPudelka - srodek).manhattanLength() <= 4,
+                     qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(srodekPudelka.x()).arg(srodekPudelka.y())
+                                    .arg(srodek.x()).arg(srodek.y())));
+        }
+    }
+
     void StandardMessageBoxAnswers_data()
     {
         QTest::addColumn<int>("flags");

@@ -34,7 +34,7 @@ TEST(Kody, Tables)
   EXPECT_EQ(TKody::Typy().size(), 15u);
   EXPECT_EQ(TKody::Typy().front().Kod, TKody::TYP_NIC);
   EXPECT_EQ(TKody::TypNazwaEdytora(16), QStringLiteral("Kompresuj pliki wg rozszerzenia"));
-  EXPECT_EQ(TKody::TypNazwaListy(16), QString());
+  EXPECT_EQ(TKody::TypNazwaListy(16), QStringLiteral("Kompresja wg rozszerzenia"));
   EXPECT_EQ(TKody::TypNazwaListy(11), QStringLiteral("Przenoszenie"));
   EXPECT_EQ(TKody::TypNazwaListy(9), QStringLiteral("Uruchom ponownie"));
   EXPECT_EQ(TKody::TypNazwaEdytora(9), QStringLiteral("Uruchom ponownie komputer"));
@@ -48,12 +48,12 @@ TEST(Kody, Tables)
             QStringLiteral("0=Bez powtarzania,1=Codziennie,2=Co dwa dni,3=Co trzy dni,7=Co tydzień,14=Co dwa tygodnie,"
                            "-1=Co miesiąc,-2=Co rok,-10=Co 5 minut,-11=Co 15 minut,-12=Co 30 minut,-13=Co godzinę,"
                            "-16=Co 2 godziny,-17=Co 3 godziny,-18=Co 4 godziny,-14=Co 8 godzin,-15=Co 12 godzin"));
-  EXPECT_EQ(TKody::StatusNazwa(3), QStringLiteral("Niezakończono"));
+  EXPECT_EQ(TKody::StatusNazwa(3), QStringLiteral("Nie zakończono"));
   EXPECT_EQ(TKody::StatusNazwa(4), QStringLiteral("Pominięto"));
   EXPECT_TRUE(TKody::StatusOczekuje(4));
   EXPECT_FALSE(TKody::StatusOczekuje(2));
   EXPECT_EQ(TKody::CzasyWaznosci().size(), 19u);
-  EXPECT_EQ(TKody::CzasWaznosciEtykieta(QStringLiteral("-60")), QStringLiteral("1 godzine"));
+  EXPECT_EQ(TKody::CzasWaznosciEtykieta(QStringLiteral("-60")), QStringLiteral("1 godzinę"));
   EXPECT_EQ(TKody::CzasWaznosciEtykieta(QStringLiteral("30")), QStringLiteral("30 dni"));
 }
 

@@ -3,9 +3,11 @@
 
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
+#include "ui/list/Dostep.h"
 #include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
+#include "ui/list/fHaslo.h"
 #include "ui/list/fRekord.h"
 
 #include <QAction>
@@ -14,9 +16,11 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <ctime>
 
 class TTestDrzewo : public QObject
@@ -34,6 +38,12 @@ private slots:
     void ostatniWynik_data();
     void ostatniWynik();
     void sortowanie();
+    void sortowaniePoPolsku();
+    void odswiezenieZachowujeZaznaczenie();
+    void edycjaPrzezHasloIOdswiezenie();
+    void folderDocelowyNieIstnieje();
+    void nazwaZajmujeWolneMiejsce();
+    void ciemnaPaleta();
     void odswiezenieZachowujeGornyWiersz();
     void usuwanieTrzechWierszy();
     void wykonajNatychmiast();
@@ -105,7 +115,7 @@ void TTestDrzewo::wierszeIPozostalo()
     QCOMPARE(Kolumna(3), (QStringList{"1 h 30 min", "---", "3 dni 2 h", "---"}));
     QCOMPARE(Kolumna(4)[0], QStringLiteral("2024-05-10 13:30:00"));
     QCOMPARE(Kolumna(5)[0], QStringLiteral("Bez powtarzania"));
-    QCOMPARE(Kolumna(6), (QStringList{"Kompresja", "", "Uruchom", ""}));
+    QCOMPARE(Kolumna(6), (QStringList{"Kompresja", "Kompresja wg rozszerzenia", "Uruchom", ""}));
     QCOMPARE(Kolumna(7), (QStringList{"Oczekuje", "Wykonano", "Pominięto", "W trakcie"}));
     QCOMPARE(Kolumna(0), (QStringList{"", "", "", ""}));
     QCOMPARE(L->Model->Slot(0, TModelZadan::sCel), QStringLiteral("/cel"));
@@ -131,14 +141,14 @@ void TTestDrzewo::ostatniWynik_data()
     // Now is 2024-03-31 04:45 in Warsaw, 2 h 45 min of real time after 01:30 that night
     // (the clocks went forward at 02:00); the tolerance is 3 hours.
     QTest::newRow("udane") << 0 << "2024-04-01 04:45:00" << "2024-03-31 04:00:00" << ""
-                           << "1 dni 0 h" << "Oczekuje" << "Pozytywny" << false;
+                           << "1 dzień 0 h" << "Oczekuje" << "Pozytywny" << false;
     QTest::newRow("nieudane") << 0 << "2024-04-01 04:45:00" << "2024-03-31 04:00:00"
-                              << "Folder /nie/ma nie istnieje\nszczegoly" << "1 dni 0 h" << "Oczekuje"
+                              << "Folder /nie/ma nie istnieje\nszczegoly" << "1 dzień 0 h" << "Oczekuje"
                               << "Folder /nie/ma nie istnieje" << true;
     QTest::newRow("pominiete") << 0 << "2024-04-01 04:45:00" << "2024-03-31 04:00:00"
-                               << "Pominięto: termin 2024-03-30 04:00:00" << "1 dni 0 h" << "Oczekuje"
+                               << "Pominięto: termin 2024-03-30 04:00:00" << "1 dzień 0 h" << "Oczekuje"
                                << "Pominięto" << false;
-    QTest::newRow("nigdy") << 0 << "2024-04-01 04:45:00" << "" << "" << "1 dni 0 h" << "Oczekuje" << ""
+    QTest::newRow("nigdy") << 0 << "2024-04-01 04:45:00" << "" << "" << "1 dzień 0 h" << "Oczekuje" << ""
                            << false;
     QTest::newRow("jednorazowe z bledem") << 2 << "2024-03-31 04:00:00" << "2024-03-31 04:00:00"
                                           << "Brak dostepu" << "---" << "Wykonano z błędem"
@@ -181,6 +191,162 @@ void TTestDrzewo::ostatniWynik()
     if (czerwony)
         QCOMPARE(komorka(TModelZadan::kWynik, Qt::ToolTipRole).toString(), serror);
     QCOMPARE(L->Model->headerData(TModelZadan::kWynik, Qt::Horizontal).toString(), QStringLiteral("Ostatni wynik"));
+}
+
+// Names sort as Polish words, not by their bytes.
+void TTestDrzewo::sortowaniePoPolsku()
+{
+    for (const char *n : {"Żurek", "zebra", "Łąka", "Lato", "ćma", "Cel", "Zadanie 10", "Zadanie 9"})
+        S->DodajZadanie(QString::fromUtf8(n), "2030-01-01 00:00:00");
+    L->Odswiez();
+    emit L->Drzewo->KliknietoNaglowek(2);
+    const QStringList rosnaco{"Cel", "ćma", "Lato", "Łąka", "Zadanie 9", "Zadanie 10", "zebra", "Żurek"};
+    QCOMPARE(Kolumna(2), rosnaco);
+    emit L->Drzewo->KliknietoNaglowek(2);
+    QStringList malejaco = rosnaco;
+    std::reverse(malejaco.begin(), malejaco.end());
+    QCOMPARE(Kolumna(2), malejaco);
+}
+
+// A reload (every minute, or after the runner) keeps the selected tasks and the current one,
+// also when rows move.
+void TTestDrzewo::odswiezenieZachowujeZaznaczenie()
+{
+    QStringList ids;
+    for (int i = 0; i < 6; ++i)
+        ids << S->DodajZadanie(QString::number(i), "2030-01-01 00:00:00");
+    L->UstawSortowanie(1, true);
+    L->Odswiez();
+    Zaznacz({1, 3});
+    L->Drzewo->selectionModel()->setCurrentIndex(L->Model->index(3, 1), QItemSelectionModel::NoUpdate);
+    auto wybrane = [this] {
+        QStringList w;
+        for (int r : L->ZaznaczoneWiersze())
+            w << L->Model->Id(r);
+        return w;
+    };
+    const QStringList przed = wybrane();
+    const QString biezacy = L->Model->Id(3);
+    S->DodajZadanie("nowe", "2030-01-01 00:00:00");  // lands at the top
+    S->App->BinDB->ExecSQL("DELETE FROM dkt_backups WHERE id=" + ids[5]);
+    L->TikOgolny(60);
+    QCOMPARE(L->Model->rowCount(), 6);
+    QCOMPARE(wybrane(), przed);
+    QCOMPARE(L->Model->Id(L->Drzewo->currentIndex().row()), biezacy);
+    QVERIFY(L->BtnUsun->isEnabled());
+    // A selected task deleted elsewhere just drops out of the selection.
+    Zaznacz({2});
+    const QString usuniety = L->Model->Id(2);
+    S->App->BinDB->ExecSQL("DELETE FROM dkt_backups WHERE id=" + usuniety);
+    L->OdswiezDrzewo(true);
+    QVERIFY(L->ZaznaczoneWiersze().isEmpty());
+    QVERIFY(!L->BtnEdytuj->isEnabled());
+}
+
+// The password prompt is modal, but the list reloads behind it every minute: "Edytuj" still
+// opens the task chosen when the command started, and saving changes that task.
+void TTestDrzewo::edycjaPrzezHasloIOdswiezenie()
+{
+    QVERIFY(TDostep::UstawHaslo(*S->App, "tajne"));
+    S->App->OpcHasloWprowadzone.clear();
+    S->DodajZadanie("Pierwsze", "2030-01-01 00:00:00");
+    const QString id = S->DodajZadanie("Drugie", "2030-01-01 00:00:00");
+    L->Odswiez();
+    Zaznacz({1});
+    bool edytor = false;
+    NaOknieModalnym<TfHaslo>([&](TfHaslo *h) {
+        L->Drzewo->clearSelection();
+        L->TikOgolny(60);
+        NaOknieModalnym<TfRekord>([&](TfRekord *r) {
+            edytor = true;
+            QCOMPARE(r->ID(), id);
+            QCOMPARE(r->ENazwa->text(), QStringLiteral("Drugie"));
+            r->ENazwa->setText("Drugie zmienione");
+            r->BtnOKClick();
+        });
+        h->EHaslo->setText("tajne");
+        h->BtnOK->click();
+    });
+    L->AcDodajRekordExecute(true);
+    QVERIFY(edytor);
+    QCOMPARE(S->LiczbaZadan(), qint64(2));
+    QCOMPARE(S->Wiersz(id).nazwa, QStringLiteral("Drugie zmienione"));
+
+    // A task deleted while the prompt was open is not edited as a new one.
+    S->App->OpcHasloWprowadzone.clear();
+    Zaznacz({0});
+    const QString pierwszy = L->Model->Id(0);
+    NaOknieModalnym<TfHaslo>([&](TfHaslo *h) {
+        S->App->BinDB->ExecSQL("DELETE FROM dkt_backups WHERE id=" + pierwszy);
+        h->EHaslo->setText("tajne");
+        h->BtnOK->click();
+    });
+    TMessageBoxHook::Wyczysc();
+    L->AcDodajRekordExecute(true);
+    QCOMPARE(S->LiczbaZadan(), qint64(1));
+    QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+    QCOMPARE(L->Model->rowCount(), 1);
+}
+
+// A target folder that is not there, or no program to show it, is said in a box.
+void TTestDrzewo::folderDocelowyNieIstnieje()
+{
+    S->DodajZadanie("A", "2030-01-01 00:00:00", 0, 0, S->Dir.path() + "/brak");
+    L->Odswiez();
+    Zaznacz({0});
+    L->MnFolderDocelowy->trigger();
+    const auto p = TMessageBoxHook::Pytania();
+    QCOMPARE(p.size(), 1);
+    QVERIFY2(p[0].Text.startsWith("Folder docelowy nie istnieje"), qPrintable(p[0].Text));
+}
+
+// "Nazwa" takes the width the other columns leave, never less than its own.
+void TTestDrzewo::nazwaZajmujeWolneMiejsce()
+{
+    QHeaderView *h = L->Drzewo->header();
+    auto suma = [h] {
+        int s = 0;
+        for (int i = 0; i < h->count(); ++i)
+            s += h->sectionSize(i);
+        return s;
+    };
+    Okno->resize(2200, 500);
+    QTRY_COMPARE(suma(), L->Drzewo->viewport()->width());
+    QVERIFY(h->sectionSize(TModelZadan::kNazwa) > 192);
+    Okno->resize(700, 400);
+    QTRY_COMPARE(h->sectionSize(TModelZadan::kNazwa), 192);
+    // The user's own width holds as the least one.
+    h->resizeSection(TModelZadan::kNazwa, 300);
+    Okno->resize(2200, 500);
+    QTRY_COMPARE(suma(), L->Drzewo->viewport()->width());
+    Okno->resize(700, 400);
+    QTRY_COMPARE(h->sectionSize(TModelZadan::kNazwa), 300);
+}
+
+// Under a dark palette the grey of every second row and the grid come from the dark pair:
+// light text stays readable on them.
+void TTestDrzewo::ciemnaPaleta()
+{
+    S->DodajZadanie("A", "2030-01-01 00:00:00");
+    S->DodajZadanie("B", "2030-01-01 00:00:00");
+    L->Odswiez();
+    const QPalette przed = QApplication::palette();
+    QPalette ciemna = przed;
+    ciemna.setColor(QPalette::Base, QColor(30, 30, 30));
+    ciemna.setColor(QPalette::Window, QColor(45, 45, 45));
+    ciemna.setColor(QPalette::Text, QColor(230, 230, 230));
+    ciemna.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    for (const QPalette &paleta : {przed, ciemna}) {
+        QApplication::setPalette(paleta);
+        QCoreApplication::processEvents();
+        const QImage obraz = L->Drzewo->viewport()->grab().toImage();
+        const QRect komorka = L->Drzewo->visualRect(L->Model->index(1, TModelZadan::kCykl));
+        const QColor tlo = obraz.pixelColor(komorka.topLeft() + QPoint(3, 3));
+        const int tekst = paleta.color(QPalette::Text).lightness();
+        QVERIFY2(std::abs(tlo.lightness() - tekst) > 120,
+                 qPrintable(QStringLiteral("tlo %1, tekst %2").arg(tlo.lightness()).arg(tekst)));
+    }
+    QApplication::setPalette(przed);
 }
 
 void TTestDrzewo::sortowanie()
@@ -261,8 +427,8 @@ void TTestDrzewo::usuwanieTrzechWierszy()
     L->AcUsunRekordExecute();
     const auto p = TMessageBoxHook::Pytania();
     QCOMPARE(p.size(), 1);
-    QCOMPARE(p[0].Text, QStringLiteral("Czy na pewno chcesz usunąć wybrane rekordy?"));
-    QCOMPARE(p[0].Title, QStringLiteral("Usuwanie rekordów"));
+    QCOMPARE(p[0].Text, QStringLiteral("Czy na pewno chcesz usunąć wybrane zadania?"));
+    QCOMPARE(p[0].Title, QStringLiteral("Usuwanie zadań"));
     QCOMPARE(p[0].Flags, 52);
     QCOMPARE(Kolumna(2), (QStringList{"1", "3"}));
     QCOMPARE(S->LiczbaZadan(), qint64(2));
@@ -298,21 +464,29 @@ void TTestDrzewo::przyciski()
     S->DodajZadanie("A", "2030-01-01 00:00:00");
     S->DodajZadanie("B", "2030-01-01 00:00:00");
     L->Odswiez();
-    auto widoczne = [this] {
+    // Every button stays in its place; those that cannot act are greyed.
+    QCoreApplication::processEvents();
+    const int xRaporty = L->BtnRaporty->x();
+    auto czynne = [this, xRaporty] {
         QStringList w;
-        for (QToolButton *b : {L->BtnDodaj, L->BtnEdytuj, L->BtnUsun, L->BtnRaporty})
-            if (b->isVisible())
+        for (QToolButton *b : {L->BtnDodaj, L->BtnEdytuj, L->BtnUsun, L->BtnRaporty}) {
+            if (!b->isVisible())
+                return QStringLiteral("ukryty ") + b->text();
+            if (b->isEnabled())
                 w << b->text();
+        }
+        QCoreApplication::processEvents();
+        if (L->BtnRaporty->x() != xRaporty)
+            return QStringLiteral("Raporty przesunięte");
         return w.join(' ');
     };
-    QCOMPARE(widoczne(), QStringLiteral("Dodaj Raporty"));
+    QCOMPARE(czynne(), QStringLiteral("Dodaj Raporty"));
     Zaznacz({1});
-    QCOMPARE(widoczne(), QStringLiteral("Dodaj Edytuj Usuń Raporty"));
+    QCOMPARE(czynne(), QStringLiteral("Dodaj Edytuj Usuń Raporty"));
     Zaznacz({0, 1});
-    QCOMPARE(widoczne(), QStringLiteral("Dodaj Usuń Raporty"));
-    QCoreApplication::processEvents();
+    QCOMPARE(czynne(), QStringLiteral("Dodaj Usuń Raporty"));
     QCOMPARE(L->BtnDodaj->x(), 6);
-    QCOMPARE(L->BtnUsun->x(), L->BtnDodaj->geometry().right() + 1 + 5);
+    QCOMPARE(L->BtnEdytuj->x(), L->BtnDodaj->geometry().right() + 1 + 5);
 }
 
 void TTestDrzewo::edycjaZadaniaWTrakcie()
@@ -323,7 +497,7 @@ void TTestDrzewo::edycjaZadaniaWTrakcie()
     L->AcDodajRekordExecute(true);
     const auto p = TMessageBoxHook::Pytania();
     QCOMPARE(p.size(), 1);
-    QCOMPARE(p[0].Text, QStringLiteral("To zadanie jest w trakcie realizacji. Nie można jego edytować!"));
+    QCOMPARE(p[0].Text, QStringLiteral("To zadanie jest w trakcie realizacji. Nie można go edytować!"));
 }
 
 void TTestDrzewo::edycjaIZapis()
@@ -389,7 +563,15 @@ void TTestDrzewo::wpiecieWOkno()
     QStringList menu;
     for (QAction *a : okno.menuBar()->actions())
         menu << a->text();
-    QCOMPARE(menu, (QStringList{"Edycja", "Opcje", "Pomoc"}));
+    QCOMPARE(menu, (QStringList{"&Edycja", "&Opcje", "&Pomoc"}));
+    // F1 opens the help and Ctrl+Q ends the program, from anywhere in the window.
+    okno.show();
+    okno.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&okno));
+    wywolania.clear();
+    QTest::keyClick(lista.Drzewo, Qt::Key_F1);
+    QTest::keyClick(lista.Drzewo, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(wywolania, (QStringList{"Pomoc", "ZakonczProgram"}));
 }
 
 QTEST_MAIN(TTestDrzewo)

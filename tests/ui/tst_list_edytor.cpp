@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,12 @@ private slots:
     void wczytanie();
     void celWewnatrzZrodla_data();
     void celWewnatrzZrodla();
+    void folderyNieistniejace();
+    void wypelnianieFolderow();
+    void akcjaSystemowa_data();
+    void akcjaSystemowa();
+    void tenSamFolderINazwa();
+    void kolejnoscTypow();
     void bezTypuIDomyslnaNazwa();
     void dataWsteczna();
     void dlugosciPol_data();
@@ -77,10 +84,10 @@ void TTestEdytor::uklady_data()
     QTest::addColumn<QString>("etykietaZrodla");
     QTest::addColumn<bool>("stronaKod");
     QTest::newRow("0") << 0 << "EZrodlo ECel" << "Katalog źródłowy:" << false;
-    QTest::newRow("1") << 1 << "EZrodlo ListaPlikow ECel" << "Katalog źródłowy:" << false;
+    QTest::newRow("1") << 1 << "EZrodlo ListaPlikow EPomijaj ECel" << "Katalog źródłowy:" << false;
     QTest::newRow("10") << 10 << "EZrodlo ECel" << "Katalog źródłowy:" << false;
     QTest::newRow("11") << 11 << "EZrodlo ECel" << "Katalog źródłowy:" << false;
-    QTest::newRow("16") << 16 << "EOlderThan EExt CbPomin EZrodlo ECel" << "Katalog źródłowy:" << true;
+    QTest::newRow("16") << 16 << "EOlderThan EExt CbPomin EZrodlo EPomijaj ECel" << "Katalog źródłowy:" << false;
     QTest::newRow("12") << 12 << "" << "" << true;
     QTest::newRow("2") << 2 << "EZrodlo" << "Komunikat:" << false;
     QTest::newRow("4") << 4 << "ECelFile" << "" << false;
@@ -96,14 +103,14 @@ void TTestEdytor::uklady()
     QFETCH(QString, etykietaZrodla);
     QFETCH(bool, stronaKod);
     TfRekord r(*S->App);
-    // "Kod" is left as it was by type 16: start from a state where it is shown.
+    // Start from the code type: its page must not stay behind for another type.
     WybierzTyp(r, 12);
     WybierzTyp(r, typ);
     QStringList w;
     const std::pair<QWidget *, const char *> pola[] = {
         {r.EOlderThan, "EOlderThan"}, {r.EExt, "EExt"}, {r.CbPomin, "CbPomin"},
         {r.EZrodlo, "EZrodlo"}, {r.ECelFile, "ECelFile"}, {r.ListaPlikow, "ListaPlikow"},
-        {r.ECel, "ECel"}};
+        {r.EPomijaj, "EPomijaj"}, {r.ECel, "ECel"}};
     for (const auto &[pole, nazwa] : pola)
         if (pole->isVisibleTo(&r))
             w << nazwa;
@@ -120,10 +127,11 @@ void TTestEdytor::uklady()
     if (typ == 4)
         QCOMPARE(r.LCelFile->text(), QStringLiteral("Uruchom program lub adres WWW:"));
     QCOMPARE(r.Strony->isTabVisible(r.Strony->indexOf(r.StronaKod)), stronaKod);
-    QCOMPARE(r.Strony->currentWidget(), r.StronaPodstawowe);
+    // Choosing the code type opens its page.
+    QCOMPARE(r.Strony->currentWidget(), stronaKod ? r.StronaKod : r.StronaPodstawowe);
     QCOMPARE(r.ECykl->width(), typ == 16 ? 222 : 332);
-    QVERIFY(r.EPomijaj->isVisibleTo(&r));
-    QVERIFY(r.EStatusURL->isVisibleTo(&r));
+    QCOMPARE(r.LPomijaj->isVisibleTo(&r), r.EPomijaj->isVisibleTo(&r));
+    QVERIFY(r.EStatusURL->isVisibleTo(r.StronaPodstawowe));
 }
 
 void TTestEdytor::zapis_data()
@@ -137,14 +145,15 @@ void TTestEdytor::zapis_data()
     QTest::addColumn<QString>("wiek");
     QTest::addColumn<QString>("zrodloLista"); // expected stored text
     QTest::addColumn<QString>("czasWaznosci");
-    QTest::newRow("kopiuj") << 0 << 1 << " /dane/a " << "/kopie" << "" << "" << "" << "" << "";
-    QTest::newRow("kompresuj co 3 godziny") << 1 << -17 << "/dane/a" << "/arch" << "" << "" << "" << "" << "";
-    QTest::newRow("przenies co 4 godziny") << 10 << -18 << "/dane/a" << "/arch" << "" << "" << "" << "" << "";
-    QTest::newRow("wg rozszerzenia") << 16 << 7 << "/dane/a" << "/arch" << "*.doc;*.txt" << "" << "-60"
+    // "@" stands for a temporary folder; "@/dane/a" exists.
+    QTest::newRow("kopiuj") << 0 << 1 << " @/dane/a " << "/kopie" << "" << "" << "" << "" << "";
+    QTest::newRow("kompresuj co 3 godziny") << 1 << -17 << "@/dane/a" << "/arch" << "" << "" << "" << "" << "";
+    QTest::newRow("przenies co 4 godziny") << 10 << -18 << "@/dane/a" << "/arch" << "" << "" << "" << "" << "";
+    QTest::newRow("wg rozszerzenia") << 16 << 7 << "@/dane/a" << "/arch" << "*.doc;*.txt" << "" << "-60"
                                      << "*.doc;*.txt" << "-60";
-    QTest::newRow("wg rozszerzenia pomijaj") << 16 << 7 << "/dane/a" << "/arch" << "-*.tmp" << "" << ""
+    QTest::newRow("wg rozszerzenia pomijaj") << 16 << 7 << "@/dane/a" << "/arch" << "-*.tmp" << "" << ""
                                              << "-*.tmp" << "0";
-    QTest::newRow("wg rozszerzenia puste") << 16 << 0 << "/dane/a" << "/arch" << "" << "" << "30"
+    QTest::newRow("wg rozszerzenia puste") << 16 << 0 << "@/dane/a" << "/arch" << "" << "" << "30"
                                            << "" << "30";
     QTest::newRow("kod") << 12 << 0 << "" << "" << "" << "echo a\r\necho b\r\n\r\n" << "" << "" << "";
     QTest::newRow("komunikat") << 2 << 0 << "Dzień dobry 'ty'" << "" << "" << "" << "" << "" << "";
@@ -164,6 +173,10 @@ void TTestEdytor::zapis()
     QFETCH(QString, wiek);
     QFETCH(QString, zrodloLista);
     QFETCH(QString, czasWaznosci);
+    if (zrodlo.contains('@')) {
+        zrodlo.replace('@', S->Dir.path());
+        QVERIFY(QDir().mkpath(zrodlo.trimmed()));
+    }
 
     TfRekord r(*S->App);
     WybierzTyp(r, typ);
@@ -183,9 +196,13 @@ void TTestEdytor::zapis()
         r.EOlderThan->setCurrentIndex(r.EOlderThan->findData(wiek));
     r.EPomijaj->setText(" tmp, cache ");
     r.EStatusURL->setText(" http://127.0.0.1:1/status ");
+    // A power action is saved only after one question.
+    const bool akcja = typ == 5;
+    if (akcja)
+        TMessageBoxHook::DodajOdpowiedz(OdpTak);
     r.BtnOKClick();
     QCOMPARE(r.Tag(), 1);
-    QCOMPARE(TMessageBoxHook::Pytania().size(), 0);
+    QCOMPARE(TMessageBoxHook::Pytania().size(), akcja ? 1 : 0);
 
     QCOMPARE(S->LiczbaZadan(), qint64(1));
     auto t = S->App->BinDB->GetTable("SELECT * FROM dkt_backups");
@@ -256,7 +273,9 @@ void TTestEdytor::wczytanie()
     if (typ == 16)
         QCOMPARE(r.EOlderThan->currentData().toString(), QStringLiteral("7"));
 
-    // Saving it unchanged stores the same lists and makes the task wait again.
+    // Saving it unchanged stores the same lists and makes the task wait again; the missing
+    // source folder is asked about once.
+    TMessageBoxHook::DodajOdpowiedz(OdpTak);
     r.BtnOKClick();
     QCOMPARE(r.Tag(), 1);
     const TRekordZadania w = S->Wiersz(id);
@@ -269,40 +288,214 @@ void TTestEdytor::wczytanie()
 
 void TTestEdytor::celWewnatrzZrodla_data()
 {
+    // Paths below "@", a temporary folder holding Dane, Dane_stare and Kopie.
     QTest::addColumn<QString>("zrodlo");
     QTest::addColumn<QString>("cel");
+    QTest::addColumn<bool>("celNajpierw");
     QTest::addColumn<bool>("odmowa");
-    QTest::newRow("podfolder") << "/tmp/Dane" << "/tmp/Dane/Kopie" << true;
-    QTest::newRow("ten sam") << "/tmp/Dane" << "/tmp/Dane" << true;
-    QTest::newRow("dluzsza nazwa") << "/tmp/Dane" << "/tmp/Dane2" << true;
-    QTest::newRow("inna wielkosc liter") << "/tmp/Dane" << "/tmp/dane/Kopie" << false;
-    QTest::newRow("obok") << "/tmp/Dane" << "/tmp/Kopie" << false;
-    QTest::newRow("puste zrodlo") << "" << "/tmp/Kopie" << false;
+    QTest::newRow("podfolder") << "@/Dane" << "@/Dane/Kopie" << false << true;
+    QTest::newRow("podfolder, cel wpisany najpierw") << "@/Dane" << "@/Dane/Kopie" << true << true;
+    QTest::newRow("ten sam") << "@/Dane" << "@/Dane" << false << true;
+    QTest::newRow("ukosniki na koncu") << "@/Dane/" << "@/Dane//Kopie/" << false << true;
+    QTest::newRow("przez ..") << "@/Kopie/../Dane" << "@/Dane/x/.." << true << true;
+    QTest::newRow("rodzenstwo") << "@/Dane" << "@/Dane_stare" << false << false;
+    QTest::newRow("rodzenstwo, cel najpierw") << "@/Dane" << "@/Dane_stare/2024" << true << false;
+    QTest::newRow("wyjscie przez ..") << "@/Dane" << "@/Dane/../Kopie" << false << false;
+    QTest::newRow("obok") << "@/Dane" << "@/Kopie" << false << false;
 }
 
 void TTestEdytor::celWewnatrzZrodla()
 {
     QFETCH(QString, zrodlo);
     QFETCH(QString, cel);
+    QFETCH(bool, celNajpierw);
     QFETCH(bool, odmowa);
+    for (const char *f : {"Dane", "Dane_stare", "Kopie"})
+        QVERIFY(QDir(S->Dir.path()).mkpath(f));
+    zrodlo.replace('@', S->Dir.path());
+    cel.replace('@', S->Dir.path());
     TfRekord r(*S->App);
     WybierzTyp(r, 0);
-    r.EZrodlo->setText(zrodlo);
-    r.ECel->clear();
-    TMessageBoxHook::Wyczysc();
-    // Typed one key at a time, as the user does.
-    for (const QChar c : cel)
-        r.ECel->setText(r.ECel->text() + c);
+    r.EData->setDateTime(TZegar::Teraz().addDays(1));
+    // Typed one key at a time, as the user does: nothing is asked or cut while typing.
+    auto wpisz = [](QLineEdit *pole, const QString &tekst) {
+        pole->clear();
+        for (const QChar c : tekst)
+            pole->setText(pole->text() + c);
+    };
+    if (celNajpierw) {
+        wpisz(r.ECel, cel);
+        wpisz(r.EZrodlo, zrodlo);
+    } else {
+        wpisz(r.EZrodlo, zrodlo);
+        wpisz(r.ECel, cel);
+    }
+    QCOMPARE(TMessageBoxHook::Pytania().size(), 0);
+    QCOMPARE(r.ECel->text(), cel);
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), odmowa ? 0 : 1);
+    QCOMPARE(S->LiczbaZadan(), qint64(odmowa ? 0 : 1));
     const auto pytania = TMessageBoxHook::Pytania();
     QCOMPARE(pytania.size(), odmowa ? 1 : 0);
     if (odmowa) {
         QCOMPARE(pytania[0].Text,
-                 QStringLiteral("Folder docelowy nie może być folderem źródłowym lub jego podfolderem..."));
-        QVERIFY(r.ECel->text().size() < cel.size());
-    } else {
+                 QStringLiteral("Folder docelowy nie może być folderem źródłowym lub jego podfolderem."));
         QCOMPARE(r.ECel->text(), cel);
-        QVERIFY(r.LSize->text().startsWith("Wolne: "));
     }
+}
+
+// What the size labels say about folders that are not there, and the one question at save.
+void TTestEdytor::folderyNieistniejace()
+{
+    QVERIFY(QDir(S->Dir.path()).mkpath("Dane/Pod"));
+    const QString dane = S->Dir.path() + "/Dane";
+    TfRekord r(*S->App);
+    WybierzTyp(r, 0);
+    r.EData->setDateTime(TZegar::Teraz().addDays(1));
+    r.EZrodlo->setText(dane + "/Po");
+    QCOMPARE(r.LSizeZ->text(), QStringLiteral("Folder nie istnieje"));
+    r.EZrodlo->setText(dane);
+    QTRY_COMPARE(r.LSizeZ->text(), QStringLiteral("0 B"));
+    r.ECel->setText(S->Dir.path() + "/Brak");
+    QCOMPARE(r.LSize->text(), QStringLiteral("Folder nie istnieje"));
+    r.ECel->setText(S->Dir.path());
+    QVERIFY2(r.LSize->text().startsWith("Wolne: "), qPrintable(r.LSize->text()));
+
+    r.EZrodlo->setText(S->Dir.path() + "/Brak");
+    QCOMPARE(r.LSizeZ->text(), QStringLiteral("Folder nie istnieje"));
+    r.ECel->setText("/kopie");
+    TMessageBoxHook::DodajOdpowiedz(OdpNie);
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 0);
+    QCOMPARE(S->LiczbaZadan(), qint64(0));
+    TMessageBoxHook::DodajOdpowiedz(OdpTak);
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 1);
+    const auto p = TMessageBoxHook::Pytania();
+    QCOMPARE(p.size(), 2);
+    QCOMPARE(p[1].Text, QStringLiteral("Folder źródłowy nie istnieje. Zapisać mimo to?"));
+    QCOMPARE(S->LiczbaZadan(), qint64(1));
+}
+
+// Picking a type fills the folders the user has not chosen: the last source (never for a
+// move), the default target of the settings (else the last target).
+void TTestEdytor::wypelnianieFolderow()
+{
+    S->App->OpcFromFolder = "/ostatnie-zrodlo";
+    S->App->OpcToFolder = "/ostatni-cel";
+    {
+        TfRekord r(*S->App);
+        WybierzTyp(r, 0);
+        QCOMPARE(r.EZrodlo->text(), QStringLiteral("/ostatnie-zrodlo"));
+        QCOMPARE(r.ECel->text(), QStringLiteral("/ostatni-cel"));
+        // A move takes the pre-filled source away again.
+        for (int t : {10, 11}) {
+            WybierzTyp(r, t);
+            QCOMPARE(r.EZrodlo->text(), QString());
+            QCOMPARE(r.ECel->text(), QStringLiteral("/ostatni-cel"));
+        }
+        // What the user typed stays whatever type is picked.
+        r.EZrodlo->setText("/moje");
+        WybierzTyp(r, 0);
+        WybierzTyp(r, 11);
+        QCOMPARE(r.EZrodlo->text(), QStringLiteral("/moje"));
+    }
+    S->App->OpcKatalog = "/domyslny";
+    for (int t : {0, 1, 10, 11, 16}) {
+        TfRekord r(*S->App);
+        WybierzTyp(r, t);
+        QCOMPARE(r.ECel->text(), QStringLiteral("/domyslny"));
+    }
+    // An edited task keeps its own folders when the type changes.
+    const QString id = S->DodajZadanie("Moje", "2030-01-01 00:00:00", 3, 0, "/jego-cel");
+    TfRekord r(*S->App);
+    QVERIFY(r.Wprowadz(id));
+    WybierzTyp(r, 0);
+    QCOMPARE(r.ECel->text(), QStringLiteral("/jego-cel"));
+    QCOMPARE(r.EZrodlo->text(), QStringLiteral("/ostatnie-zrodlo"));
+}
+
+void TTestEdytor::akcjaSystemowa_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<QString>("czynnosc");
+    QTest::newRow("5") << 5 << "wyłączy komputer";
+    QTest::newRow("6") << 6 << "uśpi komputer";
+    QTest::newRow("7") << 7 << "zahibernuje komputer";
+    QTest::newRow("8") << 8 << "wyloguje użytkownika";
+    QTest::newRow("9") << 9 << "uruchomi ponownie komputer";
+}
+
+// Type-ahead and F10 must not plan a shutdown without a word.
+void TTestEdytor::akcjaSystemowa()
+{
+    QFETCH(int, typ);
+    QFETCH(QString, czynnosc);
+    TfRekord r(*S->App);
+    r.show();
+    r.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&r));
+    WybierzTyp(r, typ);
+    const QDateTime termin(QDate(2031, 2, 3), QTime(22, 30), QTimeZone::utc());
+    r.EData->setDateTime(termin);
+    r.ENazwa->setFocus();
+    // The button's shortcut clicks it after a short animation.
+    QTest::keyClick(r.windowHandle(), Qt::Key_F10);
+    QTRY_COMPARE(TMessageBoxHook::Pytania().size(), 1);
+    QCOMPARE(r.Tag(), 0);
+    QCOMPARE(S->LiczbaZadan(), qint64(0));
+    const auto p = TMessageBoxHook::Pytania();
+    QCOMPARE(p[0].Text, QStringLiteral("Zadanie %1 o 2031-02-03 22:30. Zapisać?").arg(czynnosc));
+    QCOMPARE(p[0].Flags, 52);
+    TMessageBoxHook::DodajOdpowiedz(OdpTak);
+    QTest::keyClick(r.windowHandle(), Qt::Key_F10);
+    QTRY_COMPARE(r.Tag(), 1);
+    QCOMPARE(S->LiczbaZadan(), qint64(1));
+}
+
+// Two tasks with the same folder-safe name and target would overwrite each other's copies.
+void TTestEdytor::tenSamFolderINazwa()
+{
+    const QString inne = S->DodajZadanie("Kopia: dane", "2030-01-01 00:00:00", 1, 0, "/arch/");
+    TfRekord r(*S->App);
+    WybierzTyp(r, 0);
+    r.EData->setDateTime(TZegar::Teraz().addDays(1));
+    r.ENazwa->setText("Kopia_ dane");
+    r.ECel->setText("/arch");
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 0);
+    const auto p = TMessageBoxHook::Pytania();
+    QCOMPARE(p.size(), 1);
+    QVERIFY2(p[0].Text.startsWith("Inne zadanie zapisuje już do tego folderu pod tą samą nazwą"), qPrintable(p[0].Text));
+    QCOMPARE(S->LiczbaZadan(), qint64(1));
+    // Another name, or the task itself saved again, is fine.
+    r.ENazwa->setText("Kopia dane 2");
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 1);
+    TfRekord tenSam(*S->App);
+    QVERIFY(tenSam.Wprowadz(inne));
+    tenSam.BtnOKClick();
+    QCOMPARE(tenSam.Tag(), 1);
+}
+
+// The type list in Polish alphabetical order, as the user reads it.
+void TTestEdytor::kolejnoscTypow()
+{
+    TfRekord r(*S->App);
+    QStringList nazwy;
+    for (int i = 0; i < r.ETyp->count(); ++i)
+        nazwy << r.ETyp->itemText(i);
+    const int zamknij = nazwy.indexOf("Zamknij system");
+    const int zahibernuj = nazwy.indexOf("Zahibernuj system");
+    const int uspij = nazwy.indexOf("Uśpij system");
+    const int uruchom = nazwy.indexOf("Uruchom ponownie komputer");
+    const int wywolaj = nazwy.indexOf("Wywołaj adres URL (w tle)");
+    const int wyswietl = nazwy.indexOf("Wyświetl komunikat");
+    QVERIFY(uruchom >= 0 && uspij > uruchom);            // "Ur" before "Uś"
+    QVERIFY(uspij < wywolaj);                           // "U" before "W"
+    QVERIFY(wyswietl < wywolaj);                        // "Wyś" before "Wyw"
+    QVERIFY(zahibernuj < zamknij && zamknij == nazwy.size() - 1);
+    QCOMPARE(nazwy.first(), QStringLiteral("Kompresuj katalog"));
 }
 
 void TTestEdytor::bezTypuIDomyslnaNazwa()
@@ -366,7 +559,7 @@ void TTestEdytor::dlugosciPol_data()
     QTest::newRow("nazwa") << 0 << "ENazwa" << "nazwa" << 200 << "Nazwa";
     QTest::newRow("źródło") << 0 << "EZrodlo" << "zrodlo" << 250 << "Katalog źródłowy";
     QTest::newRow("cel") << 0 << "ECel" << "cel" << 250 << "Katalog docelowy";
-    QTest::newRow("pomijaj") << 0 << "EPomijaj" << "pomin" << 250 << "Pomijaj pliki lub foldery";
+    QTest::newRow("pomijaj") << 1 << "EPomijaj" << "pomin" << 250 << "Pomijaj pliki lub foldery";
     QTest::newRow("adres statusu") << 3 << "EStatusURL" << "statusurl" << 250 << "Adres URL wysłania statusu";
     QTest::newRow("program do uruchomienia") << 4 << "ECelFile" << "cel" << 250 << "";
 }
@@ -396,6 +589,7 @@ void TTestEdytor::dlugosciPol()
              qPrintable(p[0].Text));
 
     e->setText(dlugi.left(limit));
+    TMessageBoxHook::DodajOdpowiedz(OdpTak);  // the long source folder does not exist
     r.BtnOKClick();
     QCOMPARE(r.Tag(), 1);
     auto t = S->App->BinDB->GetTable("SELECT " + kolumna + " FROM dkt_backups");
@@ -434,6 +628,14 @@ void TTestEdytor::listaFolderow()
     r.BtnDodajClick();
     QCOMPARE(r.ListaPlikow->count(), 1);
     QCOMPARE(r.ListaPlikow->item(0)->text(), QStringLiteral("/Dane/Moje/"));
+    // A target inside one of the further folders is refused as for the source itself.
+    r.ECel->setText("/Dane/Moje/Kopie");
+    r.EData->setDateTime(TZegar::Teraz().addDays(1));
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 0);
+    QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+    QCOMPARE(TMessageBoxHook::Pytania()[0].Text,
+             QStringLiteral("Folder docelowy nie może być folderem źródłowym lub jego podfolderem."));
     r.ListaPlikow->setCurrentRow(0);
     r.BtnUsunClick();
     QCOMPARE(r.ListaPlikow->count(), 0);

@@ -35,9 +35,9 @@ void TTestLogika::pozostalo_data()
     QTest::newRow("45 s") << "2024-05-10 12:00:45" << "45 s";
     QTest::newRow("12 m 5 s") << "2024-05-10 12:12:05" << "12 m 5 s";
     QTest::newRow("3 h 20 min") << "2024-05-10 15:20:00" << "3 h 20 min";
-    QTest::newRow("jeden dzien") << "2024-05-11 12:00:00" << "1 dni 0 h";
+    QTest::newRow("jeden dzien") << "2024-05-11 12:00:00" << "1 dzień 0 h";
     QTest::newRow("teraz") << "2024-05-10 12:00:00" << "0 s";
-    QTest::newRow("dzien najpierw") << "11-05-2024 13:00:00" << "1 dni 1 h";
+    QTest::newRow("dzien najpierw") << "11-05-2024 13:00:00" << "1 dzień 1 h";
     QTest::newRow("sekundy unix") << "1715342430" << "30 s";
     QTest::newRow("daleka przyszlosc") << "2200-01-01 00:00:00" << "---";
     QTest::newRow("smieci") << "abc" << "---";
@@ -83,23 +83,24 @@ void TTestLogika::ukladTypu_data()
 {
     QTest::addColumn<int>("typ");
     // Z = source folder, Zt = source text (no browse button), C = target, F = file field, E = extensions + "Pomijaj wybrane",
-    // W = age, L = further folders, K+ / K- / K= = page "Kod" shown / hidden / unchanged.
+    // W = age, L = further folders, P = skip phrase, K+ / K- / K= = page "Kod" shown / hidden / unchanged.
     QTest::addColumn<QString>("pola");
     QTest::addColumn<QString>("tytulZrodla");
     QTest::addColumn<int>("szerokosc");
-    QTest::addColumn<bool>("wypelnij");
+    // Filled when picked: Z = source, C = target.
+    QTest::addColumn<QString>("wypelnij");
     const QString katalog = QStringLiteral("Katalog źródłowy:");
-    QTest::newRow("0 kopiuj") << 0 << "Z C K-" << katalog << 332 << true;
-    QTest::newRow("1 kompresuj") << 1 << "Z C L K-" << katalog << 332 << true;
-    QTest::newRow("10 przenies") << 10 << "Z C K-" << katalog << 332 << true;
-    QTest::newRow("11 przenies zawartosc") << 11 << "Z C K-" << katalog << 332 << true;
-    QTest::newRow("16 wg rozszerzenia") << 16 << "Z C E W K=" << katalog << 222 << false;
-    QTest::newRow("12 kod") << 12 << "K+" << katalog << 332 << false;
-    QTest::newRow("2 komunikat") << 2 << "Zt K-" << QStringLiteral("Komunikat:") << 332 << false;
-    QTest::newRow("4 uruchom") << 4 << "F K-" << katalog << 332 << false;
-    QTest::newRow("15 adres") << 15 << "Zt K-" << QStringLiteral("Wywołaj adres WWW:") << 332 << false;
+    QTest::newRow("0 kopiuj") << 0 << "Z C K-" << katalog << 332 << "ZC";
+    QTest::newRow("1 kompresuj") << 1 << "Z C L P K-" << katalog << 332 << "ZC";
+    QTest::newRow("10 przenies") << 10 << "Z C K-" << katalog << 332 << "C";
+    QTest::newRow("11 przenies zawartosc") << 11 << "Z C K-" << katalog << 332 << "C";
+    QTest::newRow("16 wg rozszerzenia") << 16 << "Z C E W P K-" << katalog << 222 << "C";
+    QTest::newRow("12 kod") << 12 << "K+" << katalog << 332 << "";
+    QTest::newRow("2 komunikat") << 2 << "Zt K-" << QStringLiteral("Komunikat:") << 332 << "";
+    QTest::newRow("4 uruchom") << 4 << "F K-" << katalog << 332 << "";
+    QTest::newRow("15 adres") << 15 << "Zt K-" << QStringLiteral("Wywołaj adres WWW:") << 332 << "";
     for (int t : {3, 5, 6, 7, 8, 9})
-        QTest::addRow("%d bez pol", t) << t << "K-" << katalog << 332 << false;
+        QTest::addRow("%d bez pol", t) << t << "K-" << katalog << 332 << "";
 }
 
 void TTestLogika::ukladTypu()
@@ -108,7 +109,7 @@ void TTestLogika::ukladTypu()
     QFETCH(QString, pola);
     QFETCH(QString, tytulZrodla);
     QFETCH(int, szerokosc);
-    QFETCH(bool, wypelnij);
+    QFETCH(QString, wypelnij);
     const TUkladTypu u = TUkladTypu::DlaTypu(typ);
     QStringList p;
     if (u.Zrodlo) p << (u.ZrodloFolder ? "Z" : "Zt");
@@ -117,12 +118,14 @@ void TTestLogika::ukladTypu()
     if (u.Rozszerzenia) p << "E";
     if (u.Wiek) p << "W";
     if (u.ListaFolderow) p << "L";
+    if (u.Pomijaj) p << "P";
     p << (u.StronaKod == TUkladTypu::TStronaKod::Pokaz ? "K+"
           : u.StronaKod == TUkladTypu::TStronaKod::Ukryj ? "K-" : "K=");
     QCOMPARE(p.join(' '), pola);
     QCOMPARE(u.TytulZrodla, tytulZrodla);
     QCOMPARE(u.SzerokoscPol, szerokosc);
-    QCOMPARE(u.WypelnijFoldery, wypelnij);
+    QCOMPARE(QString(u.WypelnijZrodlo ? "Z" : "") + (u.WypelnijCel ? "C" : ""), wypelnij);
+    QCOMPARE(u.TytulPomijania.isEmpty(), !u.Pomijaj);
 }
 
 void TTestLogika::tekstRozmiaru_data()

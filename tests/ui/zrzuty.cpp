@@ -1,10 +1,12 @@
-// Screenshots for checking by eye: the main window with tasks of every type, the editor
-// of a compression task and both pages of the settings dialog, and the whole screen with the
-// notice of a failed pass. Run by zrzuty.sh under Xvfb.
+// Screenshots for checking by eye: the main window with twenty tasks of every type, the editor
+// of each type, the history window with its calendar open, the message boxes, the settings,
+// in a light and a dark palette and at two window sizes; then the whole screen with the
+// notice of a failed pass. Run by zrzuty.sh under Xvfb (offscreen works for all but the last).
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
 #include "app/fGlowny.h"
 #include "db/BinDatabase.h"
+#include "reports/fRaporty.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
 #include "ui/common/Wyglad.h"
@@ -18,19 +20,24 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,11 +52,56 @@ void Zapisz(QWidget *w, const QString &plik)
         std::printf("%s\n", qPrintable(plik));
 }
 
+// A window with a pop-up over it: the pop-up is a window of its own, painted in its place.
+void ZapiszZPopupem(QWidget *w, QWidget *popup, const QString &plik)
+{
+    QTest::qWait(300);
+    QPixmap obraz = w->grab();
+    if (popup && popup->isVisible()) {
+        QPainter p(&obraz);
+        p.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - w->mapToGlobal(QPoint(0, 0)), popup->grab());
+    }
+    if (!obraz.save(plik))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(plik));
+    else
+        std::printf("%s\n", qPrintable(plik));
+}
+
+QPalette CiemnaPaleta()
+{
+    QPalette p;
+    const QColor okno(45, 45, 48), baza(30, 30, 32), tekst(230, 230, 230), wylaczony(130, 130, 130);
+    p.setColor(QPalette::Window, okno);
+    p.setColor(QPalette::WindowText, tekst);
+    p.setColor(QPalette::Base, baza);
+    p.setColor(QPalette::AlternateBase, okno);
+    p.setColor(QPalette::ToolTipBase, okno);
+    p.setColor(QPalette::ToolTipText, tekst);
+    p.setColor(QPalette::PlaceholderText, wylaczony);
+    p.setColor(QPalette::Text, tekst);
+    p.setColor(QPalette::Button, QColor(55, 55, 58));
+    p.setColor(QPalette::ButtonText, tekst);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Link, QColor(100, 170, 255));
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, QColor(70, 70, 72));
+    p.setColor(QPalette::Midlight, QColor(60, 60, 62));
+    p.setColor(QPalette::Mid, QColor(40, 40, 42));
+    p.setColor(QPalette::Dark, QColor(25, 25, 27));
+    p.setColor(QPalette::Shadow, Qt::black);
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, r, wylaczony);
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication a(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette jasna = QApplication::style()->standardPalette();
     WczytajTlumaczenieQt();
     const QString wyniki = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(wyniki);
@@ -83,6 +135,15 @@ int main(int argc, char **argv)
         {"Zamknięcie systemu", 5, 1, 0, -60 * 9, "", ""},
         {"Powiadomienie serwera", 15, -11, 0, 7, "http://127.0.0.1/ping", "", ""},
         {"Nic do zrobienia", 3, 0, 2, -60, "", "", ""},
+        {"Łączenie raportów miesięcznych", 1, -1, 0, 60 * 24 * 12, "/home/jan/Raporty", "/media/archiwum", ""},
+        {"Ćwiczenia – kopia", 0, 7, 0, 60 * 30, "/home/jan/Ćwiczenia", "/media/kopie", ""},
+        {"Uśpienie po pracy", 6, 1, 0, 600, "", ""},
+        {"Hibernacja w nocy", 7, 1, 0, 60 * 14, "", ""},
+        {"Wylogowanie", 8, 0, 0, 90, "", ""},
+        {"Restart serwera plików", 9, 3, 0, 60 * 24 * 6, "", ""},
+        {"Żurnal – przeniesienie starych", 11, -1, 2, -60 * 24, "/home/jan/Żurnal", "/media/stare", ""},
+        {"Arkusze *.xlsx", 16, 1, 0, 240, "/home/jan/Arkusze", "/media/archiwum", ""},
+        {"zdjęcia z telefonu", 0, -16, 0, 50, "/home/jan/Telefon", "/media/kopie", ""},
     };
     for (const TZ &z : zadania)
         app.BinDB->ExecSQL(
@@ -106,18 +167,89 @@ int main(int argc, char **argv)
                                    .arg(QString::fromUtf8(z.serror), teraz.addSecs(-3600 * nr).toString("yyyy-MM-dd HH:mm:ss"),
                                         QString::fromUtf8(z.nazwa)));
     }
+    // History rows for the history window: a few runs of each task over the last weeks.
+    for (int i = 0; i < 40; ++i)
+        app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) "
+                                          "SELECT ids,id,nazwa,'%1',%4,'%2' FROM dkt_backups WHERE id=%3")
+                               .arg(teraz.addSecs(-3600LL * 7 * i).toString("yyyy-MM-dd HH:mm:ss"),
+                                    i % 7 == 3 ? QStringLiteral("Brak dostępu do folderu docelowego") : QString())
+                               .arg(1 + i % 20)
+                               .arg(i % 7 == 3 ? 1 : 0));
     lista->Odswiez();
     okno.showNormal();
-    okno.resize(1280, 720);
-    // Narrower than their defaults, so the last column fits the picture.
-    lista->Drzewo->header()->resizeSection(TModelZadan::kPozostalo, 105);
-    lista->Drzewo->header()->resizeSection(TModelZadan::kData, 200);
-    lista->Drzewo->header()->resizeSection(TModelZadan::kCykl, 160);
-    lista->Drzewo->header()->resizeSection(TModelZadan::kStatus, 190);
     (void)QTest::qWaitForWindowExposed(&okno);
-    lista->Drzewo->selectionModel()->select(lista->Model->index(1, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    Zapisz(&okno, wyniki + "/okno-glowne.png");
+
+    const struct { const char *nazwa; QPalette paleta; } motywy[] = {{"jasny", jasna}, {"ciemny", CiemnaPaleta()}};
+    const QSize rozmiary[] = {QSize(1280, 800), QSize(900, 400)};
+    for (const auto &motyw : motywy) {
+        QApplication::setPalette(motyw.paleta);
+        for (const QSize &rozmiar : rozmiary) {
+            const QString seria = QStringLiteral("%1/%2-%3x%4").arg(wyniki, QString::fromLatin1(motyw.nazwa))
+                                      .arg(rozmiar.width()).arg(rozmiar.height());
+            QDir().mkpath(seria);
+            okno.resize(rozmiar);
+            lista->Drzewo->clearSelection();
+            lista->Drzewo->selectionModel()->select(lista->Model->index(1, 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            Zapisz(&okno, seria + "/okno-glowne.png");
+            // Each kind of task as the user picks it in a new editor.
+            for (int i = 0;; ++i) {
+                TfRekord r(app, &okno);
+                if (i >= r.ETyp->count())
+                    break;
+                r.ETyp->setCurrentIndex(i);
+                r.ETypChange(true);
+                r.resize(std::min(r.width(), rozmiar.width()), std::min(r.height(), rozmiar.height()));
+                r.show();
+                (void)QTest::qWaitForWindowExposed(&r);
+                Zapisz(&r, seria + QStringLiteral("/edytor-typ-%1.png").arg(r.ETyp->currentData().toInt()));
+            }
+            {
+                TfRaporty h(*app.BinDB, app.IDSYSTEMU, app._PATH_DATA, &okno);
+                h.resize(rozmiar);
+                h.show();
+                (void)QTest::qWaitForWindowExposed(&h);
+                // A click on the arrow opens the calendar.
+                QTest::mouseClick(h.EData, Qt::LeftButton, {}, QPoint(h.EData->width() - 8, h.EData->height() / 2));
+                QTest::qWait(300);
+                ZapiszZPopupem(&h, h.EData->calendarWidget() ? h.EData->calendarWidget()->window() : nullptr,
+                               seria + "/historia-kalendarz.png");
+                if (QWidget *p = h.EData->calendarWidget() ? h.EData->calendarWidget()->window() : nullptr)
+                    p->hide();
+            }
+            if (rozmiar != rozmiary[0])
+                continue;
+            {
+                TfMessageBox m(&okno);
+                m.UstawTeksty(QStringLiteral("Czy na pewno chcesz usunąć wybrane zadania?"), QStringLiteral("Uwaga"),
+                              QStringLiteral("Usuwanie zadań"), true, true);
+                m.UstawIkone(52);
+                m.show();
+                (void)QTest::qWaitForWindowExposed(&m);
+                Zapisz(&m, seria + "/komunikat-tak-nie.png");
+            }
+            {
+                TfHaslo h(&okno);
+                h.show();
+                (void)QTest::qWaitForWindowExposed(&h);
+                Zapisz(&h, seria + "/haslo.png");
+            }
+            {
+                TfAbout o(QStringLiteral("https://www.tormelin.example/"), &okno);
+                o.show();
+                (void)QTest::qWaitForWindowExposed(&o);
+                Zapisz(&o, seria + "/o-programie.png");
+            }
+            {
+                TfUstawienia u(app, &okno);
+                u.show();
+                (void)QTest::qWaitForWindowExposed(&u);
+                Zapisz(&u, seria + "/ustawienia.png");
+            }
+        }
+    }
+    QApplication::setPalette(jasna);
+    okno.resize(1280, 720);
 
     {
         TfRekord r(app, &okno);
@@ -135,21 +267,10 @@ int main(int argc, char **argv)
         r.Strony->setCurrentIndex(1);
         Zapisz(&r, wyniki + "/edytor-kod.png");
     }
-    // Each kind of task as the user picks it in a new editor.
-    for (int i = 0;; ++i) {
-        TfRekord r(app, &okno);
-        if (i >= r.ETyp->count())
-            break;
-        r.ETyp->setCurrentIndex(i);
-        r.ETypChange(true);
-        r.show();
-        (void)QTest::qWaitForWindowExposed(&r);
-        Zapisz(&r, wyniki + QStringLiteral("/edytor-typ-%1.png").arg(r.ETyp->currentData().toInt()));
-    }
     {
         TfMessageBox m(&okno);
-        m.UstawTeksty(QStringLiteral("Czy na pewno chcesz usunąć wybrane rekordy?"), QStringLiteral("Uwaga"),
-                      QStringLiteral("Usuwanie rekordów"), true, true);
+        m.UstawTeksty(QStringLiteral("Czy na pewno chcesz usunąć wybrane zadania?"), QStringLiteral("Uwaga"),
+                      QStringLiteral("Usuwanie zadań"), true, true);
         m.UstawIkone(52);
         m.show();
         (void)QTest::qWaitForWindowExposed(&m);
@@ -168,7 +289,7 @@ int main(int argc, char **argv)
                 w->close();
             }
         });
-        AMessageBox(QStringLiteral("To zadanie jest w trakcie realizacji. Nie można jego edytować!"),
+        AMessageBox(QStringLiteral("To zadanie jest w trakcie realizacji. Nie można go edytować!"),
                     QStringLiteral("Tormelin Backup"), MB_YESNOCANCEL | MB_ICONWARNING);
     }
     {

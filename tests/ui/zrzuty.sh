@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Screenshots of the task list, the editor, the settings and an error notice under Xvfb, with
-# a window manager, a tray panel and a notification daemon, for checking by eye.
+# Screenshots of the task list, the editor of every type, the history window, the settings and
+# an error notice, in a light and a dark palette at 1280x800 and 900x400, under Xvfb with a
+# window manager, a tray panel and a notification daemon, for checking by eye.
 # Usage: tests/ui/zrzuty.sh [build folder] [output folder]
+# Without Xvfb: QT_QPA_PLATFORM=offscreen build/tests/ui/list_zrzuty [output folder]
+# (everything but the whole-screen picture of the notice).
 set -euo pipefail
 build=${1:-build}
 out=${2:-$build/zrzuty-list}

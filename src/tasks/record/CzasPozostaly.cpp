@@ -26,7 +26,12 @@ QString TCzasPozostaly::Tekst(const QString &slot, const QDateTime &teraz)
     if (!sekundy || *sekundy >= GranicaPrzyszlosci)
         return QStringLiteral("---");
     const qint64 roznica = *sekundy - LocalUnixSeconds(teraz);
-    return roznica < 0 ? QStringLiteral("---") : DurationText(roznica);
+    if (roznica < 0)
+        return QStringLiteral("---");
+    QString t = DurationText(roznica);
+    if (roznica / 86400 == 1 && t.startsWith(QLatin1String("1 dni")))
+        t.replace(0, 5, QStringLiteral("1 dzień"));
+    return t;
 }
 
 bool TCzasPozostaly::PoTolerancji(const QDateTime &termin, const QDateTime &teraz, int godziny)

@@ -10,7 +10,7 @@ const std::vector<TKody::TTyp>& TKody::Typy()
     {TYP_PRZENIES_ZAWARTOSC, QStringLiteral("Przenieś zawartość katalogu"), QStringLiteral("Przenoszenie")},
     {TYP_KOD_WSADOWY, QStringLiteral("Wykonaj kod wsadowy"), QStringLiteral("Wykonaj kod")},
     {TYP_ADRES_URL, QStringLiteral("Wywołaj adres URL (w tle)"), QStringLiteral("Wywołaj adres URL (w tle)")},
-    {TYP_KOMPRESUJ_WG_ROZSZERZENIA, QStringLiteral("Kompresuj pliki wg rozszerzenia"), QString()},
+    {TYP_KOMPRESUJ_WG_ROZSZERZENIA, QStringLiteral("Kompresuj pliki wg rozszerzenia"), QStringLiteral("Kompresja wg rozszerzenia")},
     {TYP_KOMUNIKAT, QStringLiteral("Wyświetl komunikat"), QStringLiteral("Komunikat")},
     {TYP_URUCHOM, QStringLiteral("Uruchom"), QStringLiteral("Uruchom")},
     {TYP_ZAMKNIJ, QStringLiteral("Zamknij system"), QStringLiteral("Zamknij system")},
@@ -52,7 +52,7 @@ const std::vector<TKody::TKod>& TKody::Statusy()
     {STATUS_OCZEKUJE, QStringLiteral("Oczekuje")},
     {STATUS_W_TRAKCIE, QStringLiteral("W trakcie")},
     {STATUS_WYKONANO, QStringLiteral("Wykonano")},
-    {STATUS_NIEZAKONCZONO, QStringLiteral("Niezakończono")},
+    {STATUS_NIEZAKONCZONO, QStringLiteral("Nie zakończono")},
     {STATUS_POMINIETO, QStringLiteral("Pominięto")},
   };
   return statusy;
@@ -73,7 +73,7 @@ const std::vector<TKody::TCzasWaznosci>& TKody::CzasyWaznosci()
   static const std::vector<TCzasWaznosci> czasy = {
     {QStringLiteral("0"), QStringLiteral("nieważne")},     {QStringLiteral("-5"), QStringLiteral("5 min")},
     {QStringLiteral("-10"), QStringLiteral("10 min")},     {QStringLiteral("-15"), QStringLiteral("15 min")},
-    {QStringLiteral("-30"), QStringLiteral("30 min")},     {QStringLiteral("-60"), QStringLiteral("1 godzine")},
+    {QStringLiteral("-30"), QStringLiteral("30 min")},     {QStringLiteral("-60"), QStringLiteral("1 godzinę")},
     {QStringLiteral("-120"), QStringLiteral("2 godziny")}, {QStringLiteral("-180"), QStringLiteral("3 godziny")},
     {QStringLiteral("-300"), QStringLiteral("5 godzin")},  {QStringLiteral("-360"), QStringLiteral("6 godzin")},
     {QStringLiteral("-720"), QStringLiteral("12 godzin")}, {QStringLiteral("-1440"), QStringLiteral("24 godziny")},

@@ -56,7 +56,7 @@ void TfCzekac::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter p(this);
-    p.setPen(QPen(Qt::black, 2));
+    p.setPen(QPen(palette().color(QPalette::WindowText), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(1, 1, -1, -1));
 }

@@ -61,11 +61,6 @@ int OdpowiedzEsc(const TZestaw &z)
     return OdpTak;
 }
 
-QColor Przyciemnij(const QColor &c, int delta)
-{
-    auto kanal = [delta](int v) { return std::clamp(v + delta, 0, 255); };
-    return QColor(kanal(c.red()), kanal(c.green()), kanal(c.blue()), c.alpha());
-}
 } // namespace
 
 TfMessageBox::TfMessageBox(QWidget *parent)
@@ -100,7 +95,8 @@ TfMessageBox::TfMessageBox(QWidget *parent)
     LOpis->setTextFormat(Qt::RichText);
     LOpis->setWordWrap(true);
     LOpis->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LOpis->setAutoFillBackground(true);
+    // The text lies on the window itself: a band of its own looked like a disabled field.
+    LOpis->setAutoFillBackground(false);
     QFont fOpis(QStringLiteral("Tahoma"));
     fOpis.setPixelSize(13);
     LOpis->setFont(fOpis);
@@ -220,9 +216,6 @@ void TfMessageBox::showEvent(QShowEvent *event)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kolor);
     setPalette(pal);
-    QPalette palOpis = LOpis->palette();
-    palOpis.setColor(QPalette::Window, Przyciemnij(kolor, -10));
-    LOpis->setPalette(palOpis);
     ButtonClicked = false;
     fTimer->start();
 }
@@ -345,9 +338,10 @@ int BinMessageBox(const QString &Text, const QString &Caption, int Flags, const 
         return *kod;
     }
     gLastNoShowKom = false;
-    auto okno = std::make_unique<TfMessageBox>(OknoGlowne());
+    auto okno = std::make_unique<TfMessageBox>(RodzicOkna());
     okno->UstawTeksty(Text, Caption, tytul, HTML, ShowKom);
     okno->UstawIkone(Flags);
+    Wysrodkuj(okno.get());
     okno->exec();
     return okno->Tag();
 }
@@ -425,7 +419,7 @@ int AMessageBox(const QString &Text, const QString &Caption, int Flags)
     QMessageBox::StandardButtons zestaw;
     for (const auto &p : przyciski)
         zestaw |= p.qt;
-    QMessageBox box(ikona, Caption, Text, zestaw, OknoGlowne());
+    QMessageBox box(ikona, Caption, Text, zestaw, RodzicOkna());
     for (const auto &p : przyciski)
         box.button(p.qt)->setText(QString::fromUtf8(p.tekst));
     const int wynik = box.exec();

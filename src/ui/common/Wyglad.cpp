@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -24,9 +27,46 @@ void UstawOknoGlowne(QWidget *okno)
     MainWindowRef() = okno;
 }
 
+bool CiemnyMotyw(const QPalette &paleta)
+{
+    return paleta.color(QPalette::Base).lightness() < paleta.color(QPalette::Text).lightness();
+}
+
+QColor KolorMotywu(const QPalette &paleta, const QColor &jasny, const QColor &ciemny)
+{
+    return CiemnyMotyw(paleta) ? ciemny : jasny;
+}
+
 QWidget *OknoGlowne()
 {
     return MainWindowRef().data();
+}
+
+QWidget *RodzicOkna()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    return OknoGlowne();
+}
+
+void Wysrodkuj(QWidget *okno)
+{
+    if (!okno)
+        return;
+    QWidget *rodzic = okno->parentWidget() ? okno->parentWidget()->window() : nullptr;
+    QRect obszar;
+    if (rodzic && rodzic->isVisible() && !rodzic->isMinimized())
+        obszar = rodzic->frameGeometry();
+    else if (QScreen *ekran = QGuiApplication::screenAt(QCursor::pos()) ? QGuiApplication::screenAt(QCursor::pos())
+                                                                     : QGuiApplication::primaryScreen())
+        obszar = ekran->availableGeometry();
+    if (obszar.isEmpty())
+        return;
+    QRect r = okno->frameGeometry();
+    r.moveCenter(obszar.center());
+    okno->move(r.topLeft());
 }
 
 QColor KolorGlowny()
@@ -87,7 +127,9 @@ void UstawTytulowaEtykiete(QWidget *etykieta)
     f.setPixelSize(19);
     f.setBold(true);
     etykieta->setFont(f);
-    etykieta->setStyleSheet(QStringLiteral("color: black;"));
+    QPalette pal = etykieta->palette();
+    pal.setColor(QPalette::WindowText, KolorMotywu(pal, Qt::black, Qt::white));
+    etykieta->setPalette(pal);
 }
 
 namespace {

@@ -14,6 +14,18 @@ QWidget *OknoGlowne();
 // The main window's colour (the palette's window colour; the application's when none).
 QColor KolorGlowny();
 
+class QPalette;
+
+// True when the palette is a dark one (light text on a dark base).
+bool CiemnyMotyw(const QPalette &paleta);
+// A fixed colour chosen for a light theme, or its pair for a dark one.
+QColor KolorMotywu(const QPalette &paleta, const QColor &jasny, const QColor &ciemny);
+
+// The window a new box belongs to: the active modal dialog or window, else the main window.
+QWidget *RodzicOkna();
+// Centres a window over its parent when the parent is shown, else on the screen.
+void Wysrodkuj(QWidget *okno);
+
 // Gives dialog T the main window's look: its colour, and a header widget named "jvNaglowek"
 // starts its gradient from that colour (property "kolorStartowy").
 void WczytajParametryOkna(QWidget *T);

@@ -35,9 +35,14 @@ void TDialogListy::UtworzPrzyciski(const QString &tekstOK, bool zapisz)
     if (zapisz) {
         BtnOK->setToolTip(QStringLiteral("[F10]"));
         BtnOK->setShortcut(QKeySequence(Qt::Key_F10));
+        // Green with black text under any theme; the light text of a dark theme would not
+        // read on it.
         QPalette p = BtnOK->palette();
         p.setColor(QPalette::Button, QColor(173, 216, 95));
+        p.setColor(QPalette::ButtonText, Qt::black);
         BtnOK->setPalette(p);
+        // The text needs air at its sides, as the other buttons have from their minimum width.
+        BtnOK->setMinimumWidth(BtnOK->fontMetrics().horizontalAdvance(BtnOK->text().remove(QLatin1Char('&'))) + 32);
     }
     auto *przyciski = new QHBoxLayout;
     przyciski->setContentsMargins(8, 0, 8, 0);

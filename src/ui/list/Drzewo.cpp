@@ -1,5 +1,6 @@
 #include "ui/list/Drzewo.h"
 
+#include "ui/common/Wyglad.h"
 #include "ui/list/ModelZadan.h"
 
 #include <QHeaderView>
@@ -12,12 +13,14 @@
 
 namespace {
 
-const QColor KolorParzysty(245, 245, 245);
-const QColor KolorKolumnySortu(247, 247, 247);
-const QColor KolorSiatki(225, 225, 225);
+// Fixed colours come in pairs: for a light palette and for a dark one.
+const QColor KolorParzysty(245, 245, 245), KolorParzystyCiemny(52, 52, 52);
+const QColor KolorKolumnySortu(247, 247, 247), KolorKolumnySortuCiemny(60, 60, 60);
+const QColor KolorSiatki(225, 225, 225), KolorSiatkiCiemny(75, 75, 75);
 const QColor KolorPaska(106, 168, 40);
-const QColor KolorTlaPaska(218, 218, 218);
-constexpr int WysokoscWiersza = 50;
+const QColor KolorTlaPaska(218, 218, 218), KolorTlaPaskaCiemny(90, 90, 90);
+const QColor KolorBleduCiemny(255, 120, 120);
+constexpr int OdstepWiersza = 12;
 
 class TDelegatDrzewa : public QStyledItemDelegate
 {
@@ -26,22 +29,35 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        // The style's own row height with some air: a fixed 50 pixels left most of each
+        // row empty.
         QSize s = QStyledItemDelegate::sizeHint(option, index);
-        s.setHeight(WysokoscWiersza);
+        s.setHeight(std::max(s.height(), option.fontMetrics.height()) + OdstepWiersza);
         return s;
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // The error red of the model is chosen for a light base.
+        if (CiemnyMotyw(option->palette) && index.data(Qt::ForegroundRole).isValid())
+            option->palette.setColor(QPalette::Text, KolorBleduCiemny);
+    }
+
+public:
     void paint(QPainter *p, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
         const auto *model = qobject_cast<const TModelZadan *>(index.model());
+        const QPalette &pal = option.palette;
         if (index.column() != TModelZadan::kPusta
             && !(option.state & QStyle::State_Selected)) {
             QColor tlo;
             if (model && index.column() == model->KolumnaWyrozniona())
-                tlo = KolorKolumnySortu;
+                tlo = KolorMotywu(pal, KolorKolumnySortu, KolorKolumnySortuCiemny);
             if (index.row() % 2 == 1)
-                tlo = KolorParzysty;
+                tlo = KolorMotywu(pal, KolorParzysty, KolorParzystyCiemny);
             if (tlo.isValid())
                 p->fillRect(option.rect.adjusted(1, 1, 0, 0), tlo);
         }
@@ -50,13 +66,13 @@ public:
         if (postep.isValid()) {
             // A thin bar along the bottom of the cell, below the text.
             const QRect pasek = option.rect.adjusted(6, option.rect.height() - 11, -6, -7);
-            p->fillRect(pasek, KolorTlaPaska);
+            p->fillRect(pasek, KolorMotywu(pal, KolorTlaPaska, KolorTlaPaskaCiemny));
             QRect zrobione = pasek;
             zrobione.setWidth(pasek.width() * std::clamp(postep.toInt(), 0, 1000) / 1000);
             p->fillRect(zrobione, KolorPaska);
         }
         p->save();
-        p->setPen(KolorSiatki);
+        p->setPen(KolorMotywu(pal, KolorSiatki, KolorSiatkiCiemny));
         p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         p->restore();
     }
@@ -97,6 +113,14 @@ TDrzewo::TDrzewo(QWidget *parent) : QTreeView(parent)
         if (fPrzyciskNaglowka == Qt::LeftButton)
             emit KliknietoNaglowek(k);
     });
+    connect(h, &QHeaderView::sectionResized, this, [this](int k, int, int nowa) {
+        if (fDopasowanie)
+            return;
+        if (k == TModelZadan::kNazwa)
+            fSzerokoscNazwy = nowa;
+        else
+            DopasujNazwe();
+    });
     connect(h, &QHeaderView::sectionDoubleClicked, this,
             [this](int k) { resizeColumnToContents(k); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit Edytuj(); });
@@ -118,6 +142,36 @@ void TDrzewo::UstawDomyslneKolumny()
         h->setSectionResizeMode(i, QHeaderView::Interactive);
         h->resizeSection(i, szerokosci[i]);
     }
+    fSzerokoscNazwy = szerokosci[TModelZadan::kNazwa];
+    DopasujNazwe();
+}
+
+void TDrzewo::DopasujNazwe()
+{
+    QHeaderView *h = header();
+    if (h->count() <= TModelZadan::kNazwa || h->isSectionHidden(TModelZadan::kNazwa))
+        return;
+    int inne = 0;
+    for (int i = 0; i < h->count(); ++i)
+        if (i != TModelZadan::kNazwa && !h->isSectionHidden(i))
+            inne += h->sectionSize(i);
+    const int szerokosc = std::max(fSzerokoscNazwy, viewport()->width() - inne);
+    if (szerokosc == h->sectionSize(TModelZadan::kNazwa))
+        return;
+    fDopasowanie = true;
+    h->resizeSection(TModelZadan::kNazwa, szerokosc);
+    fDopasowanie = false;
+}
+
+int TDrzewo::SzerokoscWlasna(int kolumna) const
+{
+    return kolumna == TModelZadan::kNazwa ? fSzerokoscNazwy : header()->sectionSize(kolumna);
+}
+
+void TDrzewo::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    DopasujNazwe();
 }
 
 int TDrzewo::GornyWiersz() const

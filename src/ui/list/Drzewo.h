@@ -4,7 +4,7 @@
 
 class TModelZadan;
 
-// The task list view: report-style rows 50 pixels high, every second row light grey,
+// The task list view: report-style rows, every second row light grey,
 // whole-row multi-selection, sort chosen by header clicks (left button only).
 class TDrzewo : public QTreeView
 {
@@ -14,6 +14,10 @@ public:
 
     void setModel(QAbstractItemModel *model) override;
     void UstawDomyslneKolumny();
+    // "Nazwa" takes the width no other column uses, never less than the width the user gave it.
+    void DopasujNazwe();
+    // The width the user gave a column (for "Nazwa", without the spare width it takes).
+    int SzerokoscWlasna(int kolumna) const;
 
     // The row at the top of the visible area, -1 when the list is empty.
     int GornyWiersz() const;
@@ -26,7 +30,10 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     Qt::MouseButton fPrzyciskNaglowka = Qt::NoButton;
+    int fSzerokoscNazwy = 192;
+    bool fDopasowanie = false;
 };

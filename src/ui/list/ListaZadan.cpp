@@ -4,6 +4,7 @@
 #include "app/core/Aplikacja.h"
 #include "tasks/record/BazaZadan.h"
 #include "ui/common/MessageBox.h"
+#include "ui/common/Wyglad.h"
 #include "ui/list/Dostep.h"
 #include "ui/list/Drzewo.h"
 #include "ui/list/GospodarzListy.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
@@ -39,12 +42,28 @@ public:
     TLogo(QWidget *rodzic, std::function<void()> klik) : QLabel(rodzic), fKlik(std::move(klik))
     {
         setObjectName(QStringLiteral("Logo"));
-        setText(QStringLiteral("<span style='font-size:18px;font-weight:bold;color:#4f7f1f'>"
-                               "Tormelin</span> <span style='font-size:18px;color:#555'>Backup</span>"));
+        UstawTekst();
         setCursor(Qt::PointingHandCursor);
     }
 
 protected:
+    void changeEvent(QEvent *e) override
+    {
+        QLabel::changeEvent(e);
+        if (e->type() == QEvent::PaletteChange)
+            UstawTekst();
+    }
+
+    void UstawTekst()
+    {
+        // Colours of a pair chosen for a light and for a dark theme.
+        const bool ciemny = CiemnyMotyw(palette());
+        setText(QStringLiteral("<span style='font-size:18px;font-weight:bold;color:%1'>"
+                               "Tormelin</span> <span style='font-size:18px;color:%2'>Backup</span>")
+                    .arg(ciemny ? QStringLiteral("#9fd45f") : QStringLiteral("#4f7f1f"),
+                         ciemny ? QStringLiteral("#c8c8c8") : QStringLiteral("#555")));
+    }
+
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         if (e->button() == Qt::LeftButton && fKlik)
@@ -108,13 +127,14 @@ void TListaZadan::UtworzAkcje()
                        &TListaZadan::MnDuplikujClick);
     MnZakonczProgram = akcja(QStringLiteral("mnZakonczProgram"), QStringLiteral("Zakończ program"),
                              QKeySequence(Qt::ALT | Qt::Key_F4), nullptr);
+    MnZakonczProgram->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_Q)});
     connect(MnZakonczProgram, &QAction::triggered, this, &TListaZadan::ZakonczProgram);
     MnUstawienia = akcja(QStringLiteral("mnUstawienia"), QStringLiteral("Ustawienia"), {},
                          &TListaZadan::MnUstawieniaClick);
     MnHistoria = akcja(QStringLiteral("mnHistoria"), QStringLiteral("Historia operacji"), {},
                        nullptr);
     connect(MnHistoria, &QAction::triggered, this, &TListaZadan::PokazHistorie);
-    MnPomoc = akcja(QStringLiteral("mnIndeksPomocy"), QStringLiteral("Pomoc"), {}, nullptr);
+    MnPomoc = akcja(QStringLiteral("mnIndeksPomocy"), QStringLiteral("Pomoc"), QKeySequence(Qt::Key_F1), nullptr);
     connect(MnPomoc, &QAction::triggered, this, &TListaZadan::PokazPomoc);
     MnOprogramie = akcja(QStringLiteral("mnOprogramie"), QStringLiteral("O programie"), {},
                          nullptr);
@@ -138,7 +158,7 @@ void TListaZadan::UtworzAkcje()
 QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
 {
     auto *pasek = new QMenuBar(rodzic);
-    QMenu *edycja = pasek->addMenu(QStringLiteral("Edycja"));
+    QMenu *edycja = pasek->addMenu(QStringLiteral("&Edycja"));
     edycja->setObjectName(QStringLiteral("mnEdycja"));
     edycja->addAction(AcWykonajNatychmiast);
     edycja->addAction(AcPrzerwijZadanie);
@@ -151,12 +171,12 @@ QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
     edycja->addSeparator();
     edycja->addAction(MnZakonczProgram);
     connect(edycja, &QMenu::aboutToShow, this, &TListaZadan::AcDodajRekordUpdate);
-    QMenu *opcje = pasek->addMenu(QStringLiteral("Opcje"));
+    QMenu *opcje = pasek->addMenu(QStringLiteral("&Opcje"));
     opcje->setObjectName(QStringLiteral("mnOpcje"));
     opcje->addAction(MnUstawienia);
     opcje->addSeparator();
     opcje->addAction(MnHistoria);
-    QMenu *pomoc = pasek->addMenu(QStringLiteral("Pomoc"));
+    QMenu *pomoc = pasek->addMenu(QStringLiteral("&Pomoc"));
     pomoc->setObjectName(QStringLiteral("mnPomoc"));
     pomoc->addAction(MnPomoc);
     pomoc->addSeparator();
@@ -235,7 +255,7 @@ void TListaZadan::Zainstaluj()
     fOkno->setCentralWidget(UtworzObszar(fOkno));
     fOkno->setMenuBar(UtworzMenu(fOkno));
     for (QAction *a : {AcWykonajNatychmiast, AcDodajRekord, AcEdytujRekord, AcUsunRekord,
-                       AcZaznaczWszystko, MnZakonczProgram})
+                       AcZaznaczWszystko, MnZakonczProgram, MnPomoc})
         fOkno->addAction(a);
 }
 
@@ -257,15 +277,42 @@ void TListaZadan::Odswiez()
         return;
     }
     Model->UstawTolerancje(fApp.OpcTolerancja.load());
+    // The rows come back as new rows: the selection and the current row follow their ids,
+    // so a reload never takes a row away from under the mouse.
+    QStringList zaznaczone;
+    QString biezacy;
+    if (Drzewo) {
+        for (int w : ZaznaczoneWiersze())
+            zaznaczone << Model->Id(w);
+        biezacy = Model->Id(Drzewo->currentIndex().row());
+    }
     try {
         TBazaZadan baza(*fApp.BinDB, fApp.IDSYSTEMU);
         fMinDate = Model->Odswiez(baza, fSortKolumna, fMalejaco);
     } catch (const std::exception &e) {
         PokazBlad(QString::fromUtf8(e.what()));
     }
+    if (Drzewo)
+        PrzywrocZaznaczenie(zaznaczone, biezacy);
     UstawPrzyciski();
     AcDodajRekordUpdate();
     emit ListaOdswiezona();
+}
+
+void TListaZadan::PrzywrocZaznaczenie(const QStringList &ids, const QString &biezacy)
+{
+    QItemSelectionModel *sm = Drzewo->selectionModel();
+    const QSignalBlocker blokada(sm);
+    QItemSelection wybor;
+    for (const QString &id : ids) {
+        const int w = Model->WierszId(id);
+        if (w >= 0)
+            wybor.select(Model->index(w, 0), Model->index(w, TModelZadan::kLiczbaKolumn - 1));
+    }
+    const int wb = Model->WierszId(biezacy);
+    if (wb >= 0)
+        sm->setCurrentIndex(Model->index(wb, TModelZadan::kID), QItemSelectionModel::NoUpdate);
+    sm->select(wybor, QItemSelectionModel::ClearAndSelect);
 }
 
 void TListaZadan::OdswiezDrzewo(bool Pozycja)
@@ -347,8 +394,10 @@ void TListaZadan::UstawPrzyciski()
     if (!BtnDodaj)
         return;
     const int n = ZaznaczoneWiersze().size();
+    // The strip stays as it is; a button that cannot act now is only greyed.
     auto pokaz = [](QToolButton *b, bool warunek) {
-        b->setVisible(warunek && b->property("Tag").toInt() > 0);
+        b->setVisible(b->property("Tag").toInt() > 0);
+        b->setEnabled(warunek);
     };
     pokaz(BtnDodaj, true);
     pokaz(BtnRaporty, true);
@@ -365,21 +414,29 @@ void TListaZadan::AcDodajRekordUpdate()
 
 void TListaZadan::AcDodajRekordExecute(bool edycja)
 {
+    // The task is the one chosen when the command starts: the list may reload while the
+    // password prompt is open.
+    const QString id = edycja ? PierwszyZaznaczonyId() : QString();
     if (!Weryfikacja())
         return;
-    const QString id = edycja ? PierwszyZaznaczonyId() : QString();
     try {
         if (!id.isEmpty() && fApp.BinDB) {
             const std::optional<TRekordZadania> r = TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zadanie(id.toLongLong());
-            if (r && r->Status() == TStatusZadania::WTrakcie) {
-                AMessageBox(QStringLiteral("To zadanie jest w trakcie realizacji. Nie można jego edytować!"),
+            if (!r) {
+                AMessageBox(QStringLiteral("Tego zadania już nie ma: zostało usunięte."),
+                            QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONWARNING);
+                OdswiezDrzewo(true);
+                return;
+            }
+            if (r->Status() == TStatusZadania::WTrakcie) {
+                AMessageBox(QStringLiteral("To zadanie jest w trakcie realizacji. Nie można go edytować!"),
                             QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONWARNING);
                 return;
             }
         }
         auto edytor = std::make_unique<TfRekord>(fApp, fOkno);
-        if (!id.isEmpty())
-            edytor->Wprowadz(id);
+        if (!id.isEmpty() && !edytor->Wprowadz(id))
+            return;
         edytor->exec();
         if (fOkno) {
             fOkno->raise();
@@ -397,19 +454,18 @@ void TListaZadan::AcDodajRekordExecute(bool edycja)
 
 void TListaZadan::AcUsunRekordExecute()
 {
+    std::vector<qint64> ids;
+    for (int w : ZaznaczoneWiersze())
+        ids.push_back(Model->Id(w).toLongLong());
     if (!Weryfikacja())
         return;
-    const QList<int> wiersze = ZaznaczoneWiersze();
-    if (wiersze.isEmpty() || !fApp.BinDB)
+    if (ids.empty() || !fApp.BinDB)
         return;
-    const int odp = BinMessageBox(QStringLiteral("Czy na pewno chcesz usunąć wybrane rekordy?"),
-                                  QStringLiteral("Uwaga"), 52, QStringLiteral("Usuwanie rekordów"),
+    const int odp = BinMessageBox(QStringLiteral("Czy na pewno chcesz usunąć wybrane zadania?"),
+                                  QStringLiteral("Uwaga"), 52, QStringLiteral("Usuwanie zadań"),
                                   true, false);
     if (odp == OdpNie)
         return;
-    std::vector<qint64> ids;
-    for (int w : wiersze)
-        ids.push_back(Model->Id(w).toLongLong());
     try {
         TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Usun(ids);
     } catch (const std::exception &e) {
@@ -420,9 +476,9 @@ void TListaZadan::AcUsunRekordExecute()
 
 void TListaZadan::MnDuplikujClick()
 {
+    const QString id = PierwszyZaznaczonyId();
     if (!fApp.BinDB || !Weryfikacja())
         return;
-    const QString id = PierwszyZaznaczonyId();
     if (id.isEmpty())
         return;
     try {
@@ -450,8 +506,16 @@ void TListaZadan::MnFolderDocelowyClick()
     const QString cel = Model->Slot(w.first(), TModelZadan::sCel).trimmed();
     if (cel.isEmpty())
         return;
-    const QUrl url = cel.contains(QStringLiteral("://")) ? QUrl(cel) : QUrl::fromLocalFile(cel);
-    QDesktopServices::openUrl(url);
+    const bool adres = cel.contains(QStringLiteral("://"));
+    if (!adres && !QFileInfo(cel).isDir()) {
+        AMessageBox(QStringLiteral("Folder docelowy nie istnieje:\n%1").arg(cel), QStringLiteral(TORMELIN_TYTUL),
+                    MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (!QDesktopServices::openUrl(adres ? QUrl(cel) : QUrl::fromLocalFile(cel)))
+        AMessageBox(QStringLiteral("Nie można otworzyć folderu docelowego:\n%1\nNie znaleziono programu, który "
+                                   "pokazuje foldery.").arg(cel),
+                    QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONWARNING);
 }
 
 void TListaZadan::AcZaznaczWszystkoExecute()

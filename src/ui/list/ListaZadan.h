@@ -109,6 +109,7 @@ private:
     void UtworzAkcje();
     void PokazBlad(const QString &tekst);
     QString PierwszyZaznaczonyId() const;
+    void PrzywrocZaznaczenie(const QStringList &ids, const QString &biezacy);
 
     QMainWindow *fOkno;
     TAplikacja &fApp;

@@ -5,7 +5,9 @@
 #include "tasks/record/Kody.h"
 
 #include <QBrush>
+#include <QCollator>
 #include <QColor>
+#include <QLocale>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -225,6 +227,15 @@ QDateTime TModelZadan::Odswiez(TBazaZadan &baza, int sortKolumna, bool malejaco)
                     minDate = d;
             }
             fWiersze.push_back(std::move(w));
+        }
+        if (sortKolumna == kNazwa) {
+            // The database compares bytes: "Ł" and "Ż" would land after "z". Names sort as
+            // Polish words.
+            QCollator polski{QLocale(QLocale::Polish, QLocale::Poland)};
+            polski.setNumericMode(true);
+            std::stable_sort(fWiersze.begin(), fWiersze.end(), [&](const TWiersz &a, const TWiersz &b) {
+                return malejaco ? polski.compare(b.nazwa, a.nazwa) < 0 : polski.compare(a.nazwa, b.nazwa) < 0;
+            });
         }
     } catch (...) {
         endResetModel();

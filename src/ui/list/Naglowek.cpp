@@ -1,5 +1,7 @@
 #include "ui/list/Naglowek.h"
 
+#include "ui/common/Wyglad.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -27,10 +29,12 @@ void TNaglowek::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     QLinearGradient g(0, 0, width(), 0);
-    g.setColorAt(0, fKolorStartowy);
-    g.setColorAt(1, Qt::white);
+    // Under a dark theme the band runs dark, and its text turns light.
+    const bool ciemny = CiemnyMotyw(palette());
+    g.setColorAt(0, ciemny ? fKolorStartowy.darker(260) : fKolorStartowy);
+    g.setColorAt(1, palette().color(QPalette::Base));
     p.fillRect(rect(), g);
-    p.setPen(QColor(160, 160, 160));
+    p.setPen(KolorMotywu(palette(), QColor(160, 160, 160), QColor(90, 90, 90)));
     p.drawLine(0, height() - 1, width(), height() - 1);
 
     const int rozmiarObrazu = qMin(48, height() - 10);
@@ -41,7 +45,7 @@ void TNaglowek::paintEvent(QPaintEvent *)
     const int szerokoscTekstu = width() - rozmiarObrazu - 3 * margines;
     QFont pogrubiona = font();
     pogrubiona.setBold(true);
-    p.setPen(Qt::black);
+    p.setPen(ciemny ? Qt::white : Qt::black);
     p.setFont(pogrubiona);
     const QFontMetrics fm(pogrubiona);
     p.drawText(QRect(margines, 6, szerokoscTekstu, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -6,18 +6,32 @@ TUkladTypu TUkladTypu::DlaTypu(int typ)
 {
     TUkladTypu u;
     u.ListaFolderow = static_cast<TTypZadania>(typ) == TTypZadania::Kompresuj;
+    // The code page belongs to the batch-code type alone.
+    u.StronaKod = TStronaKod::Ukryj;
     switch (static_cast<TTypZadania>(typ)) {
     case TTypZadania::Kopiuj:
+        u.WypelnijZrodlo = true;
+        u.WypelnijCel = true;
+        break;
     case TTypZadania::Kompresuj:
+        u.WypelnijZrodlo = true;
+        u.WypelnijCel = true;
+        u.Pomijaj = true;
+        u.TytulPomijania = QStringLiteral(
+            "Pomijaj całe foldery źródłowe, których ścieżka zawiera frazę (np: \"fol, der\"):");
+        break;
     case TTypZadania::Przenies:
     case TTypZadania::PrzeniesZawartosc:
-        u.WypelnijFoldery = true;
-        u.StronaKod = TStronaKod::Ukryj;
+        u.WypelnijCel = true;
         break;
     case TTypZadania::KompresujWgRozszerzenia:
         u.Rozszerzenia = true;
         u.Wiek = true;
         u.SzerokoscPol = 222;
+        u.WypelnijCel = true;
+        u.Pomijaj = true;
+        u.TytulPomijania = QStringLiteral(
+            "Pomijaj pliki z folderów, których ścieżka zawiera frazę (np: \"fol, der\"):");
         break;
     case TTypZadania::KodWsadowy:
         u.StronaKod = TStronaKod::Pokaz;
@@ -28,19 +42,16 @@ TUkladTypu TUkladTypu::DlaTypu(int typ)
         u.TytulZrodla = QStringLiteral("Komunikat:");
         u.ZrodloFolder = false;
         u.Cel = false;
-        u.StronaKod = TStronaKod::Ukryj;
         break;
     case TTypZadania::Uruchom:
         u.CelFile = true;
         u.Zrodlo = false;
         u.Cel = false;
-        u.StronaKod = TStronaKod::Ukryj;
         break;
     case TTypZadania::AdresUrl:
         u.TytulZrodla = QStringLiteral("Wywołaj adres WWW:");
         u.ZrodloFolder = false;
         u.Cel = false;
-        u.StronaKod = TStronaKod::Ukryj;
         break;
     case TTypZadania::Nic:
     case TTypZadania::Zamknij:
@@ -50,7 +61,6 @@ TUkladTypu TUkladTypu::DlaTypu(int typ)
     case TTypZadania::UruchomPonownie:
         u.Zrodlo = false;
         u.Cel = false;
-        u.StronaKod = TStronaKod::Ukryj;
         break;
     default:
         // A code outside the table: the common first steps only.

@@ -19,7 +19,14 @@ struct TUkladTypu
     bool ListaFolderow = false; // ListaPlikow and its two buttons
     int SzerokoscPol = 332;     // EExt and ECykl
     TStronaKod StronaKod = TStronaKod::BezZmian;
-    bool WypelnijFoldery = false; // fill source/target with the last folders when picked
+    // Fill the source with the last source folder when the user picks the type. A move
+    // takes its source away, so its source is always the user's own choice.
+    bool WypelnijZrodlo = false;
+    // Fill the target (default target folder of the settings, else the last one) when picked.
+    bool WypelnijCel = false;
+    // Only the compression work reads the skip phrase; its label says what it skips there.
+    bool Pomijaj = false;
+    QString TytulPomijania;
 
     // Layout for a chosen type code; the code need not be one the editor offers.
     static TUkladTypu DlaTypu(int typ);

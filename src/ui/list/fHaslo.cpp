@@ -51,7 +51,7 @@ QString TfHaslo::Haslo() const
 void TfHaslo::showEvent(QShowEvent *event)
 {
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(192, 192, 192));
+    p.setColor(QPalette::Window, KolorMotywu(p, QColor(192, 192, 192), p.color(QPalette::Window)));
     setPalette(p);
     EHaslo->setFocus();
     QDialog::showEvent(event);

@@ -11,13 +11,16 @@
 #include "ui/common/Wyglad.h"
 #include "ui/list/Naglowek.h"
 #include "ui/list/ObliczWielkosc.h"
+#include "ui/list/Sciezki.h"
 #include "ui/list/UkladTypu.h"
 
 #include <Qsci/qscilexerbash.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -31,6 +34,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStorageInfo>
 #include <QStyle>
@@ -67,21 +71,7 @@ QWidget *PoleZPrzyciskiem(QWidget *rodzic, QLineEdit *&pole, const QString &nazw
     return w;
 }
 
-// Free space of the volume holding the nearest existing folder of an absolute path.
-qint64 WolneMiejsce(const QString &sciezka)
-{
-    QString p = QDir::cleanPath(sciezka);
-    while (!p.isEmpty() && !QFileInfo(p).isDir()) {
-        const QString wyzej = QFileInfo(p).path();
-        if (wyzej == p)
-            break;
-        p = wyzej;
-    }
-    QStorageInfo s(p);
-    if (!s.isValid())
-        return -1;
-    return s.bytesAvailable();
-}
+const QString kFolderNieIstnieje = QStringLiteral("Folder nie istnieje");
 
 } // namespace
 
@@ -114,6 +104,7 @@ TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : TDialogListy(parent), fAp
     ECykl->setCurrentIndex(0);
     ETyp->setCurrentIndex(-1);
     EOlderThan->setCurrentIndex(-1);
+    Strony->setTabVisible(Strony->indexOf(StronaKod), false);
     resize(720, 640);
 }
 
@@ -127,20 +118,33 @@ TfRekord::~TfRekord()
 
 void TfRekord::ZbudujStronePodstawowe()
 {
-    StronaPodstawowe = new QWidget(Strony);
-    auto *u = new QVBoxLayout(StronaPodstawowe);
+    // The fields scroll when the screen is too low for the whole form.
+    auto *przewijanie = new QScrollArea(Strony);
+    przewijanie->setFrameShape(QFrame::NoFrame);
+    przewijanie->setWidgetResizable(true);
+    przewijanie->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StronaPodstawowe = przewijanie;
+    auto *formularz = new QWidget;
+    formularz->setObjectName(QStringLiteral("Formularz"));
+    przewijanie->setWidget(formularz);
+    // A field reached with Tab or Enter scrolls into view.
+    connect(qApp, &QApplication::focusChanged, przewijanie, [przewijanie, formularz](QWidget *, QWidget *nowy) {
+        if (nowy && formularz->isAncestorOf(nowy))
+            przewijanie->ensureWidgetVisible(nowy);
+    });
+    auto *u = new QVBoxLayout(formularz);
     u->setSpacing(3);
-    auto etykieta = [this](const QString &t) { return new QLabel(t, StronaPodstawowe); };
+    auto etykieta = [formularz](const QString &t) { return new QLabel(t, formularz); };
 
     u->addWidget(etykieta(QStringLiteral("Nazwa:")));
-    ENazwa = new QLineEdit(StronaPodstawowe);
+    ENazwa = new QLineEdit(formularz);
     ENazwa->setObjectName(QStringLiteral("ENazwa"));
     u->addWidget(ENazwa);
 
     auto *wiersz = new QHBoxLayout;
     auto *kolData = new QVBoxLayout;
     kolData->addWidget(etykieta(QStringLiteral("Termin zadania:")));
-    EData = new QDateTimeEdit(StronaPodstawowe);
+    EData = new QDateTimeEdit(formularz);
     EData->setObjectName(QStringLiteral("EData"));
     EData->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     // The planned time is a wall-clock value: held as UTC so that no daylight-saving rule
@@ -152,7 +156,7 @@ void TfRekord::ZbudujStronePodstawowe()
     kolData->addWidget(EData);
     auto *kolCykl = new QVBoxLayout;
     kolCykl->addWidget(etykieta(QStringLiteral("Typ cyklu:")));
-    ECykl = new QComboBox(StronaPodstawowe);
+    ECykl = new QComboBox(formularz);
     ECykl->setObjectName(QStringLiteral("ECykl"));
     for (const auto &c : TKody::Cykle())
         ECykl->addItem(c.Nazwa, c.Kod);
@@ -161,7 +165,7 @@ void TfRekord::ZbudujStronePodstawowe()
     auto *kolWiek = new QVBoxLayout;
     LbOlderThan = etykieta(QStringLiteral("Nie starsze niż:"));
     kolWiek->addWidget(LbOlderThan);
-    EOlderThan = new QComboBox(StronaPodstawowe);
+    EOlderThan = new QComboBox(formularz);
     EOlderThan->setObjectName(QStringLiteral("EOlderThan"));
     for (const auto &c : TKody::CzasyWaznosci())
         EOlderThan->addItem(c.Etykieta, c.Kod);
@@ -174,23 +178,25 @@ void TfRekord::ZbudujStronePodstawowe()
     u->addLayout(wiersz);
 
     u->addWidget(etykieta(QStringLiteral("Rodzaj zadania:")));
-    ETyp = new QComboBox(StronaPodstawowe);
+    ETyp = new QComboBox(formularz);
     ETyp->setObjectName(QStringLiteral("ETyp"));
     std::vector<TKody::TTyp> typy = TKody::Typy();
-    std::stable_sort(typy.begin(), typy.end(), [](const TKody::TTyp &a, const TKody::TTyp &b) {
-        return QString::localeAwareCompare(a.NazwaEdytora, b.NazwaEdytora) < 0;
+    // The program's locale is C; the names are Polish words and sort as such.
+    QCollator polski{QLocale(QLocale::Polish, QLocale::Poland)};
+    std::stable_sort(typy.begin(), typy.end(), [&polski](const TKody::TTyp &a, const TKody::TTyp &b) {
+        return polski.compare(a.NazwaEdytora, b.NazwaEdytora) < 0;
     });
     for (const auto &t : typy)
         ETyp->addItem(t.NazwaEdytora, t.Kod);
     u->addWidget(ETyp);
 
-    LExt = etykieta(QStringLiteral("Wybrane rozszerzenia plików (np: *.doc;*.txt*.html)"));
+    LExt = etykieta(QStringLiteral("Wybrane rozszerzenia plików (np: *.doc;*.txt;*.html)"));
     u->addWidget(LExt);
     auto *wierszExt = new QHBoxLayout;
-    EExt = new QLineEdit(StronaPodstawowe);
+    EExt = new QLineEdit(formularz);
     EExt->setObjectName(QStringLiteral("EExt"));
     EExt->setFixedWidth(332);
-    CbPomin = new QCheckBox(QStringLiteral("Pomijaj wybrane"), StronaPodstawowe);
+    CbPomin = new QCheckBox(QStringLiteral("Pomijaj wybrane"), formularz);
     CbPomin->setObjectName(QStringLiteral("CbPomin"));
     wierszExt->addWidget(EExt);
     wierszExt->addWidget(CbPomin);
@@ -206,19 +212,21 @@ void TfRekord::ZbudujStronePodstawowe()
     wierszLZ->addStretch(1);
     wierszLZ->addWidget(LSizeZ);
     u->addLayout(wierszLZ);
-    WZrodlo = PoleZPrzyciskiem(StronaPodstawowe, EZrodlo, QStringLiteral("EZrodlo"), [this] {
-        const QString k = QFileDialog::getExistingDirectory(this, LZrodlo->text(), EZrodlo->text());
-        if (!k.isEmpty())
+    WZrodlo = PoleZPrzyciskiem(formularz, EZrodlo, QStringLiteral("EZrodlo"), [this] {
+        const QString k = QFileDialog::getExistingDirectory(this, TytulOkna(LZrodlo), EZrodlo->text());
+        if (!k.isEmpty()) {
             EZrodlo->setText(k);
+            OstrzezCelWZrodle();
+        }
     });
     u->addWidget(WZrodlo);
     LCelFile = etykieta(TUkladTypu().TytulCelFile);
     u->addWidget(LCelFile);
-    WCelFile = PoleZPrzyciskiem(StronaPodstawowe, ECelFile, QStringLiteral("ECelFile"), [this] {
+    WCelFile = PoleZPrzyciskiem(formularz, ECelFile, QStringLiteral("ECelFile"), [this] {
         QSettings s(QStringLiteral("Rurozededudevo"), QStringLiteral("Rurozededudevo"));
         s.beginGroup(QStringLiteral("LastSourcePath"));
         const QString ostatni = s.value(QStringLiteral("Path")).toString();
-        const QString p = QFileDialog::getOpenFileName(this, LCelFile->text(), ostatni);
+        const QString p = QFileDialog::getOpenFileName(this, TytulOkna(LCelFile), ostatni);
         if (!p.isEmpty()) {
             ECelFile->setText(p);
             s.setValue(QStringLiteral("Path"), QFileInfo(p).absolutePath());
@@ -226,7 +234,7 @@ void TfRekord::ZbudujStronePodstawowe()
     });
     u->addWidget(WCelFile);
 
-    WLista = new QWidget(StronaPodstawowe);
+    WLista = new QWidget(formularz);
     auto *ul = new QHBoxLayout(WLista);
     ul->setContentsMargins(0, 0, 0, 0);
     ListaPlikow = new QListWidget(WLista);
@@ -246,9 +254,10 @@ void TfRekord::ZbudujStronePodstawowe()
     connect(BtnDodaj, &QPushButton::clicked, this, &TfRekord::BtnDodajClick);
     connect(BtnUsun, &QPushButton::clicked, this, &TfRekord::BtnUsunClick);
 
-    u->addWidget(etykieta(QStringLiteral(
-        "Pomijaj pliki lub foldery zawierające poniższą frazę w nazwie: (np: \"fol, der\")")));
-    EPomijaj = new QLineEdit(StronaPodstawowe);
+    LPomijaj = etykieta(TUkladTypu::DlaTypu(TKody::TYP_KOMPRESUJ).TytulPomijania);
+    LPomijaj->setObjectName(QStringLiteral("LPomijaj"));
+    u->addWidget(LPomijaj);
+    EPomijaj = new QLineEdit(formularz);
     EPomijaj->setObjectName(QStringLiteral("EPomijaj"));
     u->addWidget(EPomijaj);
 
@@ -261,15 +270,17 @@ void TfRekord::ZbudujStronePodstawowe()
     wierszLC->addStretch(1);
     wierszLC->addWidget(LSize);
     u->addLayout(wierszLC);
-    WCel = PoleZPrzyciskiem(StronaPodstawowe, ECel, QStringLiteral("ECel"), [this] {
-        const QString k = QFileDialog::getExistingDirectory(this, LCel->text(), ECel->text());
-        if (!k.isEmpty())
+    WCel = PoleZPrzyciskiem(formularz, ECel, QStringLiteral("ECel"), [this] {
+        const QString k = QFileDialog::getExistingDirectory(this, TytulOkna(LCel), ECel->text());
+        if (!k.isEmpty()) {
             ECel->setText(k);
+            OstrzezCelWZrodle();
+        }
     });
     u->addWidget(WCel);
 
     u->addWidget(etykieta(QStringLiteral("Adres URL wysłania statusu:")));
-    EStatusURL = new QLineEdit(StronaPodstawowe);
+    EStatusURL = new QLineEdit(formularz);
     EStatusURL->setObjectName(QStringLiteral("EStatusURL"));
     u->addWidget(EStatusURL);
     u->addStretch(1);
@@ -283,6 +294,8 @@ void TfRekord::ZbudujStronePodstawowe()
     LCelFile->setVisible(false);
     WCelFile->setVisible(false);
     WLista->setVisible(false);
+    LPomijaj->setVisible(false);
+    EPomijaj->setVisible(false);
 
     connect(ETyp, &QComboBox::activated, this, [this] { ETypChange(true); });
     connect(EZrodlo, &QLineEdit::textChanged, this, &TfRekord::EZrodloChange);
@@ -341,7 +354,10 @@ void TfRekord::ETypChange(bool wybranyPrzezUzytkownika)
     if (typ < 0)
         return;
     const TUkladTypu u = TUkladTypu::DlaTypu(typ);
-    Strony->setCurrentWidget(StronaPodstawowe);
+    if (u.StronaKod != TUkladTypu::TStronaKod::BezZmian)
+        Strony->setTabVisible(Strony->indexOf(StronaKod),
+                              u.StronaKod == TUkladTypu::TStronaKod::Pokaz);
+    Strony->setCurrentWidget(u.StronaKod == TUkladTypu::TStronaKod::Pokaz ? StronaKod : StronaPodstawowe);
     EExt->setFixedWidth(u.SzerokoscPol);
     ECykl->setFixedWidth(u.SzerokoscPol);
     WLista->setVisible(u.ListaFolderow);
@@ -363,28 +379,40 @@ void TfRekord::ETypChange(bool wybranyPrzezUzytkownika)
     CbPomin->setVisible(u.Rozszerzenia);
     EOlderThan->setVisible(u.Wiek);
     LbOlderThan->setVisible(u.Wiek);
-    if (u.StronaKod != TUkladTypu::TStronaKod::BezZmian)
-        Strony->setTabVisible(Strony->indexOf(StronaKod),
-                              u.StronaKod == TUkladTypu::TStronaKod::Pokaz);
-    if (wybranyPrzezUzytkownika && u.WypelnijFoldery) {
-        EZrodlo->setText(fApp.OpcFromFolder);
-        ECel->setText(fApp.OpcToFolder);
-    }
+    EPomijaj->setVisible(u.Pomijaj);
+    LPomijaj->setVisible(u.Pomijaj);
+    if (u.Pomijaj)
+        LPomijaj->setText(u.TytulPomijania);
+    if (!wybranyPrzezUzytkownika)
+        return;
+    // A pick fills only an empty field or one it filled itself: what the user typed, or the
+    // folders of the task being edited, stay.
+    auto wypelnij = [](QLineEdit *pole, QString &wypelnione, bool czy, const QString &wartosc) {
+        const bool wolne = pole->text().isEmpty() || (!wypelnione.isEmpty() && pole->text() == wypelnione);
+        if (!wolne)
+            return;
+        wypelnione = czy ? wartosc : QString();
+        pole->setText(wypelnione);
+    };
+    wypelnij(EZrodlo, fZrodloWypelnione, u.WypelnijZrodlo, fApp.OpcFromFolder);
+    const QString cel = fID == QLatin1String("0") && !fApp.OpcKatalog.trimmed().isEmpty()
+                            ? fApp.OpcKatalog.trimmed() : fApp.OpcToFolder;
+    wypelnij(ECel, fCelWypelniony, u.WypelnijCel, cel);
 }
 
-void TfRekord::Wprowadz(const QString &W)
+bool TfRekord::Wprowadz(const QString &W)
 {
     // The id goes into SQL text: anything but a number is not a task of ours.
     bool liczba = false;
     W.trimmed().toLongLong(&liczba);
     if (!liczba)
-        return;
+        return false;
     fID = W.trimmed();
     if (!fApp.BinDB)
-        return;
+        return false;
     const std::optional<TRekordZadania> zadanie = TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zadanie(fID.toLongLong());
     if (!zadanie)
-        return;
+        return false;
     const TRekordZadania &r = *zadanie;
 
     ENazwa->setText(r.nazwa);
@@ -424,6 +452,7 @@ void TfRekord::Wprowadz(const QString &W)
         ECelFile->setText(r.cel);
     LastZrodlo.clear();
     EZrodloChange();
+    return true;
 }
 
 void TfRekord::BtnDodajClick()
@@ -448,13 +477,24 @@ void TfRekord::BtnUsunClick()
 void TfRekord::EZrodloChange()
 {
     const QString t = EZrodlo->text();
-    if (t == LastZrodlo || t.size() < 3 || !QFileInfo(t).isDir())
+    if (t == LastZrodlo)
         return;
+    // Whatever a running computation finds now belongs to a text no longer in the field.
     Zatrzymaj();
+    ++fNumerObliczenia;
+    LastZrodlo.clear();
+    if (t.trimmed().isEmpty() || t.size() < 3) {
+        LSizeZ->clear();
+        return;
+    }
+    if (!QFileInfo(t).isDir()) {
+        LSizeZ->setText(kFolderNieIstnieje);
+        return;
+    }
     fObliczenia.erase(std::remove_if(fObliczenia.begin(), fObliczenia.end(),
                                      [](const QPointer<TObliczWielkosc> &o) { return o.isNull(); }),
                       fObliczenia.end());
-    auto *o = new TObliczWielkosc(t, ++fNumerObliczenia);
+    auto *o = new TObliczWielkosc(t, fNumerObliczenia);
     connect(o, &TObliczWielkosc::Pokaz, this, &TfRekord::PokazRozmiar, Qt::QueuedConnection);
     connect(o, &QThread::finished, o, &QObject::deleteLater);
     fObliczenia.emplace_back(o);
@@ -486,18 +526,36 @@ int TfRekord::AktywneObliczenia() const
 
 void TfRekord::ECelChange()
 {
-    const QString zrodlo = EZrodlo->text();
-    const QString cel = ECel->text();
-    if (!zrodlo.isEmpty() && cel.contains(zrodlo, Qt::CaseSensitive)) {
-        Komunikat(QStringLiteral(
-            "Folder docelowy nie może być folderem źródłowym lub jego podfolderem..."));
-        ECel->clear();
+    // Only the free space here: whether the target lies inside the source is asked once the
+    // folder is chosen or the task saved, never halfway through typing.
+    const QString cel = ECel->text().trimmed();
+    if (cel.isEmpty()) {
+        LSize->setText(QStringLiteral("--"));
         return;
     }
-    if (QDir::isAbsolutePath(cel))
-        LSize->setText(QStringLiteral("Wolne: ") + TObliczWielkosc::TekstRozmiaru(WolneMiejsce(cel)));
-    else
-        LSize->setText(QStringLiteral("--"));
+    if (!QFileInfo(cel).isDir()) {
+        LSize->setText(kFolderNieIstnieje);
+        return;
+    }
+    QStorageInfo s(cel);
+    LSize->setText(QStringLiteral("Wolne: ")
+                   + TObliczWielkosc::TekstRozmiaru(s.isValid() ? s.bytesAvailable() : -1));
+}
+
+QString TfRekord::TytulOkna(const QLabel *etykieta) const
+{
+    QString t = etykieta->text().trimmed();
+    if (t.endsWith(QLatin1Char(':')))
+        t.chop(1);
+    return t;
+}
+
+void TfRekord::OstrzezCelWZrodle()
+{
+    if (WybranyTyp() >= 0 && !TUkladTypu::DlaTypu(WybranyTyp()).Cel)
+        return;
+    if (TSciezki::CelWZrodle(EZrodlo->text(), ECel->text()))
+        Komunikat(QStringLiteral("Folder docelowy nie może być folderem źródłowym lub jego podfolderem."));
 }
 
 QString TfRekord::ZrodloLista() const
@@ -550,6 +608,86 @@ bool TfRekord::SprawdzDlugosci()
     return true;
 }
 
+bool TfRekord::SprawdzFoldery()
+{
+    const TUkladTypu u = TUkladTypu::DlaTypu(WybranyTyp());
+    if (!u.Zrodlo || !u.ZrodloFolder)
+        return true;
+    if (u.Cel) {
+        QStringList zrodla{EZrodlo->text()};
+        if (u.ListaFolderow)
+            for (int i = 0; i < ListaPlikow->count(); ++i)
+                zrodla << ListaPlikow->item(i)->text();
+        for (const QString &z : zrodla) {
+            if (TSciezki::CelWZrodle(z, ECel->text())) {
+                Komunikat(QStringLiteral("Folder docelowy nie może być folderem źródłowym lub jego podfolderem."));
+                Strony->setCurrentWidget(StronaPodstawowe);
+                ECel->setFocus();
+                return false;
+            }
+        }
+    }
+    const QString zrodlo = EZrodlo->text().trimmed();
+    if (!zrodlo.isEmpty() && !QFileInfo(zrodlo).isDir()) {
+        const int odp = BinMessageBox(QStringLiteral("Folder źródłowy nie istnieje. Zapisać mimo to?"),
+                                      QStringLiteral("Uwaga"), 52, QStringLiteral("Brak folderu"), false, false);
+        if (odp != OdpTak) {
+            Strony->setCurrentWidget(StronaPodstawowe);
+            EZrodlo->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Two tasks that write under the same name into the same folder overwrite (or, with the
+// archive limit, delete) each other's copies.
+bool TfRekord::SprawdzInneZadania(int typ)
+{
+    const TUkladTypu u = TUkladTypu::DlaTypu(typ);
+    const QString cel = TSciezki::Czysta(ECel->text());
+    if (!u.Cel || cel.isEmpty())
+        return true;
+    const QString nazwa = TRekordZadania::NazwaBezpieczna(ENazwa->text().trimmed());
+    std::vector<TBazaZadan::TWierszListy> lista;
+    try {
+        lista = TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Lista();
+    } catch (const std::exception &e) {
+        Komunikat(QString::fromUtf8(e.what()));
+        return false;
+    }
+    for (const TBazaZadan::TWierszListy &w : lista) {
+        if (w.id == fID || !TUkladTypu::DlaTypu(w.typ).Cel)
+            continue;
+        if (TRekordZadania::NazwaBezpieczna(w.nazwa.trimmed()) == nazwa && TSciezki::Czysta(w.cel) == cel) {
+            Komunikat(QStringLiteral("Inne zadanie zapisuje już do tego folderu pod tą samą nazwą (%1, ID %2). "
+                                     "Zmień nazwę albo folder docelowy.")
+                          .arg(w.nazwa.trimmed(), w.id));
+            Strony->setCurrentWidget(StronaPodstawowe);
+            ENazwa->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TfRekord::PotwierdzAkcjeSystemowa(int typ)
+{
+    QString czynnosc;
+    switch (static_cast<TTypZadania>(typ)) {
+    case TTypZadania::Zamknij: czynnosc = QStringLiteral("wyłączy komputer"); break;
+    case TTypZadania::Uspij: czynnosc = QStringLiteral("uśpi komputer"); break;
+    case TTypZadania::Hibernuj: czynnosc = QStringLiteral("zahibernuje komputer"); break;
+    case TTypZadania::Wyloguj: czynnosc = QStringLiteral("wyloguje użytkownika"); break;
+    case TTypZadania::UruchomPonownie: czynnosc = QStringLiteral("uruchomi ponownie komputer"); break;
+    default: return true;
+    }
+    const QString kiedy = EData->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const int odp = BinMessageBox(QStringLiteral("Zadanie %1 o %2. Zapisać?").arg(czynnosc, kiedy),
+                                  QStringLiteral("Uwaga"), 52, QStringLiteral("Akcja systemowa"), false, false);
+    return odp == OdpTak;
+}
+
 void TfRekord::BtnOKClick()
 {
     if (!fApp.BinDB)
@@ -564,7 +702,7 @@ void TfRekord::BtnOKClick()
     }
     if (ENazwa->text().trimmed().isEmpty())
         ENazwa->setText(TKody::TypNazwaEdytora(typ) + QStringLiteral(" - ") + ECykl->currentText());
-    if (!SprawdzDlugosci())
+    if (!SprawdzDlugosci() || !SprawdzFoldery() || !SprawdzInneZadania(typ) || !PotwierdzAkcjeSystemowa(typ))
         return;
     const QString wsteczna = TZadanie::OpisDatyWstecznej(EData->dateTime(), WybranyCykl(),
                                                          fApp.OpcTolerancja.load(), fApp.OpcZalegle.load());

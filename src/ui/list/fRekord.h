@@ -26,7 +26,8 @@ public:
     explicit TfRekord(TAplikacja &app, QWidget *parent = nullptr);
     ~TfRekord() override;
 
-    void Wprowadz(const QString &W);
+    // False when the task is not in the database (any more).
+    bool Wprowadz(const QString &W);
     int Tag() const { return fTag; }
     QString ID() const { return fID; }
 
@@ -56,6 +57,7 @@ public:
     QListWidget *ListaPlikow = nullptr;
     QPushButton *BtnDodaj = nullptr;
     QPushButton *BtnUsun = nullptr;
+    QLabel *LPomijaj = nullptr;
     QLineEdit *EPomijaj = nullptr;
     QLabel *LCel = nullptr;
     QLabel *LSize = nullptr;
@@ -87,10 +89,18 @@ private:
     QString ZrodloLista() const;
     bool PoleCelFilePokazane() const;
     bool SprawdzDlugosci();
+    bool SprawdzFoldery();
+    bool SprawdzInneZadania(int typ);
+    bool PotwierdzAkcjeSystemowa(int typ);
+    void OstrzezCelWZrodle();
+    QString TytulOkna(const QLabel *etykieta) const;
 
     TAplikacja &fApp;
     QString fID = QStringLiteral("0");
     QString LastZrodlo;
+    // What a type pick put into the source and target fields (empty: the user's own text).
+    QString fZrodloWypelnione;
+    QString fCelWypelniony;
     int fTag = 0;
     int fNumerObliczenia = 0;
     std::vector<QPointer<TObliczWielkosc>> fObliczenia;
