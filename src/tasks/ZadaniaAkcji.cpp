@@ -8,22 +8,23 @@
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordZadania.h"
 
-QString TZadaniaAkcji::Wykonaj(const TRekordZadania &r, TGospodarzZadania *host,
+TWynikZadania TZadaniaAkcji::Wykonaj(const TRekordZadania &r, TGospodarzZadania *host,
                                const TOpcjeHttp &http, qint64 limitKoduMs)
 {
     switch (r.typ) {
     case TKody::TYP_KOMUNIKAT:
         if (host)
             host->PokazKomunikat(r.zrodlo);
-        return QString();
+        return TWynikZadania::Sukces();
     case TKody::TYP_URUCHOM:
-        return TPowloka::Otworz(r.cel);
+        return TWynikZadania::ZBledu(TPowloka::Otworz(r.cel));
     case TKody::TYP_KOD_WSADOWY:
-        return TPowloka::UruchomKodWsadowy(QString::number(r.id), r.kodbat, limitKoduMs, http.Przerwij);
+        return TWynikZadania::ZBledu(
+            TPowloka::UruchomKodWsadowy(QString::number(r.id), r.kodbat, limitKoduMs, http.Przerwij));
     case TKody::TYP_ADRES_URL:
-        return WywolajAdres(TRaportStatusu::AdresZTekstu(r.zrodlo), http);
+        return TWynikZadania::ZBledu(WywolajAdres(TRaportStatusu::AdresZTekstu(r.zrodlo), http));
     default:
-        return QString();
+        return TWynikZadania::Sukces();
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasks/record/WynikZadania.h"
+
 #include <QString>
 
 #include <functional>
@@ -20,7 +22,7 @@ public:
     };
 
     // limitKoduMs bounds the wait for batch code (0: no bound); http.Przerwij also stops it.
-    static QString Wykonaj(const TRekordZadania &r, TGospodarzZadania *host, const TOpcjeHttp &http,
+    static TWynikZadania Wykonaj(const TRekordZadania &r, TGospodarzZadania *host, const TOpcjeHttp &http,
                            qint64 limitKoduMs = 0);
     // HTTP GET of an address; the answer is discarded.
     static QString WywolajAdres(const QByteArray &adres, const TOpcjeHttp &http);

@@ -60,7 +60,7 @@ QString TZadaniaFolderow::BladSciezki(const QString &zrodlo, const QString &cel,
     return QString();
 }
 
-QString TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &stempel,
+TWynikZadania TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &stempel,
                                   const QString &nazwaBezpieczna,
                                   const std::function<bool()> &przerwij,
                                   TLicznikPostepu *postep)
@@ -69,17 +69,18 @@ QString TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &stempe
     const QString cel = ZUkosnikiem(r.cel);
     const QString bladSciezki = BladSciezki(r.zrodlo, r.cel, nazwaBezpieczna);
     if (!bladSciezki.isEmpty())
-        return bladSciezki;
+        return TWynikZadania::ZBledu(bladSciezki);
     const QString datowany = FolderDatowany(cel, nazwaBezpieczna, stempel);
     // What killed runs of this task left behind; the prefix is the dated folder's without the
     // stamp (its colons already turned into "-" from the third character on).
     const QString prefiks = QFileInfo(FolderDatowany(cel, nazwaBezpieczna, QString())).fileName();
     TOperacjePlikowe::UprzatnijCzesciowe(cel, prefiks, ZNACZNIK, WIEK_PORZUCONYCH);
     switch (r.typ) {
-    case TKody::TYP_KOPIUJ: return Kopiuj(zrodlo, datowany, przerwij, postep);
-    case TKody::TYP_PRZENIES: return Przenies(zrodlo, datowany, przerwij, postep);
-    case TKody::TYP_PRZENIES_ZAWARTOSC: return PrzeniesZawartosc(zrodlo, datowany, przerwij, postep);
-    default: return QString();
+    case TKody::TYP_KOPIUJ: return TWynikZadania::ZBledu(Kopiuj(zrodlo, datowany, przerwij, postep));
+    case TKody::TYP_PRZENIES: return TWynikZadania::ZBledu(Przenies(zrodlo, datowany, przerwij, postep));
+    case TKody::TYP_PRZENIES_ZAWARTOSC:
+        return TWynikZadania::ZBledu(PrzeniesZawartosc(zrodlo, datowany, przerwij, postep));
+    default: return TWynikZadania::Sukces();
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasks/record/WynikZadania.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,7 +24,7 @@ public:
     // Why the task's paths cannot be used (a NUL character, a relative path); empty when they can.
     static QString BladSciezki(const QString &zrodlo, const QString &cel, const QString &nazwa);
 
-    static QString Wykonaj(const TRekordZadania &r, const QString &stempel,
+    static TWynikZadania Wykonaj(const TRekordZadania &r, const QString &stempel,
                            const QString &nazwaBezpieczna, const std::function<bool()> &przerwij,
                            TLicznikPostepu *postep = nullptr);
 

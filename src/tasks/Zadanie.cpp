@@ -285,7 +285,7 @@ void TZadanie::Przebieg()
         if (!blokada)
             blokada.emplace(QStringLiteral("Wykonywanie zadań kopii zapasowej"));
 
-        QString blad = Praca(r, stempel, nazwaBezpieczna);
+        QString blad = Praca(r, stempel, nazwaBezpieczna).Blad;
         // A stopped task is recorded as failed with the reason, and its partial work is gone;
         // the status report is not sent, as its request would be cut off by the same stop.
         const bool przerwano = isInterruptionRequested();
@@ -331,7 +331,7 @@ void TZadanie::SzukajNieczytelnych(TBazaZadan &baza)
     }
 }
 
-QString TZadanie::Praca(const TRekordZadania &r, const QString &stempel,
+TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel,
                         const QString &nazwaBezpieczna)
 {
     const std::function<bool()> przerwij = [this] { return isInterruptionRequested(); };
@@ -346,7 +346,7 @@ QString TZadanie::Praca(const TRekordZadania &r, const QString &stempel,
     }
     TLicznikPostepu *postep = licznik ? &*licznik : nullptr;
     if (const QString nul = TKontrolaPol::ZnakNul(r); !nul.isEmpty())
-        return nul;
+        return TWynikZadania::ZBledu(nul);
     try {
         switch (r.typ) {
         case TKody::TYP_KOPIUJ:
@@ -369,7 +369,7 @@ QString TZadanie::Praca(const TRekordZadania &r, const QString &stempel,
             d.Limit = fParametry.OpcLimit;
             d.Przerwij = przerwij;
             d.Postep = postep;
-            return TKompresja::Wykonaj(d).Blad;
+            return TKompresja::Wykonaj(d);
         }
         default:
             return TZadaniaAkcji::Wykonaj(r, fHost, OpcjeHttp(), fParametry.LimitKoduWsadowegoMs);
@@ -377,7 +377,7 @@ QString TZadanie::Praca(const TRekordZadania &r, const QString &stempel,
     } catch (const TBinError &) {
         throw;
     } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
+        return TWynikZadania::ZBledu(QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -94,7 +94,7 @@ protected:
 
 private:
     void Przebieg();
-    QString Praca(const TRekordZadania &r, const QString &stempel, const QString &nazwaBezpieczna);
+    TWynikZadania Praca(const TRekordZadania &r, const QString &stempel, const QString &nazwaBezpieczna);
     QString WyslijRaport(const TRekordZadania &r, const QString &blad, const QDateTime &start,
                          const QString &stempel);
     TZadaniaAkcji::TOpcjeHttp OpcjeHttp() const;

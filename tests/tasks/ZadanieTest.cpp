@@ -762,7 +762,7 @@ private slots:
             const QString blad = TKontrolaPol::ZnakNul(r);
             QVERIFY2(blad.contains("znak NUL") && blad.contains("\\0"), qPrintable(blad));
             if (p.typ == TKody::TYP_KOPIUJ || p.typ == TKody::TYP_PRZENIES) {
-                QVERIFY(TZadaniaFolderow::Wykonaj(r, "2026-01-01 00:00:00", "nul", {}).contains("znak NUL"));
+                QVERIFY(TZadaniaFolderow::Wykonaj(r, "2026-01-01 00:00:00", "nul", {}).Blad.contains("znak NUL"));
             } else if (p.typ == TKody::TYP_KOMPRESUJ || p.typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA) {
                 TKompresja::TDane d;
                 d.Typ = p.typ;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasks/record/WynikZadania.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,12 +32,9 @@ public:
         TLicznikPostepu *Postep = nullptr;
     };
 
-    struct TWynik
+    struct TWynik : TWynikZadania
     {
-        QString Blad;         // the task's error text; empty means success
-        QStringList Uwagi;    // notes for the log (files left out and why)
-        QString Archiwum;     // path of the finished archive, empty when none was made
-        bool Przerwano = false;
+        QString Archiwum; // path of the finished archive, empty when none was made
     };
 
     // Runs type 1 or type 16 (any other type does nothing).
