@@ -12,6 +12,7 @@
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
+#include "tasks/record/OdczytHistorii.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Zegar.h"
@@ -97,12 +98,18 @@ int Lista(TAplikacja &a)
 
 int Historia(TAplikacja &a)
 {
-    for (const TRekordHistorii &h : TBazaZadan(*a.BinDB, a.IDSYSTEMU).Historia()) {
-        const QString wynik = !h.serror.isEmpty() ? h.serror
-                              : h.Sukces()        ? QStringLiteral("Pozytywny")
-                                                  : QStringLiteral("Negatywny");
-        Wypisz(stdout, QStringList{QString::number(h.id), h.nazwa, h.dt, wynik}.join(QLatin1Char('\t')));
-    }
+    // Streamed row by row: the history may hold millions of runs. One flush at the end.
+    TOdczytHistorii(a.BinDB->FileName(), a.IDSYSTEMU)
+        .Kazdy(QStringLiteral("dt DESC, id DESC"), [](const TRekordHistorii &h) {
+            const QString wynik = !h.serror.isEmpty() ? h.serror
+                                  : h.Sukces()        ? QStringLiteral("Pozytywny")
+                                                      : QStringLiteral("Negatywny");
+            const QByteArray linia =
+                QStringList{QString::number(h.id), h.nazwa, h.dt, wynik}.join(QLatin1Char('\t')).toUtf8();
+            std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
+            std::fputc('\n', stdout);
+        });
+    std::fflush(stdout);
     return Sukces;
 }
 
