@@ -1,5 +1,6 @@
 #include "reports/fRaporty.h"
 
+#include "db/BinDatabase.h"
 #include "reports/HistoriaModel.h"
 #include "reports/Raporty.h"
 #include "reports/RaportHtml.h"
@@ -187,6 +188,8 @@ TfRaporty::~TfRaporty()
 {
     // A window closed without done() (never shown, or destroyed by its owner) keeps its state too.
     ZapiszStan();
+    // The connection goes before the model: nothing may read through it any more.
+    Model->UstawCzytnik({});
 }
 
 QString TfRaporty::PlikUstawien() const

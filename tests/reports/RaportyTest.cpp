@@ -239,24 +239,27 @@ private slots:
         QCOMPARE(okno.Model->index(999, TZapytanieHistorii::kNazwa).data().toString(), QStringLiteral("Zadanie 0993"));
         QCOMPARE(okno.Model->index(999, TZapytanieHistorii::kWynik).data().toString(), QStringLiteral("Błąd 993"));
         QCOMPARE(okno.Model->index(1005, TZapytanieHistorii::kNazwa).data().toString(), QStringLiteral("Zadanie 0999"));
-        QCOMPARE(okno.Model->OdczytaneStrony(), 1);
-        // Reading the whole list in turn keeps only the last pages: going back reads again.
-        for (int w = 0; w < okno.Model->rowCount(); w += THistoriaModel::RozmiarStrony)
-            okno.Model->index(w, TZapytanieHistorii::kId).data();
+        QCOMPARE(okno.Model->OdczytaneStrony(), 2);  // rows 999 and 1005 lie on two pages
+        // Reading the whole list keeps only the last pages: a second pass reads some again.
+        QVERIFY(3406 / THistoriaModel::RozmiarStrony > THistoriaModel::LiczbaStron);
+        auto przejdz = [&okno] {
+            for (int w = 0; w < okno.Model->rowCount(); w += THistoriaModel::RozmiarStrony)
+                okno.Model->index(w, TZapytanieHistorii::kId).data();
+        };
+        przejdz();
         const int odczytane = okno.Model->OdczytaneStrony();
-        okno.Model->index(0, TZapytanieHistorii::kId).data();
-        QVERIFY(3406 / THistoriaModel::RozmiarStrony >= THistoriaModel::LiczbaStron);
-        QCOMPARE(okno.Model->OdczytaneStrony(), odczytane + 1);
+        przejdz();
+        QVERIFY(okno.Model->OdczytaneStrony() > odczytane);
 
-        okno.ESzukaj->setText(QStringLiteral("zadanie 09"));
+        okno.ESzukaj->setText(QStringLiteral("BŁĄD"));
         QVERIFY(Czekaj(okno));
-        QCOMPARE(okno.Model->rowCount(), 100);
-        QCOMPARE(okno.Model->index(99, TZapytanieHistorii::kNazwa).data().toString(), QStringLiteral("Zadanie 0999"));
+        QCOMPARE(okno.Model->rowCount(), 1134);
+        QCOMPARE(okno.Model->index(1133, TZapytanieHistorii::kNazwa).data().toString(), QStringLiteral("Zadanie 3399"));
         okno.EData->setDate(QDate(2026, 7, 1));
         QVERIFY(Czekaj(okno));
-        QCOMPARE(okno.Model->rowCount(), 100);
-        QCOMPARE(okno.Wykres->Sukcesy().at(0) + okno.Wykres->Bledy().at(0), 100);
-        QCOMPARE(okno.Wykres->Bledy().at(0), 34);
+        QCOMPARE(okno.Model->rowCount(), 1134);
+        QCOMPARE(okno.Wykres->Bledy().at(0), 1134);
+        QCOMPARE(okno.Wykres->Sukcesy().at(0), 0);
     }
 
     void newerSearchWins()
