@@ -4,15 +4,22 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QHash>
 #include <QLocale>
 #include <QString>
 
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
-#include <string>
-#include <unordered_map>
 
 namespace {
+
+// Lower-cased texts outside ASCII, kept per connection: the history repeats few task names
+// and error texts over many rows.
+struct TMaleLitery
+{
+  QHash<QByteArray, QByteArray> Pamiec;
+};
 
 void MaleLitery(sqlite3_context* Ctx, int /*Argc*/, sqlite3_value** Argv)
 {
@@ -35,23 +42,32 @@ void MaleLitery(sqlite3_context* Ctx, int /*Argc*/, sqlite3_value** Argv)
     ascii = t[i] < 0x80;
     duze = duze || (t[i] >= 'A' && t[i] <= 'Z');
   }
-  if (ascii) {
-    if (!duze) {
-      sqlite3_result_value(Ctx, v);
-      return;
-    }
-    auto* k = static_cast<char*>(sqlite3_malloc(n > 0 ? n : 1));
-    if (!k) {
-      sqlite3_result_error_nomem(Ctx);
-      return;
-    }
-    for (int i = 0; i < n; ++i)
-      k[i] = (t[i] >= 'A' && t[i] <= 'Z') ? static_cast<char>(t[i] + ('a' - 'A')) : static_cast<char>(t[i]);
-    sqlite3_result_text(Ctx, k, n, sqlite3_free);
+  if (ascii && !duze) {
+    sqlite3_result_value(Ctx, v);
     return;
   }
-  const QByteArray m = QString::fromUtf8(reinterpret_cast<const char*>(t), n).toLower().toUtf8();
-  sqlite3_result_text(Ctx, m.constData(), static_cast<int>(m.size()), SQLITE_TRANSIENT);
+  if (ascii && n <= 512) {
+    char k[512];
+    for (int i = 0; i < n; ++i)
+      k[i] = (t[i] >= 'A' && t[i] <= 'Z') ? static_cast<char>(t[i] + ('a' - 'A')) : static_cast<char>(t[i]);
+    sqlite3_result_text(Ctx, k, n, SQLITE_TRANSIENT);
+    return;
+  }
+  auto* p = static_cast<TMaleLitery*>(sqlite3_user_data(Ctx));
+  const QByteArray klucz = QByteArray::fromRawData(reinterpret_cast<const char*>(t), n);
+  auto it = p->Pamiec.constFind(klucz);
+  if (it == p->Pamiec.constEnd()) {
+    if (p->Pamiec.size() >= 4096)
+      p->Pamiec.clear();
+    const QByteArray m = QString::fromUtf8(klucz).toLower().toUtf8();
+    it = p->Pamiec.insert(QByteArray(klucz.constData(), klucz.size()), m);
+  }
+  sqlite3_result_text(Ctx, it->constData(), static_cast<int>(it->size()), SQLITE_TRANSIENT);
+}
+
+void ZwolnijMaleLitery(void* Dane)
+{
+  delete static_cast<TMaleLitery*>(Dane);
 }
 
 // One per connection: QCollator is not meant to be shared between threads. The history holds
@@ -59,27 +75,41 @@ void MaleLitery(sqlite3_context* Ctx, int /*Argc*/, sqlite3_value** Argv)
 struct TPolskiePorownanie
 {
   QCollator Collator{QLocale(QLocale::Polish, QLocale::Poland)};
-  std::unordered_map<std::string, QCollatorSortKey> Klucze;
+  QHash<QByteArray, QCollatorSortKey> Klucze;
 
-  const QCollatorSortKey& Klucz(const void* T, int N)
+  // A sort compares one side with many others in a row: the last text of each side is
+  // checked before the table.
+  struct TOstatni
   {
-    std::string s(static_cast<const char*>(T), static_cast<std::size_t>(N));
-    auto it = Klucze.find(s);
-    if (it != Klucze.end())
-      return it->second;
-    if (Klucze.size() >= 4096)
-      Klucze.clear();
-    QCollatorSortKey k = Collator.sortKey(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
-    return Klucze.emplace(std::move(s), std::move(k)).first->second;
+    QByteArray Tekst;
+    std::optional<QCollatorSortKey> Klucz;
+  };
+  TOstatni Ostatni[2];
+
+  const QCollatorSortKey& Klucz(int Strona, const void* T, int N)
+  {
+    TOstatni& o = Ostatni[Strona];
+    if (o.Klucz && o.Tekst.size() == N && std::memcmp(o.Tekst.constData(), T, static_cast<std::size_t>(N)) == 0)
+      return *o.Klucz;
+    const QByteArray k = QByteArray::fromRawData(static_cast<const char*>(T), N);
+    auto it = Klucze.constFind(k);
+    if (it == Klucze.constEnd()) {
+      if (Klucze.size() >= 4096)
+        Klucze.clear();
+      it = Klucze.insert(QByteArray(k.constData(), k.size()), Collator.sortKey(QString::fromUtf8(k)));
+    }
+    o.Tekst = it.key();
+    o.Klucz = *it;
+    return *o.Klucz;
   }
 };
 
 int Porownaj(void* Dane, int NA, const void* A, int NB, const void* B)
 {
+  if (NA == NB && std::memcmp(A, B, static_cast<std::size_t>(NA)) == 0)
+    return 0;
   auto* p = static_cast<TPolskiePorownanie*>(Dane);
-  const QCollatorSortKey& ka = p->Klucz(A, NA);
-  const QCollatorSortKey& kb = p->Klucz(B, NB);
-  const int w = ka.compare(kb);
+  const int w = p->Klucz(0, A, NA).compare(p->Klucz(1, B, NB));
   if (w != 0)
     return w;
   // Texts the collator holds equal still need a fixed order, or sorting would not be stable.
@@ -96,8 +126,9 @@ void Zwolnij(void* Dane)
 
 void RejestrujFunkcjeTekstu(sqlite3* DB)
 {
-  int rc = sqlite3_create_function_v2(DB, "male_litery", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                      MaleLitery, nullptr, nullptr, nullptr);
+  // SQLite frees the function's data itself, also when it refuses the function.
+  int rc = sqlite3_create_function_v2(DB, "male_litery", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, new TMaleLitery,
+                                      MaleLitery, nullptr, nullptr, ZwolnijMaleLitery);
   if (rc == SQLITE_OK) {
     auto* p = new TPolskiePorownanie;
     rc = sqlite3_create_collation_v2(DB, "POLSKI", SQLITE_UTF8, p, Porownaj, Zwolnij);

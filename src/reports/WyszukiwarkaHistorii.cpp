@@ -8,8 +8,7 @@ bool CzytajHistorie(TOdczytHistorii &Odczyt, const TZapytanieHistorii &Z, const 
                     TWynikHistorii &Wynik)
 {
     const TWarunekHistorii w = Z.Warunek();
-    return Odczyt.Identyfikatory(w, Z.PorzadekOdczytu(), Wynik.Id)
-           && Odczyt.Dni(w, MiesiacWykresu, Wynik.Sukcesy, Wynik.Bledy);
+    return Odczyt.Lista(w, Z.PorzadekOdczytu(), MiesiacWykresu, Wynik.Id, Wynik.Sukcesy, Wynik.Bledy);
 }
 
 TWyszukiwarkaHistorii::TWyszukiwarkaHistorii(const QString &PlikBazy, const QString &Ids, QObject *parent)

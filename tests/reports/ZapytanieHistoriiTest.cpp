@@ -137,7 +137,8 @@ protected:
     {
         TOdczytHistorii odczyt(fPlik, QStringLiteral("A"));
         std::vector<qint64> id;
-        EXPECT_TRUE(odczyt.Identyfikatory(z.Warunek(), z.PorzadekOdczytu(), id));
+        QVector<int> sukcesy, bledy;
+        EXPECT_TRUE(odczyt.Lista(z.Warunek(), z.PorzadekOdczytu(), QDate(2026, 5, 1), id, sukcesy, bledy));
         QStringList l;
         for (const TRekordHistorii &h : odczyt.Wiersze(id))
             l << h.nazwa;
@@ -206,7 +207,9 @@ TEST_F(SzukanieHistoriiTest, NamesInPolishOrderAndWholeMonth)
 
     TOdczytHistorii odczyt(fPlik, QStringLiteral("A"));
     QVector<int> sukcesy, bledy;
-    ASSERT_TRUE(odczyt.Dni(z.Warunek(), z.fMiesiac, sukcesy, bledy));
+    std::vector<qint64> id;
+    ASSERT_TRUE(odczyt.Lista(z.Warunek(), QString(), z.fMiesiac, id, sukcesy, bledy));
+    EXPECT_EQ(id.size(), 7u);
     ASSERT_EQ(sukcesy.size(), 31);
     EXPECT_EQ(sukcesy.at(0), 1);
     EXPECT_EQ(bledy.at(2), 1);

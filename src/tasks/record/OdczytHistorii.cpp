@@ -36,38 +36,28 @@ void TOdczytHistorii::UstawPrzerwij(std::function<bool()> Przerwij)
   fPolaczenie->UstawPrzerwij(std::move(Przerwij));
 }
 
-bool TOdczytHistorii::Identyfikatory(const TWarunekHistorii& W, const QString& Porzadek, std::vector<qint64>& Id)
-{
-  QString sql = QStringLiteral("SELECT id FROM dkt_backups_history WHERE ids=?") + W.Sql;
-  if (!Porzadek.isEmpty())
-    sql += QStringLiteral(" ORDER BY ") + Porzadek;
-  Id.clear();
-  return fPolaczenie->Zapytanie(sql, QStringList{fIds} + W.Parametry, [&](const TPolaczenieOdczytu::TWiersz& w) {
-    Id.push_back(w.Liczba(0));
-    return true;
-  });
-}
-
-bool TOdczytHistorii::Dni(const TWarunekHistorii& W, const QDate& Miesiac, QVector<int>& Sukcesy,
-                          QVector<int>& Bledy)
+bool TOdczytHistorii::Lista(const TWarunekHistorii& W, const QString& Porzadek, const QDate& Miesiac,
+                            std::vector<qint64>& Id, QVector<int>& Sukcesy, QVector<int>& Bledy)
 {
   const QDate pierwszy(Miesiac.year(), Miesiac.month(), 1);
   Sukcesy = QVector<int>(pierwszy.daysInMonth(), 0);
   Bledy = Sukcesy;
-  // The month's bounds come first so that the search is only tried on the month's rows.
-  const QString sql = QStringLiteral("SELECT CAST(substr(dt,9,2) AS INTEGER), "
-                                     "SUM(IFNULL(status,0)=0 AND IFNULL(serror,'')=''), COUNT(*) "
-                                     "FROM dkt_backups_history WHERE dt>=? AND dt<? AND ids=?")
-                      + W.Sql + QStringLiteral(" GROUP BY 1");
+  Id.clear();
+  // Second column: 0 outside the month, else day * 2 + 1 for a success.
+  QString sql = QStringLiteral("SELECT id, CASE WHEN dt>=? AND dt<? THEN CAST(substr(dt,9,2) AS INTEGER)*2 + "
+                               "(IFNULL(status,0)=0 AND IFNULL(serror,'')='') ELSE 0 END "
+                               "FROM dkt_backups_history WHERE ids=?")
+                + W.Sql;
+  if (!Porzadek.isEmpty())
+    sql += QStringLiteral(" ORDER BY ") + Porzadek;
   const QString f = QStringLiteral("yyyy-MM-dd");
   const QStringList parametry =
     QStringList{pierwszy.toString(f), pierwszy.addMonths(1).toString(f), fIds} + W.Parametry;
   return fPolaczenie->Zapytanie(sql, parametry, [&](const TPolaczenieOdczytu::TWiersz& w) {
-    const qint64 d = w.Liczba(0);
-    if (d >= 1 && d <= Sukcesy.size()) {
-      Sukcesy[int(d - 1)] += int(w.Liczba(1));
-      Bledy[int(d - 1)] += int(w.Liczba(2) - w.Liczba(1));
-    }
+    Id.push_back(w.Liczba(0));
+    const qint64 d = w.Liczba(1);
+    if (d >= 2 && d / 2 <= Sukcesy.size())
+      ++(d % 2 ? Sukcesy : Bledy)[int(d / 2 - 1)];
     return true;
   });
 }

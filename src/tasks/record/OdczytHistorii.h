@@ -34,11 +34,11 @@ public:
   // Asked while a statement runs: true stops it.
   void UstawPrzerwij(std::function<bool()> Przerwij);
 
-  // The ids of the rows meeting W, in the order of Porzadek (a column list; empty: none).
-  bool Identyfikatory(const TWarunekHistorii& W, const QString& Porzadek, std::vector<qint64>& Id);
-  // Successful and failed runs per day (index: day - 1) of the month of Miesiac among the rows
-  // meeting W.
-  bool Dni(const TWarunekHistorii& W, const QDate& Miesiac, QVector<int>& Sukcesy, QVector<int>& Bledy);
+  // The ids of the rows meeting W, in the order of Porzadek (a column list; empty: none),
+  // and the successful and failed runs per day (index: day - 1) of the month of Miesiac among
+  // them, in one pass over the table.
+  bool Lista(const TWarunekHistorii& W, const QString& Porzadek, const QDate& Miesiac, std::vector<qint64>& Id,
+             QVector<int>& Sukcesy, QVector<int>& Bledy);
   // The rows with these ids, in the same order; an id no longer stored is left out.
   std::vector<TRekordHistorii> Wiersze(const std::vector<qint64>& Id);
   // Every row in the order of Porzadek, one at a time.
