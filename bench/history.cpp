@@ -81,6 +81,8 @@ int main(int argc, char **argv)
         CzekajNaListe(*okno);
         otwarcie.push_back(double(t.nsecsElapsed()) / 1e6);
         wierszy = okno->Model->rowCount();
+        if (p == 0)
+            std::printf("peak_after_open_mib %.1f\n", SzczytMiB());
 
         for (int s = 0; s < 4; ++s) {
             t.restart();
@@ -94,10 +96,14 @@ int main(int argc, char **argv)
         okno->ESzukaj->clear();
         okno->Szukaj();
         CzekajNaListe(*okno);
+        if (p == 0)
+            std::printf("peak_after_search_mib %.1f\n", SzczytMiB());
         t.restart();
         okno->KliknijNaglowek(TZapytanieHistorii::kNazwa);
         CzekajNaListe(*okno);
         sortowanie.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (p == 0)
+            std::printf("peak_after_sort_mib %.1f\n", SzczytMiB());
         okno->KliknijNaglowek(TZapytanieHistorii::kZnacznik);
         CzekajNaListe(*okno);
         okno->close();

@@ -28,7 +28,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -102,27 +102,33 @@ TfRaporty::TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathDa
     }
     fWyszukiwarka = new TWyszukiwarkaHistorii(fDB.FileName(), fIds, this);
     connect(fWyszukiwarka, &TWyszukiwarkaHistorii::Gotowe, this,
-            [this](quint64, std::shared_ptr<TWynikHistorii> wynik) { Pokaz(*wynik, true); });
+            [this](quint64, std::shared_ptr<TWynikHistorii> wynik) { Pokaz(std::move(*wynik), true); });
     fZwloka = new QTimer(this);
     fZwloka->setSingleShot(true);
     fZwloka->setInterval(300);
     connect(fZwloka, &QTimer::timeout, this, &TfRaporty::Szukaj);
-    Drzewo = new QTreeView(this);
+    // A table rather than a tree: a tree lays out every row on each reload, which a history
+    // of a million runs cannot afford.
+    Drzewo = new QTableView(this);
     Drzewo->setModel(Model);
-    Drzewo->setRootIsDecorated(false);
-    Drzewo->setUniformRowHeights(true);
-    Drzewo->setItemsExpandable(false);
+    Drzewo->setShowGrid(false);
+    Drzewo->setWordWrap(false);
+    Drzewo->setCornerButtonEnabled(false);
+    Drzewo->verticalHeader()->hide();
+    Drzewo->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Drzewo->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     Drzewo->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Drzewo->setSelectionBehavior(QAbstractItemView::SelectRows);
     Drzewo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Drzewo->setAllColumnsShowFocus(true);
     Drzewo->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    QHeaderView *naglowek = Drzewo->header();
+    QHeaderView *naglowek = Drzewo->horizontalHeader();
     naglowek->setSectionsClickable(true);
     naglowek->setSectionsMovable(true);
     naglowek->setStretchLastSection(true);
     naglowek->setSortIndicatorShown(false);
+    naglowek->setHighlightSections(false);
+    naglowek->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     naglowek->setMinimumSectionSize(SzerokoscZnacznika);
     naglowek->setContextMenuPolicy(Qt::CustomContextMenu);
     for (int k = 0; k < LiczbaKolumn; ++k)
@@ -228,7 +234,7 @@ void TfRaporty::Odswiez()
         wynik = TWynikHistorii();
         wynik.Blad = QString::fromUtf8(e.what());
     }
-    Pokaz(wynik, false);
+    Pokaz(std::move(wynik), false);
 }
 
 QString TfRaporty::IdGory() const
@@ -237,10 +243,10 @@ QString TfRaporty::IdGory() const
     return gora.isValid() ? QString::number(Model->Identyfikator(gora.row())) : QString();
 }
 
-void TfRaporty::Pokaz(const TWynikHistorii &wynik, bool Pozycja)
+void TfRaporty::Pokaz(TWynikHistorii wynik, bool Pozycja)
 {
     const QString idGory = Pozycja ? IdGory() : QString();
-    Model->UstawIdentyfikatory(wynik.Id);
+    Model->UstawIdentyfikatory(std::move(wynik.Id));
     Wykres->UstawLiczby(EData->date(), wynik.Sukcesy, wynik.Bledy);
     if (!wynik.Blad.isEmpty())
         BinInfoBox(wynik.Blad, QStringLiteral("Raporty"), QString(), false);
@@ -279,7 +285,7 @@ void TfRaporty::UstawSortowanie(int kolumna, bool malejaco)
         kolumna = -1;
     fMalejaco = kolumna >= 0 && malejaco;
     Model->UstawKolumneSortowania(kolumna);
-    QHeaderView *naglowek = Drzewo->header();
+    QHeaderView *naglowek = Drzewo->horizontalHeader();
     naglowek->setSortIndicatorShown(kolumna >= 0);
     if (kolumna >= 0)
         naglowek->setSortIndicator(kolumna, fMalejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -299,7 +305,7 @@ void TfRaporty::KliknijNaglowek(int kolumna)
 void TfRaporty::PrzesunFokusZZnacznika()
 {
     const QModelIndex biezacy = Drzewo->currentIndex();
-    QHeaderView *naglowek = Drzewo->header();
+    QHeaderView *naglowek = Drzewo->horizontalHeader();
     for (int v = 0; v < LiczbaKolumn; ++v) {
         const int k = naglowek->logicalIndex(v);
         if (k != TZapytanieHistorii::kZnacznik && !naglowek->isSectionHidden(k)) {
@@ -311,7 +317,7 @@ void TfRaporty::PrzesunFokusZZnacznika()
 
 void TfRaporty::PokazMenuKolumn(const QPoint &pozycja)
 {
-    QHeaderView *naglowek = Drzewo->header();
+    QHeaderView *naglowek = Drzewo->horizontalHeader();
     QMenu menu(this);
     int widoczne = 0;
     for (int k = 1; k < LiczbaKolumn; ++k)
@@ -329,7 +335,7 @@ void TfRaporty::PokazMenuKolumn(const QPoint &pozycja)
 
 QString TfRaporty::TabelaDoWydruku() const
 {
-    QHeaderView *naglowek = Drzewo->header();
+    QHeaderView *naglowek = Drzewo->horizontalHeader();
     QList<int> kolumny;
     for (int v = 0; v < LiczbaKolumn; ++v) {
         const int k = naglowek->logicalIndex(v);
@@ -365,7 +371,7 @@ void TfRaporty::MnDrukujTabeleClick()
 
 void TfRaporty::WczytajStan()
 {
-    QHeaderView *naglowek = Drzewo->header();
+    QHeaderView *naglowek = Drzewo->horizontalHeader();
     int sortowanie = -1;
     bool malejaco = false;
     try {
@@ -411,7 +417,7 @@ void TfRaporty::ZapiszStan()
     if (fStanZapisany)
         return;
     fStanZapisany = true;
-    QHeaderView *naglowek = Drzewo->header();
+    QHeaderView *naglowek = Drzewo->horizontalHeader();
     try {
         TIniFile ini(PlikUstawien());
         std::vector<TUstawienia::TKolumna> kolumny;

@@ -17,7 +17,7 @@ class TWyszukiwarkaHistorii;
 struct TWynikHistorii;
 class QLineEdit;
 class QMenu;
-class QTreeView;
+class QTableView;
 class TBinDatabase;
 class THistoriaModel;
 class TWykresHistorii;
@@ -61,7 +61,7 @@ public:
     QCheckBox *CWszystkie = nullptr;
     QPushButton *BDrukuj = nullptr;
     QPushButton *BZamknij = nullptr;
-    QTreeView *Drzewo = nullptr;
+    QTableView *Drzewo = nullptr;
     QMenu *PopupDrzewo = nullptr;
     QAction *MnDrukujTabele = nullptr;
     TWykresHistorii *Wykres = nullptr;
@@ -82,7 +82,7 @@ private:
     void PrzesunFokusZZnacznika();
     void PokazMenuKolumn(const QPoint &pozycja);
     TZapytanieHistorii Zapytanie() const;
-    void Pokaz(const TWynikHistorii &wynik, bool Pozycja);
+    void Pokaz(TWynikHistorii wynik, bool Pozycja);
     QString IdGory() const;
 
     TBinDatabase &fDB;

@@ -25,7 +25,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 #include <QtTest>
 
 #include <functional>
@@ -347,7 +347,7 @@ private slots:
             TfRaporty okno(*fDB, Ids, fPath);
             okno.KliknijNaglowek(TZapytanieHistorii::kNazwa);
             QCOMPARE(Nazwy(okno), rosnaco);
-            okno.Drzewo->header()->moveSection(okno.Drzewo->header()->visualIndex(TZapytanieHistorii::kData), 1);
+            okno.Drzewo->horizontalHeader()->moveSection(okno.Drzewo->horizontalHeader()->visualIndex(TZapytanieHistorii::kData), 1);
             okno.reject();
         }
         {
@@ -355,7 +355,7 @@ private slots:
             QCOMPARE(okno.KolumnaSortowania(), int(TZapytanieHistorii::kNazwa));
             QVERIFY(!okno.Malejaco());
             QCOMPARE(Nazwy(okno), rosnaco);
-            QCOMPARE(okno.Drzewo->header()->visualIndex(TZapytanieHistorii::kData), 1);
+            QCOMPARE(okno.Drzewo->horizontalHeader()->visualIndex(TZapytanieHistorii::kData), 1);
             okno.KliknijNaglowek(TZapytanieHistorii::kNazwa);
             QCOMPARE(Nazwy(okno), malejaco);
             okno.close();
@@ -419,7 +419,7 @@ private slots:
         for (int w : zaznaczone)
             okno.Drzewo->selectionModel()->select(okno.Model->index(w, 1),
                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        okno.Drzewo->header()->setSectionHidden(TZapytanieHistorii::kId, true);
+        okno.Drzewo->horizontalHeader()->setSectionHidden(TZapytanieHistorii::kId, true);
         ZamknijModalne(&okno);
         okno.MnDrukujTabeleClick();
 
