@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 double SzczytMiB()
@@ -34,10 +36,20 @@ double SzczytMiB()
 
 void CzekajNaListe(const TfRaporty &okno)
 {
-    while (okno.Szuka())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // Sleeps between looks (at most 10 ms late), so the waiting takes no processor time from
+    // the search thread.
+    QTest::qWaitFor([&okno] { return !okno.Szuka(); }, 600000);
     // The rows the view shows are read when it paints.
     QCoreApplication::processEvents();
+}
+
+// Processor time of the whole process (all threads), in ms: what a search costs on an idle
+// machine, apart from the waiting that other load adds to the wall time.
+double CzasProcesora()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return (double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
 }
 
 double Mediana(std::vector<double> v)
@@ -67,12 +79,15 @@ int main(int argc, char **argv)
     TBinDatabase db(QStringLiteral("SQLite"), QString(), QString(), QString(), plik);
     std::vector<double> otwarcie;
     std::vector<std::vector<double>> szukanie(4);
+    std::vector<std::vector<double>> procesor(4);
+    std::vector<double> otwarcieCpu;
     const char *slowa[] = {"łódź", "BRAK MIEJSCA", "nie-ma-takiego", "zadanie 7"};
     std::vector<double> sortowanie;
     int wierszy = 0;
     for (int p = 0; p < przebiegi; ++p) {
         QElapsedTimer t;
         t.start();
+        double cpu = CzasProcesora();
         auto okno = std::make_unique<TfRaporty>(db, ids, folder);
         okno->resize(900, 650);
         okno->show();
@@ -80,17 +95,20 @@ int main(int argc, char **argv)
             return 1;
         CzekajNaListe(*okno);
         otwarcie.push_back(double(t.nsecsElapsed()) / 1e6);
+        otwarcieCpu.push_back(CzasProcesora() - cpu);
         wierszy = okno->Model->rowCount();
         if (p == 0)
             std::printf("peak_after_open_mib %.1f\n", SzczytMiB());
 
         for (int s = 0; s < 4; ++s) {
             t.restart();
+            cpu = CzasProcesora();
             okno->ESzukaj->setText(QString::fromUtf8(slowa[s]));
             // The 300 ms pause after typing is the window's choice, not the search's cost.
             okno->Szukaj();
             CzekajNaListe(*okno);
             szukanie[std::size_t(s)].push_back(double(t.nsecsElapsed()) / 1e6);
+            procesor[std::size_t(s)].push_back(CzasProcesora() - cpu);
             std::printf("search \"%s\": %d rows\n", slowa[s], okno->Model->rowCount());
         }
         okno->ESzukaj->clear();
@@ -109,9 +127,10 @@ int main(int argc, char **argv)
         okno->close();
     }
     std::printf("rows %d\n", wierszy);
-    std::printf("open_ms %.0f\n", Mediana(otwarcie));
+    std::printf("open_ms %.0f cpu_ms %.0f\n", Mediana(otwarcie), Mediana(otwarcieCpu));
     for (int s = 0; s < 4; ++s)
-        std::printf("search_ms \"%s\" %.0f\n", slowa[s], Mediana(szukanie[std::size_t(s)]));
+        std::printf("search_ms \"%s\" %.0f cpu_ms %.0f\n", slowa[s], Mediana(szukanie[std::size_t(s)]),
+                    Mediana(procesor[std::size_t(s)]));
     std::printf("sort_by_name_ms %.0f\n", Mediana(sortowanie));
     std::printf("peak_mib %.1f\n", SzczytMiB());
     return 0;
