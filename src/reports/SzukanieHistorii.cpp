@@ -20,7 +20,7 @@ TWarunekHistorii WarunekSzukania(const QString &S)
         wzor = QLatin1Char('%') + wzor + QLatin1Char('%');
         // The name and the error text are lowered like the word. The id and the date text hold
         // digits and "-: " only, so a word with anything else need not be looked for there.
-        QStringList pola = {QStringLiteral("male_litery(nazwa)"), QStringLiteral("male_litery(serror)")};
+        QStringList pola = {QStringLiteral("male_litery(nazwa)"), QStringLiteral("serror<>'' AND male_litery(serror)")};
         static const QRegularExpression data(QStringLiteral("^[0-9: -]+$"));
         static const QRegularExpression liczba(QStringLiteral("^[0-9]+$"));
         if (data.match(t).hasMatch())
