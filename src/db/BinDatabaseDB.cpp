@@ -3,6 +3,7 @@
 #include "db/BinError.h"
 #include "db/BinTableDB.h"
 #include "db/BinUtils.h"
+#include "db/FunkcjeTekstu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,6 +106,7 @@ TBinDatabaseDB::TBinDatabaseDB(const QString& Protokol, const QString& /*Serwer*
     throw TBinError(QStringLiteral("Failed to open database \"") + DataBase + QStringLiteral("\" : ") + message);
   }
   try {
+    RejestrujFunkcjeTekstu(SQLiteDB);
     Execute(QStringLiteral("PRAGMA SYNCHRONOUS=NORMAL;"));
     Execute(QStringLiteral("PRAGMA temp_store = MEMORY;"));
   } catch (...) {

@@ -2,8 +2,41 @@
 
 #include "reports/ZapytanieHistorii.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QColor>
+#include <QPalette>
+
+#include <algorithm>
+
+namespace {
+
+THistoriaModel::TWiersz Wiersz(const TRekordHistorii &h)
+{
+    THistoriaModel::TWiersz w;
+    w.id = QString::number(h.id);
+    w.nazwa = h.nazwa;
+    w.dt = h.dt;
+    w.serror = h.serror;
+    w.status = h.status != 0;
+    return w;
+}
+
+bool CiemneTlo(const QPalette &p)
+{
+    return p.color(QPalette::Base).lightness() < 128;
+}
+
+// A shade of the base colour moved a few steps towards the text colour.
+QColor Odcien(const QPalette &p, int promile)
+{
+    const QColor b = p.color(QPalette::Base);
+    const QColor t = p.color(QPalette::Text);
+    auto mix = [promile](int x, int y) { return x + (y - x) * promile / 1000; };
+    return QColor(mix(b.red(), t.red()), mix(b.green(), t.green()), mix(b.blue(), t.blue()));
+}
+
+} // namespace
 
 QString THistoriaModel::TWiersz::Wynik() const
 {
@@ -19,7 +52,7 @@ THistoriaModel::THistoriaModel(QObject *parent)
 
 int THistoriaModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : fWiersze.size();
+    return parent.isValid() ? 0 : int(fId.size());
 }
 
 int THistoriaModel::columnCount(const QModelIndex &parent) const
@@ -27,15 +60,83 @@ int THistoriaModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : TZapytanieHistorii::kLiczbaKolumn;
 }
 
+const QVector<THistoriaModel::TWiersz> &THistoriaModel::Strona(int strona) const
+{
+    auto it = fStrony.constFind(strona);
+    if (it != fStrony.constEnd())
+        return *it;
+    const std::size_t od = std::size_t(strona) * RozmiarStrony;
+    const std::size_t doo = std::min(fId.size(), od + RozmiarStrony);
+    std::vector<qint64> id(fId.begin() + std::ptrdiff_t(od), fId.begin() + std::ptrdiff_t(doo));
+    std::vector<TRekordHistorii> rekordy;
+    if (fCzytnik) {
+        try {
+            rekordy = fCzytnik(id);
+        } catch (const std::exception &) {
+            // A page that cannot be read shows its ids only; the next reload tells the user.
+        }
+    }
+    ++fOdczytaneStrony;
+    QVector<TWiersz> wiersze;
+    wiersze.reserve(int(id.size()));
+    std::size_t r = 0;
+    for (qint64 i : id) {
+        // A run removed since the list was made keeps its place with its id only.
+        if (r < rekordy.size() && rekordy[r].id == i)
+            wiersze.push_back(::Wiersz(rekordy[r++]));
+        else {
+            TWiersz w;
+            w.id = QString::number(i);
+            wiersze.push_back(w);
+        }
+    }
+    if (int(fKolejnosc.size()) >= LiczbaStron) {
+        fStrony.remove(fKolejnosc.front());
+        fKolejnosc.pop_front();
+    }
+    fKolejnosc.push_back(strona);
+    return *fStrony.insert(strona, std::move(wiersze));
+}
+
+THistoriaModel::TWiersz THistoriaModel::Wiersz(int wiersz) const
+{
+    if (wiersz < 0 || std::size_t(wiersz) >= fId.size())
+        return TWiersz();
+    return Strona(wiersz / RozmiarStrony).at(wiersz % RozmiarStrony);
+}
+
+QVector<THistoriaModel::TWiersz> THistoriaModel::Wiersze() const
+{
+    QVector<TWiersz> wynik;
+    wynik.reserve(int(fId.size()));
+    for (std::size_t od = 0; od < fId.size(); od += RozmiarStrony) {
+        const int strona = int(od / RozmiarStrony);
+        if (fStrony.contains(strona)) {
+            wynik += fStrony.value(strona);
+            continue;
+        }
+        // Read straight through, so a long list does not churn the kept pages.
+        std::vector<qint64> id(fId.begin() + std::ptrdiff_t(od),
+                               fId.begin() + std::ptrdiff_t(std::min(fId.size(), od + RozmiarStrony)));
+        const std::vector<TRekordHistorii> rekordy = fCzytnik ? fCzytnik(id) : std::vector<TRekordHistorii>();
+        for (const TRekordHistorii &h : rekordy)
+            wynik.push_back(::Wiersz(h));
+    }
+    return wynik;
+}
+
 QVariant THistoriaModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= fWiersze.size())
+    if (!index.isValid() || std::size_t(index.row()) >= fId.size())
         return QVariant();
-    const TWiersz &w = fWiersze.at(index.row());
     const int k = index.column();
+    const QPalette paleta = QApplication::palette();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
+        if (k == TZapytanieHistorii::kZnacznik)
+            return QVariant();
+        const TWiersz w = Wiersz(index.row());
         switch (k) {
         case TZapytanieHistorii::kId:
             return w.id;
@@ -48,17 +149,18 @@ QVariant THistoriaModel::data(const QModelIndex &index, int role) const
         default:
             return QVariant();
         }
+    }
     case Qt::BackgroundRole:
         if (k == TZapytanieHistorii::kZnacznik)
-            return index.row() == fBiezacy ? QVariant(QBrush(QColor(173, 216, 95))) : QVariant();
+            return index.row() == fBiezacy ? QVariant(paleta.brush(QPalette::Highlight)) : QVariant();
         if (index.row() % 2 == 1)
-            return QBrush(QColor(245, 245, 245));
+            return QBrush(Odcien(paleta, 40));
         if (k == fKolumnaSortowania)
-            return QBrush(QColor(247, 247, 247));
+            return QBrush(Odcien(paleta, 30));
         return QVariant();
     case Qt::ForegroundRole:
-        if (k == TZapytanieHistorii::kWynik && !w.Sukces())
-            return QBrush(QColor(176, 0, 0));
+        if (k == TZapytanieHistorii::kWynik && !Wiersz(index.row()).Sukces())
+            return QBrush(CiemneTlo(paleta) ? QColor(255, 120, 110) : QColor(176, 0, 0));
         return QVariant();
     case Qt::TextAlignmentRole:
         if (k == TZapytanieHistorii::kId)
@@ -94,38 +196,30 @@ Qt::ItemFlags THistoriaModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-void THistoriaModel::Wczytaj(const std::vector<TRekordHistorii> &wiersze)
+void THistoriaModel::UstawIdentyfikatory(std::vector<qint64> id)
 {
     beginResetModel();
     fBiezacy = -1;
-    fWiersze.clear();
-    fWiersze.reserve(int(wiersze.size()));
-    for (const TRekordHistorii &h : wiersze) {
-        TWiersz w;
-        w.id = QString::number(h.id);
-        w.nazwa = h.nazwa;
-        w.dt = h.dt;
-        w.serror = h.serror;
-        w.status = h.status != 0;
-        fWiersze.push_back(std::move(w));
-    }
+    fId = std::move(id);
+    fStrony.clear();
+    fKolejnosc.clear();
+    fOdczytaneStrony = 0;
     endResetModel();
 }
 
 void THistoriaModel::Wyczysc()
 {
-    beginResetModel();
-    fBiezacy = -1;
-    fWiersze.clear();
-    endResetModel();
+    UstawIdentyfikatory({});
 }
 
 int THistoriaModel::WierszId(const QString &id) const
 {
-    for (int i = 0; i < fWiersze.size(); ++i)
-        if (fWiersze.at(i).id == id)
-            return i;
-    return -1;
+    bool ok = false;
+    const qint64 szukany = id.toLongLong(&ok);
+    if (!ok)
+        return -1;
+    const auto it = std::find(fId.begin(), fId.end(), szukany);
+    return it == fId.end() ? -1 : int(it - fId.begin());
 }
 
 void THistoriaModel::UstawBiezacy(int wiersz)
@@ -133,13 +227,13 @@ void THistoriaModel::UstawBiezacy(int wiersz)
     const int stary = fBiezacy;
     fBiezacy = wiersz;
     for (int w : {stary, wiersz})
-        if (w >= 0 && w < fWiersze.size())
+        if (w >= 0 && std::size_t(w) < fId.size())
             emit dataChanged(index(w, 0), index(w, 0), {Qt::BackgroundRole});
 }
 
 void THistoriaModel::UstawKolumneSortowania(int kolumna)
 {
     fKolumnaSortowania = kolumna;
-    if (!fWiersze.isEmpty())
-        emit dataChanged(index(0, 0), index(fWiersze.size() - 1, columnCount() - 1), {Qt::BackgroundRole});
+    if (!fId.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }

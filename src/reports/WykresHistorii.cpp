@@ -47,6 +47,17 @@ void TWykresHistorii::UstawDane(const QDate &miesiac, const QVector<QString> &dt
     update();
 }
 
+void TWykresHistorii::UstawLiczby(const QDate &miesiac, const QVector<int> &sukcesy, const QVector<int> &bledy)
+{
+    fMiesiac = QDate(miesiac.year(), miesiac.month(), 1);
+    const int dni = fMiesiac.daysInMonth();
+    fSukcesy = sukcesy;
+    fBledy = bledy;
+    fSukcesy.resize(dni);
+    fBledy.resize(dni);
+    update();
+}
+
 void TWykresHistorii::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -15,6 +15,8 @@ public:
     // Counts runs per day of the month of `miesiac` from the run times `dt` ("yyyy-mm-dd ...")
     // and the success flags; runs of other months are left out.
     void UstawDane(const QDate &miesiac, const QVector<QString> &dt, const QVector<bool> &sukces);
+    // Counts already made per day (index: day - 1) of the month of `miesiac`.
+    void UstawLiczby(const QDate &miesiac, const QVector<int> &sukcesy, const QVector<int> &bledy);
 
     QDate Miesiac() const { return fMiesiac; }
     const QVector<int> &Sukcesy() const { return fSukcesy; }

@@ -93,6 +93,30 @@ QString TZapytanieHistorii::Warunki() const
     return warunki;
 }
 
+TWarunekHistorii TZapytanieHistorii::Warunek() const
+{
+    TWarunekHistorii w = WarunekSzukania(fSzukaj);
+    if (fMiesiac.isValid()) {
+        const QDate pierwszy(fMiesiac.year(), fMiesiac.month(), 1);
+        const QString f = QStringLiteral("yyyy-MM-dd");
+        w.Sql += QLatin1String(" AND dt>=? AND dt<?");
+        w.Parametry << pierwszy.toString(f) << pierwszy.addMonths(1).toString(f);
+    }
+    return w;
+}
+
+QString TZapytanieHistorii::PorzadekOdczytu() const
+{
+    QString porzadek = PoleSortowania(fKolumnaSortowania);
+    if (porzadek.isEmpty())
+        return porzadek;
+    if (fKolumnaSortowania == kNazwa)
+        porzadek += QLatin1String(" COLLATE POLSKI");
+    if (fMalejaco)
+        porzadek += QLatin1String(" DESC");
+    return porzadek;
+}
+
 QString TZapytanieHistorii::Sql() const
 {
     return TBazaZadan::ZapytanieHistorii(fIds, Warunki(), Porzadek());

@@ -3,11 +3,14 @@
 #include <QDate>
 #include <QString>
 
+#include "reports/SzukanieHistorii.h"
+
 // Builds a search condition: for every word of S, a group "( c1 LIKE '%w%' OR  c2 ... )"
 // over the columns of K (";"-separated), the groups joined by O. W true splits S at blanks,
 // W false takes every line of S as one word. Apostrophes in a word are doubled, and a word
 // holding "%", "_" or "\" matches those characters literally. Empty when S has no words.
 QString GenerujQuery(const QString &K, const QString &S, const QString &O, bool W);
+
 
 // The history window's query: the rows of one installation, narrowed by search words and
 // an optional month, in the order of one list column. No widgets involved, so the text can
@@ -32,4 +35,9 @@ public:
     QString Warunki() const;
     QString Porzadek() const;
     QString Sql() const;
+
+    // The same conditions with the search and month bound as parameters, and the order with
+    // task names in Polish alphabetical order: what the window reads with.
+    TWarunekHistorii Warunek() const;
+    QString PorzadekOdczytu() const;
 };

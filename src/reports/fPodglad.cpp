@@ -18,11 +18,13 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -89,6 +91,12 @@ bool TfPodglad::Otworz(const QString &plik)
     const QString html = dekoder.isValid() ? QString(dekoder.decode(dane)) : QString::fromUtf8(dane);
     WbWydruk->document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(plik).absolutePath() + QLatin1Char('/')));
     WbWydruk->setHtml(html);
+    // The saved or printed document is named after the report's heading.
+    static const QRegularExpression h1(QStringLiteral("<h1[^>]*>(.*?)</h1>"),
+                                       QRegularExpression::CaseInsensitiveOption
+                                           | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = h1.match(html);
+    fTytul = m.hasMatch() ? QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText().simplified() : QString();
     return true;
 }
 
@@ -103,7 +111,7 @@ void TfPodglad::UstawStrone(QPrinter &drukarka) const
     drukarka.setPageOrientation(QPageLayout::Portrait);
     drukarka.setPageMargins(QMarginsF(MarginesMm, MarginesMm, MarginesMm, MarginesMm),
                             QPageLayout::Millimeter);
-    drukarka.setDocName(windowTitle());
+    drukarka.setDocName(Tytul());
 }
 
 void TfPodglad::Renderuj(QPagedPaintDevice *urzadzenie) const
@@ -187,7 +195,7 @@ QString TfPodglad::ZapiszPdf(const QString &plik) const
         QPdfWriter pdf(&f);
         pdf.setResolution(300);
         pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setTitle(windowTitle());
+        pdf.setTitle(Tytul());
         pdf.setCreator(QStringLiteral(TORMELIN_TYTUL));
         Renderuj(&pdf);
     }

@@ -22,6 +22,8 @@ public:
     bool Otworz(const QString &plik);
 
     int Tag() const { return fTag; }
+    // The document's title: the page's first heading, or the window's caption without one.
+    QString Tytul() const { return fTytul.isEmpty() ? windowTitle() : fTytul; }
     QString Naglowek() const { return fNaglowek; }
     QString Stopka() const { return fStopka; }
 
@@ -57,6 +59,7 @@ private:
     QTextBrowser *WbWydruk = nullptr;
 
     QString fPlik;
+    QString fTytul;
     QString fNaglowek;
     QString fStopka;
     int fTag = 0;

@@ -1,17 +1,21 @@
 #include "reports/fRaporty.h"
 
+#include "db/BinDatabase.h"
 #include "reports/HistoriaModel.h"
 #include "reports/Raporty.h"
 #include "reports/RaportHtml.h"
 #include "reports/WykresHistorii.h"
+#include "reports/WyszukiwarkaHistorii.h"
 #include "reports/ZapytanieHistorii.h"
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
-#include "tasks/record/BazaZadan.h"
+#include "tasks/record/OdczytHistorii.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
 
 #include <QAction>
+#include <QCalendarWidget>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDateTime>
@@ -21,8 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSet>
-#include <QTreeView>
+#include <QTimer>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -62,34 +68,67 @@ TfRaporty::TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathDa
 
     ESzukaj = new QLineEdit(this);
     ESzukaj->setClearButtonEnabled(true);
+    ESzukaj->setPlaceholderText(QStringLiteral("słowa z nazwy, daty lub błędu"));
     auto *lSzukaj = new QLabel(QStringLiteral("Szukaj:"), this);
     lSzukaj->setBuddy(ESzukaj);
 
+    // The month and its calendar in Polish whatever the process locale is.
+    const QLocale polski(QLocale::Polish, QLocale::Poland);
     EData = new QDateEdit(QDate::currentDate(), this);
+    EData->setLocale(polski);
     EData->setCalendarPopup(true);
-    EData->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    EData->calendarWidget()->setLocale(polski);
+    EData->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+    EData->setDisplayFormat(QStringLiteral("MM.yyyy"));
+    EData->setToolTip(QStringLiteral("Miesiąc i rok, z których pokazać wykonania"));
+    CWszystkie = new QCheckBox(QStringLiteral("Wszystkie"), this);
+    CWszystkie->setChecked(true);
+    CWszystkie->setToolTip(QStringLiteral("Pokaż wykonania ze wszystkich miesięcy"));
+    BDrukuj = new QPushButton(QStringLiteral("Drukuj"), this);
+    BDrukuj->setAutoDefault(false);
+    BZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
+    BZamknij->setAutoDefault(false);
     auto *lData = new QLabel(QStringLiteral("Miesiąc:"), this);
     lData->setBuddy(EData);
 
     Wykres = new TWykresHistorii(this);
 
     Model = new THistoriaModel(this);
-    Drzewo = new QTreeView(this);
+    try {
+        fOdczyt = std::make_unique<TOdczytHistorii>(fDB.FileName(), fIds);
+        Model->UstawCzytnik([this](const std::vector<qint64> &id) { return fOdczyt->Wiersze(id); });
+    } catch (const std::exception &e) {
+        fBladOdczytu = QString::fromUtf8(e.what());
+    }
+    fWyszukiwarka = new TWyszukiwarkaHistorii(fDB.FileName(), fIds, this);
+    connect(fWyszukiwarka, &TWyszukiwarkaHistorii::Gotowe, this,
+            [this](quint64, std::shared_ptr<TWynikHistorii> wynik) { Pokaz(std::move(*wynik), true); });
+    fZwloka = new QTimer(this);
+    fZwloka->setSingleShot(true);
+    fZwloka->setInterval(300);
+    connect(fZwloka, &QTimer::timeout, this, &TfRaporty::Szukaj);
+    // A table rather than a tree: a tree lays out every row on each reload, which a history
+    // of a million runs cannot afford.
+    Drzewo = new QTableView(this);
     Drzewo->setModel(Model);
-    Drzewo->setRootIsDecorated(false);
-    Drzewo->setUniformRowHeights(true);
-    Drzewo->setItemsExpandable(false);
+    Drzewo->setShowGrid(false);
+    Drzewo->setWordWrap(false);
+    Drzewo->setCornerButtonEnabled(false);
+    Drzewo->verticalHeader()->hide();
+    Drzewo->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Drzewo->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     Drzewo->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Drzewo->setSelectionBehavior(QAbstractItemView::SelectRows);
     Drzewo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Drzewo->setAllColumnsShowFocus(true);
     Drzewo->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    QHeaderView *naglowek = Drzewo->header();
+    QHeaderView *naglowek = Drzewo->horizontalHeader();
     naglowek->setSectionsClickable(true);
     naglowek->setSectionsMovable(true);
     naglowek->setStretchLastSection(true);
     naglowek->setSortIndicatorShown(false);
+    naglowek->setHighlightSections(false);
+    naglowek->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     naglowek->setMinimumSectionSize(SzerokoscZnacznika);
     naglowek->setContextMenuPolicy(Qt::CustomContextMenu);
     for (int k = 0; k < LiczbaKolumn; ++k)
@@ -116,10 +155,17 @@ TfRaporty::TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathDa
     gora->addSpacing(12);
     gora->addWidget(lData);
     gora->addWidget(EData);
+    gora->addWidget(CWszystkie);
+    gora->addSpacing(12);
+    gora->addWidget(BDrukuj);
+    auto *dol = new QHBoxLayout;
+    dol->addStretch(1);
+    dol->addWidget(BZamknij);
     auto *uklad = new QVBoxLayout(this);
     uklad->addLayout(gora);
     uklad->addWidget(Wykres);
     uklad->addWidget(Drzewo, 1);
+    uklad->addLayout(dol);
 
     for (QObject *o : {static_cast<QObject *>(ESzukaj), static_cast<QObject *>(EData),
                        static_cast<QObject *>(Drzewo)})
@@ -127,11 +173,19 @@ TfRaporty::TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathDa
 
     WczytajStan();
 
-    connect(ESzukaj, &QLineEdit::textChanged, this, [this] { OdswiezDrzewo(true); });
+    connect(ESzukaj, &QLineEdit::textChanged, fZwloka, qOverload<>(&QTimer::start));
     connect(EData, &QDateEdit::dateChanged, this, [this] {
         fEDataTag = 1;
-        OdswiezDrzewo(true);
+        const QSignalBlocker b(CWszystkie);
+        CWszystkie->setChecked(false);
+        Szukaj();
     });
+    connect(CWszystkie, &QCheckBox::toggled, this, [this](bool wszystkie) {
+        fEDataTag = wszystkie ? 0 : 1;
+        Szukaj();
+    });
+    connect(BDrukuj, &QPushButton::clicked, this, &TfRaporty::MnDrukujTabeleClick);
+    connect(BZamknij, &QPushButton::clicked, this, &QDialog::reject);
 
     OdswiezDrzewo(false);
 }
@@ -140,6 +194,8 @@ TfRaporty::~TfRaporty()
 {
     // A window closed without done() (never shown, or destroyed by its owner) keeps its state too.
     ZapiszStan();
+    // The connection goes before the model: nothing may read through it any more.
+    Model->UstawCzytnik({});
 }
 
 QString TfRaporty::PlikUstawien() const
@@ -152,9 +208,8 @@ int TfRaporty::KolumnaSortowania() const
     return Model->KolumnaSortowania();
 }
 
-void TfRaporty::Odswiez()
+TZapytanieHistorii TfRaporty::Zapytanie() const
 {
-    Model->Wyczysc();
     TZapytanieHistorii z;
     z.fIds = fIds;
     z.fSzukaj = ESzukaj->text();
@@ -162,25 +217,49 @@ void TfRaporty::Odswiez()
         z.fMiesiac = EData->date();
     z.fKolumnaSortowania = Model->KolumnaSortowania();
     z.fMalejaco = fMalejaco;
+    return z;
+}
 
+void TfRaporty::Odswiez()
+{
+    // Whatever the search thread still brings is older than this.
+    fZwloka->stop();
+    fWyszukiwarka->Anuluj();
+    TWynikHistorii wynik;
     try {
-        // Read in a transaction of its own under the connection's lock, which keeps the
-        // runner's statements out of it (an open transaction of the runner is left to it).
-        Model->Wczytaj(TBazaZadan(fDB, fIds).Historia(z.Warunki(), z.Porzadek()));
+        if (!fOdczyt)
+            throw std::runtime_error(fBladOdczytu.toStdString());
+        CzytajHistorie(*fOdczyt, Zapytanie(), EData->date(), wynik);
     } catch (const std::exception &e) {
-        BinInfoBox(QString::fromUtf8(e.what()), QStringLiteral("Raporty"), QString(), false);
+        wynik = TWynikHistorii();
+        wynik.Blad = QString::fromUtf8(e.what());
     }
-    OdswiezWykres();
+    Pokaz(std::move(wynik), false);
+}
+
+QString TfRaporty::IdGory() const
+{
+    const QModelIndex gora = Drzewo->indexAt(QPoint(1, 1));
+    return gora.isValid() ? QString::number(Model->Identyfikator(gora.row())) : QString();
+}
+
+void TfRaporty::Pokaz(TWynikHistorii wynik, bool Pozycja)
+{
+    const QString idGory = Pozycja ? IdGory() : QString();
+    Model->UstawIdentyfikatory(std::move(wynik.Id));
+    Wykres->UstawLiczby(EData->date(), wynik.Sukcesy, wynik.Bledy);
+    if (!wynik.Blad.isEmpty())
+        BinInfoBox(wynik.Blad, QStringLiteral("Raporty"), QString(), false);
+    if (!idGory.isEmpty()) {
+        const int w = Model->WierszId(idGory);
+        if (w >= 0)
+            Drzewo->scrollTo(Model->index(w, TZapytanieHistorii::kId), QAbstractItemView::PositionAtTop);
+    }
 }
 
 void TfRaporty::OdswiezDrzewo(bool Pozycja)
 {
-    QString idGory;
-    if (Pozycja) {
-        const QModelIndex gora = Drzewo->indexAt(QPoint(1, 1));
-        if (gora.isValid())
-            idGory = Model->Wiersze().at(gora.row()).id;
-    }
+    const QString idGory = Pozycja ? IdGory() : QString();
     Odswiez();
     if (!idGory.isEmpty()) {
         const int w = Model->WierszId(idGory);
@@ -189,17 +268,15 @@ void TfRaporty::OdswiezDrzewo(bool Pozycja)
     }
 }
 
-void TfRaporty::OdswiezWykres()
+void TfRaporty::Szukaj()
 {
-    QVector<QString> dt;
-    QVector<bool> sukces;
-    dt.reserve(Model->Wiersze().size());
-    sukces.reserve(Model->Wiersze().size());
-    for (const THistoriaModel::TWiersz &w : Model->Wiersze()) {
-        dt.push_back(w.dt);
-        sukces.push_back(w.Sukces());
-    }
-    Wykres->UstawDane(EData->date(), dt, sukces);
+    fZwloka->stop();
+    fWyszukiwarka->Szukaj(Zapytanie(), EData->date());
+}
+
+bool TfRaporty::Szuka() const
+{
+    return fZwloka->isActive() || fWyszukiwarka->Zajeta();
 }
 
 void TfRaporty::UstawSortowanie(int kolumna, bool malejaco)
@@ -208,7 +285,7 @@ void TfRaporty::UstawSortowanie(int kolumna, bool malejaco)
         kolumna = -1;
     fMalejaco = kolumna >= 0 && malejaco;
     Model->UstawKolumneSortowania(kolumna);
-    QHeaderView *naglowek = Drzewo->header();
+    QHeaderView *naglowek = Drzewo->horizontalHeader();
     naglowek->setSortIndicatorShown(kolumna >= 0);
     if (kolumna >= 0)
         naglowek->setSortIndicator(kolumna, fMalejaco ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -222,13 +299,13 @@ void TfRaporty::KliknijNaglowek(int kolumna)
         UstawSortowanie(kolumna, !fMalejaco);
     else
         UstawSortowanie(kolumna, false);
-    OdswiezDrzewo(true);
+    Szukaj();
 }
 
 void TfRaporty::PrzesunFokusZZnacznika()
 {
     const QModelIndex biezacy = Drzewo->currentIndex();
-    QHeaderView *naglowek = Drzewo->header();
+    QHeaderView *naglowek = Drzewo->horizontalHeader();
     for (int v = 0; v < LiczbaKolumn; ++v) {
         const int k = naglowek->logicalIndex(v);
         if (k != TZapytanieHistorii::kZnacznik && !naglowek->isSectionHidden(k)) {
@@ -240,7 +317,7 @@ void TfRaporty::PrzesunFokusZZnacznika()
 
 void TfRaporty::PokazMenuKolumn(const QPoint &pozycja)
 {
-    QHeaderView *naglowek = Drzewo->header();
+    QHeaderView *naglowek = Drzewo->horizontalHeader();
     QMenu menu(this);
     int widoczne = 0;
     for (int k = 1; k < LiczbaKolumn; ++k)
@@ -258,7 +335,7 @@ void TfRaporty::PokazMenuKolumn(const QPoint &pozycja)
 
 QString TfRaporty::TabelaDoWydruku() const
 {
-    QHeaderView *naglowek = Drzewo->header();
+    QHeaderView *naglowek = Drzewo->horizontalHeader();
     QList<int> kolumny;
     for (int v = 0; v < LiczbaKolumn; ++v) {
         const int k = naglowek->logicalIndex(v);
@@ -281,13 +358,20 @@ QString TfRaporty::TabelaDoWydruku() const
 
 void TfRaporty::MnDrukujTabeleClick()
 {
-    const QString fragment = TRaportHtml::Fragment(TabelaDoWydruku(), QDateTime::currentDateTime());
+    QString tabela;
+    try {
+        tabela = TabelaDoWydruku();
+    } catch (const std::exception &e) {
+        BinInfoBox(QString::fromUtf8(e.what()), QStringLiteral("Raporty"), QString(), false);
+        return;
+    }
+    const QString fragment = TRaportHtml::Fragment(tabela, QDateTime::currentDateTime());
     Wydruki(fPathData, fragment, false, this);
 }
 
 void TfRaporty::WczytajStan()
 {
-    QHeaderView *naglowek = Drzewo->header();
+    QHeaderView *naglowek = Drzewo->horizontalHeader();
     int sortowanie = -1;
     bool malejaco = false;
     try {
@@ -333,7 +417,7 @@ void TfRaporty::ZapiszStan()
     if (fStanZapisany)
         return;
     fStanZapisany = true;
-    QHeaderView *naglowek = Drzewo->header();
+    QHeaderView *naglowek = Drzewo->horizontalHeader();
     try {
         TIniFile ini(PlikUstawien());
         std::vector<TUstawienia::TKolumna> kolumny;

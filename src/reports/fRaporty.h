@@ -3,11 +3,21 @@
 #include <QDialog>
 #include <QString>
 
+#include "reports/ZapytanieHistorii.h"
+
+#include <memory>
+
 class QAction;
+class QCheckBox;
 class QDateEdit;
+class QPushButton;
+class QTimer;
+class TOdczytHistorii;
+class TWyszukiwarkaHistorii;
+struct TWynikHistorii;
 class QLineEdit;
 class QMenu;
-class QTreeView;
+class QTableView;
 class TBinDatabase;
 class THistoriaModel;
 class TWykresHistorii;
@@ -23,10 +33,15 @@ public:
     TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathData, QWidget *parent = nullptr);
     ~TfRaporty() override;
 
-    // Reloads the list from the database.
+    // Reloads the list from the database now, on this thread.
     void Odswiez();
-    // Reloads the list; with Pozycja the row that was at the top stays at the top.
+    // Reloads the list now; with Pozycja the row that was at the top stays at the top.
     void OdswiezDrzewo(bool Pozycja);
+    // Reloads the list on the search thread; a newer reload supersedes it. The search field
+    // asks for this 300 ms after the last keystroke.
+    void Szukaj();
+    // True while a reload asked for has not reached the list yet.
+    bool Szuka() const;
     // Exports the visible columns (all rows, or the selected ones when two or more are
     // selected) and shows the report page in the print preview.
     void MnDrukujTabeleClick();
@@ -42,7 +57,11 @@ public:
 
     QLineEdit *ESzukaj = nullptr;
     QDateEdit *EData = nullptr;
-    QTreeView *Drzewo = nullptr;
+    // Checked: every month is listed (the month filter is off).
+    QCheckBox *CWszystkie = nullptr;
+    QPushButton *BDrukuj = nullptr;
+    QPushButton *BZamknij = nullptr;
+    QTableView *Drzewo = nullptr;
     QMenu *PopupDrzewo = nullptr;
     QAction *MnDrukujTabele = nullptr;
     TWykresHistorii *Wykres = nullptr;
@@ -62,7 +81,9 @@ private:
     void UstawSortowanie(int kolumna, bool malejaco);
     void PrzesunFokusZZnacznika();
     void PokazMenuKolumn(const QPoint &pozycja);
-    void OdswiezWykres();
+    TZapytanieHistorii Zapytanie() const;
+    void Pokaz(TWynikHistorii wynik, bool Pozycja);
+    QString IdGory() const;
 
     TBinDatabase &fDB;
     QString fIds;
@@ -70,4 +91,8 @@ private:
     int fEDataTag = 0;
     bool fMalejaco = false;
     bool fStanZapisany = false;
+    std::unique_ptr<TOdczytHistorii> fOdczyt;  // this thread's connection: pages and Odswiez
+    QString fBladOdczytu;
+    TWyszukiwarkaHistorii *fWyszukiwarka = nullptr;
+    QTimer *fZwloka = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "reports/RaportHtml.h"
 #include "reports/Raporty.h"
 #include "reports/WykresHistorii.h"
+#include "reports/WyszukiwarkaHistorii.h"
 #include "reports/ZapytanieHistorii.h"
 #include "reports/fPodglad.h"
 #include "reports/fRaporty.h"
@@ -11,6 +12,9 @@
 #include "ui/common/MessageBoxHook.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
@@ -21,7 +25,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 #include <QtTest>
 
 #include <functional>
@@ -93,8 +97,15 @@ private:
                               fDB->AddSlashes(serror)));
     }
 
+    // Waits for the reload the window asked its search thread for.
+    static bool Czekaj(const TfRaporty &okno)
+    {
+        return QTest::qWaitFor([&okno] { return !okno.Szuka(); }, 10000);
+    }
+
     static QStringList Nazwy(const TfRaporty &okno)
     {
+        Czekaj(okno);
         QStringList l;
         for (const auto &w : okno.Model->Wiersze())
             l << w.nazwa;
@@ -172,6 +183,7 @@ private slots:
     {
         TfRaporty okno(*fDB, Ids, fPath);
         okno.ESzukaj->setText(QStringLiteral("Kopia"));
+        QVERIFY(Czekaj(okno));
         QCOMPARE(okno.Model->rowCount(), 2);
         for (int w = 0; w < 2; ++w) {
             const QString wynik = okno.Model->index(w, TZapytanieHistorii::kWynik).data().toString();
@@ -186,6 +198,7 @@ private slots:
                                     "VALUES ('%1', 1, 'Bez opisu', '2026-12-01 10:00:00', 1, '')")
                          .arg(Ids));
         okno.ESzukaj->setText(QStringLiteral("Bez opisu"));
+        QVERIFY(Czekaj(okno));
         QCOMPARE(okno.Model->rowCount(), 1);
         QCOMPARE(okno.Model->index(0, TZapytanieHistorii::kWynik).data().toString(), QStringLiteral("Negatywny"));
         QVERIFY(!okno.Model->Wiersze().at(0).Sukces());
@@ -214,6 +227,118 @@ private slots:
         QCOMPARE(Nazwy(okno), QStringList{"Zdjęcia 50x"});
     }
 
+    void pagesOfALongHistory()
+    {
+        fDB->BeginTransaction();
+        for (int i = 0; i < 3400; ++i)
+            Dodaj(Ids, QStringLiteral("Zadanie %1").arg(i, 4, 10, QLatin1Char('0')),
+                  QStringLiteral("2026-07-01 10:00:00"), i % 3 == 0 ? QStringLiteral("Błąd %1").arg(i) : QString());
+        fDB->Commit();
+        TfRaporty okno(*fDB, Ids, fPath);
+        QCOMPARE(okno.Model->rowCount(), 3406);
+        QCOMPARE(okno.Model->OdczytaneStrony(), 0);
+        // A row far down is read with its page only.
+        QCOMPARE(okno.Model->index(999, TZapytanieHistorii::kNazwa).data().toString(), QStringLiteral("Zadanie 0993"));
+        QCOMPARE(okno.Model->index(999, TZapytanieHistorii::kWynik).data().toString(), QStringLiteral("Błąd 993"));
+        QCOMPARE(okno.Model->index(1005, TZapytanieHistorii::kNazwa).data().toString(), QStringLiteral("Zadanie 0999"));
+        QCOMPARE(okno.Model->OdczytaneStrony(), 2);  // rows 999 and 1005 lie on two pages
+        // Reading the whole list keeps only the last pages: a second pass reads some again.
+        QVERIFY(3406 / THistoriaModel::RozmiarStrony > THistoriaModel::LiczbaStron);
+        auto przejdz = [&okno] {
+            for (int w = 0; w < okno.Model->rowCount(); w += THistoriaModel::RozmiarStrony)
+                okno.Model->index(w, TZapytanieHistorii::kId).data();
+        };
+        przejdz();
+        const int odczytane = okno.Model->OdczytaneStrony();
+        przejdz();
+        QVERIFY(okno.Model->OdczytaneStrony() > odczytane);
+
+        okno.ESzukaj->setText(QStringLiteral("BŁĄD"));
+        QVERIFY(Czekaj(okno));
+        QCOMPARE(okno.Model->rowCount(), 1134);
+        QCOMPARE(okno.Model->index(1133, TZapytanieHistorii::kNazwa).data().toString(), QStringLiteral("Zadanie 3399"));
+        okno.EData->setDate(QDate(2026, 7, 1));
+        QVERIFY(Czekaj(okno));
+        QCOMPARE(okno.Model->rowCount(), 1134);
+        QCOMPARE(okno.Wykres->Bledy().at(0), 1134);
+        QCOMPARE(okno.Wykres->Sukcesy().at(0), 0);
+    }
+
+    void newerSearchWins()
+    {
+        // Results come back in order of start; an older one must never replace a newer one.
+        TWyszukiwarkaHistorii w(fPath + QStringLiteral("data.db"), Ids);
+        QList<quint64> numery;
+        QList<int> wierszy;
+        connect(&w, &TWyszukiwarkaHistorii::Gotowe, this, [&](quint64 n, std::shared_ptr<TWynikHistorii> wynik) {
+            numery << n;
+            wierszy << int(wynik->Id.size());
+        });
+        TZapytanieHistorii z;
+        z.fIds = Ids;
+        z.fSzukaj = QStringLiteral("Kopia");
+        w.Szukaj(z, QDate(2026, 5, 1));
+        z.fSzukaj = QStringLiteral("Serwer");
+        const quint64 ostatni = w.Szukaj(z, QDate(2026, 5, 1));
+        QTRY_VERIFY(!w.Zajeta());
+        QTest::qWait(100);
+        QCOMPARE(numery, QList<quint64>{ostatni});
+        QCOMPARE(wierszy, QList<int>{1});
+
+        // Typing in the window: only the last text is searched, 300 ms after the last key.
+        TfRaporty okno(*fDB, Ids, fPath);
+        for (const char *t : {"K", "Ko", "Kop", "Serw"})
+            okno.ESzukaj->setText(QString::fromLatin1(t));
+        QVERIFY(okno.Szuka());
+        QCOMPARE(okno.Model->rowCount(), 6);
+        QCOMPARE(Nazwy(okno), QStringList{"Serwer"});
+    }
+
+    void polishMonthAndButtons()
+    {
+        TfRaporty okno(*fDB, Ids, fPath);
+        QCOMPARE(okno.EData->calendarWidget()->locale().language(), QLocale::Polish);
+        QVERIFY(okno.EData->calendarWidget()->locale().standaloneMonthName(12) == QStringLiteral("grudzień"));
+        QVERIFY(okno.CWszystkie->isChecked());
+        okno.EData->setDate(QDate(2026, 5, 10));
+        QVERIFY(!okno.CWszystkie->isChecked());
+        QCOMPARE(Nazwy(okno).size(), 4);
+        okno.CWszystkie->setChecked(true);
+        QCOMPARE(okno.EDataTag(), 0);
+        QCOMPARE(Nazwy(okno).size(), 6);
+
+        // "Drukuj" beside the search prints the same table as the list's menu.
+        ZamknijModalne(&okno);
+        okno.BDrukuj->click();
+        QVERIFY(Podglad(fPath).contains(QLatin1String("<td>Archiwum O'Briena</td>")));
+
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        okno.BZamknij->click();
+        QVERIFY(!okno.isVisible());
+    }
+
+    void darkPalette()
+    {
+        const QPalette dawna = QApplication::palette();
+        QPalette ciemna;
+        ciemna.setColor(QPalette::Base, QColor(30, 30, 30));
+        ciemna.setColor(QPalette::Text, QColor(230, 230, 230));
+        QApplication::setPalette(ciemna);
+        TfRaporty okno(*fDB, Ids, fPath);
+        const QColor tlo = okno.Model->index(1, TZapytanieHistorii::kNazwa).data(Qt::BackgroundRole).value<QBrush>().color();
+        int blad = -1;
+        for (int w = 0; w < okno.Model->rowCount(); ++w)
+            if (!okno.Model->Wiersz(w).Sukces())
+                blad = w;
+        QVERIFY(blad >= 0);
+        const QColor tekst =
+            okno.Model->index(blad, TZapytanieHistorii::kWynik).data(Qt::ForegroundRole).value<QBrush>().color();
+        QApplication::setPalette(dawna);
+        QVERIFY2(tlo.lightness() < 80, qPrintable(tlo.name()));
+        QVERIFY2(tekst.lightness() > 128, qPrintable(tekst.name()));
+    }
+
     void orderingSurvivesReopen()
     {
         const QStringList rosnaco = {"Archiwum O'Briena", "Kopia dokumentów", "Kopia dysku",
@@ -224,7 +349,7 @@ private slots:
             TfRaporty okno(*fDB, Ids, fPath);
             okno.KliknijNaglowek(TZapytanieHistorii::kNazwa);
             QCOMPARE(Nazwy(okno), rosnaco);
-            okno.Drzewo->header()->moveSection(okno.Drzewo->header()->visualIndex(TZapytanieHistorii::kData), 1);
+            okno.Drzewo->horizontalHeader()->moveSection(okno.Drzewo->horizontalHeader()->visualIndex(TZapytanieHistorii::kData), 1);
             okno.reject();
         }
         {
@@ -232,7 +357,7 @@ private slots:
             QCOMPARE(okno.KolumnaSortowania(), int(TZapytanieHistorii::kNazwa));
             QVERIFY(!okno.Malejaco());
             QCOMPARE(Nazwy(okno), rosnaco);
-            QCOMPARE(okno.Drzewo->header()->visualIndex(TZapytanieHistorii::kData), 1);
+            QCOMPARE(okno.Drzewo->horizontalHeader()->visualIndex(TZapytanieHistorii::kData), 1);
             okno.KliknijNaglowek(TZapytanieHistorii::kNazwa);
             QCOMPARE(Nazwy(okno), malejaco);
             okno.close();
@@ -250,8 +375,10 @@ private slots:
             QCOMPARE(Nazwy(okno), malejaco);
             // The result column orders by the error text; the marker column removes the ordering.
             okno.KliknijNaglowek(TZapytanieHistorii::kWynik);
+            QVERIFY(Czekaj(okno));
             QCOMPARE(okno.Model->Wiersze().last().serror, QStringLiteral("Nie można otworzyć"));
             okno.KliknijNaglowek(TZapytanieHistorii::kZnacznik);
+            QVERIFY(Czekaj(okno));
             QCOMPARE(okno.KolumnaSortowania(), -1);
             QCOMPARE(okno.Model->Wiersze().first().nazwa, QStringLiteral("Kopia dysku"));
         }
@@ -294,7 +421,7 @@ private slots:
         for (int w : zaznaczone)
             okno.Drzewo->selectionModel()->select(okno.Model->index(w, 1),
                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        okno.Drzewo->header()->setSectionHidden(TZapytanieHistorii::kId, true);
+        okno.Drzewo->horizontalHeader()->setSectionHidden(TZapytanieHistorii::kId, true);
         ZamknijModalne(&okno);
         okno.MnDrukujTabeleClick();
 
@@ -333,6 +460,7 @@ private slots:
         Dodaj(Ids, QStringLiteral("<b>zadanie</b> & co"), QStringLiteral("2026-05-03 10:00:00"), QString());
         TfRaporty okno(*fDB, Ids, fPath);
         okno.ESzukaj->setText(QStringLiteral("zadanie"));
+        QVERIFY(Czekaj(okno));
         QVERIFY(okno.TabelaDoWydruku().contains(QLatin1String("<td>&lt;b&gt;zadanie&lt;/b&gt; &amp; co</td>")));
     }
 
@@ -436,6 +564,11 @@ private slots:
         p.TbZapiszJakoClick();
         const QString tekst = PdfNaTekst(pdf);
         QVERIFY2(tekst.contains(QLatin1String("Raport z dnia 2026-06-02 09:05:07")), qPrintable(tekst));
+        // The saved document is named after the report, not after the preview window.
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QLatin1String("Raport z dnia 2026-06-02 09:05:07")));
         QVERIFY(tekst.contains(QStringLiteral("Kopia dokumentów")));
         QVERIFY(tekst.contains(QLatin1String("Brak miejsca na dysku")));
 
@@ -491,6 +624,7 @@ private slots:
         TfRaporty okno(*fDB, Ids, fPath);
         okno.EData->setDate(QDate(2026, 6, 15));
         okno.KliknijNaglowek(TZapytanieHistorii::kData);
+        QVERIFY(Czekaj(okno));
         okno.resize(900, 620);
         okno.move(20, 20);
         okno.show();

@@ -1,5 +1,12 @@
 #include "reports/ZapytanieHistorii.h"
 
+#include "db/BinDatabase.h"
+#include "tasks/record/OdczytHistorii.h"
+
+#include <QTemporaryDir>
+
+#include <numeric>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,4 +99,120 @@ TEST(ZapytanieHistorii, IdentifierIsQuoted)
     TZapytanieHistorii z;
     z.fIds = QStringLiteral("a'b");
     EXPECT_TRUE(z.Sql().contains(QLatin1String("ids='a''b'")));
+}
+
+namespace {
+
+// A history in a real SQLite file, read the way the window reads it.
+class SzukanieHistoriiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fDir.isValid());
+        fPlik = fDir.filePath(QStringLiteral("data.db"));
+        TBinDatabase db(QStringLiteral("SQLite"), QString(), QString(), QString(), fPlik);
+        db.AlterTable(QString::fromLatin1(TRekordHistorii::TABELA), QString::fromLatin1(TRekordHistorii::SCHEMAT));
+        const char *wiersze[][3] = {
+            {"DUŻE PLIKI", "2026-05-01 10:00:00", ""},
+            {"duże pliki", "2026-05-02 10:00:00", ""},
+            {"Łódź – zdjęcia", "2026-05-03 10:00:00", "Błąd: brak miejsca"},
+            {"Kopia ść", "2026-05-04 10:00:00", ""},
+            {"50% zrobione", "2026-06-01 00:00:00", ""},
+            {"a_b", "2026-04-30 23:59:59", ""},
+            {"axb", "2026-05-31 23:59:59", ""},
+            {"O'Brien \"cytat\"", "2026-05-06 10:00:00", ""},
+            {"Zwykła", "2026-05-07 10:00:00", "Brak połączenia"},
+        };
+        for (const auto &w : wiersze)
+            db.ExecSQL(QStringLiteral("INSERT INTO dkt_backups_history (ids, idb, nazwa, dt, status, serror) "
+                                      "VALUES ('A', 1, '%1', '%2', %3, '%4')")
+                           .arg(db.AddSlashes(QString::fromUtf8(w[0])), QString::fromLatin1(w[1]),
+                                QLatin1String(*w[2] ? "1" : "0"), db.AddSlashes(QString::fromUtf8(w[2]))));
+        db.ExecSQL(QStringLiteral("INSERT INTO dkt_backups_history (ids, idb, nazwa, dt, status, serror) "
+                                  "VALUES ('B', 1, 'duże obce', '2026-05-01 11:00:00', 0, '')"));
+    }
+
+    QStringList Nazwy(const TZapytanieHistorii &z)
+    {
+        TOdczytHistorii odczyt(fPlik, QStringLiteral("A"));
+        std::vector<qint64> id;
+        QVector<int> sukcesy, bledy;
+        EXPECT_TRUE(odczyt.Lista(z.Warunek(), z.PorzadekOdczytu(), QDate(2026, 5, 1), id, sukcesy, bledy));
+        QStringList l;
+        for (const TRekordHistorii &h : odczyt.Wiersze(id))
+            l << h.nazwa;
+        return l;
+    }
+
+    QTemporaryDir fDir;
+    QString fPlik;
+};
+
+} // namespace
+
+TEST_F(SzukanieHistoriiTest, WordsMatchWithoutRegardToCase)
+{
+    const struct
+    {
+        QString szukaj;
+        QStringList nazwy;
+    } tabela[] = {
+        {QString(), {"DUŻE PLIKI", "duże pliki", "Łódź – zdjęcia", "Kopia ść", "50% zrobione", "a_b", "axb",
+                     "O'Brien \"cytat\"", "Zwykła"}},
+        {QStringLiteral("DUŻE"), {"DUŻE PLIKI", "duże pliki"}},
+        {QStringLiteral("duże"), {"DUŻE PLIKI", "duże pliki"}},
+        {QStringLiteral("łÓDŹ"), {"Łódź – zdjęcia"}},
+        {QStringLiteral("ŚĆ"), {"Kopia ść"}},
+        {QStringLiteral("kopia  ść"), {"Kopia ść"}},
+        {QStringLiteral("BŁĄD"), {"Łódź – zdjęcia"}},
+        {QStringLiteral("du") + QChar(0) + QStringLiteral("że"), {"DUŻE PLIKI", "duże pliki"}},
+        {QString(QChar(0)), {"DUŻE PLIKI", "duże pliki", "Łódź – zdjęcia", "Kopia ść", "50% zrobione", "a_b", "axb",
+                             "O'Brien \"cytat\"", "Zwykła"}},
+        {QStringLiteral("%"), {"50% zrobione"}},
+        {QStringLiteral("_"), {"a_b"}},
+        {QStringLiteral("\\"), {}},
+        {QStringLiteral("'"), {"O'Brien \"cytat\""}},
+        {QStringLiteral("\"cytat\""), {"O'Brien \"cytat\""}},
+        {QStringLiteral("x' OR '1'='1"), {}},
+        {QStringLiteral("2026-06"), {"50% zrobione"}},
+        {QStringLiteral("Pozytywny"), {}},
+    };
+    for (const auto &t : tabela) {
+        TZapytanieHistorii z;
+        z.fIds = QStringLiteral("A");
+        z.fSzukaj = t.szukaj;
+        EXPECT_EQ(Nazwy(z), t.nazwy) << t.szukaj.toStdString();
+    }
+}
+
+TEST_F(SzukanieHistoriiTest, NamesInPolishOrderAndWholeMonth)
+{
+    TZapytanieHistorii z;
+    z.fIds = QStringLiteral("A");
+    z.fKolumnaSortowania = TZapytanieHistorii::kNazwa;
+    // Polish letters in their places, small letters before capitals of the same word.
+    const QStringList rosnaco = {"50% zrobione", "a_b", "axb", "duże pliki", "DUŻE PLIKI", "Kopia ść",
+                                 "Łódź – zdjęcia", "O'Brien \"cytat\"", "Zwykła"};
+    EXPECT_EQ(Nazwy(z), rosnaco);
+    z.fMalejaco = true;
+    EXPECT_EQ(Nazwy(z), QStringList(rosnaco.rbegin(), rosnaco.rend()));
+
+    // The whole month, to its last second, and none of the next.
+    z.fMalejaco = false;
+    z.fKolumnaSortowania = TZapytanieHistorii::kData;
+    z.fMiesiac = QDate(2026, 5, 17);
+    EXPECT_EQ(Nazwy(z), (QStringList{"DUŻE PLIKI", "duże pliki", "Łódź – zdjęcia", "Kopia ść", "O'Brien \"cytat\"",
+                                     "Zwykła", "axb"}));
+
+    TOdczytHistorii odczyt(fPlik, QStringLiteral("A"));
+    QVector<int> sukcesy, bledy;
+    std::vector<qint64> id;
+    ASSERT_TRUE(odczyt.Lista(z.Warunek(), QString(), z.fMiesiac, id, sukcesy, bledy));
+    EXPECT_EQ(id.size(), 7u);
+    ASSERT_EQ(sukcesy.size(), 31);
+    EXPECT_EQ(sukcesy.at(0), 1);
+    EXPECT_EQ(bledy.at(2), 1);
+    EXPECT_EQ(sukcesy.at(30), 1);
+    EXPECT_EQ(std::accumulate(sukcesy.begin(), sukcesy.end(), 0) + std::accumulate(bledy.begin(), bledy.end(), 0), 7);
 }

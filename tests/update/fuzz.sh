@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang's libFuzzer (address and undefined-behaviour sanitizers)
 # and runs it. Targets: odpowiedz (the update server's answer grammar), ini (the settings
-# file reader), szyfr (the encrypted stream).
+# file reader), szyfr (the encrypted stream), szukanie (the history search: typed text to the
+# bound search condition).
 # Usage: tests/update/fuzz.sh [seconds=60] [work folder] [target=odpowiedz]
 set -euo pipefail
 seconds=${1:-60}
@@ -17,6 +18,7 @@ case "$target" in
                 "$src/storage/Crypt.cpp" "$src/platform/VolumeSerial.cpp"); libs=$(pkg-config --libs libcrypto) ;;
   szyfr) sources=("$here/FuzzSzyfr.cpp" "$src/storage/Encryption.cpp" "$src/storage/Crypt.cpp")
          libs=$(pkg-config --libs libcrypto) ;;
+  szukanie) sources=("$here/../reports/FuzzSzukanie.cpp" "$src/reports/SzukanieHistorii.cpp"); libs="" ;;
   *) echo "unknown target: $target" >&2; exit 2 ;;
 esac
 "$clang" -std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -I"$src" \
@@ -32,5 +34,7 @@ case "$target" in
     printf '[a]\nb=c\n[A]\nB = d \n' > "$work/corpus_$target/a" ;;
   szyfr)
     printf 'abc' > "$work/corpus_$target/a" ;;
+  szukanie)
+    printf 'DU\xc5\xbbE  50%%_a\\b' > "$work/corpus_$target/s" ;;
 esac
 "$work/fuzz_$target" -max_total_time="$seconds" -max_len=4096 "$work/corpus_$target"

@@ -15,6 +15,7 @@
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
+#include "tasks/record/OdczytHistorii.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Transakcja.h"
@@ -121,25 +122,39 @@ int Lista(TAplikacja &a, bool json)
 
 int Historia(TAplikacja &a, const TPolecenie &p)
 {
+    // Streamed row by row: the history may hold millions of runs. One flush at the end.
+    TWarunekHistorii w;
+    if (p.Zadanie != 0) {
+        w.Sql += QStringLiteral(" AND idb=?");
+        w.Parametry << QString::number(p.Zadanie);
+    }
+    if (p.Od.isValid()) {
+        w.Sql += QStringLiteral(" AND dt>=?");
+        w.Parametry << p.Od.toString(Qt::ISODate);
+    }
     QJsonArray lista;
     qint64 wypisane = 0;
-    for (const TRekordHistorii &h : TBazaZadan(*a.BinDB, a.IDSYSTEMU).Historia()) {
-        if ((p.Zadanie != 0 && h.idb != p.Zadanie) || (p.Od.isValid() && TCzasPozostaly::ParsujDate(h.dt).date() < p.Od))
-            continue;
-        if (p.Limit != 0 && wypisane >= p.Limit)
-            break;
-        ++wypisane;
-        if (p.Json) {
-            lista.append(TZadaniaJson::Historia(h));
-            continue;
-        }
-        const QString wynik = !h.serror.isEmpty() ? h.serror
-                              : h.Sukces()        ? QStringLiteral("Pozytywny")
-                                                  : QStringLiteral("Negatywny");
-        Wypisz(stdout, Wiersz({QString::number(h.id), h.nazwa, h.dt, wynik}));
-    }
+    TOdczytHistorii(a.BinDB->FileName(), a.IDSYSTEMU)
+        .Kazdy(w, QStringLiteral("dt DESC, id DESC"), [&](const TRekordHistorii &h) {
+            if (p.Limit != 0 && wypisane >= p.Limit)
+                return false;
+            ++wypisane;
+            if (p.Json) {
+                lista.append(TZadaniaJson::Historia(h));
+                return true;
+            }
+            const QString wynik = !h.serror.isEmpty() ? h.serror
+                                  : h.Sukces()        ? QStringLiteral("Pozytywny")
+                                                      : QStringLiteral("Negatywny");
+            const QByteArray linia = Wiersz({QString::number(h.id), h.nazwa, h.dt, wynik}).toUtf8();
+            std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
+            std::fputc('
+', stdout);
+            return true;
+        });
     if (p.Json)
         WypiszJson(lista);
+    std::fflush(stdout);
     return Sukces;
 }
 
