@@ -38,7 +38,8 @@ void CzekajNaListe(const TfRaporty &okno)
 {
     // Sleeps between looks (at most 10 ms late), so the waiting takes no processor time from
     // the search thread.
-    QTest::qWaitFor([&okno] { return !okno.Szuka(); }, 600000);
+    if (!QTest::qWaitFor([&okno] { return !okno.Szuka(); }, 600000))
+        std::fprintf(stderr, "the search did not end within 10 minutes\n");
     // The rows the view shows are read when it paints.
     QCoreApplication::processEvents();
 }

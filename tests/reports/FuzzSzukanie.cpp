@@ -9,6 +9,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+std::vector<std::string> FuzzZiarna()
+{
+    return {"", "DU\xc5\xbb" "E", "zadanie 7", "50%_a\\b", "'\"", "2026-12-01 10:00", "\xc5\x81\xc3\xb3" "d\xc5\xba"};
+}
+
+std::vector<std::string> FuzzSlowa()
+{
+    return {"%", "_", "\\", "'", "\"", " ", "-", ":", "\xc5\xbc", "\xc4\x98", "\xff", std::string(1, '\0')};
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Dane, std::size_t Rozmiar)
 {

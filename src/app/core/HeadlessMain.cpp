@@ -148,8 +148,7 @@ int Historia(TAplikacja &a, const TPolecenie &p)
                                                       : QStringLiteral("Negatywny");
             const QByteArray linia = Wiersz({QString::number(h.id), h.nazwa, h.dt, wynik}).toUtf8();
             std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
-            std::fputc('
-', stdout);
+            std::fputc('\n', stdout);
             return true;
         });
     if (p.Json)
