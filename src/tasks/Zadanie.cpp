@@ -178,6 +178,7 @@ void TZadanie::run()
 {
     fBladPrzebiegu.clear();
     fBledyZadan.clear();
+    fPozytywne.clear();
     fNiepowodzenia.clear();
     fZalegle.clear();
     fWykonane = 0;
@@ -303,6 +304,8 @@ void TZadanie::Przebieg()
         if (!blad.isEmpty()) {
             fBledyZadan << QStringLiteral("%1 %2: %3").arg(id, r.nazwa, blad);
             fNiepowodzenia.append({r.id, r.nazwa, blad, false});
+        } else {
+            fPozytywne << QStringLiteral("%1 %2").arg(id, r.nazwa);
         }
         if (fHost)
             fHost->OdswiezDrzewo();

@@ -68,6 +68,8 @@ public:
     // After the pass: one line per executed task whose error text is not empty
     // ("id nazwa: error text").
     QStringList BledyZadan() const { return fBledyZadan; }
+    // After the pass: "id nazwa" of every executed task that succeeded, in pass order.
+    QStringList Pozytywne() const { return fPozytywne; }
     // After the pass: every task that failed or was missed, in pass order.
     QList<TNiepowodzenie> Niepowodzenia() const { return fNiepowodzenia; }
     // After a periodic pass: the waiting tasks it left untouched that no periodic pass will
@@ -106,6 +108,7 @@ private:
     TParametryZadania fParametry;
     QString fBladPrzebiegu;
     QStringList fBledyZadan;
+    QStringList fPozytywne;
     QList<TNiepowodzenie> fNiepowodzenia;
     QList<TNiepowodzenie> fZalegle;
     mutable QMutex fMutexPrzerwania;

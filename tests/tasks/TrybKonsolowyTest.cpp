@@ -334,7 +334,7 @@ private slots:
 
         TWynik w = Uruchom({"--run-due"});
         QCOMPARE(w.Kod, 0);
-        QVERIFY(w.Wyjscie.contains("Wykonane zadania: 1"));
+        QCOMPARE(w.Wyjscie, QString("1 pusty: Pozytywny\nWykonane zadania: 1\n"));
 
         w = Uruchom({"--run", "2"});
         QCOMPARE(w.Kod, 1);

@@ -259,6 +259,10 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
         zadanie.UruchomNaZadanie(id);
     const int sygnal = CzekajNaPrzebieg(zadanie, sygnaly);
     // Silent when nothing ran, so that cron mails only what matters.
+    // One line per task with its outcome, so that the journal of a timer reads as a log.
+    if (!cichy)
+        for (const QString &p : zadanie.Pozytywne())
+            Wypisz(stdout, p + QStringLiteral(": Pozytywny"));
     if (zadanie.WykonaneZadania() > 0 && !cichy)
         Wypisz(stdout, QStringLiteral("Wykonane zadania: %1").arg(zadanie.WykonaneZadania()));
     // Tasks the schedule passed over (a skipped run, a time beyond the tolerance left as it is,
