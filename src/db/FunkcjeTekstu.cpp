@@ -65,6 +65,52 @@ void MaleLitery(sqlite3_context* Ctx, int /*Argc*/, sqlite3_value** Argv)
   sqlite3_result_text(Ctx, it->constData(), static_cast<int>(it->size()), SQLITE_TRANSIENT);
 }
 
+// x (a column's value) lowered as male_litery lowers it contains Igla (already lowered): the
+// history search's test, without LIKE's pattern walk and without a lowered copy of ASCII text.
+void ZawieraMale(sqlite3_context* Ctx, int /*Argc*/, sqlite3_value** Argv)
+{
+  const auto* igla = sqlite3_value_text(Argv[1]);
+  const int ni = sqlite3_value_bytes(Argv[1]);
+  const auto* t = sqlite3_value_text(Argv[0]);
+  const int n = sqlite3_value_bytes(Argv[0]);
+  if (!t || !igla) {
+    sqlite3_result_int(Ctx, 0);
+    return;
+  }
+  if (ni == 0) {
+    sqlite3_result_int(Ctx, 1);
+    return;
+  }
+  bool ascii = true;
+  bool duze = false;
+  for (int i = 0; i < n && ascii; ++i) {
+    ascii = t[i] < 0x80;
+    duze = duze || (t[i] >= 'A' && t[i] <= 'Z');
+  }
+  const void* stog = t;
+  std::size_t ns = static_cast<std::size_t>(n);
+  char k[512];
+  QByteArray m;
+  if (ascii && duze && n <= 512) {
+    for (int i = 0; i < n; ++i)
+      k[i] = (t[i] >= 'A' && t[i] <= 'Z') ? static_cast<char>(t[i] + ('a' - 'A')) : static_cast<char>(t[i]);
+    stog = k;
+  } else if (!ascii || duze) {
+    auto* p = static_cast<TMaleLitery*>(sqlite3_user_data(Ctx));
+    const QByteArray klucz = QByteArray::fromRawData(reinterpret_cast<const char*>(t), n);
+    auto it = p->Pamiec.constFind(klucz);
+    if (it == p->Pamiec.constEnd()) {
+      if (p->Pamiec.size() >= 4096)
+        p->Pamiec.clear();
+      it = p->Pamiec.insert(QByteArray(klucz.constData(), klucz.size()), QString::fromUtf8(klucz).toLower().toUtf8());
+    }
+    m = *it;
+    stog = m.constData();
+    ns = static_cast<std::size_t>(m.size());
+  }
+  sqlite3_result_int(Ctx, ::memmem(stog, ns, igla, static_cast<std::size_t>(ni)) != nullptr);
+}
+
 void ZwolnijMaleLitery(void* Dane)
 {
   delete static_cast<TMaleLitery*>(Dane);
@@ -129,6 +175,9 @@ void RejestrujFunkcjeTekstu(sqlite3* DB)
   // SQLite frees the function's data itself, also when it refuses the function.
   int rc = sqlite3_create_function_v2(DB, "male_litery", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, new TMaleLitery,
                                       MaleLitery, nullptr, nullptr, ZwolnijMaleLitery);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_create_function_v2(DB, "zawiera_male", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, new TMaleLitery,
+                                    ZawieraMale, nullptr, nullptr, ZwolnijMaleLitery);
   if (rc == SQLITE_OK) {
     auto* p = new TPolskiePorownanie;
     rc = sqlite3_create_collation_v2(DB, "POLSKI", SQLITE_UTF8, p, Porownaj, Zwolnij);

@@ -12,24 +12,22 @@ TWarunekHistorii WarunekSzukania(const QString &S)
         const QString t = slowo.trimmed();
         if (t.isEmpty())
             continue;
-        // Lowered by the same rules as male_litery on the column side.
-        QString wzor = t.toLower();
-        wzor.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-        wzor.replace(QLatin1Char('%'), QLatin1String("\\%"));
-        wzor.replace(QLatin1Char('_'), QLatin1String("\\_"));
-        wzor = QLatin1Char('%') + wzor + QLatin1Char('%');
-        // The name and the error text are lowered like the word. The id and the date text hold
-        // digits and "-: " only, so a word with anything else need not be looked for there.
-        QStringList pola = {QStringLiteral("male_litery(nazwa)"), QStringLiteral("serror<>'' AND male_litery(serror)")};
+        // Lowered by the same rules as zawiera_male lowers the column side; a plain substring,
+        // so "%", "_" and "\\" are only themselves.
+        const QString wzor = t.toLower();
+        // The id and the date text hold digits and "-: " only, so a word with anything else
+        // need not be looked for there.
+        QStringList pola = {QStringLiteral("zawiera_male(nazwa, ?)"),
+                            QStringLiteral("(serror<>'' AND zawiera_male(serror, ?))")};
         static const QRegularExpression data(QStringLiteral("^[0-9: -]+$"));
         static const QRegularExpression liczba(QStringLiteral("^[0-9]+$"));
         if (data.match(t).hasMatch())
-            pola << QStringLiteral("dt");
+            pola << QStringLiteral("instr(dt, ?)>0");
         if (liczba.match(t).hasMatch())
-            pola << QStringLiteral("id");
+            pola << QStringLiteral("instr(id, ?)>0");
         w.Sql += QLatin1String(" AND (");
         for (int i = 0; i < pola.size(); ++i) {
-            w.Sql += (i ? QLatin1String(" OR ") : QLatin1String("")) + pola.at(i) + QLatin1String(" LIKE ? ESCAPE '\\'");
+            w.Sql += (i ? QLatin1String(" OR ") : QLatin1String("")) + pola.at(i);
             w.Parametry << wzor;
         }
         w.Sql += QLatin1Char(')');

@@ -52,24 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Dane, std::size_t Rozm
         if (Ile < 2)
             std::abort();
         for (int K = 0; K < Ile; ++K, ++I) {
+            // Every parameter is the word itself, with no NUL left in it.
             const QString &P = W.Parametry.at(I);
-            if (P.size() < 2 || !P.startsWith(QLatin1Char('%')) || !P.endsWith(QLatin1Char('%'))
-                || P.contains(QChar(0)))
-                std::abort();
-            // Undo the escapes: what is left is the word, every "%" and "_" in it escaped.
-            QString Slowo;
-            for (int J = 1; J < P.size() - 1; ++J) {
-                QChar C = P.at(J);
-                if (C == QLatin1Char('\\')) {
-                    if (++J >= P.size() - 1)
-                        std::abort();
-                    C = P.at(J);
-                } else if (C == QLatin1Char('%') || C == QLatin1Char('_')) {
-                    std::abort();
-                }
-                Slowo += C;
-            }
-            if (Slowo != Slowa.at(G))
+            if (P.contains(QChar(0)) || P != Slowa.at(G))
                 std::abort();
         }
     }
