@@ -14,7 +14,7 @@ src=$(cd "$here/../../src" && pwd)
 clang=$(command -v clang++-14 || command -v clang++)
 case "$target" in
   odpowiedz) sources=("$here/FuzzOdpowiedz.cpp" "$src/update/OdpowiedzSerwera.cpp"); libs="" ;;
-  ini) sources=("$here/FuzzIni.cpp" "$src/storage/IniFile.cpp" "$src/storage/Encryption.cpp"
+  ini) sources=("$here/FuzzIni.cpp" "$src/storage/IniFile.cpp" "$src/storage/Encryption.cpp" "$src/platform/PlikZwykly.cpp"
                 "$src/storage/Crypt.cpp" "$src/platform/VolumeSerial.cpp"); libs=$(pkg-config --libs libcrypto) ;;
   szyfr) sources=("$here/FuzzSzyfr.cpp" "$src/storage/Encryption.cpp" "$src/storage/Crypt.cpp")
          libs=$(pkg-config --libs libcrypto) ;;

@@ -166,4 +166,4 @@ void TTestLogika::rozmiarFolderu()
 }
 
 QTEST_GUILESS_MAIN(TTestLogika)
-#include "tst_list_logika.moc"
+#include "LogikaTest.moc"

@@ -338,4 +338,4 @@ void TTestHaslo::autostart()
 }
 
 QTEST_MAIN(TTestHaslo)
-#include "tst_list_haslo.moc"
+#include "HasloTest.moc"

@@ -668,4 +668,4 @@ void TTestEdytor::klawisze()
     QCOMPARE(r.Tag(), 0);
 }
 
-#include "tst_list_edytor.moc"
+#include "EdytorTest.moc"

@@ -49,4 +49,4 @@ void TTestProgram::wykonajNatychmiast()
 }
 
 QTEST_MAIN(TTestProgram)
-#include "tst_list_program.moc"
+#include "ProgramTest.moc"

@@ -575,4 +575,4 @@ void TTestDrzewo::wpiecieWOkno()
 }
 
 QTEST_MAIN(TTestDrzewo)
-#include "tst_list_drzewo.moc"
+#include "DrzewoTest.moc"
