@@ -341,7 +341,11 @@ void TfGlowny::UtworzListe()
     connect(fLista, &TListaZadan::OtworzStroneProducenta, this, &TfGlowny::Image1Click);
     connect(fLista, &TListaZadan::ZakonczProgram, this, &TfGlowny::ZakonczProgram);
     connect(fLista, &TListaZadan::PrzerwijZadanie, this, &TfGlowny::PrzerwijZadanie);
-    connect(fLista, &TListaZadan::ListaOdswiezona, this, [this] { MinDate = fLista->MinDate(); });
+    // During a pass its end works MinDate out.
+    connect(fLista, &TListaZadan::ListaOdswiezona, this, [this] {
+        if (!Zadanie)
+            UstalMinDate();
+    });
 }
 
 void TfGlowny::UtworzTray()
@@ -476,6 +480,31 @@ void TfGlowny::changeEvent(QEvent *event)
             QTimer::singleShot(0, this, &TfGlowny::UkryjDoZasobnika);
     } else if (isVisible()) {
         fMaksymalizowane = isMaximized();
+        PoPokazaniu();
+    }
+}
+
+void TfGlowny::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    PoPokazaniu();
+}
+
+bool TfGlowny::ListaWidoczna() const
+{
+    return isVisible() && !isMinimized();
+}
+
+// Out of sight the list is neither repainted nor reloaded; it catches up once when shown.
+void TfGlowny::PoPokazaniu()
+{
+    if (!fLista || !ListaWidoczna())
+        return;
+    if (fListaNieaktualna) {
+        fListaNieaktualna = false;
+        fLista->OdswiezDrzewo(true);
+    } else if (fDrzewo) {
+        fDrzewo->viewport()->update();
     }
 }
 
@@ -533,8 +562,26 @@ void TfGlowny::TimerOgolneTimer()
     ++fLicznik;
     if (fLicznik >= 10 && !Timer->isActive())
         Timer->start();
-    if (fLista)
-        fLista->TikOgolny(fLicznik);
+    if (fLista) {
+        if (ListaWidoczna())
+            fLista->TikOgolny(fLicznik);
+        else if (fLicznik > 0 && fLicznik % 60 == 0)
+            fListaNieaktualna = true;
+    }
+    // Another process (--run-due, --import) may have changed the tasks: looked at once a
+    // minute, and MinDate worked out again only then.
+    if (fLicznik > 0 && fLicznik % 60 == 0 && !Zadanie && fAplikacja->BinDB) {
+        const TParametryZadania p = fAplikacja->ParametryZadania();
+        qint64 wersja = -1;
+        try {
+            wersja = TBazaZadan(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU).WersjaDanych();
+        } catch (const std::exception &e) {
+            qWarning("%s", e.what());
+        }
+        if (wersja < 0 || wersja != fWersjaDanych || p.OpcTolerancja != fTolerancjaMinDate
+            || p.OpcZalegle != fZalegleMinDate)
+            UstalMinDate();
+    }
     if (fAktualizacje)
         fLicznik = fAktualizacje->Tik(fLicznik);
     emit TikOgolny(fLicznik);
@@ -542,8 +589,10 @@ void TfGlowny::TimerOgolneTimer()
 
 void TfGlowny::TimerTimer()
 {
-    if (!fAplikacja->BinDB || !fAplikacja->BladUstawien.isEmpty() || TZegar::Teraz() <= TZegar::Naiwny(MinDate)
-        || Zadanie)
+    // Compared with the wall clock on every tick: a time passed while the machine slept is
+    // due at the first tick after it wakes.
+    if (!MinDate.isValid() || !fAplikacja->BinDB || !fAplikacja->BladUstawien.isEmpty()
+        || TZegar::Teraz() < TZegar::Naiwny(MinDate) || Zadanie)
         return;
     Timer->stop();
     if (!UruchomPrzebieg(QString()))
@@ -580,6 +629,30 @@ bool TfGlowny::UruchomPrzebieg(const QString &id)
     return true;
 }
 
+void TfGlowny::UstalMinDate()
+{
+    MinDate = QDateTime();
+    fWersjaDanych = -1;
+    if (!fAplikacja->BinDB)
+        return;
+    const TParametryZadania p = fAplikacja->ParametryZadania();
+    fTolerancjaMinDate = p.OpcTolerancja;
+    fZalegleMinDate = p.OpcZalegle;
+    try {
+        TBazaZadan baza(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU);
+        // Taken first: a change made between the two reads is then seen at the next look.
+        const qint64 wersja = baza.WersjaDanych();
+        if (const std::optional<QDateTime> t = TZadanie::NajblizszyPrzebieg(baza, p))
+            MinDate = *t;
+        fWersjaDanych = wersja;
+    } catch (const std::exception &e) {
+        // A pass finds the same fault and records it; the next minute looks again.
+        qWarning("%s", e.what());
+        fWersjaDanych = -1;
+        MinDate = TZegar::Teraz();
+    }
+}
+
 void TfGlowny::PrzebiegZakonczony()
 {
     const QList<TNiepowodzenie> niepowodzenia = Zadanie ? Zadanie->Niepowodzenia() : QList<TNiepowodzenie>();
@@ -589,6 +662,7 @@ void TfGlowny::PrzebiegZakonczony()
     fIndeksIkony = 0;
     PokazPostep(TPostep{});
     UstawAkcjePrzerwania();
+    UstalMinDate();
     ZglosNiepowodzenia(niepowodzenia);
 }
 
@@ -732,8 +806,15 @@ void TfGlowny::NaWatkuOkna(const std::function<void()> &f)
 void TfGlowny::OdswiezDrzewo()
 {
     NaWatkuOkna([this] {
-        if (fLista)
+        if (!fLista)
+            return;
+        if (ListaWidoczna()) {
             fLista->OdswiezDrzewo(true);
+        } else {
+            fListaNieaktualna = true;
+            if (!Zadanie)
+                UstalMinDate();
+        }
     });
 }
 

@@ -94,6 +94,8 @@ public:
     QTimer *TimerOgolne = nullptr;
     QTimer *Timer = nullptr;
     int LicznikOgolny() const { return fLicznik; }
+    // Whether the task list waits for the reload it skipped while the window was out of sight.
+    bool ListaNieaktualna() const { return fListaNieaktualna; }
 
     // "Zakończ program": Tag 5, then the close request decides (password).
     void ZakonczProgram();
@@ -144,12 +146,17 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void CzytajUstawienia();
     void ZapiszUstawienia();
     void TimerOgolneTimer();
     void TimerTimer();
+    // MinDate from the waiting tasks, as the periodic pass will see them.
+    void UstalMinDate();
+    bool ListaWidoczna() const;
+    void PoPokazaniu();
     bool UruchomPrzebieg(const QString &id);
     void PrzebiegZakonczony();
     void KrokAnimacji();
@@ -175,6 +182,12 @@ private:
     bool fUkryty = false;
     bool fMaksymalizowane = true;
     int fLicznik = 0;
+    bool fListaNieaktualna = false;
+    // What MinDate was last worked out from: the database's change count and the settings
+    // that decide which tasks a pass takes.
+    qint64 fWersjaDanych = -1;
+    int fTolerancjaMinDate = -1;
+    int fZalegleMinDate = -1;
     int fIndeksIkony = 0;
     QIcon fIkonyTray[4];
     QIcon fIkonyOstrzezenia[4];

@@ -174,6 +174,35 @@ QString TZadanie::TekstPominiecia(const QDateTime &planowany, int tolerancjaGodz
         .arg(tolerancjaGodzin);
 }
 
+std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, int cykl, const TParametryZadania &p,
+                                                   const QDateTime &teraz)
+{
+    const QDateTime termin = TZegar::Naiwny(planowany);
+    const QDateTime chwila = TZegar::Naiwny(teraz);
+    if (termin >= chwila.addSecs(-3600LL * p.OpcTolerancja))
+        return termin;
+    // The same choice as the pass makes for a time beyond the tolerance.
+    if (p.OpcZalegle == TKody::ZALEGLE_WYKONAJ_RAZ
+        || (p.OpcZalegle == TKody::ZALEGLE_PRZESUN && THarmonogram::Powtarzany(cykl)))
+        return termin;
+    return std::nullopt;
+}
+
+std::optional<QDateTime> TZadanie::NajblizszyPrzebieg(TBazaZadan &baza, const TParametryZadania &p)
+{
+    const QDateTime teraz = TZegar::Teraz();
+    std::optional<QDateTime> najblizszy;
+    for (const TRekordZadania &r : baza.Oczekujace()) {
+        const std::optional<QDateTime> planowany = TDataTekst::Odczytaj(r.dt);
+        if (!planowany)
+            continue;
+        const std::optional<QDateTime> t = TerminPrzebiegu(*planowany, r.cykl, p, teraz);
+        if (t && (!najblizszy || *t < *najblizszy))
+            najblizszy = t;
+    }
+    return najblizszy;
+}
+
 void TZadanie::run()
 {
     fBladPrzebiegu.clear();

@@ -90,6 +90,14 @@ public:
     static QString OpisDatyWstecznej(const QDateTime &termin, int cykl, int tolerancjaGodzin, int zalegle);
     // The error text of a run skipped because its planned time lies beyond the tolerance.
     static QString TekstPominiecia(const QDateTime &planowany, int tolerancjaGodzin);
+    // When a periodic pass acts on a waiting task planned at `planowany` (wall-clock values,
+    // TZegar), seen at `teraz`: its planned time, or nothing when no periodic pass will (beyond
+    // the tolerance with a setting that leaves it as it is).
+    static std::optional<QDateTime> TerminPrzebiegu(const QDateTime &planowany, int cykl, const TParametryZadania &p,
+                                                    const QDateTime &teraz);
+    // The earliest of those times among the waiting tasks; nothing when no task waits for a
+    // periodic pass. A host starts a periodic pass only once this time has come.
+    static std::optional<QDateTime> NajblizszyPrzebieg(TBazaZadan &baza, const TParametryZadania &p);
 
 protected:
     void run() override;

@@ -5,6 +5,8 @@
 #include "platform/Autostart.h"
 #include "platform/JednaInstancja.h"
 #include "storage/IniFile.h"
+#include "tasks/record/Kody.h"
+#include "tasks/record/Zegar.h"
 #include "ui/common/MessageBoxHook.h"
 #include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
@@ -110,6 +112,7 @@ private slots:
 
     void cleanup()
     {
+        TZegar::UstawDlaTestow(QDateTime());
         TMessageBoxHook::Wyczysc();
         fDir.reset();
     }
@@ -547,6 +550,105 @@ private slots:
         TMessageBoxHook::Wlacz(true);
     }
 
+    static QDateTime Naiwny(const char *tekst)
+    {
+        QDateTime d = QDateTime::fromString(QString::fromLatin1(tekst), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        d.setTimeZone(QTimeZone::utc());
+        return d;
+    }
+
+    static void DodajZadanie(TBinDatabase &db, const QString &ids, const char *dt, int cykl = 0)
+    {
+        db.ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status) "
+                                  "VALUES ('%1', 'z', '%2', %3, %4, 0)")
+                       .arg(ids, QString::fromLatin1(dt))
+                       .arg(cykl)
+                       .arg(TKody::TYP_NIC));
+    }
+
+    // The runner timer starts a pass only once a waiting task's time has come (beyond the
+    // tolerance: only when the setting has a pass take it); otherwise it only reads the clock.
+    void PassOnlyWhenATaskIsDue_data()
+    {
+        QTest::addColumn<QString>("dt");
+        QTest::addColumn<int>("cykl");
+        QTest::addColumn<int>("zalegle");
+        QTest::addColumn<bool>("przebieg");
+        const int dzienny = TKody::CYKL_CODZIENNIE;
+        QTest::newRow("no task") << QString() << 0 << int(TKody::ZALEGLE_PRZESUN) << false;
+        QTest::newRow("an hour ahead") << "2026-06-10 13:00:00" << 0 << int(TKody::ZALEGLE_PRZESUN) << false;
+        QTest::newRow("at this second") << "2026-06-10 12:00:00" << 0 << int(TKody::ZALEGLE_PRZESUN) << true;
+        QTest::newRow("a minute late") << "2026-06-10 11:59:00" << 0 << int(TKody::ZALEGLE_NIE_ZMIENIAJ) << true;
+        QTest::newRow("beyond tolerance, kept") << "2026-06-10 08:00:00" << dzienny
+                                                << int(TKody::ZALEGLE_NIE_ZMIENIAJ) << false;
+        QTest::newRow("beyond tolerance, one-off moved") << "2026-06-10 08:00:00" << 0
+                                                         << int(TKody::ZALEGLE_PRZESUN) << false;
+        QTest::newRow("beyond tolerance, daily moved") << "2026-06-10 08:00:00" << dzienny
+                                                       << int(TKody::ZALEGLE_PRZESUN) << true;
+        QTest::newRow("beyond tolerance, run once") << "2026-06-10 08:00:00" << 0
+                                                    << int(TKody::ZALEGLE_WYKONAJ_RAZ) << true;
+    }
+
+    void PassOnlyWhenATaskIsDue()
+    {
+        QFETCH(QString, dt);
+        QFETCH(int, cykl);
+        QFETCH(int, zalegle);
+        QFETCH(bool, przebieg);
+        TZegar::UstawDlaTestow(Naiwny("2026-06-10 12:00:00"));
+        auto w = Utworz();
+        QVERIFY(w);
+        TBinDatabase &db = *w->Aplikacja().BinDB;
+        w->Aplikacja().OpcZalegle = zalegle;
+        if (!dt.isEmpty())
+            DodajZadanie(db, w->Aplikacja().IDSYSTEMU, dt.toLatin1().constData(), cykl);
+        w->OdswiezDrzewo();
+        QVERIFY(QMetaObject::invokeMethod(w->Timer, "timeout"));
+        QCOMPARE(w->ZadanieAktywne(), przebieg);
+        if (!przebieg)
+            return;
+        QTRY_VERIFY(!w->ZadanieAktywne());
+        QCOMPARE(db.GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history")), QStringLiteral("1"));
+        // Done or moved on: the next tick finds nothing to do.
+        QVERIFY(!w->MinDate.isValid() || w->MinDate > Naiwny("2026-06-10 12:00:00"));
+        QVERIFY(QMetaObject::invokeMethod(w->Timer, "timeout"));
+        QVERIFY(!w->ZadanieAktywne());
+    }
+
+    // Out of sight the list is neither reloaded nor repainted, yet the runner still learns of
+    // new tasks (its own and another process's); shown again, the list catches up.
+    void HiddenWindowReloadsOnceShown()
+    {
+        TZegar::UstawDlaTestow(Naiwny("2026-06-10 12:00:00"));
+        auto w = Utworz();
+        QVERIFY(w);
+        const QString ids = w->Aplikacja().IDSYSTEMU;
+        w->Pokaz();
+        w->UkryjDoZasobnika();
+        QVERIFY(!w->MinDate.isValid());
+        DodajZadanie(*w->Aplikacja().BinDB, ids, "2026-06-10 13:00:00");
+        w->OdswiezDrzewo();
+        QCOMPARE(w->Lista()->Model->rowCount(), 0);
+        QVERIFY(w->ListaNieaktualna());
+        QCOMPARE(w->MinDate, Naiwny("2026-06-10 13:00:00"));
+
+        {
+            TBinDatabase inny(QStringLiteral("SQLite"), QString(), QString(), QString(), w->Aplikacja().SciezkaBazy());
+            DodajZadanie(inny, ids, "2026-06-10 12:30:00");
+        }
+        for (int i = 0; i < 59; ++i)
+            QVERIFY(QMetaObject::invokeMethod(w->TimerOgolne, "timeout"));
+        QCOMPARE(w->MinDate, Naiwny("2026-06-10 13:00:00"));
+        QVERIFY(QMetaObject::invokeMethod(w->TimerOgolne, "timeout"));
+        QCOMPARE(w->LicznikOgolny() % 60, 0);
+        QCOMPARE(w->MinDate, Naiwny("2026-06-10 12:30:00"));
+        QCOMPARE(w->Lista()->Model->rowCount(), 0);
+
+        w->PokazZZasobnika();
+        QCOMPARE(w->Lista()->Model->rowCount(), 2);
+        QVERIFY(!w->ListaNieaktualna());
+    }
+
     void TrayAnimation()
     {
         auto w = Utworz();
@@ -563,6 +665,8 @@ private slots:
     {
         auto w = Utworz();
         QVERIFY(w);
+        // In sight: a hidden list is not reloaded during a pass.
+        w->Pokaz();
         TBinDatabase *db = w->Aplikacja().BinDB;
         const QString id = DodajDlugieArchiwum(*w);
         QVERIFY(!id.isEmpty());

@@ -127,8 +127,13 @@ std::vector<TRekordZadania> TBazaZadan::Nalezne(const QString& Stempel)
 
 std::vector<TRekordZadania> TBazaZadan::Oczekujace()
 {
-  return Rekordy(QStringLiteral("SELECT id, nazwa, dt FROM dkt_backups WHERE ids='") + Ids()
+  return Rekordy(QStringLiteral("SELECT id, nazwa, dt, cykl FROM dkt_backups WHERE ids='") + Ids()
                  + QStringLiteral("' AND (status=0 OR status=4) ORDER BY id"));
+}
+
+qint64 TBazaZadan::WersjaDanych()
+{
+  return fDB.GetValue(QStringLiteral("SELECT data_version FROM pragma_data_version"), QStringLiteral("0")).toLongLong();
 }
 
 std::vector<TRekordZadania> TBazaZadan::Uruchomione()

@@ -39,8 +39,11 @@ public:
   // Waiting tasks (status 0 or 4) whose planned time is not after Stempel, in the order the
   // runner executes them.
   std::vector<TRekordZadania> Nalezne(const QString& Stempel);
-  // Every waiting task, by id.
+  // Every waiting task, by id, with only its id, nazwa, dt and cykl read.
   std::vector<TRekordZadania> Oczekujace();
+  // Changes when another connection (another process) has committed to the database since
+  // the last call on this one; this connection's own writes leave it as it is.
+  qint64 WersjaDanych();
   // Tasks still marked as running, by id.
   std::vector<TRekordZadania> Uruchomione();
   bool SaUruchomione();

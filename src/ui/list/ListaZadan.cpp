@@ -335,10 +335,26 @@ void TListaZadan::OdswiezDrzewo(bool Pozycja)
 void TListaZadan::TikOgolny(int licznik)
 {
     if (Drzewo)
-        Drzewo->viewport()->update();
+        Drzewo->viewport()->update(ObszarPozostalo());
     if (licznik > 0 && licznik % 60 == 0)
         OdswiezDrzewo(true);
     AcDodajRekordUpdate();
+}
+
+QRect TListaZadan::ObszarPozostalo() const
+{
+    if (!Drzewo || Drzewo->header()->isSectionHidden(TModelZadan::kPozostalo) || Model->rowCount() == 0)
+        return QRect();
+    const QRect widok = Drzewo->viewport()->rect();
+    const QModelIndex gora = Drzewo->indexAt(widok.topLeft());
+    QModelIndex dol = Drzewo->indexAt(QPoint(0, widok.bottom()));
+    if (!gora.isValid())
+        return QRect();
+    if (!dol.isValid())
+        dol = Model->index(Model->rowCount() - 1, 0);
+    const QRect a = Drzewo->visualRect(Model->index(gora.row(), TModelZadan::kPozostalo));
+    const QRect b = Drzewo->visualRect(Model->index(dol.row(), TModelZadan::kPozostalo));
+    return a.united(b).intersected(widok);
 }
 
 bool TListaZadan::Weryfikacja()

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -49,7 +50,10 @@ public:
 
     void Odswiez();
     void OdswiezDrzewo(bool Pozycja);
+    // Repaints the remaining-time cells of the rows in sight; reloads every 60th tick.
     void TikOgolny(int licznik);
+    // Where the remaining-time cells of the rows in sight are, in viewport coordinates.
+    QRect ObszarPozostalo() const;
     bool Weryfikacja();
     QDateTime MinDate() const { return fMinDate; }
 
