@@ -568,9 +568,10 @@ void TfGlowny::TimerOgolneTimer()
         else if (fLicznik > 0 && fLicznik % 60 == 0)
             fListaNieaktualna = true;
     }
-    // Another process (--run-due, --import) may have changed the tasks: looked at once a
-    // minute, and MinDate worked out again only then.
-    if (fLicznik > 0 && fLicznik % 60 == 0 && !Zadanie && fAplikacja->BinDB) {
+    // Another process (--run-due, --import, a second editor) may have changed the tasks: its
+    // commits move SQLite's data version, one cheap pragma a second; MinDate is worked out
+    // again only when it moved.
+    if (!Zadanie && fAplikacja->BinDB) {
         const TParametryZadania p = fAplikacja->ParametryZadania();
         qint64 wersja = -1;
         try {
