@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -736,6 +738,113 @@ bool Nieskompresowalny(const TZapisZip::TWpis &W, libdeflate_compressor *Szybki)
     return M == 0 || M * 100 >= static_cast<std::size_t>(N) * 95;
 }
 
+// Private extra field of a file entry: the source file's state when it was packed and how its
+// data was compressed. Little-endian: version, device, inode, size, mtime ns, ctime ns, level,
+// ZIP method.
+constexpr zip_uint16_t ID_STANU = 0x5A54;
+constexpr std::uint8_t WERSJA_STANU = 1;
+constexpr std::size_t DL_STANU = 1 + 5 * 8 + 2;
+
+using TKluczStanu = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::int64_t, std::int64_t>;
+
+TKluczStanu KluczWpisu(const TZapisZip::TWpis &W)
+{
+    return {W.Klucz.Urzadzenie, W.Klucz.Wezel, W.Rozmiar, W.Klucz.CzasNs, W.Klucz.ZmianaNs};
+}
+
+std::vector<std::uint8_t> KodujStan(const TZapisZip::TWpis &W, std::uint8_t Metoda)
+{
+    std::vector<std::uint8_t> D;
+    D.reserve(DL_STANU);
+    D.push_back(WERSJA_STANU);
+    const std::uint64_t Pola[] = {W.Klucz.Urzadzenie, W.Klucz.Wezel, W.Rozmiar,
+                                  static_cast<std::uint64_t>(W.Klucz.CzasNs),
+                                  static_cast<std::uint64_t>(W.Klucz.ZmianaNs)};
+    for (const std::uint64_t V : Pola)
+        for (int k = 0; k < 8; ++k)
+            D.push_back(static_cast<std::uint8_t>(V >> (8 * k)));
+    D.push_back(static_cast<std::uint8_t>(POZIOM));
+    D.push_back(Metoda);
+    return D;
+}
+
+// The previous archive of the task, open for reading while the new one is written: which of its
+// entries hold the data of a file in the state recorded with them.
+class TPoprzednie
+{
+public:
+    TPoprzednie() = default;
+    TPoprzednie(const TPoprzednie &) = delete;
+    TPoprzednie &operator=(const TPoprzednie &) = delete;
+    ~TPoprzednie()
+    {
+        if (fZa)
+            zip_discard(fZa);
+    }
+
+    // Returns why the archive cannot be used, empty when it can.
+    std::string Otworz(const std::string &Sciezka)
+    {
+        int Kod = 0;
+        fZa = zip_open(Sciezka.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &Kod);
+        if (!fZa) {
+            zip_error_t E;
+            zip_error_init_with_code(&E, Kod);
+            std::string Blad = Sciezka + ": " + zip_error_strerror(&E);
+            zip_error_fini(&E);
+            return Blad;
+        }
+        const zip_int64_t Ile = zip_get_num_entries(fZa, 0);
+        for (zip_int64_t i = 0; i < Ile; ++i) {
+            const auto Idx = static_cast<zip_uint64_t>(i);
+            zip_uint16_t Dl = 0;
+            const zip_uint8_t *P = zip_file_extra_field_get_by_id(fZa, Idx, ID_STANU, 0, &Dl, ZIP_FL_CENTRAL);
+            if (!P || Dl != DL_STANU || P[0] != WERSJA_STANU || P[DL_STANU - 2] != POZIOM)
+                continue;
+            std::uint64_t Pola[5] = {};
+            for (int f = 0; f < 5; ++f)
+                for (int k = 0; k < 8; ++k)
+                    Pola[f] |= static_cast<std::uint64_t>(P[1 + 8 * f + k]) << (8 * k);
+            const std::uint8_t Metoda = P[DL_STANU - 1];
+            zip_stat_t St;
+            if (zip_stat_index(fZa, Idx, 0, &St) != 0)
+                continue;
+            const zip_uint64_t Potrzebne = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD
+                                           | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_NAME;
+            if ((St.valid & Potrzebne) != Potrzebne || St.size != Pola[2] || St.size == 0
+                || St.comp_method != Metoda || (Metoda != ZIP_CM_STORE && Metoda != ZIP_CM_DEFLATE)
+                || (Metoda == ZIP_CM_STORE && St.comp_size != St.size)
+                || St.encryption_method != ZIP_EM_NONE
+                || (St.name[0] != '\0' && St.name[std::strlen(St.name) - 1] == '/'))
+                continue;
+            fWpisy.emplace(TKluczStanu{Pola[0], Pola[1], Pola[2], static_cast<std::int64_t>(Pola[3]),
+                                       static_cast<std::int64_t>(Pola[4])},
+                           TZnaleziony{Idx, Metoda});
+        }
+        return std::string();
+    }
+
+    struct TZnaleziony
+    {
+        zip_uint64_t Indeks = 0;
+        std::uint8_t Metoda = 0;
+    };
+
+    const TZnaleziony *Znajdz(const TZapisZip::TWpis &W) const
+    {
+        if (!fZa || !W.Klucz.Jest)
+            return nullptr;
+        const auto It = fWpisy.find(KluczWpisu(W));
+        return It == fWpisy.end() ? nullptr : &It->second;
+    }
+
+    zip_t *Archiwum() const { return fZa; }
+
+private:
+    zip_t *fZa = nullptr;
+    std::map<TKluczStanu, TZnaleziony> fWpisy;
+};
+
 bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
 {
     static const unsigned char Koniec[22] = {'P', 'K', 5, 6};
@@ -758,6 +867,8 @@ bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
 std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<bool()> &Przerwij,
                               TLicznikPostepu *Postep)
 {
+    fUwaga.clear();
+    fSkopiowane = 0;
     if (fWpisy.empty()) {
         std::string Blad;
         ZapiszPuste(Archiwum, Blad);
@@ -773,6 +884,12 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         zip_error_fini(&E);
         return Blad;
     }
+
+    // Declared before the new archive's sources, which read from it until zip_close.
+    TPoprzednie Poprzednie;
+    if (!fPoprzednie.empty())
+        fUwaga = Poprzednie.Otworz(fPoprzednie);
+    std::size_t Skopiowane = 0;
 
     std::vector<TStan> Stany(fWpisy.size());
     TPotok Potok(fWpisy, Stany, Przerwij, Postep);
@@ -794,10 +911,17 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         } else {
             zip_source_t *Zr = nullptr;
             bool Przechowaj = true;
+            bool Skopiowany = false;
+            const TPoprzednie::TZnaleziony *Stary = nullptr;
             if (W.Rodzaj == TRodzaj::Link) {
                 Zr = zip_source_buffer(Za, W.Sciezka.data(), W.Sciezka.size(), 0);
             } else if (W.Rozmiar == 0) {
                 Zr = zip_source_buffer(Za, nullptr, 0, 0);
+            } else if ((Stary = Poprzednie.Znajdz(W)) != nullptr) {
+                // Compressed data, CRC and sizes as they are: nothing is inflated or deflated.
+                Zr = zip_source_zip(Za, Poprzednie.Archiwum(), Stary->Indeks, ZIP_FL_COMPRESSED, 0, -1);
+                Przechowaj = Stary->Metoda == ZIP_CM_STORE;
+                Skopiowany = true;
             } else {
                 TStan &S = Stany[i];
                 if (W.Rozmiar > 2 * PROBKA && Nieskompresowalny(W, Szybki)) {
@@ -825,8 +949,19 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                     continue;
                 }
             } else {
+                const auto Idx = static_cast<zip_uint64_t>(Indeks);
                 if (Przechowaj)
-                    zip_set_file_compression(Za, static_cast<zip_uint64_t>(Indeks), ZIP_CM_STORE, 0);
+                    zip_set_file_compression(Za, Idx, ZIP_CM_STORE, 0);
+                if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.Klucz.Jest) {
+                    const auto Stan = KodujStan(W, Przechowaj ? ZIP_CM_STORE : ZIP_CM_DEFLATE);
+                    if (zip_file_extra_field_set(Za, Idx, ID_STANU, ZIP_EXTRA_FIELD_NEW, Stan.data(),
+                                                 static_cast<zip_uint16_t>(Stan.size()), ZIP_FL_CENTRAL) != 0) {
+                        Blad = W.Nazwa + ": " + zip_strerror(Za);
+                        break;
+                    }
+                }
+                if (Skopiowany)
+                    ++Skopiowane;
                 if (Stany[i].Metoda == TMetoda::ZPliku || Stany[i].Kawalki > 0) {
                     BajtyRazem += static_cast<std::int64_t>(W.Rozmiar);
                     ++PlikiRazem;
@@ -866,5 +1001,6 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         std::remove(Archiwum.c_str());
         return Blad;
     }
+    fSkopiowane = Skopiowane;
     return std::string();
 }
