@@ -617,3 +617,45 @@ TEST(Kompresja, WgRozszerzeniaKopiujeNiezmienione)
     EXPECT_EQ(W.Skopiowane, 1);
     SprawdzNarzedziami(W.Archiwum);
 }
+
+// A file that begins incompressible is stored only where it does not shrink: its compressed
+// parts still shrink, and the entry stays one Deflate stream. One that never shrinks is stored.
+TEST(Kompresja, CzesciowoNieskompresowalnyPlik)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("zr"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Cel);
+    const qsizetype MiB = 1024 * 1024;
+    Zapisz(Zr + QStringLiteral("/mieszany.bin"), Losowe(3 * MiB) + Tekst(3 * MiB) + Losowe(MiB + 17));
+    Zapisz(Zr + QStringLiteral("/losowy.bin"), Losowe(5 * MiB));
+    const auto W = TKompresja::Wykonaj(Zadanie(1, Zr, Cel));
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    SprawdzNarzedziami(W.Archiwum);
+
+    struct TOczekiwane
+    {
+        const char *Nazwa;
+        const char *Metoda;
+        qint64 Najwyzej;   // compressed size at most
+    };
+    const TOczekiwane Wpisy[] = {{"mieszany.bin", "Defl:N", 6 * MiB}, {"losowy.bin", "Stored", 5 * MiB}};
+    for (const auto &O : Wpisy) {
+        SCOPED_TRACE(O.Nazwa);
+        const auto V = Uruchom(QStringLiteral("unzip"), {QStringLiteral("-v"), W.Archiwum, QString::fromLatin1(O.Nazwa)});
+        ASSERT_EQ(V.Kod, 0) << qPrintable(V.Wyjscie);
+        QStringList Pola;
+        for (const QString &L : V.Wyjscie.split(QLatin1Char('\n')))
+            if (L.trimmed().endsWith(QLatin1String(O.Nazwa)))
+                Pola = L.simplified().split(QLatin1Char(' '));
+        ASSERT_GE(Pola.size(), 3) << qPrintable(V.Wyjscie);
+        EXPECT_EQ(Pola[1], QLatin1String(O.Metoda));
+        EXPECT_LE(Pola[2].toLongLong(), O.Najwyzej);
+        QProcess P;
+        P.start(QStringLiteral("unzip"), {QStringLiteral("-p"), W.Archiwum, QString::fromLatin1(O.Nazwa)});
+        ASSERT_TRUE(P.waitForFinished(60000));
+        QFile F(Zr + QLatin1Char('/') + QLatin1String(O.Nazwa));
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(P.readAllStandardOutput() == F.readAll());
+    }
+}

@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::size_t KAWALEK = 2u << 20;   // input bytes of one compression job
 constexpr std::size_t BUDZET = 8u << 20;    // input bytes compressed ahead of the writer
-constexpr std::size_t PROBKA = 64u << 10;   // sample that decides whether a big file is stored
+constexpr std::size_t PROBKA = 64u << 10;   // sample that decides whether a piece is stored
 constexpr int POZIOM = 6;
 constexpr int WATKI = 2;
 
@@ -381,6 +381,7 @@ struct TStan
 {
     TMetoda Metoda = TMetoda::Deflate;
     std::size_t Kawalki = 0;
+    std::vector<bool> Zapisane;   // pieces kept as stored Deflate blocks (empty: none)
     std::vector<std::unique_ptr<TKawalek>> Wyniki;
 };
 
@@ -658,7 +659,8 @@ private:
                 fZajete += Ile;
                 ++fNastKawalek;
             }
-            Kompresuj(C, fWpisy[W], K, fStany[W].Kawalki, Ile, We, *Wynik);
+            const bool Zapisany = K < fStany[W].Zapisane.size() && fStany[W].Zapisane[K];
+            Kompresuj(C, fWpisy[W], K, fStany[W].Kawalki, Zapisany, Ile, We, *Wynik);
             {
                 std::lock_guard<std::mutex> L(fM);
                 Wynik->Gotowy = true;
@@ -670,8 +672,8 @@ private:
     }
 
     static void Kompresuj(libdeflate_compressor *C, const TZapisZip::TWpis &Wpis, std::size_t K,
-                          std::size_t Kawalki, std::size_t Ile, std::vector<std::uint8_t> &We,
-                          TKawalek &Wynik)
+                          std::size_t Kawalki, bool Zapisany, std::size_t Ile,
+                          std::vector<std::uint8_t> &We, TKawalek &Wynik)
     {
         if (!C) {
             Wynik.Blad = "libdeflate: brak pamięci";
@@ -684,15 +686,41 @@ private:
         const std::size_t n = static_cast<std::size_t>(N);
         Wynik.Wejscie = n;
         Wynik.Crc = libdeflate_crc32(0, We.data(), n);
+        const bool Ostatni = K + 1 == Kawalki;
+        if (Zapisany) {
+            Zapisz(We.data(), n, Ostatni, Wynik);
+            return;
+        }
         Wynik.Dane.resize(libdeflate_deflate_compress_bound(C, n) + 8);
         Wynik.Dlugosc = libdeflate_deflate_compress(C, We.data(), n, Wynik.Dane.data(),
                                                     Wynik.Dane.size());
-        const bool Ostatni = K + 1 == Kawalki;
         bool Dobrze = Wynik.Dlugosc > 0;
         if (Dobrze && !Ostatni)
             Dobrze = DoKontynuacji(Wynik.Dane, Wynik.Dlugosc);
         if (!Dobrze && !KompresujZlib(We.data(), n, Ostatni, Wynik.Dane, Wynik.Dlugosc))
             Wynik.Blad = Wpis.Sciezka + ": błąd kompresji";
+    }
+
+    // The piece as stored blocks; every piece before it ended on a byte boundary.
+    static void Zapisz(const std::uint8_t *We, std::size_t N, bool Ostatni, TKawalek &Wynik)
+    {
+        constexpr std::size_t BLOK = 65535;
+        const std::size_t Bloki = std::max<std::size_t>(1, (N + BLOK - 1) / BLOK);
+        Wynik.Dane.resize(N + 5 * Bloki);
+        std::uint8_t *Wy = Wynik.Dane.data();
+        std::size_t Od = 0;
+        for (std::size_t b = 0; b < Bloki; ++b) {
+            const std::size_t Dl = std::min(BLOK, N - Od);
+            *Wy++ = (Ostatni && b + 1 == Bloki) ? 1 : 0;
+            *Wy++ = static_cast<std::uint8_t>(Dl);
+            *Wy++ = static_cast<std::uint8_t>(Dl >> 8);
+            *Wy++ = static_cast<std::uint8_t>(~Dl);
+            *Wy++ = static_cast<std::uint8_t>(~Dl >> 8);
+            std::memcpy(Wy, We + Od, Dl);
+            Wy += Dl;
+            Od += Dl;
+        }
+        Wynik.Dlugosc = static_cast<std::size_t>(Wy - Wynik.Dane.data());
     }
 
     const std::vector<TZapisZip::TWpis> &fWpisy;
@@ -724,12 +752,13 @@ private:
     std::ifstream fPlik;
 };
 
-// Big files whose first bytes do not shrink (photos, archives) are stored, not deflated.
-bool Nieskompresowalny(const TZapisZip::TWpis &W, libdeflate_compressor *Szybki)
+// A piece whose first bytes do not shrink (a photo, an archive, inside a big file or as the
+// whole of it) is stored, not deflated.
+bool Nieskompresowalny(const TZapisZip::TWpis &W, std::uint64_t Od, libdeflate_compressor *Szybki)
 {
     std::vector<std::uint8_t> We(PROBKA);
     std::string Blad;
-    const std::int64_t N = CzytajFragment(W, 0, PROBKA, We.data(), Blad);
+    const std::int64_t N = CzytajFragment(W, Od, PROBKA, We.data(), Blad);
     if (N <= 0 || !Szybki)
         return false;
     std::vector<std::uint8_t> Wy(libdeflate_deflate_compress_bound(Szybki, PROBKA));
@@ -924,11 +953,27 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 Skopiowany = true;
             } else {
                 TStan &S = Stany[i];
-                if (W.Rozmiar > 2 * PROBKA && Nieskompresowalny(W, Szybki)) {
+                const auto Kawalki = static_cast<std::size_t>((W.Rozmiar + KAWALEK - 1) / KAWALEK);
+                std::size_t Zapisane = 0;
+                if (W.Rozmiar > 2 * PROBKA) {
+                    S.Zapisane.assign(Kawalki, false);
+                    for (std::size_t k = 0; k < Kawalki; ++k) {
+                        // A short last piece follows the one before it.
+                        const std::uint64_t Od = static_cast<std::uint64_t>(k) * KAWALEK;
+                        S.Zapisane[k] = W.Rozmiar - Od < PROBKA && k > 0
+                                            ? S.Zapisane[k - 1]
+                                            : Nieskompresowalny(W, Od, Szybki);
+                        Zapisane += S.Zapisane[k] ? 1 : 0;
+                    }
+                }
+                if (Zapisane == Kawalki) {
                     S.Metoda = TMetoda::ZPliku;
+                    S.Zapisane.clear();
                 } else {
                     S.Metoda = TMetoda::Deflate;
-                    S.Kawalki = static_cast<std::size_t>((W.Rozmiar + KAWALEK - 1) / KAWALEK);
+                    S.Kawalki = Kawalki;
+                    if (Zapisane == 0)
+                        S.Zapisane.clear();
                     Przechowaj = false;
                 }
                 Zrodla[i] = TZrodloWpisu{&Potok, i};
