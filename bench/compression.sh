@@ -8,10 +8,16 @@
 #
 #   bench/compression.sh [--runs N] [--size 256M] [--large] [--no-sparse]
 #   bench/compression.sh --progress [--runs N] [--size 256M]
+#   bench/compression.sh --second [--runs N] [--size 256M]
 #
 # --progress measures only the cost of the progress reports: the compression and the copy
 # task run with and without `--postep` (counters in the work, a reporter thread, one line on
 # stderr four times a second), in alternation, and the comparison is appended to RESULTS.md.
+#
+# --second measures the run after a run: the compression task packs a copy of the tree, 5% of
+# its files change (a line appended), and the task runs again with the first archive beside
+# it; `zip -r -6` and `cp -a` of the changed tree for comparison. The second archive is checked
+# with `unzip -t`, `7zz t` and `diff -r` against the tree; the table is appended to RESULTS.md.
 #
 # Environment: TORMELIN_BENCH_BUILD (release build folder, default ../build-bench beside the
 # repository), TORMELIN_BENCH_PROG (a program already built: used instead of building one),
@@ -26,6 +32,7 @@ SIZE=256M
 LARGE=0
 SPARSE=1
 PROGRESS=0
+SECOND=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) RUNS=$2; shift 2 ;;
@@ -33,6 +40,7 @@ while [ $# -gt 0 ]; do
     --large) LARGE=1; shift ;;
     --no-sparse) SPARSE=0; shift ;;
     --progress) PROGRESS=1; shift ;;
+    --second) SECOND=1; shift ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
 done
@@ -131,6 +139,60 @@ if [ "$PROGRESS" = 1 ]; then
   } > "$WORK/progress.md"
   cat "$WORK/progress.md"
   cat "$WORK/progress.md" >> "$REPO/bench/RESULTS.md"
+  exit 0
+fi
+
+if [ "$SECOND" = 1 ]; then
+  MUT=$WORK/zmieniany
+  OUT2=$WORK/out2
+  SECOND_ID=$(add_task 1 drugi "$MUT" "$OUT2")
+  echo "== first and second run, $RUNS times, on a copy of $SRC"
+  for run in $(seq "$RUNS"); do
+    rm -rf "$MUT" "$OUT2" && cp -a "$SRC" "$MUT" && mkdir -p "$OUT2"
+    sleep 1   # files whose status changed just before the listing are not trusted for reuse
+    measure first "$PROG" --run "$SECOND_ID"
+    find "$MUT" -type f | sort | awk 'NR % 20 == 0' | while IFS= read -r f; do
+      printf 'zmiana %s\n' "$run" >> "$f"; done
+    sleep 1   # a new run stamp: the archive's name has whole seconds
+    measure second "$PROG" --run "$SECOND_ID"
+    archive=$(ls "$OUT2"/drugi-*.zip | sort | tail -1)
+    stat -c %s "$archive" >> "$WORK/second.sizes"
+    if [ "$run" = 1 ]; then
+      unzip -tq "$archive" >/dev/null || { echo "unzip -t rejects $archive" >&2; exit 1; }
+      7zz t "$archive" >/dev/null || { echo "7zz t rejects $archive" >&2; exit 1; }
+      rm -rf "$WORK/rozpak" && mkdir -p "$WORK/rozpak"
+      unzip -q "$archive" -d "$WORK/rozpak"
+      diff -r "$MUT" "$WORK/rozpak" >/dev/null || { echo "$archive differs from the tree" >&2; exit 1; }
+      rm -rf "$WORK/rozpak"
+    fi
+    rm -f "$WORK/zip.zip"
+    measure zip2 sh -c "cd '$MUT' && zip -qr -6 '$WORK/zip.zip' ."
+    stat -c %s "$WORK/zip.zip" >> "$WORK/zip2.sizes"
+    rm -rf "$WORK/cp"
+    measure cp2 cp -a "$MUT" "$WORK/cp"
+    echo "   run $run done"
+  done
+  rm -rf "$MUT" "$OUT2" "$WORK/cp" "$WORK/zip.zip"
+  two() { printf '| %s | %.2f | %.1f | %s |\n' "$2" "$(median 1 "$WORK/$1.times")" \
+            "$(echo "$(median 2 "$WORK/$1.times") / 1024" | bc -l)" "$3"; }
+  {
+    echo
+    echo "## Second run with 5% of the files changed ($(date -u '+%Y-%m-%d %H:%M UTC'))"
+    echo
+    echo "\`bench/compression.sh --second --runs $RUNS --size $SIZE\`: a copy of the tree, one run, every"
+    echo "20th file (sorted by path) gets a line appended, the task runs again with the first archive"
+    echo "beside it. Load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg). Tree:"
+    echo "$(find "$SRC" -type f | wc -l) files, $(du -sb "$SRC" | cut -f1) bytes, in the page cache. Medians of $RUNS runs."
+    echo
+    echo "| what | wall s | peak MiB | archive bytes |"
+    echo "|---|---|---|---|"
+    two first "compression task, first run" "-"
+    two second "compression task, second run" "$(median 1 "$WORK/second.sizes")"
+    two zip2 "\`zip -r -6\` of the changed tree" "$(median 1 "$WORK/zip2.sizes")"
+    two cp2 "\`cp -a\` of the changed tree" "-"
+  } > "$WORK/second.md"
+  cat "$WORK/second.md"
+  cat "$WORK/second.md" >> "$REPO/bench/RESULTS.md"
   exit 0
 fi
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 bool TDostepPliku::Opisz(const std::string &Sciezka, TOpis &Opis)
@@ -14,11 +15,22 @@ bool TDostepPliku::Opisz(const std::string &Sciezka, TOpis &Opis)
     Opis.Rozmiar = static_cast<std::uint64_t>(St.st_size);
     Opis.Czas = St.st_mtime;
     Opis.Tryb = St.st_mode;
+    Opis.Urzadzenie = static_cast<std::uint64_t>(St.st_dev);
+    Opis.Wezel = static_cast<std::uint64_t>(St.st_ino);
+    Opis.CzasNs = static_cast<std::int64_t>(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec;
+    Opis.ZmianaNs = static_cast<std::int64_t>(St.st_ctim.tv_sec) * 1000000000 + St.st_ctim.tv_nsec;
     Opis.Rodzaj = S_ISREG(St.st_mode)   ? TRodzaj::Plik
                   : S_ISDIR(St.st_mode) ? TRodzaj::Folder
                   : S_ISLNK(St.st_mode) ? TRodzaj::Link
                                         : TRodzaj::Inny;
     return true;
+}
+
+std::int64_t TDostepPliku::ZegarNs()
+{
+    struct timespec T;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &T);
+    return static_cast<std::int64_t>(T.tv_sec) * 1000000000 + T.tv_nsec;
 }
 
 bool TDostepPliku::Czytelny(const std::string &Sciezka)

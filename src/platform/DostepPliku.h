@@ -16,10 +16,17 @@ public:
         std::uint64_t Rozmiar = 0;
         std::time_t Czas = 0;      // last modification
         std::uint32_t Tryb = 0;    // st_mode
+        // What tells an unchanged file from a changed one between two runs.
+        std::uint64_t Urzadzenie = 0;
+        std::uint64_t Wezel = 0;
+        std::int64_t CzasNs = 0;   // last modification, nanoseconds
+        std::int64_t ZmianaNs = 0; // last status change, nanoseconds
     };
 
     // The entry itself (a link is not followed). False when it cannot be examined.
     [[nodiscard]] static bool Opisz(const std::string &Sciezka, TOpis &Opis);
+    // The coarse clock that stamps file status changes, in nanoseconds.
+    [[nodiscard]] static std::int64_t ZegarNs();
     [[nodiscard]] static bool Czytelny(const std::string &Sciezka);
 
     // Linux counterpart of "opened for reading and writing with no sharing": false when the

@@ -60,6 +60,7 @@ public:
     static const Liczba BatchTimeout;   // minutes a batch task is waited for; 0: no bound
     static const Liczba DbLockTimeout;  // minutes the headless mode waits for a locked database
     static const Flaga ErrorNotices;
+    static const Flaga ArchiveReuse;  // compression copies unchanged files from the last archive
 
     // "Program": window state (defaults are the window's current values) and addresses
     static const Liczba Left;

@@ -399,6 +399,7 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel,
             d.NazwaBezpieczna = nazwaBezpieczna;
             d.Stempel = stempel;
             d.Limit = fParametry.OpcLimit;
+            d.PonowneUzycie = fParametry.OpcPonowneUzycie;
             d.Przerwij = przerwij;
             d.Postep = postep;
             return TKompresja::Wykonaj(d);

@@ -21,6 +21,7 @@ struct TParametryZadania {
     QString IDSYSTEMU;
     int OpcTolerancja = 3;  // hours
     int OpcLimit = 30;      // archives kept per compression task
+    bool OpcPonowneUzycie = true;  // unchanged files copied from the task's last archive
     int OpcZalegle = 1;     // TKody::ZALEGLE_*: tasks beyond the tolerance
     long HttpPolaczenieMs = 30000;
     long HttpCaloscMs = 300000;

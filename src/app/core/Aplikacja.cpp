@@ -95,6 +95,7 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
     OpcKatalog = TUstawienia::Czytaj(ini, TUstawienia::DefaultPath);
     OpcTolerancja = TUstawienia::Czytaj(ini, TUstawienia::Tolerance);
     OpcLimit = TUstawienia::Czytaj(ini, TUstawienia::Limit);
+    OpcPonowneUzycie = TUstawienia::Czytaj(ini, TUstawienia::ArchiveReuse);
     // An unknown value takes the default rather than leaving missed tasks unnoticed.
     const int zalegle = TUstawienia::Czytaj(ini, TUstawienia::MissedRuns);
     OpcZalegle = zalegle >= TKody::ZALEGLE_NIE_ZMIENIAJ && zalegle <= TKody::ZALEGLE_WYKONAJ_RAZ
@@ -129,6 +130,7 @@ bool TAplikacja::ZapiszUstawienia() const
         TUstawienia::Zapisz(ini, TUstawienia::DefaultPath, OpcKatalog);
         TUstawienia::Zapisz(ini, TUstawienia::Tolerance, OpcTolerancja.load());
         TUstawienia::Zapisz(ini, TUstawienia::Limit, OpcLimit.load());
+        TUstawienia::Zapisz(ini, TUstawienia::ArchiveReuse, OpcPonowneUzycie.load());
         TUstawienia::Zapisz(ini, TUstawienia::MissedRuns, OpcZalegle.load());
         return ini.ZapiszPlik();
     } catch (const std::exception &) {
@@ -221,6 +223,7 @@ TParametryZadania TAplikacja::ParametryZadania() const
     p.IDSYSTEMU = IDSYSTEMU;
     p.OpcTolerancja = OpcTolerancja.load();
     p.OpcLimit = OpcLimit.load();
+    p.OpcPonowneUzycie = OpcPonowneUzycie.load();
     p.OpcZalegle = OpcZalegle.load();
     p.LimitKoduWsadowegoMs = 60000LL * OpcBatchTimeout.load();
     return p;

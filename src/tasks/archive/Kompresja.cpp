@@ -107,12 +107,28 @@ std::vector<fs::directory_entry> Zawartosc(const fs::path &Folder, std::error_co
     return Wynik;
 }
 
+// A file whose status changed this close to the listing could change again within the same
+// tick of the file system's clock, unseen by a later run: such files carry no state to reuse.
+constexpr std::int64_t NIEPEWNY_NS = 100'000'000;
+
 struct TPraca
 {
     const TKompresja::TDane &Dane;
     TKompresja::TWynik &Wynik;
     TZapisZip Zapis;
     QSet<QByteArray> Nazwy;   // names already in the archive, as bytes (not every name is UTF-8)
+    std::int64_t Poczatek = TDostepPliku::ZegarNs();
+
+    void UstawKlucz(TZapisZip::TWpis &W, const TDostepPliku::TOpis &Opis) const
+    {
+        if (Opis.ZmianaNs >= Poczatek - NIEPEWNY_NS)
+            return;
+        W.Klucz.Jest = true;
+        W.Klucz.Urzadzenie = Opis.Urzadzenie;
+        W.Klucz.Wezel = Opis.Wezel;
+        W.Klucz.CzasNs = Opis.CzasNs;
+        W.Klucz.ZmianaNs = Opis.ZmianaNs;
+    }
 
     bool Przerwane()
     {
@@ -165,6 +181,7 @@ struct TPraca
                 W.Rodzaj = TZapisZip::TRodzaj::Plik;
                 W.Sciezka = Sciezka;
                 W.Rozmiar = Opis.Rozmiar;
+                UstawKlucz(W, Opis);
                 Dodaj(std::move(W));
             } else if (Opis.Rodzaj == TDostepPliku::TRodzaj::Link) {
                 const fs::path Cel = fs::read_symlink(E.path(), Ec);
@@ -216,11 +233,20 @@ struct TPraca
         }
         const std::string Docelowe = Bajty(Archiwum);
         const std::string Tymczasowe = Docelowe + ".part";
+        if (Dane.PonowneUzycie) {
+            const QString Poprzednie = TKompresja::Najnowsze(
+                Archiwum.chopped(QStringLiteral("yyyy-mm-dd hh-nn-ss.zip").size()));
+            if (!Poprzednie.isEmpty())
+                Zapis.UzyjPoprzedniego(Bajty(Poprzednie));
+        }
         // The ZIP library gives its temporary file the mode of the file it replaces: an
         // owner-only file made first keeps the archive from others from its first byte on.
         std::string Blad = Bajty(TOperacjePlikowe::UtworzPlikPrywatny(Tekst(Tymczasowe)));
-        if (Blad.empty())
+        if (Blad.empty()) {
             Blad = Zapis.Zapisz(Tymczasowe, [this] { return Przerwane(); }, Dane.Postep);
+            if (!Zapis.Uwaga().empty())
+                Wynik.Uwagi << QStringLiteral("Poprzednie archiwum pominięte: ") + Tekst(Zapis.Uwaga());
+        }
         if (Blad.empty())
             Blad = Bajty(TOperacjePlikowe::UstawPrywatny(Tekst(Tymczasowe)));
         if (Blad.empty())
@@ -237,6 +263,7 @@ struct TPraca
             return false;
         }
         Wynik.Archiwum = Archiwum;
+        Wynik.Skopiowane = static_cast<int>(Zapis.Skopiowane());
         return true;
     }
 };
@@ -440,6 +467,7 @@ TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
             W.Rozmiar = Opis.Rozmiar;
             W.Czas = Opis.Czas;
             W.Tryb = Opis.Tryb;
+            Praca.UstawKlucz(W, Opis);
             Praca.Dodaj(std::move(W));
         }
     }
@@ -468,10 +496,18 @@ QString TKompresja::NazwaArchiwum(const QString &Cel, const QString &NazwaBezpie
     return BezDwukropkow(Cel + NazwaBezpieczna + QLatin1Char('-') + Stempel + QStringLiteral(".zip"));
 }
 
-QString TKompresja::Przytnij(const QString &Prefiks, int Limit)
+namespace {
+
+struct TArchiwum
 {
-    if (Limit < 0)
-        return QStringLiteral("Nieprawidłowy limit archiwów: ") + QString::number(Limit);
+    QString Sciezka;
+    qint64 Czas;
+};
+
+// The task's archives, newest first. `Blad` tells of a name that looks like one of them but
+// holds no date.
+std::vector<TArchiwum> ArchiwaZadania(const QString &Prefiks, QString &Blad)
+{
     const int Ukosnik = Prefiks.lastIndexOf(QLatin1Char('/'));
     const QString Folder = Prefiks.left(Ukosnik + 1);
     const QString Poczatek = Prefiks.mid(Ukosnik + 1);
@@ -480,11 +516,6 @@ QString TKompresja::Przytnij(const QString &Prefiks, int Limit)
         QStringList{Poczatek + QStringLiteral("*.zip")},
         QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::Name);
 
-    struct TArchiwum
-    {
-        QString Sciezka;
-        qint64 Czas;
-    };
     std::vector<TArchiwum> Archiwa;
     for (const QString &Plik : Pliki) {
         if (!Plik.startsWith(Poczatek) || !Plik.endsWith(QLatin1String(".zip")))
@@ -500,15 +531,38 @@ QString TKompresja::Przytnij(const QString &Prefiks, int Limit)
         // order matters.
         const QDate Dzien = QDate::fromString(Reszta.left(10), QStringLiteral("yyyy-MM-dd"));
         const QTime Godzina = QTime::fromString(Reszta.mid(11), QStringLiteral("HH:mm:ss"));
-        if (Reszta[10] != QLatin1Char(' ') || !Dzien.isValid() || !Godzina.isValid())
-            return QStringLiteral("'") + Reszta + QStringLiteral("' is not a valid date and time");
+        if (Reszta[10] != QLatin1Char(' ') || !Dzien.isValid() || !Godzina.isValid()) {
+            if (Blad.isEmpty())
+                Blad = QStringLiteral("'") + Reszta + QStringLiteral("' is not a valid date and time");
+            continue;
+        }
         const QDateTime Czas(Dzien, Godzina, Qt::UTC);
         Archiwa.push_back({Folder + Plik, Czas.toSecsSinceEpoch()});
     }
     std::stable_sort(Archiwa.begin(), Archiwa.end(),
                      [](const TArchiwum &A, const TArchiwum &B) { return A.Czas > B.Czas; });
+    return Archiwa;
+}
+
+} // namespace
+
+QString TKompresja::Przytnij(const QString &Prefiks, int Limit)
+{
+    if (Limit < 0)
+        return QStringLiteral("Nieprawidłowy limit archiwów: ") + QString::number(Limit);
+    QString Blad;
+    const std::vector<TArchiwum> Archiwa = ArchiwaZadania(Prefiks, Blad);
+    if (!Blad.isEmpty())
+        return Blad;
     for (std::size_t i = static_cast<std::size_t>(Limit); i < Archiwa.size(); ++i)
         if (QFileInfo::exists(Archiwa[i].Sciezka))
             QFile::remove(Archiwa[i].Sciezka);
     return QString();
+}
+
+QString TKompresja::Najnowsze(const QString &Prefiks)
+{
+    QString Blad;
+    const std::vector<TArchiwum> Archiwa = ArchiwaZadania(Prefiks, Blad);
+    return Archiwa.empty() ? QString() : Archiwa.front().Sciezka;
 }

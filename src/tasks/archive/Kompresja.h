@@ -26,6 +26,9 @@ public:
         QString NazwaBezpieczna;     // folder-safe task name
         QString Stempel;             // run stamp "yyyy-mm-dd hh:nn:ss"
         int Limit = 30;              // `OpcLimit`: archives kept by type 1
+        // Entries of files unchanged since the task's newest archive are copied from it
+        // instead of being compressed again.
+        bool PonowneUzycie = true;
         // Asked between files; answering true stops the work and removes the unfinished archive.
         std::function<bool()> Przerwij;
         // When given: what will be packed, then what has been, for the progress display.
@@ -35,6 +38,7 @@ public:
     struct TWynik : TWynikZadania
     {
         QString Archiwum; // path of the finished archive, empty when none was made
+        int Skopiowane = 0; // entries copied from the previous archive
     };
 
     // Runs type 1 or type 16 (any other type does nothing).
@@ -48,4 +52,7 @@ public:
     // Deletes the task's oldest archives (prefix = `Cel` + folder-safe name + "-") beyond
     // `Limit`. Returns the error text; empty on success.
     [[nodiscard]] static QString Przytnij(const QString &Prefiks, int Limit);
+
+    // The task's newest finished archive (the names `Przytnij` counts), empty when none.
+    [[nodiscard]] static QString Najnowsze(const QString &Prefiks);
 };

@@ -13,15 +13,17 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 namespace {
 
 constexpr std::size_t KAWALEK = 2u << 20;   // input bytes of one compression job
 constexpr std::size_t BUDZET = 8u << 20;    // input bytes compressed ahead of the writer
-constexpr std::size_t PROBKA = 64u << 10;   // sample that decides whether a big file is stored
+constexpr std::size_t PROBKA = 64u << 10;   // sample that decides whether a piece is stored
 constexpr int POZIOM = 6;
 constexpr int WATKI = 2;
 
@@ -379,6 +381,7 @@ struct TStan
 {
     TMetoda Metoda = TMetoda::Deflate;
     std::size_t Kawalki = 0;
+    std::vector<bool> Zapisane;   // pieces kept as stored Deflate blocks (empty: none)
     std::vector<std::unique_ptr<TKawalek>> Wyniki;
 };
 
@@ -656,7 +659,8 @@ private:
                 fZajete += Ile;
                 ++fNastKawalek;
             }
-            Kompresuj(C, fWpisy[W], K, fStany[W].Kawalki, Ile, We, *Wynik);
+            const bool Zapisany = K < fStany[W].Zapisane.size() && fStany[W].Zapisane[K];
+            Kompresuj(C, fWpisy[W], K, fStany[W].Kawalki, Zapisany, Ile, We, *Wynik);
             {
                 std::lock_guard<std::mutex> L(fM);
                 Wynik->Gotowy = true;
@@ -668,8 +672,8 @@ private:
     }
 
     static void Kompresuj(libdeflate_compressor *C, const TZapisZip::TWpis &Wpis, std::size_t K,
-                          std::size_t Kawalki, std::size_t Ile, std::vector<std::uint8_t> &We,
-                          TKawalek &Wynik)
+                          std::size_t Kawalki, bool Zapisany, std::size_t Ile,
+                          std::vector<std::uint8_t> &We, TKawalek &Wynik)
     {
         if (!C) {
             Wynik.Blad = "libdeflate: brak pamięci";
@@ -682,15 +686,41 @@ private:
         const std::size_t n = static_cast<std::size_t>(N);
         Wynik.Wejscie = n;
         Wynik.Crc = libdeflate_crc32(0, We.data(), n);
+        const bool Ostatni = K + 1 == Kawalki;
+        if (Zapisany) {
+            Zapisz(We.data(), n, Ostatni, Wynik);
+            return;
+        }
         Wynik.Dane.resize(libdeflate_deflate_compress_bound(C, n) + 8);
         Wynik.Dlugosc = libdeflate_deflate_compress(C, We.data(), n, Wynik.Dane.data(),
                                                     Wynik.Dane.size());
-        const bool Ostatni = K + 1 == Kawalki;
         bool Dobrze = Wynik.Dlugosc > 0;
         if (Dobrze && !Ostatni)
             Dobrze = DoKontynuacji(Wynik.Dane, Wynik.Dlugosc);
         if (!Dobrze && !KompresujZlib(We.data(), n, Ostatni, Wynik.Dane, Wynik.Dlugosc))
             Wynik.Blad = Wpis.Sciezka + ": błąd kompresji";
+    }
+
+    // The piece as stored blocks; every piece before it ended on a byte boundary.
+    static void Zapisz(const std::uint8_t *We, std::size_t N, bool Ostatni, TKawalek &Wynik)
+    {
+        constexpr std::size_t BLOK = 65535;
+        const std::size_t Bloki = std::max<std::size_t>(1, (N + BLOK - 1) / BLOK);
+        Wynik.Dane.resize(N + 5 * Bloki);
+        std::uint8_t *Wy = Wynik.Dane.data();
+        std::size_t Od = 0;
+        for (std::size_t b = 0; b < Bloki; ++b) {
+            const std::size_t Dl = std::min(BLOK, N - Od);
+            *Wy++ = (Ostatni && b + 1 == Bloki) ? 1 : 0;
+            *Wy++ = static_cast<std::uint8_t>(Dl);
+            *Wy++ = static_cast<std::uint8_t>(Dl >> 8);
+            *Wy++ = static_cast<std::uint8_t>(~Dl);
+            *Wy++ = static_cast<std::uint8_t>(~Dl >> 8);
+            std::memcpy(Wy, We + Od, Dl);
+            Wy += Dl;
+            Od += Dl;
+        }
+        Wynik.Dlugosc = static_cast<std::size_t>(Wy - Wynik.Dane.data());
     }
 
     const std::vector<TZapisZip::TWpis> &fWpisy;
@@ -722,12 +752,13 @@ private:
     std::ifstream fPlik;
 };
 
-// Big files whose first bytes do not shrink (photos, archives) are stored, not deflated.
-bool Nieskompresowalny(const TZapisZip::TWpis &W, libdeflate_compressor *Szybki)
+// A piece whose first bytes do not shrink (a photo, an archive, inside a big file or as the
+// whole of it) is stored, not deflated.
+bool Nieskompresowalny(const TZapisZip::TWpis &W, std::uint64_t Od, libdeflate_compressor *Szybki)
 {
     std::vector<std::uint8_t> We(PROBKA);
     std::string Blad;
-    const std::int64_t N = CzytajFragment(W, 0, PROBKA, We.data(), Blad);
+    const std::int64_t N = CzytajFragment(W, Od, PROBKA, We.data(), Blad);
     if (N <= 0 || !Szybki)
         return false;
     std::vector<std::uint8_t> Wy(libdeflate_deflate_compress_bound(Szybki, PROBKA));
@@ -735,6 +766,113 @@ bool Nieskompresowalny(const TZapisZip::TWpis &W, libdeflate_compressor *Szybki)
         libdeflate_deflate_compress(Szybki, We.data(), static_cast<std::size_t>(N), Wy.data(), Wy.size());
     return M == 0 || M * 100 >= static_cast<std::size_t>(N) * 95;
 }
+
+// Private extra field of a file entry: the source file's state when it was packed and how its
+// data was compressed. Little-endian: version, device, inode, size, mtime ns, ctime ns, level,
+// ZIP method.
+constexpr zip_uint16_t ID_STANU = 0x5A54;
+constexpr std::uint8_t WERSJA_STANU = 1;
+constexpr std::size_t DL_STANU = 1 + 5 * 8 + 2;
+
+using TKluczStanu = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::int64_t, std::int64_t>;
+
+TKluczStanu KluczWpisu(const TZapisZip::TWpis &W)
+{
+    return {W.Klucz.Urzadzenie, W.Klucz.Wezel, W.Rozmiar, W.Klucz.CzasNs, W.Klucz.ZmianaNs};
+}
+
+std::vector<std::uint8_t> KodujStan(const TZapisZip::TWpis &W, std::uint8_t Metoda)
+{
+    std::vector<std::uint8_t> D;
+    D.reserve(DL_STANU);
+    D.push_back(WERSJA_STANU);
+    const std::uint64_t Pola[] = {W.Klucz.Urzadzenie, W.Klucz.Wezel, W.Rozmiar,
+                                  static_cast<std::uint64_t>(W.Klucz.CzasNs),
+                                  static_cast<std::uint64_t>(W.Klucz.ZmianaNs)};
+    for (const std::uint64_t V : Pola)
+        for (int k = 0; k < 8; ++k)
+            D.push_back(static_cast<std::uint8_t>(V >> (8 * k)));
+    D.push_back(static_cast<std::uint8_t>(POZIOM));
+    D.push_back(Metoda);
+    return D;
+}
+
+// The previous archive of the task, open for reading while the new one is written: which of its
+// entries hold the data of a file in the state recorded with them.
+class TPoprzednie
+{
+public:
+    TPoprzednie() = default;
+    TPoprzednie(const TPoprzednie &) = delete;
+    TPoprzednie &operator=(const TPoprzednie &) = delete;
+    ~TPoprzednie()
+    {
+        if (fZa)
+            zip_discard(fZa);
+    }
+
+    // Returns why the archive cannot be used, empty when it can.
+    std::string Otworz(const std::string &Sciezka)
+    {
+        int Kod = 0;
+        fZa = zip_open(Sciezka.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &Kod);
+        if (!fZa) {
+            zip_error_t E;
+            zip_error_init_with_code(&E, Kod);
+            std::string Blad = Sciezka + ": " + zip_error_strerror(&E);
+            zip_error_fini(&E);
+            return Blad;
+        }
+        const zip_int64_t Ile = zip_get_num_entries(fZa, 0);
+        for (zip_int64_t i = 0; i < Ile; ++i) {
+            const auto Idx = static_cast<zip_uint64_t>(i);
+            zip_uint16_t Dl = 0;
+            const zip_uint8_t *P = zip_file_extra_field_get_by_id(fZa, Idx, ID_STANU, 0, &Dl, ZIP_FL_CENTRAL);
+            if (!P || Dl != DL_STANU || P[0] != WERSJA_STANU || P[DL_STANU - 2] != POZIOM)
+                continue;
+            std::uint64_t Pola[5] = {};
+            for (int f = 0; f < 5; ++f)
+                for (int k = 0; k < 8; ++k)
+                    Pola[f] |= static_cast<std::uint64_t>(P[1 + 8 * f + k]) << (8 * k);
+            const std::uint8_t Metoda = P[DL_STANU - 1];
+            zip_stat_t St;
+            if (zip_stat_index(fZa, Idx, 0, &St) != 0)
+                continue;
+            const zip_uint64_t Potrzebne = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD
+                                           | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_NAME;
+            if ((St.valid & Potrzebne) != Potrzebne || St.size != Pola[2] || St.size == 0
+                || St.comp_method != Metoda || (Metoda != ZIP_CM_STORE && Metoda != ZIP_CM_DEFLATE)
+                || (Metoda == ZIP_CM_STORE && St.comp_size != St.size)
+                || St.encryption_method != ZIP_EM_NONE
+                || (St.name[0] != '\0' && St.name[std::strlen(St.name) - 1] == '/'))
+                continue;
+            fWpisy.emplace(TKluczStanu{Pola[0], Pola[1], Pola[2], static_cast<std::int64_t>(Pola[3]),
+                                       static_cast<std::int64_t>(Pola[4])},
+                           TZnaleziony{Idx, Metoda});
+        }
+        return std::string();
+    }
+
+    struct TZnaleziony
+    {
+        zip_uint64_t Indeks = 0;
+        std::uint8_t Metoda = 0;
+    };
+
+    const TZnaleziony *Znajdz(const TZapisZip::TWpis &W) const
+    {
+        if (!fZa || !W.Klucz.Jest)
+            return nullptr;
+        const auto It = fWpisy.find(KluczWpisu(W));
+        return It == fWpisy.end() ? nullptr : &It->second;
+    }
+
+    zip_t *Archiwum() const { return fZa; }
+
+private:
+    zip_t *fZa = nullptr;
+    std::map<TKluczStanu, TZnaleziony> fWpisy;
+};
 
 bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
 {
@@ -758,6 +896,8 @@ bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
 std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<bool()> &Przerwij,
                               TLicznikPostepu *Postep)
 {
+    fUwaga.clear();
+    fSkopiowane = 0;
     if (fWpisy.empty()) {
         std::string Blad;
         ZapiszPuste(Archiwum, Blad);
@@ -773,6 +913,12 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         zip_error_fini(&E);
         return Blad;
     }
+
+    // Declared before the new archive's sources, which read from it until zip_close.
+    TPoprzednie Poprzednie;
+    if (!fPoprzednie.empty())
+        fUwaga = Poprzednie.Otworz(fPoprzednie);
+    std::size_t Skopiowane = 0;
 
     std::vector<TStan> Stany(fWpisy.size());
     TPotok Potok(fWpisy, Stany, Przerwij, Postep);
@@ -794,17 +940,40 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         } else {
             zip_source_t *Zr = nullptr;
             bool Przechowaj = true;
+            bool Skopiowany = false;
+            const TPoprzednie::TZnaleziony *Stary = nullptr;
             if (W.Rodzaj == TRodzaj::Link) {
                 Zr = zip_source_buffer(Za, W.Sciezka.data(), W.Sciezka.size(), 0);
             } else if (W.Rozmiar == 0) {
                 Zr = zip_source_buffer(Za, nullptr, 0, 0);
+            } else if ((Stary = Poprzednie.Znajdz(W)) != nullptr) {
+                // Compressed data, CRC and sizes as they are: nothing is inflated or deflated.
+                Zr = zip_source_zip(Za, Poprzednie.Archiwum(), Stary->Indeks, ZIP_FL_COMPRESSED, 0, -1);
+                Przechowaj = Stary->Metoda == ZIP_CM_STORE;
+                Skopiowany = true;
             } else {
                 TStan &S = Stany[i];
-                if (W.Rozmiar > 2 * PROBKA && Nieskompresowalny(W, Szybki)) {
+                const auto Kawalki = static_cast<std::size_t>((W.Rozmiar + KAWALEK - 1) / KAWALEK);
+                std::size_t Zapisane = 0;
+                if (W.Rozmiar > 2 * PROBKA) {
+                    S.Zapisane.assign(Kawalki, false);
+                    for (std::size_t k = 0; k < Kawalki; ++k) {
+                        // A short last piece follows the one before it.
+                        const std::uint64_t Od = static_cast<std::uint64_t>(k) * KAWALEK;
+                        S.Zapisane[k] = W.Rozmiar - Od < PROBKA && k > 0
+                                            ? S.Zapisane[k - 1]
+                                            : Nieskompresowalny(W, Od, Szybki);
+                        Zapisane += S.Zapisane[k] ? 1 : 0;
+                    }
+                }
+                if (Zapisane == Kawalki) {
                     S.Metoda = TMetoda::ZPliku;
+                    S.Zapisane.clear();
                 } else {
                     S.Metoda = TMetoda::Deflate;
-                    S.Kawalki = static_cast<std::size_t>((W.Rozmiar + KAWALEK - 1) / KAWALEK);
+                    S.Kawalki = Kawalki;
+                    if (Zapisane == 0)
+                        S.Zapisane.clear();
                     Przechowaj = false;
                 }
                 Zrodla[i] = TZrodloWpisu{&Potok, i};
@@ -825,8 +994,19 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                     continue;
                 }
             } else {
+                const auto Idx = static_cast<zip_uint64_t>(Indeks);
                 if (Przechowaj)
-                    zip_set_file_compression(Za, static_cast<zip_uint64_t>(Indeks), ZIP_CM_STORE, 0);
+                    zip_set_file_compression(Za, Idx, ZIP_CM_STORE, 0);
+                if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.Klucz.Jest) {
+                    const auto Stan = KodujStan(W, Przechowaj ? ZIP_CM_STORE : ZIP_CM_DEFLATE);
+                    if (zip_file_extra_field_set(Za, Idx, ID_STANU, ZIP_EXTRA_FIELD_NEW, Stan.data(),
+                                                 static_cast<zip_uint16_t>(Stan.size()), ZIP_FL_CENTRAL) != 0) {
+                        Blad = W.Nazwa + ": " + zip_strerror(Za);
+                        break;
+                    }
+                }
+                if (Skopiowany)
+                    ++Skopiowane;
                 if (Stany[i].Metoda == TMetoda::ZPliku || Stany[i].Kawalki > 0) {
                     BajtyRazem += static_cast<std::int64_t>(W.Rozmiar);
                     ++PlikiRazem;
@@ -866,5 +1046,6 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         std::remove(Archiwum.c_str());
         return Blad;
     }
+    fSkopiowane = Skopiowane;
     return std::string();
 }

@@ -25,10 +25,30 @@ public:
         std::uint64_t Rozmiar = 0; // size when listed
         std::time_t Czas = 0;      // last modification
         std::uint32_t Tryb = 0;    // Unix mode bits, file type included
+        // Identity of a file's state. Given (Jest) only for files whose status is known not to
+        // change unseen before their data is read; such entries carry it in a private extra
+        // field, and a later archive may copy them from this one while it still matches.
+        struct TKlucz
+        {
+            bool Jest = false;
+            std::uint64_t Urzadzenie = 0;
+            std::uint64_t Wezel = 0;
+            std::int64_t CzasNs = 0;
+            std::int64_t ZmianaNs = 0;
+        } Klucz;
     };
 
     void Dodaj(TWpis Wpis) { fWpisy.push_back(std::move(Wpis)); }
     [[nodiscard]] std::size_t Liczba() const { return fWpisy.size(); }
+
+    // An earlier archive whose entries are copied, compressed as they are, for files whose
+    // state still matches the one recorded with them. One that cannot be read is passed over
+    // (see `Uwaga`); it never fails the new archive.
+    void UzyjPoprzedniego(std::string Archiwum) { fPoprzednie = std::move(Archiwum); }
+    // Why the earlier archive was passed over; empty when it was used or none was given.
+    [[nodiscard]] const std::string &Uwaga() const { return fUwaga; }
+    // Entries the last `Zapisz` copied from the earlier archive.
+    [[nodiscard]] std::size_t Skopiowane() const { return fSkopiowane; }
 
     // Writes the archive to `Archiwum` (replacing a file of that name). `Przerwij` is asked
     // before each entry; answering true abandons the archive. Returns the error text, empty on
@@ -40,4 +60,7 @@ public:
 
 private:
     std::vector<TWpis> fWpisy;
+    std::string fPoprzednie;
+    std::string fUwaga;
+    std::size_t fSkopiowane = 0;
 };

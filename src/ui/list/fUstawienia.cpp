@@ -117,6 +117,12 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     wierszLimitu->addWidget(ELimit);
     wierszLimitu->addStretch(1);
     u1->addLayout(wierszLimitu);
+    OpcPonowneUzycie = new QCheckBox(QStringLiteral("Ponowne użycie archiwum"), TsPodstawowe);
+    OpcPonowneUzycie->setObjectName(QStringLiteral("OpcPonowneUzycie"));
+    OpcPonowneUzycie->setToolTip(QStringLiteral("Pliki niezmienione od poprzedniego archiwum zadania są z niego "
+                                                "kopiowane zamiast ponownie kompresowane"));
+    OpcPonowneUzycie->setChecked(true);
+    u1->addWidget(OpcPonowneUzycie);
     u1->addStretch(1);
     PC->addTab(TsPodstawowe, QStringLiteral("Podstawowe"));
 
@@ -170,6 +176,7 @@ void TfUstawienia::FormShow()
     EKatalog->setText(fApp.OpcKatalog);
     ETolerancja->setValue(fApp.OpcTolerancja.load());
     ELimit->setValue(fApp.OpcLimit.load());
+    OpcPonowneUzycie->setChecked(fApp.OpcPonowneUzycie.load());
     EZalegle->setCurrentIndex(qMax(0, EZalegle->findData(fApp.OpcZalegle.load())));
     EHaslo1->clear();
     EHaslo2->clear();
@@ -192,6 +199,7 @@ void TfUstawienia::BtnOKClick()
     fApp.OpcKatalog = EKatalog->text();
     fApp.OpcTolerancja = ETolerancja->value();
     fApp.OpcLimit = ELimit->value();
+    fApp.OpcPonowneUzycie = OpcPonowneUzycie->isChecked();
     fApp.OpcZalegle = EZalegle->currentData().toInt();
     const bool zapisano = fApp.ZapiszUstawienia();
     if (!blad.isEmpty())

@@ -31,6 +31,7 @@ public:
     QSpinBox *ETolerancja = nullptr;
     QComboBox *EZalegle = nullptr;
     QSpinBox *ELimit = nullptr;
+    QCheckBox *OpcPonowneUzycie = nullptr;
     QLineEdit *EHaslo1 = nullptr;
     QLineEdit *EHaslo2 = nullptr;
     QPushButton *BtnUstawHaslo = nullptr;

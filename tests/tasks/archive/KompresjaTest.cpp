@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -480,4 +481,181 @@ TEST(Kompresja, BledneDaneDajaTekstBledu)
         EXPECT_TRUE(W.Archiwum.isEmpty());
     }
     EXPECT_EQ(PlikiWFolderze(T.path()), QStringList());
+}
+
+// A second run copies the entries of unchanged files from the first run's archive. Whatever
+// changed between the runs, the new archive holds the tree as it is, byte for byte the archive
+// a run without the earlier one makes.
+TEST(Kompresja, DrugiPrzebiegKopiujeNiezmienionePliki)
+{
+    const auto Czekaj = [] { QThread::msleep(150); };   // past the file system clock's tick
+    struct TPrzypadek
+    {
+        const char *Opis;
+        std::function<void(const QString &Zr, const QString &Poprzednie)> Zmiana;
+        int Skopiowane;   // -1: depends on the file system
+        bool Uwaga;
+    };
+    const QList<TPrzypadek> Przypadki = {
+        {"unchanged", [](const QString &, const QString &) {}, 4, false},
+        {"content changed, same size and time",
+         [](const QString &Zr, const QString &) {
+             const QString A = Zr + QStringLiteral("/a.txt");
+             const QDateTime Czas = QFileInfo(A).lastModified();
+             QByteArray D = Tekst(300000);
+             D[1000] = 'X';
+             Zapisz(A, D);
+             UstawCzas(A, Czas);
+         },
+         3, false},
+        {"touched",
+         [](const QString &Zr, const QString &) {
+             UstawCzas(Zr + QStringLiteral("/a.txt"), QDateTime::currentDateTime());
+         },
+         3, false},
+        {"file renamed",
+         [](const QString &Zr, const QString &) {
+             QFile::rename(Zr + QStringLiteral("/c/d.txt"), Zr + QStringLiteral("/c/e.txt"));
+         },
+         -1, false},
+        {"folder renamed",
+         [](const QString &Zr, const QString &) {
+             QDir().rename(Zr + QStringLiteral("/c"), Zr + QStringLiteral("/c2"));
+         },
+         4, false},
+        {"deleted", [](const QString &Zr, const QString &) { QFile::remove(Zr + QStringLiteral("/f/x.txt")); }, 3,
+         false},
+        {"added", [](const QString &Zr, const QString &) { Zapisz(Zr + QStringLiteral("/g.txt"), "nowy"); }, 4,
+         false},
+        {"folder replaced by a file",
+         [](const QString &Zr, const QString &) {
+             QDir(Zr + QStringLiteral("/f")).removeRecursively();
+             Zapisz(Zr + QStringLiteral("/f"), Tekst(5000));
+         },
+         3, false},
+        {"damaged previous archive",
+         [](const QString &, const QString &Poprzednie) {
+             QFile F(Poprzednie);
+             ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+             F.seek(F.size() - 60);
+             F.write(QByteArray(60, '\x5a'));
+         },
+         0, true},
+        {"previous archive is not a ZIP",
+         [](const QString &, const QString &Poprzednie) { Zapisz(Poprzednie, "to nie jest archiwum"); }, 0, true},
+        {"previous archive deleted",
+         [](const QString &, const QString &Poprzednie) { QFile::remove(Poprzednie); }, 0, false},
+    };
+    for (const auto &P : Przypadki) {
+        SCOPED_TRACE(P.Opis);
+        QTemporaryDir T;
+        const QString Zr = T.filePath(QStringLiteral("zr"));
+        const QString Cel = T.filePath(QStringLiteral("cel"));
+        const QString Bez = T.filePath(QStringLiteral("bez"));
+        QDir().mkpath(Cel);
+        QDir().mkpath(Bez);
+        Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(300000));
+        Zapisz(Zr + QStringLiteral("/b.bin"), Losowe(200000));   // stored
+        Zapisz(Zr + QStringLiteral("/c/d.txt"), "d\n");
+        Zapisz(Zr + QStringLiteral("/f/x.txt"), Tekst(3000));
+        Czekaj();
+        const auto W1 = TKompresja::Wykonaj(Zadanie(1, Zr, Cel));
+        ASSERT_TRUE(W1.Blad.isEmpty()) << qPrintable(W1.Blad);
+        EXPECT_EQ(W1.Skopiowane, 0);
+
+        P.Zmiana(Zr, W1.Archiwum);
+        Czekaj();
+        auto D = Zadanie(1, Zr, Cel);
+        D.Stempel = QStringLiteral("2016-03-05 22:00:00");
+        const auto W2 = TKompresja::Wykonaj(D);
+        ASSERT_TRUE(W2.Blad.isEmpty()) << qPrintable(W2.Blad);
+        if (P.Skopiowane >= 0) {
+            EXPECT_EQ(W2.Skopiowane, P.Skopiowane);
+        }
+        EXPECT_EQ(W2.Uwagi.size(), P.Uwaga ? 1 : 0);
+        if (P.Uwaga && !W2.Uwagi.isEmpty()) {
+            EXPECT_TRUE(W2.Uwagi.front().startsWith(QStringLiteral("Poprzednie archiwum pominięte: ")))
+                << qPrintable(W2.Uwagi.front());
+        }
+        SprawdzNarzedziami(W2.Archiwum);
+
+        const QString Wyj = T.filePath(QStringLiteral("wyj"));
+        QDir().mkpath(Wyj);
+        const auto U = Uruchom(QStringLiteral("unzip"), {QStringLiteral("-q"), W2.Archiwum, QStringLiteral("-d"), Wyj});
+        ASSERT_EQ(U.Kod, 0) << qPrintable(U.Wyjscie);
+        EXPECT_TRUE(Drzewo(Zr) == Drzewo(Wyj));
+
+        D.Cel = Bez;
+        D.PonowneUzycie = false;
+        const auto W3 = TKompresja::Wykonaj(D);
+        ASSERT_TRUE(W3.Blad.isEmpty()) << qPrintable(W3.Blad);
+        EXPECT_EQ(W3.Skopiowane, 0);
+        QFile Z2(W2.Archiwum), Z3(W3.Archiwum);
+        ASSERT_TRUE(Z2.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(Z3.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(Z2.readAll() == Z3.readAll());
+    }
+}
+
+// Files picked by extension follow the same rule; a file changed within the file system
+// clock's last tick is compressed again.
+TEST(Kompresja, WgRozszerzeniaKopiujeNiezmienione)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("zr"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(100000));
+    Zapisz(Zr + QStringLiteral("/pod/b.txt"), Tekst(2000));
+    QThread::msleep(150);
+    auto D = Zadanie(16, Zr, Cel);
+    D.ZrodloLista = QStringLiteral("*.txt");
+    ASSERT_TRUE(TKompresja::Wykonaj(D).Blad.isEmpty());
+    Zapisz(Zr + QStringLiteral("/pod/b.txt"), Tekst(2000));   // just written: not trusted yet
+    D.Stempel = QStringLiteral("2016-03-05 22:00:00");
+    const auto W = TKompresja::Wykonaj(D);
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    EXPECT_EQ(W.Skopiowane, 1);
+    SprawdzNarzedziami(W.Archiwum);
+}
+
+// A file that begins incompressible is stored only where it does not shrink: its compressed
+// parts still shrink, and the entry stays one Deflate stream. One that never shrinks is stored.
+TEST(Kompresja, CzesciowoNieskompresowalnyPlik)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("zr"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Cel);
+    const qsizetype MiB = 1024 * 1024;
+    Zapisz(Zr + QStringLiteral("/mieszany.bin"), Losowe(3 * MiB) + Tekst(3 * MiB) + Losowe(MiB + 17));
+    Zapisz(Zr + QStringLiteral("/losowy.bin"), Losowe(5 * MiB));
+    const auto W = TKompresja::Wykonaj(Zadanie(1, Zr, Cel));
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    SprawdzNarzedziami(W.Archiwum);
+
+    struct TOczekiwane
+    {
+        const char *Nazwa;
+        const char *Metoda;
+        qint64 Najwyzej;   // compressed size at most
+    };
+    const TOczekiwane Wpisy[] = {{"mieszany.bin", "Defl:N", 6 * MiB}, {"losowy.bin", "Stored", 5 * MiB}};
+    for (const auto &O : Wpisy) {
+        SCOPED_TRACE(O.Nazwa);
+        const auto V = Uruchom(QStringLiteral("unzip"), {QStringLiteral("-v"), W.Archiwum, QString::fromLatin1(O.Nazwa)});
+        ASSERT_EQ(V.Kod, 0) << qPrintable(V.Wyjscie);
+        QStringList Pola;
+        for (const QString &L : V.Wyjscie.split(QLatin1Char('\n')))
+            if (L.trimmed().endsWith(QLatin1String(O.Nazwa)))
+                Pola = L.simplified().split(QLatin1Char(' '));
+        ASSERT_GE(Pola.size(), 3) << qPrintable(V.Wyjscie);
+        EXPECT_EQ(Pola[1], QLatin1String(O.Metoda));
+        EXPECT_LE(Pola[2].toLongLong(), O.Najwyzej);
+        QProcess P;
+        P.start(QStringLiteral("unzip"), {QStringLiteral("-p"), W.Archiwum, QString::fromLatin1(O.Nazwa)});
+        ASSERT_TRUE(P.waitForFinished(60000));
+        QFile F(Zr + QLatin1Char('/') + QLatin1String(O.Nazwa));
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(P.readAllStandardOutput() == F.readAll());
+    }
 }

@@ -208,6 +208,7 @@ void TTestHaslo::ustawieniaZapisIAnuluj()
         QCOMPARE(u.ETolerancja->value(), 3);
         QCOMPARE(u.ELimit->value(), 30);
         QVERIFY(u.OpcAutoMinimize->isChecked());
+        QVERIFY(u.OpcPonowneUzycie->isChecked());
         QCOMPARE(u.ETolerancja->maximum(), 24);
         QCOMPARE(u.ELimit->maximum(), 100);
         u.ETolerancja->setValue(30);
@@ -225,6 +226,7 @@ void TTestHaslo::ustawieniaZapisIAnuluj()
         u.ETolerancja->setValue(30);
         u.ELimit->setValue(0);
         u.OpcAutoMinimize->setChecked(false);
+        u.OpcPonowneUzycie->setChecked(false);
         u.EKatalog->setText("/kopie");
         u.EHaslo1->setText("nie zapisywane");
         u.EHaslo2->setText("nie zapisywane");
@@ -239,6 +241,8 @@ void TTestHaslo::ustawieniaZapisIAnuluj()
     QCOMPARE(S->App->OpcLimit.load(), 0);
     QCOMPARE(S->App->OpcKatalog, QStringLiteral("/kopie"));
     QVERIFY(!S->App->OpcAutoMinimize);
+    QVERIFY(!S->App->OpcPonowneUzycie.load());
+    QVERIFY(!S->App->ParametryZadania().OpcPonowneUzycie);
 }
 
 void TTestHaslo::zalegleZadania_data()
