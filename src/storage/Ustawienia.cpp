@@ -49,6 +49,7 @@ const TUstawienia::Tekst TUstawienia::Password = T(SekcjaUstawienia, "Password")
 const TUstawienia::Liczba TUstawienia::BatchTimeout = L(SekcjaUstawienia, QStringLiteral("BatchTimeout"), 60);
 const TUstawienia::Liczba TUstawienia::DbLockTimeout = L(SekcjaUstawienia, QStringLiteral("DbLockTimeout"), 10);
 const TUstawienia::Flaga TUstawienia::ErrorNotices = F(SekcjaUstawienia, QStringLiteral("ErrorNotices"), true);
+const TUstawienia::Liczba TUstawienia::Language = L(SekcjaUstawienia, QStringLiteral("Language"), 0);
 
 const TUstawienia::Liczba TUstawienia::Left = L(SekcjaProgram, QStringLiteral("Left"));
 const TUstawienia::Liczba TUstawienia::Top = L(SekcjaProgram, QStringLiteral("Top"));
@@ -111,6 +112,7 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         liczba(BatchTimeout);
         liczba(DbLockTimeout);
         flaga(ErrorNotices);
+        liczba(Language);
         liczba(Left, false);
         liczba(Top, false);
         liczba(Width, false);

@@ -60,6 +60,7 @@ public:
     static const Liczba BatchTimeout;   // minutes a batch task is waited for; 0: no bound
     static const Liczba DbLockTimeout;  // minutes the headless mode waits for a locked database
     static const Flaga ErrorNotices;
+    static const Liczba Language;  // "Język": 0 the system's, 1 Polish, 2 English
 
     // "Program": window state (defaults are the window's current values) and addresses
     static const Liczba Left;

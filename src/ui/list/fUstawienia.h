@@ -30,6 +30,7 @@ public:
     QPushButton *BtnKatalog = nullptr;
     QSpinBox *ETolerancja = nullptr;
     QComboBox *EZalegle = nullptr;
+    QComboBox *EJezyk = nullptr;
     QSpinBox *ELimit = nullptr;
     QLineEdit *EHaslo1 = nullptr;
     QLineEdit *EHaslo2 = nullptr;
