@@ -195,6 +195,9 @@ private slots:
         QCOMPARE(ustawienia.EJezyk->currentText(), QStringLiteral("Automatic"));
         BezPolskich(&ustawienia);
 
+        TfAbout oProgramie(QStringLiteral("https://www.example.org/"), &okno);
+        BezPolskich(&oProgramie);
+
         TfRaporty historia(*app.BinDB, app.IDSYSTEMU, app._PATH_DATA, &okno);
         historia.show();
         BezPolskich(&historia);
