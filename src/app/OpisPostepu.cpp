@@ -1,5 +1,6 @@
 #include "app/OpisPostepu.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -53,11 +54,11 @@ QString TOpisPostepu::TekstSzybkosci(double v)
 QString TOpisPostepu::TekstPozostalo(qint64 s)
 {
     if (s < 60)
-        return QStringLiteral("pozostało ok. %1 s").arg(std::max<qint64>(s, 1));
+        return QCoreApplication::translate("TOpisPostepu", "pozostało ok. %1 s").arg(std::max<qint64>(s, 1));
     const qint64 min = (s + 59) / 60;
     if (min < 60)
-        return QStringLiteral("pozostało ok. %1 min").arg(min);
-    return QStringLiteral("pozostało ok. %1 h %2 min").arg(min / 60).arg(min % 60);
+        return QCoreApplication::translate("TOpisPostepu", "pozostało ok. %1 min").arg(min);
+    return QCoreApplication::translate("TOpisPostepu", "pozostało ok. %1 h %2 min").arg(min / 60).arg(min % 60);
 }
 
 QString TOpisPostepu::NazwaIProcent() const

@@ -1,12 +1,13 @@
 #include "app/EntryPoints.h"
 
+#include "app/core/Aplikacja.h"
 #include "app/fGlowny.h"
 #include "platform/Ekran.h"
 #include "platform/Foldery.h"
 #include "platform/JednaInstancja.h"
 #include "platform/Przywolanie.h"
 #include "platform/SygnalZakonczenia.h"
-#include "ui/common/Wyglad.h"
+#include "ui/common/Jezyk.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -56,7 +57,14 @@ int RunWindow(int argc, char **argv)
 
     QApplication app(argc, argv);
     UstawFormaty();
-    WczytajTlumaczenieQt();
+    {
+        // The language is chosen before any window exists: texts are taken at creation.
+        TAplikacja ustawienia{QString()};
+        if (ustawienia.UstalFoldery().isEmpty())
+            ustawienia.WczytajUstawienia();
+        if (!TJezyk::Wczytaj(ustawienia.OpcJezyk))
+            qWarning("the English translation cannot be loaded");
+    }
     QGuiApplication::setDesktopFileName(QStringLiteral("RurozedeDudevo"));
     QApplication::setQuitOnLastWindowClosed(false);
 

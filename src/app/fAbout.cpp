@@ -12,7 +12,7 @@ TfAbout::TfAbout(const QString &adresDomowy, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("fAbout"));
-    setWindowTitle(QStringLiteral("O programie"));
+    setWindowTitle(tr("O programie"));
     setFixedSize(490, 215);
     // The base colour of the palette: white under a light theme, dark under a dark one, with
     // the text colour that belongs to it.
@@ -35,11 +35,11 @@ TfAbout::TfAbout(const QString &adresDomowy, QWidget *parent)
     QFont f(QStringLiteral("Calibri"));
     f.setPointSize(10);
     opis->setFont(f);
-    opis->setText(QStringLiteral("<br /><br />Strona producenta: <b>%1</b>").arg(adresDomowy.toHtmlEscaped()));
+    opis->setText(tr("<br /><br />Strona producenta: <b>%1</b>").arg(adresDomowy.toHtmlEscaped()));
     opis->setGeometry(44, 80, 401, 90);
     opis->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    auto *zamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
+    auto *zamknij = new QPushButton(tr("&Zamknij"), this);
     zamknij->setObjectName(QStringLiteral("BtnZamknij"));
     zamknij->setToolTip(QStringLiteral("[ESC]"));
     zamknij->adjustSize();

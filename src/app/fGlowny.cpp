@@ -56,7 +56,7 @@ const QString TfGlowny::Tytul = QStringLiteral(TORMELIN_TYTUL);
 const QString TfGlowny::Wersja = QStringLiteral(TORMELIN_WERSJA);
 
 namespace {
-const QString kBrakBazy = QStringLiteral("Nie można odnaleźć bazy danych!");
+const char *const kBrakBazy = QT_TRANSLATE_NOOP("TfGlowny", "Nie można odnaleźć bazy danych!");
 const QColor kZielony(173, 216, 95);
 
 void KomunikatProsty(const QString &tekst)
@@ -64,7 +64,7 @@ void KomunikatProsty(const QString &tekst)
     AMessageBox(tekst, TfGlowny::Tytul, MB_OK);
 }
 
-const QString kTytulPowiadomienia = QStringLiteral(TORMELIN_TYTUL ": błąd zadania");
+const char *const kTytulPowiadomienia = QT_TRANSLATE_NOOP("TfGlowny", "%1: błąd zadania");
 const QString kAkcjaRaporty = QStringLiteral("raporty");
 const int kNazwWPodpowiedzi = 5;
 
@@ -98,7 +98,8 @@ QIcon ZOstrzezeniem(const QIcon &ikona)
 QString IInne(int n)
 {
     const bool inne = n == 1 || (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14));
-    return QStringLiteral("… i %1 %2").arg(n).arg(inne ? QStringLiteral("inne") : QStringLiteral("innych"));
+    return (inne ? QCoreApplication::translate("TfGlowny", "… i %1 inne")
+                 : QCoreApplication::translate("TfGlowny", "… i %1 innych")).arg(n);
 }
 
 QString LiniaNiepowodzenia(const TNiepowodzenie &n)
@@ -200,7 +201,7 @@ bool TfGlowny::FormCreate()
     }
 
     if (!fAplikacja->OtworzBaze().isEmpty() || !fAplikacja->BinDB) {
-        KomunikatProsty(kBrakBazy);
+        KomunikatProsty(tr(kBrakBazy));
         fKodWyjscia = 0;
         return false;
     }
@@ -231,7 +232,7 @@ bool TfGlowny::FormCreate()
     }
 
     if (!fAplikacja->BladUstawien.isEmpty())
-        KomunikatProsty(QStringLiteral("Nie można odczytać pliku ustawień:\r\n%1\r\n\r\n"
+        KomunikatProsty(tr("Nie można odczytać pliku ustawień:\r\n%1\r\n\r\n"
                                        "Zadania nie będą wykonywane, dopóki plik nie zostanie "
                                        "naprawiony, a program uruchomiony ponownie.")
                             .arg(fAplikacja->BladUstawien));
@@ -358,16 +359,16 @@ void TfGlowny::UtworzTray()
 
     popupTray = new QMenu(this);
     popupTray->setObjectName(QStringLiteral("popupTray"));
-    auto *przywroc = popupTray->addAction(QStringLiteral("Przywróć program"));
+    auto *przywroc = popupTray->addAction(tr("Przywróć program"));
     przywroc->setObjectName(QStringLiteral("mnTrayPrzywroc"));
     connect(przywroc, &QAction::triggered, this, &TfGlowny::PokazZZasobnika);
-    fTrayPrzerwij = popupTray->addAction(QStringLiteral("Przerwij zadanie"));
+    fTrayPrzerwij = popupTray->addAction(tr("Przerwij zadanie"));
     fTrayPrzerwij->setObjectName(QStringLiteral("mnTrayPrzerwij"));
     connect(fTrayPrzerwij, &QAction::triggered, this, &TfGlowny::PrzerwijZadanie);
     connect(popupTray, &QMenu::aboutToShow, this, &TfGlowny::UstawAkcjePrzerwania);
     UstawAkcjePrzerwania();
     popupTray->addSeparator();
-    auto *zakoncz = popupTray->addAction(QStringLiteral("Zakończ program"));
+    auto *zakoncz = popupTray->addAction(tr("Zakończ program"));
     zakoncz->setObjectName(QStringLiteral("mnZakonczProgram2"));
     connect(zakoncz, &QAction::triggered, this, &TfGlowny::ZakonczProgram);
 
@@ -428,8 +429,8 @@ void TfGlowny::FormActivate()
     try {
         if (baza.SaUruchomione()) {
             const int odp = BinMessageBox(
-                QStringLiteral("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?"),
-                QStringLiteral("Uwaga"), 52, QStringLiteral("Niezakończone zadania"), true, false);
+                tr("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?"),
+                tr("Uwaga"), 52, tr("Niezakończone zadania"), true, false);
             baza.Odzyskaj(odp == OdpTak);
             OdswiezDrzewo();
         }
@@ -679,7 +680,7 @@ void TfGlowny::ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista)
     QString tresc = LiniaNiepowodzenia(lista.first());
     if (lista.size() > 1)
         tresc += QLatin1Char('\n') + IInne(int(lista.size()) - 1);
-    fPowiadomienia->Pokaz(kTytulPowiadomienia, tresc, kAkcjaRaporty, QStringLiteral("Pokaż raporty"));
+    fPowiadomienia->Pokaz(tr(kTytulPowiadomienia).arg(Tytul), tresc, kAkcjaRaporty, tr("Pokaż raporty"));
 }
 
 QString TfGlowny::PodpowiedzTray() const
@@ -690,7 +691,7 @@ QString TfGlowny::PodpowiedzTray() const
         t += QStringLiteral(": ") + postep;
     if (fNiepowodzeniaTray.isEmpty())
         return t;
-    t += QStringLiteral("\nNieudane zadania:");
+    t += tr("\nNieudane zadania:");
     const int n = int(fNiepowodzeniaTray.size());
     for (int i = 0; i < qMin(n, kNazwWPodpowiedzi); ++i)
         t += QStringLiteral("\n• ") + fNiepowodzeniaTray.at(i).Nazwa;
@@ -729,10 +730,10 @@ void TfGlowny::PrzerwijZadanie()
         return;
     const QString nazwa = fOpisPostepu.Aktywny() ? fOpisPostepu.Stan().NazwaZadania : QString();
     const QString tekst = nazwa.isEmpty()
-                              ? QStringLiteral("Czy na pewno chcesz przerwać wykonywane zadanie?")
-                              : QStringLiteral("Czy na pewno chcesz przerwać zadanie <b>%1</b>?")
+                              ? tr("Czy na pewno chcesz przerwać wykonywane zadanie?")
+                              : tr("Czy na pewno chcesz przerwać zadanie <b>%1</b>?")
                                     .arg(nazwa.toHtmlEscaped());
-    const int odp = BinMessageBox(tekst, QStringLiteral("Uwaga"), 52, QStringLiteral("Przerywanie zadania"),
+    const int odp = BinMessageBox(tekst, tr("Uwaga"), 52, tr("Przerywanie zadania"),
                                   true, false);
     // The pass may have ended while the question was open.
     if (odp == OdpTak && Zadanie)
@@ -751,7 +752,7 @@ void TfGlowny::PrzerwijPrzyZamknieciu()
     hide();
     if (Tray)
         Tray->hide();
-    ::OknoCzekaj(true, QStringLiteral("Przerywanie zadania …"));
+    ::OknoCzekaj(true, tr("Przerywanie zadania …"));
     z->Przerwij();
     // Events keep the wait window moving; the user's input is held back meanwhile.
     while (z && !z->wait(50))
@@ -895,7 +896,7 @@ QString TfGlowny::TekstPostepu() const
 void TfGlowny::OtworzAdres(const QString &adres)
 {
     if (!QDesktopServices::openUrl(QUrl(adres)))
-        ::AMessageBox(QStringLiteral("Nie można otworzyć adresu %1").arg(adres), Tytul, MB_OK | MB_ICONWARNING);
+        ::AMessageBox(tr("Nie można otworzyć adresu %1").arg(adres), Tytul, MB_OK | MB_ICONWARNING);
 }
 
 void TfGlowny::MnIndeksPomocyClick()

@@ -42,7 +42,7 @@ QString THistoriaModel::TWiersz::Wynik() const
 {
     if (!serror.isEmpty())
         return serror;
-    return Sukces() ? QStringLiteral("Pozytywny") : QStringLiteral("Negatywny");
+    return Sukces() ? QCoreApplication::translate("THistoriaModel", "Pozytywny") : QCoreApplication::translate("THistoriaModel", "Negatywny");
 }
 
 THistoriaModel::THistoriaModel(QObject *parent)
@@ -179,11 +179,11 @@ QVariant THistoriaModel::headerData(int section, Qt::Orientation orientation, in
     case TZapytanieHistorii::kId:
         return QStringLiteral("ID");
     case TZapytanieHistorii::kNazwa:
-        return QStringLiteral("Nazwa");
+        return tr("Nazwa");
     case TZapytanieHistorii::kData:
-        return QStringLiteral("Data operacji");
+        return tr("Data operacji");
     case TZapytanieHistorii::kWynik:
-        return QStringLiteral("Wynik");
+        return tr("Wynik");
     default:
         return QString();
     }

@@ -3,6 +3,7 @@
 #include "platform/PlikZwykly.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -40,7 +41,9 @@ QString TRaportHtml::Tabela(const QAbstractItemModel &model, const QList<int> &k
 
 QString TRaportHtml::Fragment(const QString &tabela, const QDateTime &kiedy)
 {
-    return QLatin1String("<h1>Raport z dnia ") + kiedy.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+    return QLatin1String("<h1>")
+           + QCoreApplication::translate("TRaportHtml", "Raport z dnia %1")
+                 .arg(kiedy.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
            + QLatin1String("</h1>") + tabela;
 }
 

@@ -6,6 +6,7 @@
 #include "reports/fRaporty.h"
 #include "ui/common/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 void PokazRaporty(TAplikacja &app, QWidget *owner)
@@ -21,9 +22,9 @@ int Wydruki(const QString &pathData, const QString &L, bool Kodowac, QWidget *ow
     (void)Kodowac;
     const QString blad = TRaportHtml::ZapiszPodglad(pathData, L);
     if (!blad.isEmpty()) {
-        BinInfoBox(QStringLiteral("Nie można zapisać raportu %1:\r\n%2")
+        BinInfoBox(QCoreApplication::translate("Raporty", "Nie można zapisać raportu %1:\r\n%2")
                        .arg(TRaportHtml::PlikPodgladu(pathData), blad),
-                   QStringLiteral("Raporty"), QString(), false);
+                   QCoreApplication::translate("Raporty", "Raporty"), QString(), false);
         return 0;
     }
     TfPodglad podglad(owner);

@@ -1,5 +1,7 @@
 #include "reports/WykresHistorii.h"
 
+#include "ui/common/Jezyk.h"
+
 #include <QLocale>
 #include <QPainter>
 
@@ -66,7 +68,7 @@ void TWykresHistorii::paintEvent(QPaintEvent *)
 
     const QFontMetrics fm(font());
     const int dni = fSukcesy.size();
-    const QString tytul = QLocale(QLocale::Polish).standaloneMonthName(fMiesiac.month()) + QLatin1Char(' ')
+    const QString tytul = TJezyk::Lokalizacja().standaloneMonthName(fMiesiac.month()) + QLatin1Char(' ')
                           + QString::number(fMiesiac.year());
     int sumaS = 0, sumaB = 0, najwiecej = 0;
     for (int d = 0; d < dni; ++d) {
@@ -83,8 +85,8 @@ void TWykresHistorii::paintEvent(QPaintEvent *)
     p.drawText(QRect(lewy, 2, width() - lewy - prawy, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, tytul);
 
     // Legend, right-aligned in the title line.
-    const QString tekstS = QStringLiteral("Pozytywne: %1").arg(sumaS);
-    const QString tekstB = QStringLiteral("Błędne: %1").arg(sumaB);
+    const QString tekstS = tr("Pozytywne: %1").arg(sumaS);
+    const QString tekstB = tr("Błędne: %1").arg(sumaB);
     const int kw = fm.height() - 4;
     int x = width() - prawy - fm.horizontalAdvance(tekstB);
     p.drawText(QPoint(x, 2 + fm.ascent()), tekstB);

@@ -51,23 +51,23 @@ QIcon Ikona(const QWidget *w, const char *motyw, QStyle::StandardPixmap zapas)
 TfPodglad::TfPodglad(QWidget *parent)
     : QDialog(parent)
     , fNaglowek(QStringLiteral(TORMELIN_TYTUL))
-    , fStopka(QStringLiteral("Strona &p z &P"))
+    , fStopka(tr("Strona &p z &P"))
 {
-    setWindowTitle(QStringLiteral("Podgląd wydruku"));
+    setWindowTitle(tr("Podgląd wydruku"));
     UseIconTitleFont(this);
     WczytajParametryOkna(this);
     resize(820, 640);
 
-    ToolBarGlowny = new QToolBar(QStringLiteral("Pasek narzędzi"), this);
+    ToolBarGlowny = new QToolBar(tr("Pasek narzędzi"), this);
     ToolBarGlowny->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBarGlowny->setIconSize(QSize(32, 32));
     MnDrukuj = ToolBarGlowny->addAction(Ikona(this, "document-print", QStyle::SP_FileIcon),
-                                        QStringLiteral("Drukuj"), this, &TfPodglad::TbDrukujClick);
+                                        tr("Drukuj"), this, &TfPodglad::TbDrukujClick);
     MnPodgladWydruku =
         ToolBarGlowny->addAction(Ikona(this, "document-print-preview", QStyle::SP_FileDialogContentsView),
-                                 QStringLiteral("Podgląd wydruku"), this, &TfPodglad::TbPodgladClick);
+                                 tr("Podgląd wydruku"), this, &TfPodglad::TbPodgladClick);
     MnZapiszJako = ToolBarGlowny->addAction(Ikona(this, "document-save-as", QStyle::SP_DialogSaveButton),
-                                            QStringLiteral("Zapisz jako"), this,
+                                            tr("Zapisz jako"), this,
                                             &TfPodglad::TbZapiszJakoClick);
 
     WbWydruk = new QTextBrowser(this);
@@ -180,7 +180,7 @@ void TfPodglad::TbPodgladClick()
     QPrinter drukarka(QPrinter::HighResolution);
     UstawStrone(drukarka);
     QPrintPreviewDialog dialog(&drukarka, this);
-    dialog.setWindowTitle(QStringLiteral("Podgląd wydruku"));
+    dialog.setWindowTitle(tr("Podgląd wydruku"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *d) { Renderuj(d); });
     dialog.exec();
     fTag = 1;
@@ -216,14 +216,14 @@ QString TfPodglad::ZapiszHtml(const QString &plik) const
 void TfPodglad::TbZapiszJakoClick()
 {
     fTag = 2;
-    const QString filtrPdf = QStringLiteral("Dokument PDF (*.pdf)");
-    const QString filtrHtml = QStringLiteral("Strona HTML (*.htm *.html)");
+    const QString filtrPdf = tr("Dokument PDF (*.pdf)");
+    const QString filtrHtml = tr("Strona HTML (*.htm *.html)");
     QString filtr = filtrPdf;
     QString plik;
     if (TestZapiszJako) {
         plik = TestZapiszJako();
     } else {
-        plik = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz jako"),
+        plik = QFileDialog::getSaveFileName(this, tr("Zapisz jako"),
                                             QDir::home().filePath(QStringLiteral("raport.pdf")),
                                             filtrPdf + QLatin1String(";;") + filtrHtml, &filtr);
     }
@@ -244,6 +244,6 @@ void TfPodglad::TbZapiszJakoClick()
     // A save that silently fails would leave the user believing the report is on disk.
     const QString blad = pdf ? ZapiszPdf(plik) : ZapiszHtml(plik);
     if (!blad.isEmpty())
-        BinInfoBox(QStringLiteral("Nie można zapisać pliku %1:\r\n%2").arg(plik, blad),
-                   QStringLiteral("Zapisz jako"), QString(), false);
+        BinInfoBox(tr("Nie można zapisać pliku %1:\r\n%2").arg(plik, blad),
+                   tr("Zapisz jako"), QString(), false);
 }

@@ -10,6 +10,7 @@
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
 #include "tasks/record/OdczytHistorii.h"
+#include "ui/common/Jezyk.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
 
@@ -61,34 +62,34 @@ TfRaporty::TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathDa
     , fIds(ids)
     , fPathData(pathData)
 {
-    setWindowTitle(QStringLiteral("Raporty"));
+    setWindowTitle(tr("Raporty"));
     UseIconTitleFont(this);
     WczytajParametryOkna(this);
     resize(860, 600);
 
     ESzukaj = new QLineEdit(this);
     ESzukaj->setClearButtonEnabled(true);
-    ESzukaj->setPlaceholderText(QStringLiteral("słowa z nazwy, daty lub błędu"));
-    auto *lSzukaj = new QLabel(QStringLiteral("Szukaj:"), this);
+    ESzukaj->setPlaceholderText(tr("słowa z nazwy, daty lub błędu"));
+    auto *lSzukaj = new QLabel(tr("Szukaj:"), this);
     lSzukaj->setBuddy(ESzukaj);
 
-    // The month and its calendar in Polish whatever the process locale is.
-    const QLocale polski(QLocale::Polish, QLocale::Poland);
+    // The month and its calendar in the windows' language whatever the process locale is.
+    const QLocale polski = TJezyk::Lokalizacja();
     EData = new QDateEdit(QDate::currentDate(), this);
     EData->setLocale(polski);
     EData->setCalendarPopup(true);
     EData->calendarWidget()->setLocale(polski);
     EData->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     EData->setDisplayFormat(QStringLiteral("MM.yyyy"));
-    EData->setToolTip(QStringLiteral("Miesiąc i rok, z których pokazać wykonania"));
-    CWszystkie = new QCheckBox(QStringLiteral("Wszystkie"), this);
+    EData->setToolTip(tr("Miesiąc i rok, z których pokazać wykonania"));
+    CWszystkie = new QCheckBox(tr("Wszystkie"), this);
     CWszystkie->setChecked(true);
-    CWszystkie->setToolTip(QStringLiteral("Pokaż wykonania ze wszystkich miesięcy"));
-    BDrukuj = new QPushButton(QStringLiteral("Drukuj"), this);
+    CWszystkie->setToolTip(tr("Pokaż wykonania ze wszystkich miesięcy"));
+    BDrukuj = new QPushButton(tr("Drukuj"), this);
     BDrukuj->setAutoDefault(false);
-    BZamknij = new QPushButton(QStringLiteral("Zamknij"), this);
+    BZamknij = new QPushButton(tr("Zamknij"), this);
     BZamknij->setAutoDefault(false);
-    auto *lData = new QLabel(QStringLiteral("Miesiąc:"), this);
+    auto *lData = new QLabel(tr("Miesiąc:"), this);
     lData->setBuddy(EData);
 
     Wykres = new TWykresHistorii(this);
@@ -136,7 +137,7 @@ TfRaporty::TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathDa
     naglowek->setSectionResizeMode(TZapytanieHistorii::kZnacznik, QHeaderView::Fixed);
 
     PopupDrzewo = new QMenu(this);
-    MnDrukujTabele = PopupDrzewo->addAction(QStringLiteral("Drukuj tabelę"));
+    MnDrukujTabele = PopupDrzewo->addAction(tr("Drukuj tabelę"));
     connect(MnDrukujTabele, &QAction::triggered, this, &TfRaporty::MnDrukujTabeleClick);
     connect(Drzewo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupDrzewo->popup(Drzewo->viewport()->mapToGlobal(p)); });
@@ -249,7 +250,7 @@ void TfRaporty::Pokaz(TWynikHistorii wynik, bool Pozycja)
     Model->UstawIdentyfikatory(std::move(wynik.Id));
     Wykres->UstawLiczby(EData->date(), wynik.Sukcesy, wynik.Bledy);
     if (!wynik.Blad.isEmpty())
-        BinInfoBox(wynik.Blad, QStringLiteral("Raporty"), QString(), false);
+        BinInfoBox(wynik.Blad, tr("Raporty"), QString(), false);
     if (!idGory.isEmpty()) {
         const int w = Model->WierszId(idGory);
         if (w >= 0)
@@ -362,7 +363,7 @@ void TfRaporty::MnDrukujTabeleClick()
     try {
         tabela = TabelaDoWydruku();
     } catch (const std::exception &e) {
-        BinInfoBox(QString::fromUtf8(e.what()), QStringLiteral("Raporty"), QString(), false);
+        BinInfoBox(QString::fromUtf8(e.what()), tr("Raporty"), QString(), false);
         return;
     }
     const QString fragment = TRaportHtml::Fragment(tabela, QDateTime::currentDateTime());

@@ -50,6 +50,7 @@ const TUstawienia::Liczba TUstawienia::BatchTimeout = L(SekcjaUstawienia, QStrin
 const TUstawienia::Liczba TUstawienia::DbLockTimeout = L(SekcjaUstawienia, QStringLiteral("DbLockTimeout"), 10);
 const TUstawienia::Flaga TUstawienia::ErrorNotices = F(SekcjaUstawienia, QStringLiteral("ErrorNotices"), true);
 const TUstawienia::Flaga TUstawienia::ArchiveReuse = F(SekcjaUstawienia, QStringLiteral("ArchiveReuse"), true);
+const TUstawienia::Liczba TUstawienia::Language = L(SekcjaUstawienia, QStringLiteral("Language"), 0);
 
 const TUstawienia::Liczba TUstawienia::Left = L(SekcjaProgram, QStringLiteral("Left"));
 const TUstawienia::Liczba TUstawienia::Top = L(SekcjaProgram, QStringLiteral("Top"));
@@ -113,6 +114,7 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         liczba(DbLockTimeout);
         flaga(ErrorNotices);
         flaga(ArchiveReuse);
+        liczba(Language);
         liczba(Left, false);
         liczba(Top, false);
         liczba(Width, false);

@@ -61,6 +61,7 @@ public:
     static const Liczba DbLockTimeout;  // minutes the headless mode waits for a locked database
     static const Flaga ErrorNotices;
     static const Flaga ArchiveReuse;  // compression copies unchanged files from the last archive
+    static const Liczba Language;  // "Język": 0 the system's, 1 Polish, 2 English
 
     // "Program": window state (defaults are the window's current values) and addresses
     static const Liczba Left;

@@ -103,6 +103,8 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
                      : TUstawienia::MissedRuns.Domyslna;
     OpcBatchTimeout = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::BatchTimeout));
     OpcDbLockTimeout = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::DbLockTimeout));
+    const int jezyk = TUstawienia::Czytaj(ini, TUstawienia::Language);
+    OpcJezyk = jezyk >= 0 && jezyk <= 2 ? jezyk : TUstawienia::Language.Domyslna;
     OpcHasloUstawione = TUstawienia::Czytaj(ini, TUstawienia::Password);
     OpcFromFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderSrc);
     OpcToFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderDst);
@@ -132,6 +134,7 @@ bool TAplikacja::ZapiszUstawienia() const
         TUstawienia::Zapisz(ini, TUstawienia::Limit, OpcLimit.load());
         TUstawienia::Zapisz(ini, TUstawienia::ArchiveReuse, OpcPonowneUzycie.load());
         TUstawienia::Zapisz(ini, TUstawienia::MissedRuns, OpcZalegle.load());
+        TUstawienia::Zapisz(ini, TUstawienia::Language, OpcJezyk);
         return ini.ZapiszPlik();
     } catch (const std::exception &) {
         // An unreadable config.ini is reported to the caller as not written.

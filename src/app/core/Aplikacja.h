@@ -37,6 +37,7 @@ public:
     std::atomic<int> OpcZalegle{TKody::ZALEGLE_PRZESUN};
     std::atomic<int> OpcBatchTimeout{60};  // minutes; 0: no bound
     int OpcDbLockTimeout = 10;             // minutes; used by the headless mode
+    int OpcJezyk = 0;                      // windows' language: 0 the system's, 1 Polish, 2 English
     QString OpcHasloUstawione;
     QString OpcHasloWprowadzone;
     QString OpcFromFolder;

@@ -120,6 +120,9 @@ public:
   static QString CyklNazwa(int Kod);       // empty for a code outside the table
   static QString StatusNazwa(int Kod);     // empty for a code outside the table
   static QString CzasWaznosciEtykieta(const QString& Kod);
+  // A name of these tables as the windows show it: translated when a translation is
+  // installed. The names themselves (stored, compared, the headless mode's) stay Polish.
+  static QString Wyswietlana(const QString &Nazwa);
   // Status 0 and 4 are picked up by the runner's periodic pass.
   static bool StatusOczekuje(int Kod) { return Kod == STATUS_OCZEKUJE || Kod == STATUS_POMINIETO; }
   static bool StatusOczekuje(TStatusZadania S) { return StatusOczekuje(static_cast<int>(S)); }

@@ -26,7 +26,7 @@ TfCzekac::TfCzekac(QWidget *parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    Label1 = new QLabel(QStringLiteral("Proszę czekać..."), this);
+    Label1 = new QLabel(tr("Proszę czekać..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(0, 8, 333, 23);
     Label1->setAlignment(Qt::AlignCenter);

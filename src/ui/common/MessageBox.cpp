@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
@@ -68,7 +69,7 @@ TfMessageBox::TfMessageBox(QWidget *parent)
                           | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("fMessageBox"));
-    setWindowTitle(QStringLiteral("Uwaga!"));
+    setWindowTitle(tr("Uwaga!"));
     UseIconTitleFont(this);
     setFixedSize(kSzerokosc, kWysokosc);
 
@@ -117,13 +118,13 @@ TfMessageBox::TfMessageBox(QWidget *parent)
         connect(b, &QPushButton::clicked, this, [this, kod] { Odpowiedz(kod); });
         return b;
     };
-    BtnAnuluj = przycisk("BtnAnuluj", QStringLiteral("&Anuluj [ESC]"), 100, QStyle::SP_DialogCancelButton,
+    BtnAnuluj = przycisk("BtnAnuluj", tr("&Anuluj [ESC]"), 100, QStyle::SP_DialogCancelButton,
                          OdpAnuluj);
-    BtnOK = przycisk("BtnOK", QStringLiteral("&OK [ENTER]"), 103, QStyle::SP_DialogOkButton, OdpOK);
-    BtnTak = przycisk("BtnTak", QStringLiteral("&Tak [ENTER]"), 105, QStyle::SP_DialogYesButton, OdpTak);
-    BtnNie = przycisk("BtnNie", QStringLiteral("&Nie [ESC]"), 105, QStyle::SP_DialogNoButton, OdpNie);
+    BtnOK = przycisk("BtnOK", tr("&OK [ENTER]"), 103, QStyle::SP_DialogOkButton, OdpOK);
+    BtnTak = przycisk("BtnTak", tr("&Tak [ENTER]"), 105, QStyle::SP_DialogYesButton, OdpTak);
+    BtnNie = przycisk("BtnNie", tr("&Nie [ESC]"), 105, QStyle::SP_DialogNoButton, OdpNie);
 
-    CbNoShow = new QCheckBox(QStringLiteral("Nie pokazuj więcej tego komunikatu"), this);
+    CbNoShow = new QCheckBox(tr("Nie pokazuj więcej tego komunikatu"), this);
     CbNoShow->setObjectName(QStringLiteral("CbNoShow"));
     CbNoShow->hide();
 
@@ -147,8 +148,9 @@ TfMessageBox::TfMessageBox(QWidget *parent)
 
 void TfMessageBox::UstawTeksty(QString A, QString B, const QString &C, bool HTML, bool ShowKom)
 {
-    if (B == QLatin1String("Uwaga"))
-        B = QStringLiteral("Uwaga!");
+    // Callers pass "Uwaga" in the program's language.
+    if (B == QLatin1String("Uwaga") || B == tr("Uwaga"))
+        B = tr("Uwaga!");
     if (!HTML) {
         A.replace(QLatin1Char('<'), QLatin1String("&lt;"));
         A.replace(QLatin1Char('>'), QLatin1String("&gt;"));
@@ -365,10 +367,12 @@ int AMessageBox(const QString &Text, const QString &Caption, int Flags)
         const char *tekst;
     };
     // Qt's own button texts are English unless a translation is loaded.
-    const TPrzycisk ok{QMessageBox::Ok, 1, "OK"}, anuluj{QMessageBox::Cancel, 2, "Anuluj"},
-        przerwij{QMessageBox::Abort, 3, "&Przerwij"}, ponow{QMessageBox::Retry, 4, "&Ponów"},
-        ignoruj{QMessageBox::Ignore, 5, "&Ignoruj"}, tak{QMessageBox::Yes, 6, "&Tak"},
-        nie{QMessageBox::No, 7, "&Nie"};
+    const TPrzycisk ok{QMessageBox::Ok, 1, "OK"}, anuluj{QMessageBox::Cancel, 2, QT_TRANSLATE_NOOP("TfMessageBox", "Anuluj")},
+        przerwij{QMessageBox::Abort, 3, QT_TRANSLATE_NOOP("TfMessageBox", "&Przerwij")},
+        ponow{QMessageBox::Retry, 4, QT_TRANSLATE_NOOP("TfMessageBox", "&Ponów")},
+        ignoruj{QMessageBox::Ignore, 5, QT_TRANSLATE_NOOP("TfMessageBox", "&Ignoruj")},
+        tak{QMessageBox::Yes, 6, QT_TRANSLATE_NOOP("TfMessageBox", "&Tak")},
+        nie{QMessageBox::No, 7, QT_TRANSLATE_NOOP("TfMessageBox", "&Nie")};
     QList<TPrzycisk> przyciski;
     switch (Flags & 0xF) {
     case MB_OKCANCEL:
@@ -421,7 +425,7 @@ int AMessageBox(const QString &Text, const QString &Caption, int Flags)
         zestaw |= p.qt;
     QMessageBox box(ikona, Caption, Text, zestaw, RodzicOkna());
     for (const auto &p : przyciski)
-        box.button(p.qt)->setText(QString::fromUtf8(p.tekst));
+        box.button(p.qt)->setText(QCoreApplication::translate("TfMessageBox", p.tekst));
     const int wynik = box.exec();
     for (const auto &p : przyciski)
         if (p.qt == wynik)

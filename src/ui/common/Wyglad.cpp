@@ -1,16 +1,16 @@
 #include "ui/common/Wyglad.h"
 
+#include "ui/common/Jezyk.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QFontDatabase>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
 #include <QPointer>
-#include <QTranslator>
 #include <QVariant>
 #include <QWidget>
 
@@ -132,41 +132,7 @@ void UstawTytulowaEtykiete(QWidget *etykieta)
     etykieta->setPalette(pal);
 }
 
-namespace {
-// QScintilla ships no Polish translation: the few texts of the code editor's pop-up menu.
-class TTlumaczenieEdytora : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *sourceText, const char *disambiguation,
-                      int n) const override
-    {
-        Q_UNUSED(disambiguation);
-        Q_UNUSED(n);
-        if (!context || !sourceText || qstrcmp(context, "QsciScintilla") != 0)
-            return QString();
-        static const char *const teksty[][2] = {
-            {"&Undo", "&Cofnij"},   {"&Redo", "&Ponów"},   {"Cu&t", "W&ytnij"},
-            {"&Copy", "&Kopiuj"},   {"&Paste", "Wk&lej"},  {"Delete", "Usuń"},
-            {"Select All", "Zaznacz wszystko"}};
-        for (const auto &t : teksty)
-            if (qstrcmp(sourceText, t[0]) == 0)
-                return QString::fromUtf8(t[1]);
-        return QString();
-    }
-};
-} // namespace
-
 void WczytajTlumaczenieQt()
 {
-    static QTranslator tlumaczenie;
-    static TTlumaczenieEdytora edytor;
-    static bool wczytane = false;
-    if (wczytane)
-        return;
-    wczytane = true;
-    if (tlumaczenie.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&tlumaczenie);
-    QCoreApplication::installTranslator(&edytor);
+    TJezyk::Wczytaj(TJezyk::jPolski);
 }

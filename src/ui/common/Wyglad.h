@@ -41,6 +41,5 @@ void UseIconTitleFont(QWidget *okno);
 // The bold black title line of the program's small windows (Tahoma, 19 pixels).
 void UstawTytulowaEtykiete(QWidget *etykieta);
 // Qt's own dialogs (file and print dialogs, edit menus) in Polish, where Qt's Polish
-// translation is installed, and the code editor's pop-up menu; the program's texts are
-// Polish whatever the desktop's language.
+// translation is installed, and the code editor's pop-up menu (TJezyk chooses by language).
 void WczytajTlumaczenieQt();

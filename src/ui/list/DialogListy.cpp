@@ -25,7 +25,7 @@ QVBoxLayout *TDialogListy::UtworzUklad(const QString &tytul, const QString &kome
 
 void TDialogListy::UtworzPrzyciski(const QString &tekstOK, bool zapisz)
 {
-    BtnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
+    BtnAnuluj = new QPushButton(tr("&Anuluj"), this);
     BtnAnuluj->setObjectName(QStringLiteral("BtnAnuluj"));
     BtnAnuluj->setToolTip(QStringLiteral("[ESC]"));
     BtnAnuluj->setAutoDefault(false);

@@ -6,6 +6,7 @@
 #include "ui/common/MessageBox.h"
 #include "ui/list/fHaslo.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <memory>
@@ -27,7 +28,7 @@ bool TDostep::Weryfikacja(TAplikacja &app, QWidget *parent)
     if (!zgodne) {
         app.OpcHasloWprowadzone.clear();
         if (prompt->Tag() == 1)
-            AMessageBox(QStringLiteral("Wprowadzone hasło jest nieprawidłowe!"),
+            AMessageBox(QCoreApplication::translate("TDostep", "Wprowadzone hasło jest nieprawidłowe!"),
                         QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONWARNING);
         return false;
     }

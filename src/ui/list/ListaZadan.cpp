@@ -104,39 +104,39 @@ void TListaZadan::UtworzAkcje()
         return a;
     };
     AcWykonajNatychmiast = akcja(QStringLiteral("acWykonajNatychmiast"),
-                                 QStringLiteral("Wykonaj natychmiast"), {},
+                                 tr("Wykonaj natychmiast"), {},
                                  &TListaZadan::AcWykonajNatychmiastExecute);
-    AcPrzerwijZadanie = akcja(QStringLiteral("acPrzerwijZadanie"), QStringLiteral("Przerwij zadanie"), {},
+    AcPrzerwijZadanie = akcja(QStringLiteral("acPrzerwijZadanie"), tr("Przerwij zadanie"), {},
                               nullptr);
     connect(AcPrzerwijZadanie, &QAction::triggered, this, &TListaZadan::PrzerwijZadanie);
-    AcDodajRekord = akcja(QStringLiteral("acDodajRekord"), QStringLiteral("Dodaj zadanie"),
+    AcDodajRekord = akcja(QStringLiteral("acDodajRekord"), tr("Dodaj zadanie"),
                           QKeySequence(Qt::Key_Insert), nullptr);
     connect(AcDodajRekord, &QAction::triggered, this, [this] { AcDodajRekordExecute(false); });
-    AcEdytujRekord = akcja(QStringLiteral("acEdytujRekord"), QStringLiteral("Edytuj zadanie"),
+    AcEdytujRekord = akcja(QStringLiteral("acEdytujRekord"), tr("Edytuj zadanie"),
                            QKeySequence(Qt::CTRL | Qt::Key_Return), nullptr);
     connect(AcEdytujRekord, &QAction::triggered, this, [this] { AcDodajRekordExecute(true); });
-    AcUsunRekord = akcja(QStringLiteral("acUsunRekord"), QStringLiteral("Usuń zadanie"),
+    AcUsunRekord = akcja(QStringLiteral("acUsunRekord"), tr("Usuń zadanie"),
                          QKeySequence(Qt::CTRL | Qt::Key_Delete), &TListaZadan::AcUsunRekordExecute);
     AcZaznaczWszystko = akcja(QStringLiteral("acZaznaczWszystko"),
-                              QStringLiteral("Zaznacz wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                              tr("Zaznacz wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A),
                               &TListaZadan::AcZaznaczWszystkoExecute);
     MnFolderDocelowy = akcja(QStringLiteral("mnFolderDocelowy"),
-                             QStringLiteral("Otwórz folder docelowy"), {},
+                             tr("Otwórz folder docelowy"), {},
                              &TListaZadan::MnFolderDocelowyClick);
-    MnDuplikuj = akcja(QStringLiteral("mnDuplikuj"), QStringLiteral("Duplikuj"), {},
+    MnDuplikuj = akcja(QStringLiteral("mnDuplikuj"), tr("Duplikuj"), {},
                        &TListaZadan::MnDuplikujClick);
-    MnZakonczProgram = akcja(QStringLiteral("mnZakonczProgram"), QStringLiteral("Zakończ program"),
+    MnZakonczProgram = akcja(QStringLiteral("mnZakonczProgram"), tr("Zakończ program"),
                              QKeySequence(Qt::ALT | Qt::Key_F4), nullptr);
     MnZakonczProgram->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_Q)});
     connect(MnZakonczProgram, &QAction::triggered, this, &TListaZadan::ZakonczProgram);
-    MnUstawienia = akcja(QStringLiteral("mnUstawienia"), QStringLiteral("Ustawienia"), {},
+    MnUstawienia = akcja(QStringLiteral("mnUstawienia"), tr("Ustawienia"), {},
                          &TListaZadan::MnUstawieniaClick);
-    MnHistoria = akcja(QStringLiteral("mnHistoria"), QStringLiteral("Historia operacji"), {},
+    MnHistoria = akcja(QStringLiteral("mnHistoria"), tr("Historia operacji"), {},
                        nullptr);
     connect(MnHistoria, &QAction::triggered, this, &TListaZadan::PokazHistorie);
-    MnPomoc = akcja(QStringLiteral("mnIndeksPomocy"), QStringLiteral("Pomoc"), QKeySequence(Qt::Key_F1), nullptr);
+    MnPomoc = akcja(QStringLiteral("mnIndeksPomocy"), tr("Pomoc"), QKeySequence(Qt::Key_F1), nullptr);
     connect(MnPomoc, &QAction::triggered, this, &TListaZadan::PokazPomoc);
-    MnOprogramie = akcja(QStringLiteral("mnOprogramie"), QStringLiteral("O programie"), {},
+    MnOprogramie = akcja(QStringLiteral("mnOprogramie"), tr("O programie"), {},
                          nullptr);
     connect(MnOprogramie, &QAction::triggered, this, &TListaZadan::PokazOProgramie);
 
@@ -158,7 +158,7 @@ void TListaZadan::UtworzAkcje()
 QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
 {
     auto *pasek = new QMenuBar(rodzic);
-    QMenu *edycja = pasek->addMenu(QStringLiteral("&Edycja"));
+    QMenu *edycja = pasek->addMenu(tr("&Edycja"));
     edycja->setObjectName(QStringLiteral("mnEdycja"));
     edycja->addAction(AcWykonajNatychmiast);
     edycja->addAction(AcPrzerwijZadanie);
@@ -171,12 +171,12 @@ QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
     edycja->addSeparator();
     edycja->addAction(MnZakonczProgram);
     connect(edycja, &QMenu::aboutToShow, this, &TListaZadan::AcDodajRekordUpdate);
-    QMenu *opcje = pasek->addMenu(QStringLiteral("&Opcje"));
+    QMenu *opcje = pasek->addMenu(tr("&Opcje"));
     opcje->setObjectName(QStringLiteral("mnOpcje"));
     opcje->addAction(MnUstawienia);
     opcje->addSeparator();
     opcje->addAction(MnHistoria);
-    QMenu *pomoc = pasek->addMenu(QStringLiteral("&Pomoc"));
+    QMenu *pomoc = pasek->addMenu(tr("&Pomoc"));
     pomoc->setObjectName(QStringLiteral("mnPomoc"));
     pomoc->addAction(MnPomoc);
     pomoc->addSeparator();
@@ -211,13 +211,13 @@ QWidget *TListaZadan::UtworzObszar(QWidget *rodzic)
         b->setProperty("Tag", 1);
         return b;
     };
-    BtnDodaj = przycisk(QStringLiteral("BtnDodaj"), QStringLiteral("Dodaj"), QStringLiteral("[INS]"),
+    BtnDodaj = przycisk(QStringLiteral("BtnDodaj"), tr("Dodaj"), QStringLiteral("[INS]"),
                         QStyle::SP_FileDialogNewFolder);
-    BtnEdytuj = przycisk(QStringLiteral("BtnEdytuj"), QStringLiteral("Edytuj"),
+    BtnEdytuj = przycisk(QStringLiteral("BtnEdytuj"), tr("Edytuj"),
                          QStringLiteral("[ENTER]"), QStyle::SP_FileDialogDetailedView);
-    BtnUsun = przycisk(QStringLiteral("BtnUsun"), QStringLiteral("Usuń"), QStringLiteral("[DEL]"),
+    BtnUsun = przycisk(QStringLiteral("BtnUsun"), tr("Usuń"), QStringLiteral("[DEL]"),
                        QStyle::SP_TrashIcon);
-    BtnRaporty = przycisk(QStringLiteral("BtnRaporty"), QStringLiteral("Raporty"), QString(),
+    BtnRaporty = przycisk(QStringLiteral("BtnRaporty"), tr("Raporty"), QString(),
                           QStyle::SP_FileDialogContentsView);
     connect(BtnDodaj, &QToolButton::clicked, this, [this] { AcDodajRekordExecute(false); });
     connect(BtnEdytuj, &QToolButton::clicked, this, [this] { AcDodajRekordExecute(true); });
@@ -439,13 +439,13 @@ void TListaZadan::AcDodajRekordExecute(bool edycja)
         if (!id.isEmpty() && fApp.BinDB) {
             const std::optional<TRekordZadania> r = TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zadanie(id.toLongLong());
             if (!r) {
-                AMessageBox(QStringLiteral("Tego zadania już nie ma: zostało usunięte."),
+                AMessageBox(tr("Tego zadania już nie ma: zostało usunięte."),
                             QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONWARNING);
                 OdswiezDrzewo(true);
                 return;
             }
             if (r->Status() == TStatusZadania::WTrakcie) {
-                AMessageBox(QStringLiteral("To zadanie jest w trakcie realizacji. Nie można go edytować!"),
+                AMessageBox(tr("To zadanie jest w trakcie realizacji. Nie można go edytować!"),
                             QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONWARNING);
                 return;
             }
@@ -477,8 +477,8 @@ void TListaZadan::AcUsunRekordExecute()
         return;
     if (ids.empty() || !fApp.BinDB)
         return;
-    const int odp = BinMessageBox(QStringLiteral("Czy na pewno chcesz usunąć wybrane zadania?"),
-                                  QStringLiteral("Uwaga"), 52, QStringLiteral("Usuwanie zadań"),
+    const int odp = BinMessageBox(tr("Czy na pewno chcesz usunąć wybrane zadania?"),
+                                  tr("Uwaga"), 52, tr("Usuwanie zadań"),
                                   true, false);
     if (odp == OdpNie)
         return;
@@ -524,12 +524,12 @@ void TListaZadan::MnFolderDocelowyClick()
         return;
     const bool adres = cel.contains(QStringLiteral("://"));
     if (!adres && !QFileInfo(cel).isDir()) {
-        AMessageBox(QStringLiteral("Folder docelowy nie istnieje:\n%1").arg(cel), QStringLiteral(TORMELIN_TYTUL),
+        AMessageBox(tr("Folder docelowy nie istnieje:\n%1").arg(cel), QStringLiteral(TORMELIN_TYTUL),
                     MB_OK | MB_ICONWARNING);
         return;
     }
     if (!QDesktopServices::openUrl(adres ? QUrl(cel) : QUrl::fromLocalFile(cel)))
-        AMessageBox(QStringLiteral("Nie można otworzyć folderu docelowego:\n%1\nNie znaleziono programu, który "
+        AMessageBox(tr("Nie można otworzyć folderu docelowego:\n%1\nNie znaleziono programu, który "
                                    "pokazuje foldery.").arg(cel),
                     QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONWARNING);
 }

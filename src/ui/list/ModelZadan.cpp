@@ -7,7 +7,9 @@
 #include <QBrush>
 #include <QCollator>
 #include <QColor>
+#include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -16,7 +18,20 @@ const QString TModelZadan::PoczatekPominiecia = QStringLiteral("Pominięto: term
 
 namespace {
 const QColor KolorBledu(200, 0, 0);
-const QString kZalegle = QStringLiteral("Zaległe");
+const char *const kZalegle = QT_TRANSLATE_NOOP("TModelZadan", "Zaległe");
+
+// The time left is made in Polish below the windows; only its day form needs words.
+QString PozostaloWyswietlane(const QString &t)
+{
+    static const QRegularExpression dni(QStringLiteral("^(\\d+) (dni|dzień) (\\d+) h$"));
+    const QRegularExpressionMatch m = dni.match(t);
+    if (!m.hasMatch())
+        return t;
+    const QString wzor = m.captured(2) == QLatin1String("dni")
+                             ? QCoreApplication::translate("TModelZadan", "%1 dni %2 h")
+                             : QCoreApplication::translate("TModelZadan", "%1 dzień %2 h");
+    return wzor.arg(m.captured(1), m.captured(3));
+}
 } // namespace
 
 bool TModelZadan::WynikBledny(const QString &serror, const QString &dtk)
@@ -29,9 +44,9 @@ QString TModelZadan::TekstWyniku(const QString &serror, const QString &dtk)
     if (dtk.trimmed().isEmpty())
         return QString();
     if (serror.startsWith(PoczatekPominiecia))
-        return QStringLiteral("Pominięto");
+        return tr("Pominięto");
     if (serror.isEmpty())
-        return QStringLiteral("Pozytywny");
+        return tr("Pozytywny");
     return serror.section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
@@ -57,9 +72,9 @@ QString TModelZadan::Slot(int wiersz, int slot) const
     case sNazwa: return w.nazwa;
     case sPozostalo:
     case sData: return w.dt;
-    case sCykl: return w.cykl;
-    case sTyp: return w.typ;
-    case sStatus: return w.status;
+    case sCykl: return TKody::Wyswietlana(w.cykl);
+    case sTyp: return TKody::Wyswietlana(w.typ);
+    case sStatus: return TKody::Wyswietlana(w.status);
     case sWynik: return TekstWyniku(w.serror, w.dtk);
     case sCel: return w.cel;
     default: return QString();
@@ -77,7 +92,7 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
             return QString();
         if (k == kPozostalo) {
             const QString t = TCzasPozostaly::Tekst(w.dt, Teraz());
-            return t == QLatin1String("---") && Zalegle(index.row()) ? kZalegle : t;
+            return t == QLatin1String("---") && Zalegle(index.row()) ? tr(kZalegle) : PozostaloWyswietlane(t);
         }
         if (k == kStatus) {
             const QString t = TekstStatusu(w, Zalegle(index.row()));
@@ -104,10 +119,10 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
 QString TModelZadan::TekstStatusu(const TWiersz &w, bool zalegle) const
 {
     if (w.kodStatusu == TStatusZadania::Wykonano && WynikBledny(w.serror, w.dtk))
-        return QStringLiteral("Wykonano z błędem");
+        return tr("Wykonano z błędem");
     if (zalegle && w.kodStatusu == TStatusZadania::Oczekuje)
-        return kZalegle;
-    return w.status;
+        return tr(kZalegle);
+    return TKody::Wyswietlana(w.status);
 }
 
 bool TModelZadan::Zalegle(int wiersz) const
@@ -151,11 +166,11 @@ QVariant TModelZadan::headerData(int section, Qt::Orientation orientation, int r
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const char *const naglowki[kLiczbaKolumn] = {
-        "", "ID", "Nazwa", "Pozostało", "Data operacji", "Cykle", "Typ zadania", "Status",
-        "Ostatni wynik"};
+        "", "ID", QT_TR_NOOP("Nazwa"), QT_TR_NOOP("Pozostało"), QT_TR_NOOP("Data operacji"),
+        QT_TR_NOOP("Cykle"), QT_TR_NOOP("Typ zadania"), QT_TR_NOOP("Status"), QT_TR_NOOP("Ostatni wynik")};
     if (section < 0 || section >= kLiczbaKolumn)
         return QVariant();
-    return QString::fromUtf8(naglowki[section]);
+    return tr(naglowki[section]);
 }
 
 Qt::ItemFlags TModelZadan::flags(const QModelIndex &index) const

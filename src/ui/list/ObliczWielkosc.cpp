@@ -48,7 +48,7 @@ qint64 TObliczWielkosc::Rozmiar(const QString &katalog, const QThread *watek)
 
 void TObliczWielkosc::run()
 {
-    emit Pokaz(fNumer, QStringLiteral("-liczę-"));
+    emit Pokaz(fNumer, tr("-liczę-"));
     const qint64 r = Rozmiar(FKatalog, this);
     if (isInterruptionRequested())
         return;

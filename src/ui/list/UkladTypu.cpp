@@ -2,6 +2,8 @@
 
 #include "tasks/record/Kody.h"
 
+#include <QCoreApplication>
+
 TUkladTypu TUkladTypu::DlaTypu(int typ)
 {
     TUkladTypu u;
@@ -17,7 +19,7 @@ TUkladTypu TUkladTypu::DlaTypu(int typ)
         u.WypelnijZrodlo = true;
         u.WypelnijCel = true;
         u.Pomijaj = true;
-        u.TytulPomijania = QStringLiteral(
+        u.TytulPomijania = QCoreApplication::translate("TUkladTypu",
             "Pomijaj całe foldery źródłowe, których ścieżka zawiera frazę (np: \"fol, der\"):");
         break;
     case TTypZadania::Przenies:
@@ -30,7 +32,7 @@ TUkladTypu TUkladTypu::DlaTypu(int typ)
         u.SzerokoscPol = 222;
         u.WypelnijCel = true;
         u.Pomijaj = true;
-        u.TytulPomijania = QStringLiteral(
+        u.TytulPomijania = QCoreApplication::translate("TUkladTypu",
             "Pomijaj pliki z folderów, których ścieżka zawiera frazę (np: \"fol, der\"):");
         break;
     case TTypZadania::KodWsadowy:
@@ -39,7 +41,7 @@ TUkladTypu TUkladTypu::DlaTypu(int typ)
         u.Cel = false;
         break;
     case TTypZadania::Komunikat:
-        u.TytulZrodla = QStringLiteral("Komunikat:");
+        u.TytulZrodla = QCoreApplication::translate("TUkladTypu", "Komunikat:");
         u.ZrodloFolder = false;
         u.Cel = false;
         break;
@@ -49,7 +51,7 @@ TUkladTypu TUkladTypu::DlaTypu(int typ)
         u.Cel = false;
         break;
     case TTypZadania::AdresUrl:
-        u.TytulZrodla = QStringLiteral("Wywołaj adres WWW:");
+        u.TytulZrodla = QCoreApplication::translate("TUkladTypu", "Wywołaj adres WWW:");
         u.ZrodloFolder = false;
         u.Cel = false;
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Which controls of the task editor a task type uses (the editor's layout rule).
@@ -9,11 +10,11 @@ struct TUkladTypu
     enum class TStronaKod { Pokaz, Ukryj, BezZmian };
 
     bool Zrodlo = true;         // EZrodlo with its label
-    QString TytulZrodla = QStringLiteral("Katalog źródłowy:");
+    QString TytulZrodla = QCoreApplication::translate("TUkladTypu", "Katalog źródłowy:");
     bool ZrodloFolder = true;   // EZrodlo holds a folder: its browse button is shown
     bool Cel = true;            // ECel with its label, LSize and LSizeZ
     bool CelFile = false;       // ECelFile
-    QString TytulCelFile = QStringLiteral("Uruchom program lub adres WWW:");
+    QString TytulCelFile = QCoreApplication::translate("TUkladTypu", "Uruchom program lub adres WWW:");
     bool Rozszerzenia = false;  // EExt with LExt, CbPomin
     bool Wiek = false;          // LbOlderThan, EOlderThan
     bool ListaFolderow = false; // ListaPlikow and its two buttons

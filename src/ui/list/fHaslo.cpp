@@ -13,13 +13,13 @@
 TfHaslo::TfHaslo(QWidget *parent) : TDialogListy(parent)
 {
     setObjectName(QStringLiteral("fHaslo"));
-    setWindowTitle(QStringLiteral("Zabezpieczenie programu"));
+    setWindowTitle(tr("Zabezpieczenie programu"));
     QVBoxLayout *uklad = UtworzUklad(
-        QStringLiteral("Wymagane hasło bezpieczeństwa"),
-        QStringLiteral("Wprowadź hasło odblokowujące funkcje programu " TORMELIN_TYTUL "."),
+        tr("Wymagane hasło bezpieczeństwa"),
+        tr("Wprowadź hasło odblokowujące funkcje programu %1.").arg(QStringLiteral(TORMELIN_TYTUL)),
         style()->standardIcon(QStyle::SP_MessageBoxWarning));
 
-    auto *grupa = new QGroupBox(QStringLiteral(" Wprowadź hasło "), this);
+    auto *grupa = new QGroupBox(tr(" Wprowadź hasło "), this);
     auto *ug = new QVBoxLayout(grupa);
     EHaslo = new QLineEdit(grupa);
     EHaslo->setObjectName(QStringLiteral("EHaslo"));

@@ -7,6 +7,7 @@
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Zegar.h"
+#include "ui/common/Jezyk.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/Naglowek.h"
@@ -71,16 +72,16 @@ QWidget *PoleZPrzyciskiem(QWidget *rodzic, QLineEdit *&pole, const QString &nazw
     return w;
 }
 
-const QString kFolderNieIstnieje = QStringLiteral("Folder nie istnieje");
+const char *const kFolderNieIstnieje = QT_TRANSLATE_NOOP("TfRekord", "Folder nie istnieje");
 
 } // namespace
 
 TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : TDialogListy(parent), fApp(app)
 {
     setObjectName(QStringLiteral("fRekord"));
-    setWindowTitle(QStringLiteral("Zaplanowane zadanie"));
-    QVBoxLayout *uklad = UtworzUklad(QStringLiteral("Edycja zaplanowanego zadania"),
-                                     QStringLiteral("Dodaj lub modyfikuj zaplanowane zadanie."),
+    setWindowTitle(tr("Zaplanowane zadanie"));
+    QVBoxLayout *uklad = UtworzUklad(tr("Edycja zaplanowanego zadania"),
+                                     tr("Dodaj lub modyfikuj zaplanowane zadanie."),
                                      style()->standardIcon(QStyle::SP_FileDialogContentsView));
     Strony = new QTabWidget(this);
     ZbudujStronePodstawowe();
@@ -90,7 +91,7 @@ TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : TDialogListy(parent), fAp
     srodek->addWidget(Strony, 1);
     uklad->addLayout(srodek, 1);
 
-    UtworzPrzyciski(QStringLiteral("&Zapisz i zamknij"), true);
+    UtworzPrzyciski(tr("&Zapisz i zamknij"), true);
     connect(BtnOK, &QPushButton::clicked, this, &TfRekord::BtnOKClick);
     connect(BtnAnuluj, &QPushButton::clicked, this, &TfRekord::BtnAnulujClick);
 
@@ -136,14 +137,14 @@ void TfRekord::ZbudujStronePodstawowe()
     u->setSpacing(3);
     auto etykieta = [formularz](const QString &t) { return new QLabel(t, formularz); };
 
-    u->addWidget(etykieta(QStringLiteral("Nazwa:")));
+    u->addWidget(etykieta(tr("Nazwa:")));
     ENazwa = new QLineEdit(formularz);
     ENazwa->setObjectName(QStringLiteral("ENazwa"));
     u->addWidget(ENazwa);
 
     auto *wiersz = new QHBoxLayout;
     auto *kolData = new QVBoxLayout;
-    kolData->addWidget(etykieta(QStringLiteral("Termin zadania:")));
+    kolData->addWidget(etykieta(tr("Termin zadania:")));
     EData = new QDateTimeEdit(formularz);
     EData->setObjectName(QStringLiteral("EData"));
     EData->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -152,23 +153,23 @@ void TfRekord::ZbudujStronePodstawowe()
     EData->setTimeSpec(Qt::UTC);
     EData->setCalendarPopup(true);
     // The program's default locale is C for its number and date texts; the calendar speaks Polish.
-    EData->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    EData->setLocale(TJezyk::Lokalizacja());
     kolData->addWidget(EData);
     auto *kolCykl = new QVBoxLayout;
-    kolCykl->addWidget(etykieta(QStringLiteral("Typ cyklu:")));
+    kolCykl->addWidget(etykieta(tr("Typ cyklu:")));
     ECykl = new QComboBox(formularz);
     ECykl->setObjectName(QStringLiteral("ECykl"));
     for (const auto &c : TKody::Cykle())
-        ECykl->addItem(c.Nazwa, c.Kod);
+        ECykl->addItem(TKody::Wyswietlana(c.Nazwa), c.Kod);
     ECykl->setFixedWidth(332);
     kolCykl->addWidget(ECykl);
     auto *kolWiek = new QVBoxLayout;
-    LbOlderThan = etykieta(QStringLiteral("Nie starsze niż:"));
+    LbOlderThan = etykieta(tr("Nie starsze niż:"));
     kolWiek->addWidget(LbOlderThan);
     EOlderThan = new QComboBox(formularz);
     EOlderThan->setObjectName(QStringLiteral("EOlderThan"));
     for (const auto &c : TKody::CzasyWaznosci())
-        EOlderThan->addItem(c.Etykieta, c.Kod);
+        EOlderThan->addItem(TKody::Wyswietlana(c.Etykieta), c.Kod);
     EOlderThan->setMinimumWidth(120);
     kolWiek->addWidget(EOlderThan);
     wiersz->addLayout(kolData);
@@ -177,26 +178,26 @@ void TfRekord::ZbudujStronePodstawowe()
     wiersz->addStretch(1);
     u->addLayout(wiersz);
 
-    u->addWidget(etykieta(QStringLiteral("Rodzaj zadania:")));
+    u->addWidget(etykieta(tr("Rodzaj zadania:")));
     ETyp = new QComboBox(formularz);
     ETyp->setObjectName(QStringLiteral("ETyp"));
     std::vector<TKody::TTyp> typy = TKody::Typy();
     // The program's locale is C; the names are Polish words and sort as such.
     QCollator polski{QLocale(QLocale::Polish, QLocale::Poland)};
     std::stable_sort(typy.begin(), typy.end(), [&polski](const TKody::TTyp &a, const TKody::TTyp &b) {
-        return polski.compare(a.NazwaEdytora, b.NazwaEdytora) < 0;
+        return polski.compare(TKody::Wyswietlana(a.NazwaEdytora), TKody::Wyswietlana(b.NazwaEdytora)) < 0;
     });
     for (const auto &t : typy)
-        ETyp->addItem(t.NazwaEdytora, t.Kod);
+        ETyp->addItem(TKody::Wyswietlana(t.NazwaEdytora), t.Kod);
     u->addWidget(ETyp);
 
-    LExt = etykieta(QStringLiteral("Wybrane rozszerzenia plików (np: *.doc;*.txt;*.html)"));
+    LExt = etykieta(tr("Wybrane rozszerzenia plików (np: *.doc;*.txt;*.html)"));
     u->addWidget(LExt);
     auto *wierszExt = new QHBoxLayout;
     EExt = new QLineEdit(formularz);
     EExt->setObjectName(QStringLiteral("EExt"));
     EExt->setFixedWidth(332);
-    CbPomin = new QCheckBox(QStringLiteral("Pomijaj wybrane"), formularz);
+    CbPomin = new QCheckBox(tr("Pomijaj wybrane"), formularz);
     CbPomin->setObjectName(QStringLiteral("CbPomin"));
     wierszExt->addWidget(EExt);
     wierszExt->addWidget(CbPomin);
@@ -204,7 +205,7 @@ void TfRekord::ZbudujStronePodstawowe()
     u->addLayout(wierszExt);
 
     auto *wierszLZ = new QHBoxLayout;
-    LZrodlo = etykieta(QStringLiteral("Katalog źródłowy:"));
+    LZrodlo = etykieta(tr("Katalog źródłowy:"));
     LSizeZ = etykieta(QString());
     LSizeZ->setObjectName(QStringLiteral("LSizeZ"));
     LSizeZ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -241,9 +242,9 @@ void TfRekord::ZbudujStronePodstawowe()
     ListaPlikow->setObjectName(QStringLiteral("ListaPlikow"));
     ListaPlikow->setMaximumHeight(90);
     auto *kolPrzyciskow = new QVBoxLayout;
-    BtnDodaj = new QPushButton(QStringLiteral("Dodaj"), WLista);
+    BtnDodaj = new QPushButton(tr("Dodaj"), WLista);
     BtnDodaj->setAutoDefault(false);
-    BtnUsun = new QPushButton(QStringLiteral("Usuń"), WLista);
+    BtnUsun = new QPushButton(tr("Usuń"), WLista);
     BtnUsun->setAutoDefault(false);
     kolPrzyciskow->addWidget(BtnDodaj);
     kolPrzyciskow->addWidget(BtnUsun);
@@ -262,7 +263,7 @@ void TfRekord::ZbudujStronePodstawowe()
     u->addWidget(EPomijaj);
 
     auto *wierszLC = new QHBoxLayout;
-    LCel = etykieta(QStringLiteral("Katalog docelowy:"));
+    LCel = etykieta(tr("Katalog docelowy:"));
     LSize = etykieta(QStringLiteral("--"));
     LSize->setObjectName(QStringLiteral("LSize"));
     LSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -279,7 +280,7 @@ void TfRekord::ZbudujStronePodstawowe()
     });
     u->addWidget(WCel);
 
-    u->addWidget(etykieta(QStringLiteral("Adres URL wysłania statusu:")));
+    u->addWidget(etykieta(tr("Adres URL wysłania statusu:")));
     EStatusURL = new QLineEdit(formularz);
     EStatusURL->setObjectName(QStringLiteral("EStatusURL"));
     u->addWidget(EStatusURL);
@@ -300,7 +301,7 @@ void TfRekord::ZbudujStronePodstawowe()
     connect(ETyp, &QComboBox::activated, this, [this] { ETypChange(true); });
     connect(EZrodlo, &QLineEdit::textChanged, this, &TfRekord::EZrodloChange);
     connect(ECel, &QLineEdit::textChanged, this, &TfRekord::ECelChange);
-    Strony->addTab(StronaPodstawowe, QStringLiteral("Podstawowe"));
+    Strony->addTab(StronaPodstawowe, tr("Podstawowe"));
 }
 
 void TfRekord::ZbudujStroneKod()
@@ -330,7 +331,7 @@ void TfRekord::ZbudujStroneKod()
     EEdytor->setScrollWidth(1);
     EEdytor->setScrollWidthTracking(true);
     u->addWidget(EEdytor);
-    Strony->addTab(StronaKod, QStringLiteral("Kod"));
+    Strony->addTab(StronaKod, tr("Kod"));
 }
 
 int TfRekord::WybranyTyp() const
@@ -488,7 +489,7 @@ void TfRekord::EZrodloChange()
         return;
     }
     if (!QFileInfo(t).isDir()) {
-        LSizeZ->setText(kFolderNieIstnieje);
+        LSizeZ->setText(tr(kFolderNieIstnieje));
         return;
     }
     fObliczenia.erase(std::remove_if(fObliczenia.begin(), fObliczenia.end(),
@@ -534,11 +535,11 @@ void TfRekord::ECelChange()
         return;
     }
     if (!QFileInfo(cel).isDir()) {
-        LSize->setText(kFolderNieIstnieje);
+        LSize->setText(tr(kFolderNieIstnieje));
         return;
     }
     QStorageInfo s(cel);
-    LSize->setText(QStringLiteral("Wolne: ")
+    LSize->setText(tr("Wolne: ")
                    + TObliczWielkosc::TekstRozmiaru(s.isValid() ? s.bytesAvailable() : -1));
 }
 
@@ -555,7 +556,7 @@ void TfRekord::OstrzezCelWZrodle()
     if (WybranyTyp() >= 0 && !TUkladTypu::DlaTypu(WybranyTyp()).Cel)
         return;
     if (TSciezki::CelWZrodle(EZrodlo->text(), ECel->text()))
-        Komunikat(QStringLiteral("Folder docelowy nie może być folderem źródłowym lub jego podfolderem."));
+        Komunikat(tr("Folder docelowy nie może być folderem źródłowym lub jego podfolderem."));
 }
 
 QString TfRekord::ZrodloLista() const
@@ -584,17 +585,17 @@ bool TfRekord::SprawdzDlugosci()
         const char *Kolumna;
         QString Nazwa;
     } pola[] = {
-        {ENazwa, "nazwa", QStringLiteral("Nazwa")},
+        {ENazwa, "nazwa", tr("Nazwa")},
         {EZrodlo, "zrodlo", bezDwukropka(LZrodlo->text())},
-        {EPomijaj, "pomin", QStringLiteral("Pomijaj pliki lub foldery")},
+        {EPomijaj, "pomin", tr("Pomijaj pliki lub foldery")},
         {cel, "cel", bezDwukropka((cel == ECelFile ? LCelFile : LCel)->text())},
-        {EStatusURL, "statusurl", QStringLiteral("Adres URL wysłania statusu")},
+        {EStatusURL, "statusurl", tr("Adres URL wysłania statusu")},
     };
     for (const auto &p : pola) {
         const int limit = TRekordZadania::DlugoscPola(QString::fromLatin1(p.Kolumna));
         const qsizetype dlugosc = p.Pole->text().trimmed().size();
         if (limit > 0 && dlugosc > limit) {
-            Komunikat(QStringLiteral("Pole „%1” może mieć najwyżej %2 znaków, a ma %3. Skróć je: dłuższa "
+            Komunikat(tr("Pole „%1” może mieć najwyżej %2 znaków, a ma %3. Skróć je: dłuższa "
                                      "wartość nie zmieści się w bazie zadań.")
                           .arg(p.Nazwa)
                           .arg(limit)
@@ -620,7 +621,7 @@ bool TfRekord::SprawdzFoldery()
                 zrodla << ListaPlikow->item(i)->text();
         for (const QString &z : zrodla) {
             if (TSciezki::CelWZrodle(z, ECel->text())) {
-                Komunikat(QStringLiteral("Folder docelowy nie może być folderem źródłowym lub jego podfolderem."));
+                Komunikat(tr("Folder docelowy nie może być folderem źródłowym lub jego podfolderem."));
                 Strony->setCurrentWidget(StronaPodstawowe);
                 ECel->setFocus();
                 return false;
@@ -629,8 +630,8 @@ bool TfRekord::SprawdzFoldery()
     }
     const QString zrodlo = EZrodlo->text().trimmed();
     if (!zrodlo.isEmpty() && !QFileInfo(zrodlo).isDir()) {
-        const int odp = BinMessageBox(QStringLiteral("Folder źródłowy nie istnieje. Zapisać mimo to?"),
-                                      QStringLiteral("Uwaga"), 52, QStringLiteral("Brak folderu"), false, false);
+        const int odp = BinMessageBox(tr("Folder źródłowy nie istnieje. Zapisać mimo to?"),
+                                      tr("Uwaga"), 52, tr("Brak folderu"), false, false);
         if (odp != OdpTak) {
             Strony->setCurrentWidget(StronaPodstawowe);
             EZrodlo->setFocus();
@@ -660,7 +661,7 @@ bool TfRekord::SprawdzInneZadania(int typ)
         if (w.id == fID || !TUkladTypu::DlaTypu(w.typ).Cel)
             continue;
         if (TRekordZadania::NazwaBezpieczna(w.nazwa.trimmed()) == nazwa && TSciezki::Czysta(w.cel) == cel) {
-            Komunikat(QStringLiteral("Inne zadanie zapisuje już do tego folderu pod tą samą nazwą (%1, ID %2). "
+            Komunikat(tr("Inne zadanie zapisuje już do tego folderu pod tą samą nazwą (%1, ID %2). "
                                      "Zmień nazwę albo folder docelowy.")
                           .arg(w.nazwa.trimmed(), w.id));
             Strony->setCurrentWidget(StronaPodstawowe);
@@ -675,16 +676,16 @@ bool TfRekord::PotwierdzAkcjeSystemowa(int typ)
 {
     QString czynnosc;
     switch (static_cast<TTypZadania>(typ)) {
-    case TTypZadania::Zamknij: czynnosc = QStringLiteral("wyłączy komputer"); break;
-    case TTypZadania::Uspij: czynnosc = QStringLiteral("uśpi komputer"); break;
-    case TTypZadania::Hibernuj: czynnosc = QStringLiteral("zahibernuje komputer"); break;
-    case TTypZadania::Wyloguj: czynnosc = QStringLiteral("wyloguje użytkownika"); break;
-    case TTypZadania::UruchomPonownie: czynnosc = QStringLiteral("uruchomi ponownie komputer"); break;
+    case TTypZadania::Zamknij: czynnosc = tr("wyłączy komputer"); break;
+    case TTypZadania::Uspij: czynnosc = tr("uśpi komputer"); break;
+    case TTypZadania::Hibernuj: czynnosc = tr("zahibernuje komputer"); break;
+    case TTypZadania::Wyloguj: czynnosc = tr("wyloguje użytkownika"); break;
+    case TTypZadania::UruchomPonownie: czynnosc = tr("uruchomi ponownie komputer"); break;
     default: return true;
     }
     const QString kiedy = EData->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    const int odp = BinMessageBox(QStringLiteral("Zadanie %1 o %2. Zapisać?").arg(czynnosc, kiedy),
-                                  QStringLiteral("Uwaga"), 52, QStringLiteral("Akcja systemowa"), false, false);
+    const int odp = BinMessageBox(tr("Zadanie %1 o %2. Zapisać?").arg(czynnosc, kiedy),
+                                  tr("Uwaga"), 52, tr("Akcja systemowa"), false, false);
     return odp == OdpTak;
 }
 
@@ -696,19 +697,19 @@ void TfRekord::BtnOKClick()
     fApp.OpcToFolder = ECel->text();
     const int typ = WybranyTyp();
     if (typ < 0) {
-        Komunikat(QStringLiteral("Wybierz rodzaj zadania."));
+        Komunikat(tr("Wybierz rodzaj zadania."));
         ETyp->setFocus();
         return;
     }
     if (ENazwa->text().trimmed().isEmpty())
-        ENazwa->setText(TKody::TypNazwaEdytora(typ) + QStringLiteral(" - ") + ECykl->currentText());
+        ENazwa->setText(TKody::Wyswietlana(TKody::TypNazwaEdytora(typ)) + QStringLiteral(" - ") + ECykl->currentText());
     if (!SprawdzDlugosci() || !SprawdzFoldery() || !SprawdzInneZadania(typ) || !PotwierdzAkcjeSystemowa(typ))
         return;
     const QString wsteczna = TZadanie::OpisDatyWstecznej(EData->dateTime(), WybranyCykl(),
                                                          fApp.OpcTolerancja.load(), fApp.OpcZalegle.load());
     if (!wsteczna.isEmpty()) {
-        const int odp = BinMessageBox(wsteczna + QStringLiteral(" Jesteś pewien?"), QStringLiteral("Uwaga"), 52,
-                                      QStringLiteral("Data wsteczna"), true, false);
+        const int odp = BinMessageBox(wsteczna + tr(" Jesteś pewien?"), tr("Uwaga"), 52,
+                                      tr("Data wsteczna"), true, false);
         if (odp == OdpNie)
             return;
     }

@@ -4,6 +4,7 @@
 #include "app/core/Aplikacja.h"
 #include "platform/Autostart.h"
 #include "tasks/record/Kody.h"
+#include "ui/common/Jezyk.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/Dostep.h"
@@ -38,11 +39,11 @@ void Komunikat(const QString &tekst)
 TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(parent), fApp(app)
 {
     setObjectName(QStringLiteral("fUstawienia"));
-    setWindowTitle(QStringLiteral("Ustawienia"));
+    setWindowTitle(tr("Ustawienia"));
     setWindowFlag(Qt::Tool, true);
     setSizeGripEnabled(true);
-    QVBoxLayout *uklad = UtworzUklad(QStringLiteral("Konfiguracja programu"),
-                                     QStringLiteral("Zmień parametry konfiguracji aplikacji."),
+    QVBoxLayout *uklad = UtworzUklad(tr("Konfiguracja programu"),
+                                     tr("Zmień parametry konfiguracji aplikacji."),
                                      style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     PC = new QTabWidget(this);
@@ -50,19 +51,19 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     TsPodstawowe = new QWidget(PC);
     TsPodstawowe->setObjectName(QStringLiteral("TsPodstawowe"));
     auto *u1 = new QVBoxLayout(TsPodstawowe);
-    OpcAutoUruchamianie = new QCheckBox(QStringLiteral("Uruchamiaj program przy starcie systemu"),
+    OpcAutoUruchamianie = new QCheckBox(tr("Uruchamiaj program przy starcie systemu"),
                                         TsPodstawowe);
     OpcAutoUruchamianie->setChecked(true);
-    OpcAutoMinimize = new QCheckBox(QStringLiteral("Minimalizuj przy zamykaniu programu"),
+    OpcAutoMinimize = new QCheckBox(tr("Minimalizuj przy zamykaniu programu"),
                                     TsPodstawowe);
     u1->addWidget(OpcAutoUruchamianie);
-    OpcPowiadomienia = new QCheckBox(QStringLiteral("Powiadomienia o błędach"), TsPodstawowe);
+    OpcPowiadomienia = new QCheckBox(tr("Powiadomienia o błędach"), TsPodstawowe);
     OpcPowiadomienia->setObjectName(QStringLiteral("OpcPowiadomienia"));
     OpcPowiadomienia->setChecked(true);
     u1->addWidget(OpcAutoMinimize);
     u1->addWidget(OpcPowiadomienia);
     u1->addSpacing(6);
-    u1->addWidget(new QLabel(QStringLiteral("Domyślny katalog docelowy (kopii bezpieczeństwa):"),
+    u1->addWidget(new QLabel(tr("Domyślny katalog docelowy (kopii bezpieczeństwa):"),
                              TsPodstawowe));
     auto *wierszKatalogu = new QHBoxLayout;
     EKatalog = new QLineEdit(TsPodstawowe);
@@ -73,7 +74,7 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     wierszKatalogu->addWidget(BtnKatalog);
     u1->addLayout(wierszKatalogu);
     connect(BtnKatalog, &QPushButton::clicked, this, [this] {
-        const QString k = QFileDialog::getExistingDirectory(this, QStringLiteral("Wybierz katalog"),
+        const QString k = QFileDialog::getExistingDirectory(this, tr("Wybierz katalog"),
                                                             EKatalog->text());
         if (!k.isEmpty())
             EKatalog->setText(k);
@@ -83,28 +84,39 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     ETolerancja = new QSpinBox(TsPodstawowe);
     ETolerancja->setRange(0, 24);
     wierszTolerancji->addWidget(
-        new QLabel(QStringLiteral("Wykonuj zadania nie później niż:"), TsPodstawowe));
+        new QLabel(tr("Wykonuj zadania nie później niż:"), TsPodstawowe));
     wierszTolerancji->addWidget(ETolerancja);
     wierszTolerancji->addWidget(
-        new QLabel(QStringLiteral("godzin(y) po zadanym terminie."), TsPodstawowe));
+        new QLabel(tr("godzin(y) po zadanym terminie."), TsPodstawowe));
     wierszTolerancji->addStretch(1);
     u1->addLayout(wierszTolerancji);
     auto *wierszZaleglych = new QHBoxLayout;
     EZalegle = new QComboBox(TsPodstawowe);
     EZalegle->setObjectName(QStringLiteral("EZalegle"));
     for (const TKody::TKod &k : TKody::Zalegle())
-        EZalegle->addItem(k.Nazwa, k.Kod);
-    EZalegle->setToolTip(QStringLiteral(
+        EZalegle->addItem(TKody::Wyswietlana(k.Nazwa), k.Kod);
+    EZalegle->setToolTip(tr(
         "Co zrobić z zadaniem, którego termin minął dawniej niż tolerancja:\n"
         "Przesuń termin: zadanie nie jest wykonywane, termin przechodzi na najbliższy przyszły, "
         "a pominięcie trafia do historii.\n"
         "Wykonaj raz: zadanie jest wykonywane jeden raz, potem termin przechodzi na najbliższy "
         "przyszły.\n"
         "Nie zmieniaj: zadanie czeka, aż zostanie zmienione lub wykonane ręcznie."));
-    wierszZaleglych->addWidget(new QLabel(QStringLiteral("Zaległe zadania:"), TsPodstawowe));
+    wierszZaleglych->addWidget(new QLabel(tr("Zaległe zadania:"), TsPodstawowe));
     wierszZaleglych->addWidget(EZalegle);
     wierszZaleglych->addStretch(1);
     u1->addLayout(wierszZaleglych);
+    auto *wierszJezyka = new QHBoxLayout;
+    EJezyk = new QComboBox(TsPodstawowe);
+    EJezyk->setObjectName(QStringLiteral("EJezyk"));
+    EJezyk->addItem(tr("Automatycznie"), TJezyk::jAutomatycznie);
+    EJezyk->addItem(QStringLiteral("Polski"), TJezyk::jPolski);
+    EJezyk->addItem(QStringLiteral("English"), TJezyk::jAngielski);
+    EJezyk->setToolTip(tr("Automatycznie: język systemu. Zmiana obowiązuje od następnego uruchomienia programu."));
+    wierszJezyka->addWidget(new QLabel(tr("Język:"), TsPodstawowe));
+    wierszJezyka->addWidget(EJezyk);
+    wierszJezyka->addStretch(1);
+    u1->addLayout(wierszJezyka);
     auto *linia = new QFrame(TsPodstawowe);
     linia->setFrameShape(QFrame::HLine);
     linia->setFrameShadow(QFrame::Sunken);
@@ -113,7 +125,7 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     ELimit = new QSpinBox(TsPodstawowe);
     ELimit->setRange(0, 100);
     wierszLimitu->addWidget(
-        new QLabel(QStringLiteral("Limit kopii bezpieczeństwa danego typu:"), TsPodstawowe));
+        new QLabel(tr("Limit kopii bezpieczeństwa danego typu:"), TsPodstawowe));
     wierszLimitu->addWidget(ELimit);
     wierszLimitu->addStretch(1);
     u1->addLayout(wierszLimitu);
@@ -124,28 +136,28 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     OpcPonowneUzycie->setChecked(true);
     u1->addWidget(OpcPonowneUzycie);
     u1->addStretch(1);
-    PC->addTab(TsPodstawowe, QStringLiteral("Podstawowe"));
+    PC->addTab(TsPodstawowe, tr("Podstawowe"));
 
     TsBezpieczenstwo = new QWidget(PC);
     TsBezpieczenstwo->setObjectName(QStringLiteral("TsBezpieczenstwo"));
     auto *u2 = new QVBoxLayout(TsBezpieczenstwo);
-    auto *grupa = new QGroupBox(QStringLiteral(" Hasło dostępu do zarządzania programem:"),
+    auto *grupa = new QGroupBox(tr(" Hasło dostępu do zarządzania programem:"),
                                 TsBezpieczenstwo);
     auto *ug = new QGridLayout(grupa);
     EHaslo1 = new QLineEdit(grupa);
     EHaslo1->setEchoMode(QLineEdit::Password);
     EHaslo2 = new QLineEdit(grupa);
     EHaslo2->setEchoMode(QLineEdit::Password);
-    ug->addWidget(new QLabel(QStringLiteral("Wprowadź hasło:"), grupa), 0, 0);
-    ug->addWidget(new QLabel(QStringLiteral("Powtórz hasło:"), grupa), 0, 1);
+    ug->addWidget(new QLabel(tr("Wprowadź hasło:"), grupa), 0, 0);
+    ug->addWidget(new QLabel(tr("Powtórz hasło:"), grupa), 0, 1);
     ug->addWidget(EHaslo1, 1, 0);
     ug->addWidget(EHaslo2, 1, 1);
-    BtnUstawHaslo = new QPushButton(QStringLiteral("&Ustaw hasło"), grupa);
+    BtnUstawHaslo = new QPushButton(tr("&Ustaw hasło"), grupa);
     BtnUstawHaslo->setAutoDefault(false);
     ug->addWidget(BtnUstawHaslo, 2, 1, Qt::AlignRight);
     u2->addWidget(grupa);
     u2->addStretch(1);
-    PC->addTab(TsBezpieczenstwo, QStringLiteral("Bezpieczeństwo"));
+    PC->addTab(TsBezpieczenstwo, tr("Bezpieczeństwo"));
     PC->setCurrentIndex(0);
 
     auto *srodek = new QVBoxLayout;
@@ -153,7 +165,7 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     srodek->addWidget(PC, 1);
     uklad->addLayout(srodek, 1);
 
-    UtworzPrzyciski(QStringLiteral("&Zapisz i zamknij"), true);
+    UtworzPrzyciski(tr("&Zapisz i zamknij"), true);
     connect(BtnOK, &QPushButton::clicked, this, &TfUstawienia::BtnOKClick);
     connect(BtnAnuluj, &QPushButton::clicked, this, &TfUstawienia::BtnAnulujClick);
     connect(BtnUstawHaslo, &QPushButton::clicked, this, &TfUstawienia::BtnUstawHasloClick);
@@ -178,6 +190,7 @@ void TfUstawienia::FormShow()
     ELimit->setValue(fApp.OpcLimit.load());
     OpcPonowneUzycie->setChecked(fApp.OpcPonowneUzycie.load());
     EZalegle->setCurrentIndex(qMax(0, EZalegle->findData(fApp.OpcZalegle.load())));
+    EJezyk->setCurrentIndex(qMax(0, EJezyk->findData(fApp.OpcJezyk)));
     EHaslo1->clear();
     EHaslo2->clear();
 }
@@ -201,11 +214,15 @@ void TfUstawienia::BtnOKClick()
     fApp.OpcLimit = ELimit->value();
     fApp.OpcPonowneUzycie = OpcPonowneUzycie->isChecked();
     fApp.OpcZalegle = EZalegle->currentData().toInt();
+    const bool innyJezyk = fApp.OpcJezyk != EJezyk->currentData().toInt();
+    fApp.OpcJezyk = EJezyk->currentData().toInt();
     const bool zapisano = fApp.ZapiszUstawienia();
     if (!blad.isEmpty())
-        Komunikat(QStringLiteral("Nie można zmienić autostartu programu: ") + blad);
+        Komunikat(tr("Nie można zmienić autostartu programu: ") + blad);
     if (!zapisano)
-        Komunikat(QStringLiteral("Nie można zapisać pliku ustawień ") + fApp.SciezkaUstawien());
+        Komunikat(tr("Nie można zapisać pliku ustawień ") + fApp.SciezkaUstawien());
+    else if (innyJezyk)
+        Komunikat(tr("Język zostanie zmieniony po ponownym uruchomieniu programu."));
     accept();
 }
 
@@ -217,15 +234,15 @@ void TfUstawienia::BtnAnulujClick()
 void TfUstawienia::BtnUstawHasloClick()
 {
     if (EHaslo1->text() != EHaslo2->text()) {
-        Komunikat(QStringLiteral("Podano dwa różne hasła!"));
+        Komunikat(tr("Podano dwa różne hasła!"));
         return;
     }
     const bool zapisano = TDostep::UstawHaslo(fApp, EHaslo1->text());
     EHaslo1->clear();
     EHaslo2->clear();
     if (!zapisano) {
-        Komunikat(QStringLiteral("Nie można zapisać pliku ustawień ") + fApp.SciezkaUstawien());
+        Komunikat(tr("Nie można zapisać pliku ustawień ") + fApp.SciezkaUstawien());
         return;
     }
-    Komunikat(QStringLiteral("Hasło zostało ustawione!"));
+    Komunikat(tr("Hasło zostało ustawione!"));
 }

@@ -30,6 +30,7 @@ public:
     QPushButton *BtnKatalog = nullptr;
     QSpinBox *ETolerancja = nullptr;
     QComboBox *EZalegle = nullptr;
+    QComboBox *EJezyk = nullptr;
     QSpinBox *ELimit = nullptr;
     QCheckBox *OpcPonowneUzycie = nullptr;
     QLineEdit *EHaslo1 = nullptr;

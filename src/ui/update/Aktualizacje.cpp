@@ -117,9 +117,9 @@ void TAktualizacje::ObsluzOdpowiedz()
             case TAkcjaSerwera::UstawWersje: PobranyVersion = A.Tekst; break;
             case TAkcjaSerwera::UstawLink: PobranyLink = A.Tekst; break;
             case TAkcjaSerwera::NowaWersja:
-                if (AMessageBox(QStringLiteral("Dostępna jest nowa (") + A.Tekst
-                                    + QStringLiteral(") wersja programu. \r\nCzy chcesz ją pobrać?"),
-                                QStringLiteral("Nowe aktualizacje"), MB_YESNO | MB_ICONWARNING)
+                if (AMessageBox(tr("Dostępna jest nowa (") + A.Tekst
+                                    + tr(") wersja programu. \r\nCzy chcesz ją pobrać?"),
+                                tr("Nowe aktualizacje"), MB_YESNO | MB_ICONWARNING)
                     == OdpTak) {
                     // The link comes from the network: only a web page is opened, never a
                     // local program.
@@ -181,7 +181,7 @@ bool TAktualizacje::DownloadAndExecute(const QString &S, bool Run)
     bool Wynik = false;
     if (!QFileInfo::exists(Cel)) {
         TfAutoPobieranie Okno(fFolderDanych, fGlowny);
-        const QString Opis = QStringLiteral("Pobieranie pliku: ") + QFileInfo(Cel).fileName();
+        const QString Opis = tr("Pobieranie pliku: ") + QFileInfo(Cel).fileName();
         Okno.setWindowTitle(Opis);
         Okno.UstawKomentarz(Opis);
         Okno.URL = Adres;
@@ -213,8 +213,8 @@ void TAktualizacje::AutoPobieranie(const QString &URL)
     // against, the user installs the file by hand.
     const QString Klucz = Ustawienie(true);
     if (Klucz.isEmpty()) {
-        Informacja(QStringLiteral("Nowa wersja programu została pobrana do folderu:\r\n") + QDir::toNativeSeparators(Folder)
-                   + QStringLiteral("\r\nProgram nie ma klucza do sprawdzenia jej podpisu, dlatego nie uruchomi "
+        Informacja(tr("Nowa wersja programu została pobrana do folderu:\r\n") + QDir::toNativeSeparators(Folder)
+                   + tr("\r\nProgram nie ma klucza do sprawdzenia jej podpisu, dlatego nie uruchomi "
                                     "jej sam. Zainstaluj ją ręcznie."));
         Haki().OtworzAdres(QUrl::fromLocalFile(Folder));
         return;
@@ -222,10 +222,10 @@ void TAktualizacje::AutoPobieranie(const QString &URL)
     const auto Odrzuc = [&](const QString &Powod) {
         QFile::remove(Instalator);
         QFile::remove(Podpis);
-        Informacja(Powod + QStringLiteral("\r\nPobrany plik został usunięty i nie zostanie uruchomiony."));
+        Informacja(Powod + tr("\r\nPobrany plik został usunięty i nie zostanie uruchomiony."));
     };
     if (!DownloadAndExecute(TInstalator::AdresPodpisu(URL) + QLatin1Char('#') + Podpis, false)) {
-        Odrzuc(QStringLiteral("Nie udało się pobrać podpisu aktualizacji."));
+        Odrzuc(tr("Nie udało się pobrać podpisu aktualizacji."));
         return;
     }
     QByteArray Sig;
@@ -236,18 +236,18 @@ void TAktualizacje::AutoPobieranie(const QString &URL)
     switch (TPodpisCyfrowy::Sprawdz(Instalator, Sig, Klucz)) {
     case TPodpisCyfrowy::TWynik::Poprawny: break;
     case TPodpisCyfrowy::TWynik::ZlyKlucz:
-        Odrzuc(QStringLiteral("Klucz publiczny aktualizacji (UpdatePublicKey w config.ini) jest nieprawidłowy."));
+        Odrzuc(tr("Klucz publiczny aktualizacji (UpdatePublicKey w config.ini) jest nieprawidłowy."));
         return;
     case TPodpisCyfrowy::TWynik::BladPliku:
-        Odrzuc(QStringLiteral("Nie można odczytać pobranego pliku."));
+        Odrzuc(tr("Nie można odczytać pobranego pliku."));
         return;
     default:
-        Odrzuc(QStringLiteral("Podpis pobranej aktualizacji jest nieprawidłowy."));
+        Odrzuc(tr("Podpis pobranej aktualizacji jest nieprawidłowy."));
         return;
     }
     QFile::remove(Podpis);
     if (!TInstalator::UstawUruchamialny(Instalator)) {
-        Informacja(QStringLiteral("Nie można uruchomić pliku:\r\n") + Instalator);
+        Informacja(tr("Nie można uruchomić pliku:\r\n") + Instalator);
         return;
     }
     const QString Blad = Haki().Uruchom(Instalator);

@@ -20,17 +20,17 @@ TfAutoPobieranie::TfAutoPobieranie(const QString &FolderDanych, QWidget *parent)
       fFolderDanych(FolderDanych)
 {
     setObjectName(QStringLiteral("fAutoPobieranie"));
-    setWindowTitle(QStringLiteral("Pobieranie niezbędnych plików.."));
+    setWindowTitle(tr("Pobieranie niezbędnych plików.."));
     UseIconTitleFont(this);
 
     auto *Naglowek = new QWidget(this);
     Naglowek->setObjectName(QStringLiteral("jvNaglowek"));
     Naglowek->setAutoFillBackground(true);
-    LTytul = new QLabel(QStringLiteral("Pobieranie plików"), Naglowek);
+    LTytul = new QLabel(tr("Pobieranie plików"), Naglowek);
     QFont Gruba = LTytul->font();
     Gruba.setBold(true);
     LTytul->setFont(Gruba);
-    LKomentarz = new QLabel(QStringLiteral("Pobieranie niezbędnych plików z Internetu."), Naglowek);
+    LKomentarz = new QLabel(tr("Pobieranie niezbędnych plików z Internetu."), Naglowek);
     auto *UkladNaglowka = new QVBoxLayout(Naglowek);
     UkladNaglowka->addWidget(LTytul);
     UkladNaglowka->addWidget(LKomentarz);
@@ -44,7 +44,7 @@ TfAutoPobieranie::TfAutoPobieranie(const QString &FolderDanych, QWidget *parent)
     auto *UkladGP = new QVBoxLayout(GP);
     UkladGP->addWidget(Pasek);
 
-    BtnZamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
+    BtnZamknij = new QPushButton(tr("&Zamknij"), this);
     BtnZamknij->setObjectName(QStringLiteral("BtnZamknij"));
     connect(BtnZamknij, &QPushButton::clicked, this, &TfAutoPobieranie::reject);
     auto *Dol = new QHBoxLayout;

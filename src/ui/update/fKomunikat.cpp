@@ -19,7 +19,7 @@ TfKomunikat::TfKomunikat(QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("fKomunikat"));
-    setWindowTitle(QStringLiteral("Komunikat"));
+    setWindowTitle(tr("Komunikat"));
     UseIconTitleFont(this);
 
     Podglad = new QTextBrowser(this);
@@ -30,7 +30,7 @@ TfKomunikat::TfKomunikat(QWidget *parent)
     Podglad->setDocument(fDokument);
     connect(Podglad, &QTextBrowser::anchorClicked, this, &TfKomunikat::LinkKlikniety);
 
-    BtnZamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
+    BtnZamknij = new QPushButton(tr("&Zamknij"), this);
     BtnZamknij->setObjectName(QStringLiteral("BtnZamknij"));
     connect(BtnZamknij, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -82,7 +82,7 @@ void TfKomunikat::Otworz(const QString &Adres)
     fZaladowany = false;
     // The address comes from the server's answer: only a web page is fetched.
     if (!AdresStrony(fAdres)) {
-        Pokaz(QByteArray(), QStringLiteral("To nie jest adres strony internetowej."));
+        Pokaz(QByteArray(), tr("To nie jest adres strony internetowej."));
         return;
     }
     const QString Url = QString::fromLatin1(fAdres.toEncoded());
@@ -102,9 +102,10 @@ void TfKomunikat::Pokaz(const QByteArray &Zrodlo, const QString &Blad)
 {
     fDokument->setBaseUrl(fAdres);
     if (!Blad.isEmpty()) {
-        Podglad->setHtml(QStringLiteral("<html><head><title>Komunikat</title></head><body>"
-                                        "<h3>Nie można wyświetlić strony</h3><p>%1</p><p>%2</p></body></html>")
-                             .arg(fAdres.toString().toHtmlEscaped(), Blad.toHtmlEscaped()));
+        Podglad->setHtml(QStringLiteral("<html><head><title>%1</title></head><body>"
+                                        "<h3>%2</h3><p>%3</p><p>%4</p></body></html>")
+                             .arg(tr("Komunikat"), tr("Nie można wyświetlić strony"),
+                                  fAdres.toString().toHtmlEscaped(), Blad.toHtmlEscaped()));
     } else {
         QStringDecoder Dekoder = QStringDecoder::decoderForHtml(Zrodlo);
         if (!Dekoder.isValid())
@@ -113,7 +114,7 @@ void TfKomunikat::Pokaz(const QByteArray &Zrodlo, const QString &Blad)
         Podglad->setHtml(fHtml);
     }
     const QString Tytul = Podglad->documentTitle().trimmed();
-    setWindowTitle(Tytul.isEmpty() ? QStringLiteral("Komunikat") : Tytul);
+    setWindowTitle(Tytul.isEmpty() ? tr("Komunikat") : Tytul);
     fZaladowany = true;
     emit Zaladowano();
     if (Blad.isEmpty() && ZawieraZamkniecie(Zrodlo))

@@ -1,0 +1,100 @@
+#include "ui/common/Jezyk.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+// QScintilla ships no Polish translation: the few texts of the code editor's pop-up menu.
+class TTlumaczenieEdytora : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (!context || !sourceText || qstrcmp(context, "QsciScintilla") != 0)
+            return QString();
+        static const char *const teksty[][2] = {
+            {"&Undo", "&Cofnij"},   {"&Redo", "&Ponów"},   {"Cu&t", "W&ytnij"},
+            {"&Copy", "&Kopiuj"},   {"&Paste", "Wk&lej"},  {"Delete", "Usuń"},
+            {"Select All", "Zaznacz wszystko"}};
+        for (const auto &t : teksty)
+            if (qstrcmp(sourceText, t[0]) == 0)
+                return QString::fromUtf8(t[1]);
+        return QString();
+    }
+};
+
+struct TTlumaczenia
+{
+    QTranslator Program;
+    QTranslator Qt;
+    TTlumaczenieEdytora Edytor;
+    bool Angielski = false;
+};
+
+TTlumaczenia &Tlumaczenia()
+{
+    static TTlumaczenia t;
+    return t;
+}
+
+bool JezykAngielski(const QByteArray &nazwa)
+{
+    // "en", "en_GB.UTF-8", "en@quot"; not "eo" nor "english"-like words of other systems.
+    return nazwa == "en" || nazwa.startsWith("en_") || nazwa.startsWith("en.") || nazwa.startsWith("en@");
+}
+} // namespace
+
+bool TJezyk::Angielski(int wybor, const QByteArray &lcAll, const QByteArray &lcMessages,
+                       const QByteArray &lang)
+{
+    if (wybor == jPolski)
+        return false;
+    if (wybor == jAngielski)
+        return true;
+    for (const QByteArray *z : {&lcAll, &lcMessages, &lang})
+        if (!z->isEmpty())
+            return JezykAngielski(*z);
+    return false;
+}
+
+bool TJezyk::Angielski(int wybor)
+{
+    return Angielski(wybor, qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG"));
+}
+
+bool TJezyk::Wczytaj(int wybor)
+{
+    TTlumaczenia &t = Tlumaczenia();
+    QCoreApplication::removeTranslator(&t.Program);
+    QCoreApplication::removeTranslator(&t.Qt);
+    QCoreApplication::removeTranslator(&t.Edytor);
+    t.Angielski = false;
+    if (Angielski(wybor)) {
+        if (!t.Program.load(QStringLiteral(":/i18n/tormelin_en.qm")))
+            return false;
+        QCoreApplication::installTranslator(&t.Program);
+        t.Angielski = true;
+        return true;
+    }
+    if (t.Qt.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&t.Qt);
+    QCoreApplication::installTranslator(&t.Edytor);
+    return true;
+}
+
+bool TJezyk::AngielskiWczytany()
+{
+    return Tlumaczenia().Angielski;
+}
+
+QLocale TJezyk::Lokalizacja()
+{
+    return AngielskiWczytany() ? QLocale(QLocale::English, QLocale::UnitedStates)
+                               : QLocale(QLocale::Polish, QLocale::Poland);
+}

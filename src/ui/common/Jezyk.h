@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLocale>
+
+// The windows' language. The program's texts are written in Polish; an English translation
+// is installed when the user chose it or, with the automatic choice, when the system's
+// language is English. Stored values, settings keys and the headless mode stay Polish.
+class TJezyk
+{
+public:
+    enum TWybor { jAutomatycznie = 0, jPolski = 1, jAngielski = 2 };
+
+    // True for English. The system's language is the first set of LC_ALL, LC_MESSAGES
+    // and LANG, as the C library takes it; every language but English (C and POSIX too)
+    // keeps Polish.
+    static bool Angielski(int wybor, const QByteArray &lcAll, const QByteArray &lcMessages,
+                          const QByteArray &lang);
+    // The same with the process's environment.
+    static bool Angielski(int wybor);
+
+    // Installs the translations for the choice, replacing those of an earlier call: the
+    // English one of the program, or Qt's Polish one and the code editor's Polish menu.
+    // False when the English translation could not be loaded (the texts then stay Polish).
+    static bool Wczytaj(int wybor);
+    // True while the English translation is installed.
+    static bool AngielskiWczytany();
+    // The locale of month names and calendars in the windows: English with the English
+    // texts, else Polish.
+    static QLocale Lokalizacja();
+};

@@ -1,0 +1,214 @@
+// The windows' language: the choice from the setting and the system, and the windows in
+// English with no Polish text left in them.
+#include "app/core/Aplikacja.h"
+#include "app/fAbout.h"
+#include "app/fGlowny.h"
+#include "db/BinDatabase.h"
+#include "reports/fRaporty.h"
+#include "storage/IniFile.h"
+#include "storage/Ustawienia.h"
+#include "ui/common/Jezyk.h"
+#include "ui/common/MessageBoxHook.h"
+#include "ui/list/ListaZadan.h"
+#include "ui/list/ModelZadan.h"
+#include "ui/list/Naglowek.h"
+#include "ui/list/fRekord.h"
+#include "ui/list/fUstawienia.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Every text a user can see in a window and its children: captions, labels, buttons, menus,
+// tabs, list items, column headers, hints and the dialogs' header bands.
+QStringList Teksty(QWidget *okno)
+{
+    QStringList t;
+    QList<QWidget *> widzety = okno->findChildren<QWidget *>();
+    widzety.prepend(okno);
+    for (QWidget *w : widzety) {
+        t << w->windowTitle() << w->toolTip();
+        if (auto *l = qobject_cast<QLabel *>(w))
+            t << l->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            t << b->text();
+        if (auto *g = qobject_cast<QGroupBox *>(w))
+            t << g->title();
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            t << e->placeholderText();
+        if (auto *n = qobject_cast<TNaglowek *>(w))
+            t << n->Tytul() << n->Komentarz();
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < c->count(); ++i)
+                t << c->itemText(i);
+        if (auto *p = qobject_cast<QTabWidget *>(w))
+            for (int i = 0; i < p->count(); ++i)
+                t << p->tabText(i);
+        if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model()) {
+            const QAbstractItemModel *m = v->model();
+            for (int k = 0; k < m->columnCount(); ++k) {
+                t << m->headerData(k, Qt::Horizontal).toString();
+                for (int r = 0; r < m->rowCount(); ++r)
+                    t << m->index(r, k).data().toString();
+            }
+        }
+        for (QAction *a : w->actions())
+            t << a->text() << a->toolTip();
+    }
+    for (QAction *a : okno->findChildren<QAction *>())
+        t << a->text();
+    return t;
+}
+
+QStringList Polskie(QWidget *okno)
+{
+    static const QRegularExpression litery(QStringLiteral("[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]"));
+    QStringList wynik;
+    for (const QString &s : Teksty(okno))
+        if (s.contains(litery))
+            wynik << s;
+    wynik.removeDuplicates();
+    return wynik;
+}
+
+void BezPolskich(QWidget *okno)
+{
+    const QStringList polskie = Polskie(okno);
+    QVERIFY2(polskie.isEmpty(), qPrintable(okno->objectName() + QStringLiteral(": ") + polskie.join(QStringLiteral(" | "))));
+}
+
+} // namespace
+
+class JezykTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_MESSAGES");
+    }
+
+    void cleanup() { TJezyk::Wczytaj(TJezyk::jPolski); }
+
+    void Wybor_data()
+    {
+        QTest::addColumn<int>("wybor");
+        QTest::addColumn<QByteArray>("lcAll");
+        QTest::addColumn<QByteArray>("lcMessages");
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<bool>("angielski");
+        QTest::newRow("English system") << 0 << QByteArray() << QByteArray() << QByteArray("en_US.UTF-8") << true;
+        QTest::newRow("bare en") << 0 << QByteArray() << QByteArray() << QByteArray("en") << true;
+        QTest::newRow("Polish system") << 0 << QByteArray() << QByteArray() << QByteArray("pl_PL.UTF-8") << false;
+        QTest::newRow("C") << 0 << QByteArray() << QByteArray() << QByteArray("C") << false;
+        QTest::newRow("POSIX") << 0 << QByteArray("POSIX") << QByteArray() << QByteArray("en_GB") << false;
+        QTest::newRow("C.UTF-8") << 0 << QByteArray() << QByteArray() << QByteArray("C.UTF-8") << false;
+        QTest::newRow("nothing set") << 0 << QByteArray() << QByteArray() << QByteArray() << false;
+        QTest::newRow("German") << 0 << QByteArray() << QByteArray() << QByteArray("de_DE.UTF-8") << false;
+        QTest::newRow("Esperanto is not English") << 0 << QByteArray() << QByteArray() << QByteArray("eo") << false;
+        QTest::newRow("LC_ALL before LANG") << 0 << QByteArray("en_GB.UTF-8") << QByteArray() << QByteArray("pl_PL") << true;
+        QTest::newRow("LC_MESSAGES before LANG") << 0 << QByteArray() << QByteArray("pl_PL") << QByteArray("en_US") << false;
+        QTest::newRow("LC_ALL before LC_MESSAGES") << 0 << QByteArray("pl_PL") << QByteArray("en_US") << QByteArray() << false;
+        QTest::newRow("setting Polish on English") << 1 << QByteArray("en_US.UTF-8") << QByteArray() << QByteArray() << false;
+        QTest::newRow("setting English on Polish") << 2 << QByteArray() << QByteArray() << QByteArray("pl_PL.UTF-8") << true;
+        QTest::newRow("setting English on C") << 2 << QByteArray() << QByteArray() << QByteArray("C") << true;
+    }
+
+    void Wybor()
+    {
+        QFETCH(int, wybor);
+        QFETCH(QByteArray, lcAll);
+        QFETCH(QByteArray, lcMessages);
+        QFETCH(QByteArray, lang);
+        QFETCH(bool, angielski);
+        QCOMPARE(TJezyk::Angielski(wybor, lcAll, lcMessages, lang), angielski);
+    }
+
+    void UstawienieWPliku()
+    {
+        QTemporaryDir dir;
+        const QString plik = dir.filePath(QStringLiteral("config.ini"));
+        TAplikacja app{dir.filePath(QStringLiteral("RurozedeDudevo"))};
+        for (const auto &[zapis, odczyt] : {std::pair{2, 2}, {1, 1}, {0, 0}, {7, 0}, {-1, 0}}) {
+            {
+                TIniFile ini(plik);
+                TUstawienia::Zapisz(ini, TUstawienia::Language, zapis);
+                QVERIFY(ini.ZapiszPlik());
+            }
+            app.WczytajUstawienia(TIniFile(plik));
+            QCOMPARE(app.OpcJezyk, odczyt);
+        }
+    }
+
+    void OknaPoAngielsku()
+    {
+        QTemporaryDir dir;
+        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/share")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
+        qputenv("LANG", "en_US.UTF-8");
+        TMessageBoxHook::Wlacz(true);
+        QVERIFY(TJezyk::Wczytaj(TJezyk::jAutomatycznie));
+        QVERIFY(TJezyk::AngielskiWczytany());
+
+        const QString exe = dir.path() + QStringLiteral("/RurozedeDudevo");
+        TfGlowny okno(exe);
+        okno.Argumenty = QStringList{exe};
+        QVERIFY(okno.FormCreate());
+        TAplikacja &app = okno.Aplikacja();
+        app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status) VALUES ('%1',"
+                                          "'Task one','2030-01-01 10:00:00',1,1,0)").arg(app.IDSYSTEMU));
+        app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups_history (ids,nazwa,dt,serror) VALUES ('%1',"
+                                          "'Task one','2030-01-01 10:00:01','')").arg(app.IDSYSTEMU));
+        auto *lista = okno.findChild<TListaZadan *>();
+        QVERIFY(lista);
+        lista->Odswiez();
+        okno.show();
+
+        QCOMPARE(lista->AcDodajRekord->text(), QStringLiteral("Add task"));
+        QCOMPARE(lista->Model->headerData(TModelZadan::kStatus, Qt::Horizontal).toString(), QStringLiteral("Status"));
+        QCOMPARE(lista->Model->index(0, TModelZadan::kStatus).data().toString(), QStringLiteral("Waiting"));
+        QCOMPARE(lista->Model->index(0, TModelZadan::kTyp).data().toString(), QStringLiteral("Compression"));
+        BezPolskich(&okno);
+
+        TfRekord edytor(app, &okno);
+        edytor.show();
+        QCOMPARE(edytor.windowTitle(), QStringLiteral("Scheduled task"));
+        BezPolskich(&edytor);
+
+        TfUstawienia ustawienia(app, &okno);
+        QCOMPARE(ustawienia.EJezyk->currentText(), QStringLiteral("Automatic"));
+        BezPolskich(&ustawienia);
+
+        TfAbout oProgramie(QStringLiteral("https://www.example.org/"), &okno);
+        BezPolskich(&oProgramie);
+
+        TfRaporty historia(*app.BinDB, app.IDSYSTEMU, app._PATH_DATA, &okno);
+        historia.show();
+        BezPolskich(&historia);
+
+        // Back in Polish, a new window takes the Polish texts again.
+        QVERIFY(TJezyk::Wczytaj(TJezyk::jPolski));
+        QVERIFY(!TJezyk::AngielskiWczytany());
+        TfUstawienia polskie(app, &okno);
+        QCOMPARE(polskie.windowTitle(), QStringLiteral("Ustawienia"));
+    }
+};
+
+QTEST_MAIN(JezykTest)
+#include "JezykTest.moc"
