@@ -1198,5 +1198,13 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
         <source>Hasło zostało ustawione!</source>
         <translation>The password has been set!</translation>
     </message>
+    <message>
+        <source>Ponowne użycie archiwum</source>
+        <translation>Reuse the previous archive</translation>
+    </message>
+    <message>
+        <source>Pliki niezmienione od poprzedniego archiwum zadania są z niego kopiowane zamiast ponownie kompresowane</source>
+        <translation>Files unchanged since the task&apos;s previous archive are copied from it instead of being compressed again</translation>
+    </message>
 </context>
 </TS>

@@ -636,11 +636,8 @@ private slots:
             TBinDatabase inny(QStringLiteral("SQLite"), QString(), QString(), QString(), w->Aplikacja().SciezkaBazy());
             DodajZadanie(inny, ids, "2026-06-10 12:30:00");
         }
-        for (int i = 0; i < 59; ++i)
-            QVERIFY(QMetaObject::invokeMethod(w->TimerOgolne, "timeout"));
-        QCOMPARE(w->MinDate, Naiwny("2026-06-10 13:00:00"));
+        // The other process's commit is seen at the next tick.
         QVERIFY(QMetaObject::invokeMethod(w->TimerOgolne, "timeout"));
-        QCOMPARE(w->LicznikOgolny() % 60, 0);
         QCOMPARE(w->MinDate, Naiwny("2026-06-10 12:30:00"));
         QCOMPARE(w->Lista()->Model->rowCount(), 0);
 

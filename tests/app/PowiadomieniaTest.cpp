@@ -74,6 +74,8 @@ class PowiadomieniaTest : public QObject
                                    .arg(app.IDSYSTEMU)
                                    .arg(i)
                                    .arg(dt, fDir->path()));
+        // Rows written through the window's own connection: the list reload finds them.
+        w.OdswiezDrzewo();
         w.Timer->start();
         QTRY_COMPARE_WITH_TIMEOUT(app.BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups_history"), qint64(liczba),
                                   15000);

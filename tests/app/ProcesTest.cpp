@@ -1,5 +1,6 @@
 // The built program as a process: single instance, SIGTERM, and its window and tray icon on
 // an X server.
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -108,6 +109,19 @@ private slots:
     {
         const QString a = Kopia(QStringLiteral("a"), QStringLiteral("RurozedeDudevo"));
         QVERIFY(!a.isEmpty());
+        // A task due a minute ago, so that the window has a pass to run.
+        QFile zadania(fDir->path() + QStringLiteral("/zadania.json"));
+        QVERIFY(zadania.open(QIODevice::WriteOnly));
+        zadania.write(QStringLiteral("{\"format\": \"tormelin-backup-tasks\", \"version\": 1, \"tasks\": [{\"nazwa\": "
+                                     "\"puste\", \"typ\": 3, \"cykl\": 0, \"dt\": \"%1\"}]}")
+                          .arg(QDateTime::currentDateTime().addSecs(-60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                          .toUtf8());
+        zadania.close();
+        QProcess import;
+        import.setProcessEnvironment(Srodowisko());
+        import.start(a, {QStringLiteral("--import"), zadania.fileName()});
+        QVERIFY(import.waitForFinished(30000));
+        QCOMPARE(import.exitCode(), 0);
         QProcess p;
         p.setProcessEnvironment(Srodowisko());
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);

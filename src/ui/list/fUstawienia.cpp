@@ -129,10 +129,10 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     wierszLimitu->addWidget(ELimit);
     wierszLimitu->addStretch(1);
     u1->addLayout(wierszLimitu);
-    OpcPonowneUzycie = new QCheckBox(QStringLiteral("Ponowne użycie archiwum"), TsPodstawowe);
+    OpcPonowneUzycie = new QCheckBox(tr("Ponowne użycie archiwum"), TsPodstawowe);
     OpcPonowneUzycie->setObjectName(QStringLiteral("OpcPonowneUzycie"));
-    OpcPonowneUzycie->setToolTip(QStringLiteral("Pliki niezmienione od poprzedniego archiwum zadania są z niego "
-                                                "kopiowane zamiast ponownie kompresowane"));
+    OpcPonowneUzycie->setToolTip(tr("Pliki niezmienione od poprzedniego archiwum zadania są z niego "
+                                     "kopiowane zamiast ponownie kompresowane"));
     OpcPonowneUzycie->setChecked(true);
     u1->addWidget(OpcPonowneUzycie);
     u1->addStretch(1);
