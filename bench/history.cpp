@@ -2,9 +2,9 @@
 // by name, each until the list shows its result, and the peak memory of the process.
 // Usage: bench_history DATABASE IDS [runs]
 #include "db/BinDatabase.h"
-#include "reports/fRaporty.h"
 #include "reports/HistoriaModel.h"
 #include "reports/ZapytanieHistorii.h"
+#include "reports/fRaporty.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -50,7 +50,8 @@ double CzasProcesora()
 {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
-    return (double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+    return (double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3)
+           + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
 }
 
 double Mediana(std::vector<double> v)

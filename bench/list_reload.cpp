@@ -53,18 +53,20 @@ int main(int argc, char **argv)
     TBinDatabase &db = *app.BinDB;
     db.BeginTransaction();
     for (int i = 0; i < liczba; ++i)
-        db.ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,zrodlo,cel,"
-                                  "kodbat,zrodlo_lista) VALUES ('%1','Zadanie numer %2','20%3-0%4-1%5 1%6:00:00',%7,%8,%9,"
-                                  "'/home/uzytkownik/dane/%2','/media/kopie/%2','echo %2','/a/\r\n/b/')")
-                       .arg(app.IDSYSTEMU)
-                       .arg(i)
-                       .arg(25 + i % 10)
-                       .arg(1 + i % 9)
-                       .arg(i % 10)
-                       .arg(i % 10)
-                       .arg(i % 2 ? 1 : -13)
-                       .arg(i % 17)
-                       .arg(i % 5));
+        db.ExecSQL(
+            QStringLiteral(
+                "INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,zrodlo,cel,"
+                "kodbat,zrodlo_lista) VALUES ('%1','Zadanie numer %2','20%3-0%4-1%5 1%6:00:00',%7,%8,%9,"
+                "'/home/uzytkownik/dane/%2','/media/kopie/%2','echo %2','/a/\r\n/b/')")
+                .arg(app.IDSYSTEMU)
+                .arg(i)
+                .arg(25 + i % 10)
+                .arg(1 + i % 9)
+                .arg(i % 10)
+                .arg(i % 10)
+                .arg(i % 2 ? 1 : -13)
+                .arg(i % 17)
+                .arg(i % 5));
     db.Commit();
 
     TBezRunnera host;

@@ -58,7 +58,9 @@ QString TOpisPostepu::TekstPozostalo(qint64 s)
     const qint64 min = (s + 59) / 60;
     if (min < 60)
         return QCoreApplication::translate("TOpisPostepu", "pozostało ok. %1 min").arg(min);
-    return QCoreApplication::translate("TOpisPostepu", "pozostało ok. %1 h %2 min").arg(min / 60).arg(min % 60);
+    return QCoreApplication::translate("TOpisPostepu", "pozostało ok. %1 h %2 min")
+        .arg(min / 60)
+        .arg(min % 60);
 }
 
 QString TOpisPostepu::NazwaIProcent() const

@@ -74,10 +74,13 @@ int RunWindow(int argc, char **argv)
     if (!okno->FormCreate())
         return okno->KodWyjscia();
     bool zamkniete = false;
-    QObject::connect(okno.get(), &TfGlowny::Zamknieto, &app, [&zamkniete] {
-        zamkniete = true;
-        QCoreApplication::quit();
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        okno.get(), &TfGlowny::Zamknieto, &app,
+        [&zamkniete] {
+            zamkniete = true;
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
 
     // The end of the desktop session, and SIGTERM / SIGHUP, close without questions.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, okno.get(),

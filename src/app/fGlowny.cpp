@@ -99,7 +99,8 @@ QString IInne(int n)
 {
     const bool inne = n == 1 || (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14));
     return (inne ? QCoreApplication::translate("TfGlowny", "… i %1 inne")
-                 : QCoreApplication::translate("TfGlowny", "… i %1 innych")).arg(n);
+                 : QCoreApplication::translate("TfGlowny", "… i %1 innych"))
+        .arg(n);
 }
 
 QString LiniaNiepowodzenia(const TNiepowodzenie &n)
@@ -108,13 +109,12 @@ QString LiniaNiepowodzenia(const TNiepowodzenie &n)
 }
 } // namespace
 
+// The pass lock lies beside the database, as the headless mode has it, so a window pass and a
+// --run exclude each other whatever their environment.
 TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
-    : QMainWindow(parent)
-    , fAplikacja(std::make_unique<TAplikacja>(exePath))
-    // Beside the database, as the headless mode has it, so a window pass and a --run exclude
-    // each other whatever their environment.
-    , fBlokadaPrzebiegu(std::make_unique<TJednaInstancja>(fAplikacja->SciezkaBlokadyPrzebiegu(),
-                                                          TJednaInstancja::Plik))
+    : QMainWindow(parent), fAplikacja(std::make_unique<TAplikacja>(exePath)),
+      fBlokadaPrzebiegu(
+          std::make_unique<TJednaInstancja>(fAplikacja->SciezkaBlokadyPrzebiegu(), TJednaInstancja::Plik))
 {
     WczytajZasoby();
     setObjectName(QStringLiteral("fGlowny"));
@@ -233,8 +233,8 @@ bool TfGlowny::FormCreate()
 
     if (!fAplikacja->BladUstawien.isEmpty())
         KomunikatProsty(tr("Nie można odczytać pliku ustawień:\r\n%1\r\n\r\n"
-                                       "Zadania nie będą wykonywane, dopóki plik nie zostanie "
-                                       "naprawiony, a program uruchomiony ponownie.")
+                           "Zadania nie będą wykonywane, dopóki plik nie zostanie "
+                           "naprawiony, a program uruchomiony ponownie.")
                             .arg(fAplikacja->BladUstawien));
 
     fUtworzony = true;
@@ -290,7 +290,8 @@ void TfGlowny::CzytajUstawienia()
             const int szer = TUstawienia::Czytaj(ini, TUstawienia::WColumn(s, i), h->sectionSize(i));
             if (szer > 0)
                 h->resizeSection(i, szer);
-            h->setSectionHidden(i, !TUstawienia::Czytaj(ini, TUstawienia::VColumn(s, i), !h->isSectionHidden(i)));
+            h->setSectionHidden(
+                i, !TUstawienia::Czytaj(ini, TUstawienia::VColumn(s, i), !h->isSectionHidden(i)));
         }
     }
 
@@ -390,10 +391,11 @@ void TfGlowny::UtworzTray()
             PokazHistorie();
         }
     });
-    connect(fPowiadomienia, &TPowiadomienia::Niedostepne, this, [this](const QString &tytul, const QString &tresc) {
-        if (Tray && QSystemTrayIcon::isSystemTrayAvailable())
-            Tray->showMessage(tytul, tresc, QSystemTrayIcon::Warning);
-    });
+    connect(fPowiadomienia, &TPowiadomienia::Niedostepne, this,
+            [this](const QString &tytul, const QString &tresc) {
+                if (Tray && QSystemTrayIcon::isSystemTrayAvailable())
+                    Tray->showMessage(tytul, tresc, QSystemTrayIcon::Warning);
+            });
     if (QSystemTrayIcon::isSystemTrayAvailable())
         Tray->show();
 }
@@ -729,12 +731,10 @@ void TfGlowny::PrzerwijZadanie()
     if (!Zadanie)
         return;
     const QString nazwa = fOpisPostepu.Aktywny() ? fOpisPostepu.Stan().NazwaZadania : QString();
-    const QString tekst = nazwa.isEmpty()
-                              ? tr("Czy na pewno chcesz przerwać wykonywane zadanie?")
-                              : tr("Czy na pewno chcesz przerwać zadanie <b>%1</b>?")
-                                    .arg(nazwa.toHtmlEscaped());
-    const int odp = BinMessageBox(tekst, tr("Uwaga"), 52, tr("Przerywanie zadania"),
-                                  true, false);
+    const QString tekst =
+        nazwa.isEmpty() ? tr("Czy na pewno chcesz przerwać wykonywane zadanie?")
+                        : tr("Czy na pewno chcesz przerwać zadanie <b>%1</b>?").arg(nazwa.toHtmlEscaped());
+    const int odp = BinMessageBox(tekst, tr("Uwaga"), 52, tr("Przerywanie zadania"), true, false);
     // The pass may have ended while the question was open.
     if (odp == OdpTak && Zadanie)
         Zadanie->Przerwij();
@@ -872,7 +872,8 @@ QString TfGlowny::TekstPanelu() const
 
 void TfGlowny::Postep(const TPostep &p)
 {
-    QMetaObject::invokeMethod(this, [this, p] { PokazPostep(p); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, p] { PokazPostep(p); }, Qt::QueuedConnection);
 }
 
 void TfGlowny::PokazPostep(const TPostep &p)

@@ -134,8 +134,8 @@ public:
     // Queued to the window thread; the runner does not wait for it.
     void Postep(const TPostep &p) override;
 
-    static const QString Tytul;   // TORMELIN_TYTUL
-    static const QString Wersja;  // TORMELIN_WERSJA
+    static const QString Tytul;  // TORMELIN_TYTUL
+    static const QString Wersja; // TORMELIN_WERSJA
 
 signals:
     // Every tick of TimerOgolne, with its count (1, 2, ...).

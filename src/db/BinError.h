@@ -8,9 +8,9 @@
 class TBinError : public std::runtime_error
 {
 public:
-  explicit TBinError(const QString& Message);
-  QString Message() const { return fMessage; }
+    explicit TBinError(const QString &Message);
+    QString Message() const { return fMessage; }
 
 private:
-  QString fMessage;
+    QString fMessage;
 };

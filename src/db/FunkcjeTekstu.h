@@ -9,4 +9,4 @@ struct sqlite3;
 //  - "zawiera_male(x, w)": 1 when male_litery(x) contains w (given in lower case), else 0;
 //  - the collation "POLSKI": Polish alphabetical order (a, ą, b, ..., l, ł, ...).
 // Raises TBinError when SQLite refuses them.
-void RejestrujFunkcjeTekstu(sqlite3* DB);
+void RejestrujFunkcjeTekstu(sqlite3 *DB);

@@ -16,32 +16,33 @@ struct sqlite3_stmt;
 class TPolaczenieOdczytu
 {
 public:
-  explicit TPolaczenieOdczytu(const QString& Plik);
-  ~TPolaczenieOdczytu();
-  TPolaczenieOdczytu(const TPolaczenieOdczytu&) = delete;
-  TPolaczenieOdczytu& operator=(const TPolaczenieOdczytu&) = delete;
+    explicit TPolaczenieOdczytu(const QString &Plik);
+    ~TPolaczenieOdczytu();
+    TPolaczenieOdczytu(const TPolaczenieOdczytu &) = delete;
+    TPolaczenieOdczytu &operator=(const TPolaczenieOdczytu &) = delete;
 
-  class TWiersz
-  {
-  public:
-    explicit TWiersz(sqlite3_stmt* S) : fS(S) {}
-    qint64 Liczba(int I) const;
-    QString Tekst(int I) const;
+    class TWiersz
+    {
+    public:
+        explicit TWiersz(sqlite3_stmt *S) : fS(S) {}
+        qint64 Liczba(int I) const;
+        QString Tekst(int I) const;
 
-  private:
-    sqlite3_stmt* fS;
-  };
+    private:
+        sqlite3_stmt *fS;
+    };
 
-  // Runs Sql with Parametry bound to its "?" in order, and calls Wiersz for every row until
-  // it answers false. Returns false when the statement was stopped by the Przerwij callback.
-  bool Zapytanie(const QString& Sql, const QStringList& Parametry, const std::function<bool(const TWiersz&)>& Wiersz);
+    // Runs Sql with Parametry bound to its "?" in order, and calls Wiersz for every row until
+    // it answers false. Returns false when the statement was stopped by the Przerwij callback.
+    bool Zapytanie(const QString &Sql, const QStringList &Parametry,
+                   const std::function<bool(const TWiersz &)> &Wiersz);
 
-  // Asked now and then while a statement runs: true stops it.
-  void UstawPrzerwij(std::function<bool()> Przerwij) { fPrzerwij = std::move(Przerwij); }
+    // Asked now and then while a statement runs: true stops it.
+    void UstawPrzerwij(std::function<bool()> Przerwij) { fPrzerwij = std::move(Przerwij); }
 
 private:
-  static int Postep(void* Dane);
+    static int Postep(void *Dane);
 
-  sqlite3* fDB = nullptr;
-  std::function<bool()> fPrzerwij;
+    sqlite3 *fDB = nullptr;
+    std::function<bool()> fPrzerwij;
 };

@@ -17,8 +17,7 @@ TBlokadaUspienia::TBlokadaUspienia(const QString &powod)
     QDBusMessage m = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-    m.setArguments({QStringLiteral("sleep"), QStringLiteral(TORMELIN_TYTUL), powod,
-                    QStringLiteral("block")});
+    m.setArguments({QStringLiteral("sleep"), QStringLiteral(TORMELIN_TYTUL), powod, QStringLiteral("block")});
     const QDBusMessage odp = bus.call(m, QDBus::Block, 5000);
     if (odp.type() != QDBusMessage::ReplyMessage)
         return;

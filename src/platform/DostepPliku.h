@@ -8,14 +8,19 @@
 class TDostepPliku
 {
 public:
-    enum class TRodzaj { Inny, Plik, Folder, Link };
+    enum class TRodzaj {
+        Inny,
+        Plik,
+        Folder,
+        Link
+    };
 
     struct TOpis
     {
         TRodzaj Rodzaj = TRodzaj::Inny;
         std::uint64_t Rozmiar = 0;
-        std::time_t Czas = 0;      // last modification
-        std::uint32_t Tryb = 0;    // st_mode
+        std::time_t Czas = 0;   // last modification
+        std::uint32_t Tryb = 0; // st_mode
         // What tells an unchanged file from a changed one between two runs.
         std::uint64_t Urzadzenie = 0;
         std::uint64_t Wezel = 0;

@@ -7,8 +7,8 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <stdexcept>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,7 +39,7 @@ static bool FolderSystemowy(const QString &folder)
 {
     const QString f = ZUkosnikiem(QDir::cleanPath(folder));
     return f.startsWith(QLatin1String("/usr/")) || f.startsWith(QLatin1String("/bin/"))
-        || f.startsWith(QLatin1String("/sbin/"));
+           || f.startsWith(QLatin1String("/sbin/"));
 }
 
 QString TFoldery::FolderZapisu(const QString &folderProgramu)
@@ -62,12 +62,11 @@ QString TFoldery::GetMyDocuments()
 
 QString TFoldery::FolderTymczasowy()
 {
-    const QString folder = QDir(QDir::tempPath())
-                               .filePath(QStringLiteral("RurozedeDudevo-%1").arg(::geteuid()));
+    const QString folder =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("RurozedeDudevo-%1").arg(::geteuid()));
     const QByteArray p = QFile::encodeName(folder);
     if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
-        throw std::runtime_error(
-            QStringLiteral("Nie można utworzyć folderu %1").arg(folder).toStdString());
+        throw std::runtime_error(QStringLiteral("Nie można utworzyć folderu %1").arg(folder).toStdString());
     // The folder sits in a shared place: use it only when it is ours and closed to others.
     struct stat st;
     if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
@@ -97,7 +96,8 @@ bool TFoldery::UtworzPlikPrywatny(const QString &plik)
 {
     int fd;
     do {
-        fd = ::open(QFile::encodeName(plik).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        fd = ::open(QFile::encodeName(plik).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    0600);
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
         ::close(fd);

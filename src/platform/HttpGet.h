@@ -10,16 +10,18 @@
 class THttpGet
 {
 public:
-    struct TWynik {
-        QString Blad;       // empty on success
-        long Status = 0;    // HTTP status (0 when none arrived)
-        QByteArray Tresc;   // answer body
+    struct TWynik
+    {
+        QString Blad;     // empty on success
+        long Status = 0;  // HTTP status (0 when none arrived)
+        QByteArray Tresc; // answer body
         bool Ok() const { return Blad.isEmpty(); }
     };
-    struct TOpcje {
+    struct TOpcje
+    {
         long PolaczenieMs = 30000;
         long CaloscMs = 300000;
-        std::function<bool()> Przerwij;  // abandons the request when it answers true
+        std::function<bool()> Przerwij; // abandons the request when it answers true
     };
     // A status of 400 or above is a failure whose text names the status.
     static TWynik Pobierz(const QByteArray &url, const TOpcje &opcje);

@@ -75,7 +75,8 @@ QString TJednaInstancja::NazwaOkna(const QString &exePath)
     const QString kanoniczny = QFileInfo(folder).canonicalFilePath();
     if (!kanoniczny.isEmpty())
         folder = kanoniczny;
-    const QByteArray znak = QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256).toHex().left(16);
+    const QByteArray znak =
+        QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256).toHex().left(16);
     return NazwaMuteksu(exePath) + QString::fromLatin1(znak);
 }
 

@@ -11,7 +11,10 @@
 class TJednaInstancja
 {
 public:
-    enum TMiejsce { FolderUzytkownika, Plik };
+    enum TMiejsce {
+        FolderUzytkownika,
+        Plik
+    };
 
     // Name used by the program: the executable's title followed by ":wolmarek:".
     static QString NazwaMuteksu(const QString &exePath);

@@ -13,8 +13,8 @@ QString TNazwySystemu::NazwaUzytkownika()
     std::vector<char> bufor(static_cast<size_t>(rozmiar));
     struct passwd pw;
     struct passwd *wynik = nullptr;
-    if (::getpwuid_r(::geteuid(), &pw, bufor.data(), bufor.size(), &wynik) == 0 && wynik
-        && wynik->pw_name && *wynik->pw_name)
+    if (::getpwuid_r(::geteuid(), &pw, bufor.data(), bufor.size(), &wynik) == 0 && wynik && wynik->pw_name
+        && *wynik->pw_name)
         return QString::fromLocal8Bit(wynik->pw_name);
     return QStringLiteral("Unknown");
 }

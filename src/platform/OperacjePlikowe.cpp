@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
-#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -104,7 +104,8 @@ private:
     int fKolejne = 0;
 };
 
-struct TFolderDoUstawienia {
+struct TFolderDoUstawienia
+{
     fs::path Cel;
     fs::perms Prawa;
     fs::file_time_type Czas;
@@ -116,7 +117,8 @@ std::error_code BladSystemu()
 }
 
 // Closes on every path out of the copy.
-struct TDeskryptor {
+struct TDeskryptor
+{
     int fd = -1;
     ~TDeskryptor()
     {
@@ -178,7 +180,8 @@ bool KopiujDane(int in, int out, std::error_code &ec, TLicznikPostepu *postep,
         if (errno == EINTR)
             continue;
         if (!cosSkopiowano
-            && (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP || errno == EPERM))
+            && (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP
+                || errno == EPERM))
             return KopiujBuforem(in, out, ec, postep);
         ec = BladSystemu();
         return false;
@@ -196,7 +199,9 @@ void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, 
     TDeskryptor in;
     // Non-blocking: a file swapped for a pipe since the listing must not hang the copy.
     in.fd = ::open(zrodlo.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (in.fd < 0 || ::fstat(in.fd, &st) != 0)
         return bledy.Dodaj(numer, nieSkopiowano, zrodlo, BladSystemu());
     if (!S_ISREG(st.st_mode))
@@ -229,7 +234,6 @@ void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, 
     if (postep)
         postep->PlikGotowy();
 }
-
 
 // Copies files on a helper thread beside the walk of the tree: the walk queues them and,
 // while the queue is full, copies one itself, so two cores share the work.
@@ -282,7 +286,8 @@ public:
     }
 
 private:
-    struct TPlik {
+    struct TPlik
+    {
         std::size_t Numer;
         fs::path Zrodlo;
         fs::path Cel;
@@ -369,7 +374,7 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
                      const std::function<bool()> &przerwij, TLicznikPostepu *postep)
 {
     TBledy bledy;
-    std::size_t numer = 0;   // place in the walk, so the failure reported first is the walk's first
+    std::size_t numer = 0; // place in the walk, so the failure reported first is the walk's first
     std::error_code ec;
     const fs::file_status st = fs::status(zrodlo, ec);
     if (ec || !fs::is_directory(st))
@@ -477,8 +482,12 @@ QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel)
     for (; !ec && it != koniec; it.increment(ec)) {
         ++numer;
         const fs::path &p = it->path();
-        struct stat a {};
-        struct stat b {};
+        struct stat a
+        {
+        };
+        struct stat b
+        {
+        };
         if (::lstat(p.c_str(), &a) != 0) {
             bledy.Dodaj(numer, QStringLiteral("Nie można odczytać"), p, BladSystemu());
             continue;
@@ -491,7 +500,8 @@ QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel)
         const bool bezDanych = !S_ISREG(a.st_mode) && !S_ISLNK(a.st_mode);
         const fs::path kopia = cel / p.lexically_relative(zrodlo);
         if (!bezDanych && (::lstat(kopia.c_str(), &b) != 0 || !TakiSam(a, b))) {
-            bledy.Dodaj(numer, QStringLiteral("%1 zmieniono w trakcie przenoszenia, pozostawiono").arg(Tekst(p)));
+            bledy.Dodaj(numer,
+                        QStringLiteral("%1 zmieniono w trakcie przenoszenia, pozostawiono").arg(Tekst(p)));
             continue;
         }
         if (::unlink(p.c_str()) != 0)
@@ -508,8 +518,7 @@ QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel)
 } // namespace
 
 QString TOperacjePlikowe::KopiujFolder(const QString &zrodlo, const QString &doFolderu,
-                                       const std::function<bool()> &przerwij,
-                                       TLicznikPostepu *postep)
+                                       const std::function<bool()> &przerwij, TLicznikPostepu *postep)
 {
     const fs::path z = Znormalizowana(Sciezka(zrodlo));
     const fs::path d = Znormalizowana(Sciezka(doFolderu));
@@ -522,9 +531,8 @@ QString TOperacjePlikowe::KopiujFolder(const QString &zrodlo, const QString &doF
 }
 
 QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &doFolderu,
-                                         const std::function<bool()> &przerwij,
-                                         TLicznikPostepu *postep, const QString &znacznik,
-                                         const QString &folderKoncowy)
+                                         const std::function<bool()> &przerwij, TLicznikPostepu *postep,
+                                         const QString &znacznik, const QString &folderKoncowy)
 {
     // The whole moved tree is committed by giving `doFolderu` its final name.
     const auto zatwierdz = [&]() -> QString {
@@ -595,7 +603,9 @@ QString TOperacjePlikowe::ZmienNazweBezZastepowania(const QString &z, const QStr
     if (wynik != 0 && (errno == EINVAL || errno == ENOSYS)) {
         // A file system without the no-replace rename: a file is linked (which never
         // replaces), a folder renamed after a look (rename refuses a folder that is not empty).
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::lstat(a.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
             wynik = ::link(a.c_str(), b.c_str());
             if (wynik == 0)
@@ -609,16 +619,19 @@ QString TOperacjePlikowe::ZmienNazweBezZastepowania(const QString &z, const QStr
     if (wynik == 0)
         return QString();
     if (errno == EEXIST || errno == ENOTEMPTY)
-        return QStringLiteral("Nie zapisano %1: plik lub folder o tej nazwie już istnieje (czy inne "
-                              "zadanie o podobnej nazwie zapisuje do tego samego folderu?). Niczego nie zastąpiono.")
+        return QStringLiteral(
+                   "Nie zapisano %1: plik lub folder o tej nazwie już istnieje (czy inne "
+                   "zadanie o podobnej nazwie zapisuje do tego samego folderu?). Niczego nie zastąpiono.")
             .arg(Tekst(b));
-    return QStringLiteral("Nie można zmienić nazwy %1 na %2: %3").arg(Tekst(a), Tekst(b), Opis(BladSystemu()));
+    return QStringLiteral("Nie można zmienić nazwy %1 na %2: %3")
+        .arg(Tekst(a), Tekst(b), Opis(BladSystemu()));
 }
 
 QString TOperacjePlikowe::UtworzPlikPrywatny(const QString &plik)
 {
     const fs::path p = Sciezka(plik);
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    const int fd =
+        ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     // An existing file keeps its mode through O_CREAT: it is set again.
     if (fd < 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
         const std::error_code ec = BladSystemu();
@@ -658,7 +671,9 @@ QString TOperacjePlikowe::UsunPlik(const QString &plik)
 
 bool TOperacjePlikowe::Istnieje(const QString &sciezka)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::lstat(Sciezka(sciezka).c_str(), &st) == 0;
 }
 
@@ -701,9 +716,12 @@ void TOperacjePlikowe::UprzatnijCzesciowe(const QString &folder, const QString &
         const int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)
             continue;
-        struct stat st {};
+        struct stat st
+        {
+        };
         // A running copy holds the lock; a killed one held it no longer.
-        const bool wolny = ::fstat(fd, &st) == 0 && st.st_mtime < granica && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool wolny =
+            ::fstat(fd, &st) == 0 && st.st_mtime < granica && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
         if (wolny) {
             std::error_code ec;
             const bool pusty = fs::is_empty(p, ec) && !ec;

@@ -49,8 +49,8 @@ public:
     // `wiekSekund` and not held by a running copy is settled: with the marker `znacznik`
     // inside (an unfinished copy whose source is still whole) or empty, it goes; otherwise
     // it holds a whole moved tree and gets its final name, unless that name is taken.
-    static void UprzatnijCzesciowe(const QString &folder, const QString &poczatek,
-                                   const QString &znacznik, qint64 wiekSekund);
+    static void UprzatnijCzesciowe(const QString &folder, const QString &poczatek, const QString &znacznik,
+                                   qint64 wiekSekund);
 
     // Held by a running copy on its temporary folder (an advisory lock that dies with the
     // process), so that another run never settles work still in progress.

@@ -18,7 +18,8 @@ QString Systemowy(int numer)
 
 } // namespace
 
-TPlikZwykly::TWynik TPlikZwykly::Wczytaj(const QString &Sciezka, QByteArray &Dane, QString &Opis, qint64 LimitBajtow)
+TPlikZwykly::TWynik TPlikZwykly::Wczytaj(const QString &Sciezka, QByteArray &Dane, QString &Opis,
+                                         qint64 LimitBajtow)
 {
     Dane.clear();
     Opis.clear();
@@ -48,7 +49,9 @@ TPlikZwykly::TWynik TPlikZwykly::Wczytaj(const QString &Sciezka, QByteArray &Dan
         return TWynik::Blad;
     }
     const auto zaDuzy = [&] {
-        Opis = QStringLiteral("Plik %1 jest większy niż %2 KiB; nie został odczytany").arg(Sciezka).arg(LimitBajtow / 1024);
+        Opis = QStringLiteral("Plik %1 jest większy niż %2 KiB; nie został odczytany")
+                   .arg(Sciezka)
+                   .arg(LimitBajtow / 1024);
         ::close(fd);
         Dane.clear();
         return TWynik::Blad;

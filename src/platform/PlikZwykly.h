@@ -11,9 +11,14 @@ class TPlikZwykly
 public:
     static constexpr qint64 Limit = 1024 * 1024;
 
-    enum class TWynik { Wczytany, Brak, Blad };
+    enum class TWynik {
+        Wczytany,
+        Brak,
+        Blad
+    };
 
     // The whole file into Dane. Brak: nothing at that path (also a dangling link); Blad: Opis
     // says why it was not read (not a regular file, too large, an I/O error).
-    static TWynik Wczytaj(const QString &Sciezka, QByteArray &Dane, QString &Opis, qint64 LimitBajtow = Limit);
+    static TWynik Wczytaj(const QString &Sciezka, QByteArray &Dane, QString &Opis,
+                          qint64 LimitBajtow = Limit);
 };

@@ -41,7 +41,8 @@ bool MaTraseDomyslna(const QString &Ipv4, const QString &Ipv6)
 
 bool IsConnect()
 {
-    if (QCoreApplication::instance() && (QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend())) {
+    if (QCoreApplication::instance()
+        && (QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend())) {
         const auto Stan = QNetworkInformation::instance()->reachability();
         if (Stan != QNetworkInformation::Reachability::Unknown)
             return Stan == QNetworkInformation::Reachability::Online;

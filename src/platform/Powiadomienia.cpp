@@ -40,8 +40,8 @@ void TPowiadomienia::Pokaz(const QString &tytul, const QString &tresc, const QSt
     QDBusMessage m = QDBusMessage::createMethodCall(Usluga, Sciezka, Interfejs, QStringLiteral("Notify"));
     // The body is markup for many servers: the error text must not be taken as tags.
     QString cialo = tresc.toHtmlEscaped();
-    m << fNazwaProgramu << uint(0) << QStringLiteral("dialog-warning") << tytul << cialo << akcje
-      << wskazowki << int(-1);
+    m << fNazwaProgramu << uint(0) << QStringLiteral("dialog-warning") << tytul << cialo << akcje << wskazowki
+      << int(-1);
     auto *w = new QDBusPendingCallWatcher(bus.asyncCall(m, 10000), this);
     connect(w, &QDBusPendingCallWatcher::finished, this, [this, w, tytul, tresc] {
         const QDBusPendingReply<uint> odp = *w;

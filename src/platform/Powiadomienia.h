@@ -28,5 +28,5 @@ private slots:
 
 private:
     QString fNazwaProgramu;
-    QSet<uint> fWyslane;  // ids of this program's notices still open
+    QSet<uint> fWyslane; // ids of this program's notices still open
 };

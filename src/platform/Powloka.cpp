@@ -79,7 +79,8 @@ QString OstatniaLinia(const QByteArray &bledy)
 
 QString CzasTekst(qint64 ms)
 {
-    return ms % 60000 == 0 ? QStringLiteral("%1 min").arg(ms / 60000) : QStringLiteral("%1 s").arg(ms / 1000.0);
+    return ms % 60000 == 0 ? QStringLiteral("%1 min").arg(ms / 60000)
+                           : QStringLiteral("%1 s").arg(ms / 1000.0);
 }
 
 // Ends the script's process group: SIGTERM, then after up to 2 s SIGKILL for what is left.
@@ -157,11 +158,13 @@ QString TPowloka::UruchomKodWsadowy(const QString &idZadania, const QString &kod
     return wynik;
 }
 
-QString TPowloka::CzekajNaSkrypt(const QString &sciezka, qint64 limitMs, const std::function<bool()> &przerwij)
+QString TPowloka::CzekajNaSkrypt(const QString &sciezka, qint64 limitMs,
+                                 const std::function<bool()> &przerwij)
 {
     int potok[2];
     if (::pipe2(potok, O_CLOEXEC) != 0)
-        return QStringLiteral("Nie można uruchomić kodu wsadowego: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("Nie można uruchomić kodu wsadowego: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(errno)));
     posix_spawn_file_actions_t akcje;
     posix_spawn_file_actions_init(&akcje);
     posix_spawn_file_actions_addopen(&akcje, 0, "/dev/null", O_RDONLY, 0);
@@ -191,7 +194,8 @@ QString TPowloka::CzekajNaSkrypt(const QString &sciezka, qint64 limitMs, const s
     ::close(potok[1]);
     if (wynik != 0) {
         ::close(potok[0]);
-        return QStringLiteral("Nie można uruchomić kodu wsadowego: %1").arg(QString::fromLocal8Bit(std::strerror(wynik)));
+        return QStringLiteral("Nie można uruchomić kodu wsadowego: %1")
+            .arg(QString::fromLocal8Bit(std::strerror(wynik)));
     }
 
     QByteArray bledy;
@@ -205,7 +209,8 @@ QString TPowloka::CzekajNaSkrypt(const QString &sciezka, qint64 limitMs, const s
             break;
         if (w < 0 && errno != EINTR) {
             ::close(potok[0]);
-            return QStringLiteral("Nie można czekać na kod wsadowy: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return QStringLiteral("Nie można czekać na kod wsadowy: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(errno)));
         }
         if (przerwij && przerwij()) {
             ZakonczGrupe(pid);

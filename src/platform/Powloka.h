@@ -26,5 +26,6 @@ public:
     static QString SciezkaSkryptu(const QString &idZadania);
 
 private:
-    static QString CzekajNaSkrypt(const QString &sciezka, qint64 limitMs, const std::function<bool()> &przerwij);
+    static QString CzekajNaSkrypt(const QString &sciezka, qint64 limitMs,
+                                  const std::function<bool()> &przerwij);
 };

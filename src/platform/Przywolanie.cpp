@@ -21,7 +21,7 @@ QString TPrzywolanie::SciezkaGniazda(const QString &nazwa)
     QString s = TJednaInstancja::SciezkaBlokady(nazwa);
     if (s.isEmpty())
         return s;
-    s.chop(5);  // ".lock"
+    s.chop(5); // ".lock"
     return s + QStringLiteral(".sock");
 }
 

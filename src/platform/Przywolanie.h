@@ -18,7 +18,7 @@ public:
     static QString SciezkaGniazda(const QString &nazwa);
     // From the second start: true when the running instance took the request.
     static bool Wyslij(const QString &nazwa);
-    static const QByteArray Zadanie;  // "pokaz\n"
+    static const QByteArray Zadanie; // "pokaz\n"
 
     explicit TPrzywolanie(const QString &nazwa, QObject *parent = nullptr);
     // Start listening; call only while holding the single-instance lock (a socket file left

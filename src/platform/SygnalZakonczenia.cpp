@@ -25,8 +25,7 @@ extern "C" void ObsluzSygnal(int numer)
 }
 } // namespace
 
-TSygnalZakonczenia::TSygnalZakonczenia(QObject *parent)
-    : QObject(parent)
+TSygnalZakonczenia::TSygnalZakonczenia(QObject *parent) : QObject(parent)
 {
     if (gPara[0] >= 0)
         return;
@@ -69,10 +68,14 @@ int TSygnalZakonczenia::Otrzymany()
 QString TSygnalZakonczenia::Nazwa(int numer)
 {
     switch (numer) {
-    case SIGTERM: return QStringLiteral("SIGTERM");
-    case SIGINT: return QStringLiteral("SIGINT");
-    case SIGHUP: return QStringLiteral("SIGHUP");
-    default: return QStringLiteral("SIG%1").arg(numer);
+    case SIGTERM:
+        return QStringLiteral("SIGTERM");
+    case SIGINT:
+        return QStringLiteral("SIGINT");
+    case SIGHUP:
+        return QStringLiteral("SIGHUP");
+    default:
+        return QStringLiteral("SIG%1").arg(numer);
     }
 }
 

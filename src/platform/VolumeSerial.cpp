@@ -32,7 +32,7 @@ QByteArray IstniejacaSciezka(const QString &path)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::optional<quint32> TVolumeSerial::Numer(const QString &path)
 {

@@ -55,11 +55,20 @@ QString TZasilanie::Wykonaj(Akcja akcja)
         return ZakonczSesje();
     QString metoda;
     switch (akcja) {
-    case Wylacz: metoda = QStringLiteral("PowerOff"); break;
-    case Uspij: metoda = QStringLiteral("Suspend"); break;
-    case Hibernuj: metoda = QStringLiteral("Hibernate"); break;
-    case UruchomPonownie: metoda = QStringLiteral("Reboot"); break;
-    case Wyloguj: break;
+    case Wylacz:
+        metoda = QStringLiteral("PowerOff");
+        break;
+    case Uspij:
+        metoda = QStringLiteral("Suspend");
+        break;
+    case Hibernuj:
+        metoda = QStringLiteral("Hibernate");
+        break;
+    case UruchomPonownie:
+        metoda = QStringLiteral("Reboot");
+        break;
+    case Wyloguj:
+        break;
     }
     const QDBusMessage moze = Wywolaj(SciezkaManagera, Manager, QStringLiteral("Can") + metoda);
     if (moze.type() != QDBusMessage::ReplyMessage)

@@ -6,7 +6,13 @@
 class TZasilanie
 {
 public:
-    enum Akcja { Wylacz, Uspij, Hibernuj, Wyloguj, UruchomPonownie };
+    enum Akcja {
+        Wylacz,
+        Uspij,
+        Hibernuj,
+        Wyloguj,
+        UruchomPonownie
+    };
     // Asks the matching Can… first; anything but "yes" or "challenge" means the action
     // is not attempted. Empty text when the call was made, else why not (for logs only:
     // the runner records the task as executed either way).

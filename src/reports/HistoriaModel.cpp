@@ -42,13 +42,11 @@ QString THistoriaModel::TWiersz::Wynik() const
 {
     if (!serror.isEmpty())
         return serror;
-    return Sukces() ? QCoreApplication::translate("THistoriaModel", "Pozytywny") : QCoreApplication::translate("THistoriaModel", "Negatywny");
+    return Sukces() ? QCoreApplication::translate("THistoriaModel", "Pozytywny")
+                    : QCoreApplication::translate("THistoriaModel", "Negatywny");
 }
 
-THistoriaModel::THistoriaModel(QObject *parent)
-    : QAbstractTableModel(parent)
-{
-}
+THistoriaModel::THistoriaModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 int THistoriaModel::rowCount(const QModelIndex &parent) const
 {

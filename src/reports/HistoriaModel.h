@@ -11,7 +11,6 @@
 #include <functional>
 #include <vector>
 
-
 // The rows of the history list: id, task name, run time and result text ("Pozytywny" for a
 // run without error text, "Negatywny" for a failed run whose error text is empty). The model
 // holds only the ids of the listed runs; their texts are read a page at a time as the view
@@ -70,7 +69,7 @@ private:
     TCzytnik fCzytnik;
     std::vector<qint64> fId;
     mutable QHash<int, QVector<TWiersz>> fStrony;
-    mutable std::deque<int> fKolejnosc;  // pages kept, oldest first
+    mutable std::deque<int> fKolejnosc; // pages kept, oldest first
     mutable int fOdczytaneStrony = 0;
     int fKolumnaSortowania = -1;
     int fBiezacy = -1;

@@ -72,12 +72,11 @@ QStringList TRaportHtml::Strona(const QString &pathData, const QString &L)
 
 QString TRaportHtml::DomyslnyArkusz()
 {
-    return QStringLiteral(
-        "body { font-family: sans-serif; font-size: 10pt; color: #202020; }\n"
-        "h1 { font-size: 14pt; font-weight: bold; margin-bottom: 8px; }\n"
-        "table { border-collapse: collapse; border-color: #a0a0a0; }\n"
-        "th { background-color: #adcf5f; text-align: left; font-weight: bold; }\n"
-        "td, th { padding: 3px; }\n");
+    return QStringLiteral("body { font-family: sans-serif; font-size: 10pt; color: #202020; }\n"
+                          "h1 { font-size: 14pt; font-weight: bold; margin-bottom: 8px; }\n"
+                          "table { border-collapse: collapse; border-color: #a0a0a0; }\n"
+                          "th { background-color: #adcf5f; text-align: left; font-weight: bold; }\n"
+                          "td, th { padding: 3px; }\n");
 }
 
 QString TRaportHtml::ZapiszPodglad(const QString &pathData, const QString &L)

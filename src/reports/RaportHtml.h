@@ -23,8 +23,8 @@ public:
     // The page's lines around fragment L; the style sheet link points at Arkusz(pathData).
     static QStringList Strona(const QString &pathData, const QString &L);
 
-    static QString PlikPodgladu(const QString &pathData);  // pathData + "preview.htm"
-    static QString Arkusz(const QString &pathData);        // pathData + "data/style.css"
+    static QString PlikPodgladu(const QString &pathData); // pathData + "preview.htm"
+    static QString Arkusz(const QString &pathData);       // pathData + "data/style.css"
 
     // Writes the page as "preview.htm" (UTF-16 LE with byte-order mark, CR LF after every
     // line), replacing it as a whole, readable by its owner only, and puts our default style
@@ -36,5 +36,6 @@ public:
 
     // Replaces `plik` with `dane` as a whole (the old file stays intact on failure); Prywatny:
     // readable by its owner only (0600). Returns an error text, empty on success.
-    [[nodiscard]] static QString ZapiszPlik(const QString &plik, const QByteArray &dane, bool Prywatny = false);
+    [[nodiscard]] static QString ZapiszPlik(const QString &plik, const QByteArray &dane,
+                                            bool Prywatny = false);
 };

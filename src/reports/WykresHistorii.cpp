@@ -14,8 +14,7 @@ const QColor KolorBledu(220, 70, 60);
 
 } // namespace
 
-TWykresHistorii::TWykresHistorii(QWidget *parent)
-    : QWidget(parent)
+TWykresHistorii::TWykresHistorii(QWidget *parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -49,7 +48,8 @@ void TWykresHistorii::UstawDane(const QDate &miesiac, const QVector<QString> &dt
     update();
 }
 
-void TWykresHistorii::UstawLiczby(const QDate &miesiac, const QVector<int> &sukcesy, const QVector<int> &bledy)
+void TWykresHistorii::UstawLiczby(const QDate &miesiac, const QVector<int> &sukcesy,
+                                  const QVector<int> &bledy)
 {
     fMiesiac = QDate(miesiac.year(), miesiac.month(), 1);
     const int dni = fMiesiac.daysInMonth();
@@ -115,8 +115,8 @@ void TWykresHistorii::paintEvent(QPaintEvent *)
         }
         if (d == 0 || (d + 1) % 5 == 0) {
             p.setPen(palette().color(QPalette::Text));
-            p.drawText(QRect(x0 - 10, obszar.bottom() + 2, w + 20, fm.height()), Qt::AlignHCenter | Qt::AlignTop,
-                       QString::number(d + 1));
+            p.drawText(QRect(x0 - 10, obszar.bottom() + 2, w + 20, fm.height()),
+                       Qt::AlignHCenter | Qt::AlignTop, QString::number(d + 1));
         }
     }
 }

@@ -30,6 +30,6 @@ protected:
 
 private:
     QDate fMiesiac;
-    QVector<int> fSukcesy;  // index: day - 1
+    QVector<int> fSukcesy; // index: day - 1
     QVector<int> fBledy;
 };

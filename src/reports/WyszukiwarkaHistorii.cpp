@@ -12,11 +12,8 @@ bool CzytajHistorie(TOdczytHistorii &Odczyt, const TZapytanieHistorii &Z, const 
 }
 
 TWyszukiwarkaHistorii::TWyszukiwarkaHistorii(const QString &PlikBazy, const QString &Ids, QObject *parent)
-    : QObject(parent)
-    , fPlik(PlikBazy)
-    , fIds(Ids)
-    , fNajnowsze(std::make_shared<std::atomic<quint64>>(0))
-    , fOdczyt(std::make_shared<std::unique_ptr<TOdczytHistorii>>())
+    : QObject(parent), fPlik(PlikBazy), fIds(Ids), fNajnowsze(std::make_shared<std::atomic<quint64>>(0)),
+      fOdczyt(std::make_shared<std::unique_ptr<TOdczytHistorii>>())
 {
     fWatek = new QThread(this);
     fWatek->setObjectName(QStringLiteral("Historia"));

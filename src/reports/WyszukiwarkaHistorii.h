@@ -51,7 +51,7 @@ private:
     QString fPlik;
     QString fIds;
     QThread *fWatek = nullptr;
-    QObject *fPracownik = nullptr;  // lives on fWatek
+    QObject *fPracownik = nullptr; // lives on fWatek
     std::shared_ptr<std::atomic<quint64>> fNajnowsze;
     std::atomic<quint64> fPokolenie{0};
     quint64 fOdebrane = 0;

@@ -86,8 +86,7 @@ QString TZapytanieHistorii::Warunki() const
         const QString f = QStringLiteral("yyyy-MM-dd");
         // Comparing only the date part admits every run of the month's last day.
         warunki += QLatin1String(" AND (dt>='") + pierwszy.toString(f)
-                   + QLatin1String("' AND substr(dt,1,10)<='") + ostatni.toString(f)
-                   + QLatin1String("')");
+                   + QLatin1String("' AND substr(dt,1,10)<='") + ostatni.toString(f) + QLatin1String("')");
     }
 
     return warunki;

@@ -11,7 +11,6 @@
 // holding "%", "_" or "\" matches those characters literally. Empty when S has no words.
 QString GenerujQuery(const QString &K, const QString &S, const QString &O, bool W);
 
-
 // The history window's query: the rows of one installation, narrowed by search words and
 // an optional month, in the order of one list column. No widgets involved, so the text can
 // be checked on its own.
@@ -19,12 +18,19 @@ class TZapytanieHistorii
 {
 public:
     // List columns of the history window.
-    enum TKolumna { kZnacznik = 0, kId = 1, kNazwa = 2, kData = 3, kWynik = 4, kLiczbaKolumn = 5 };
+    enum TKolumna {
+        kZnacznik = 0,
+        kId = 1,
+        kNazwa = 2,
+        kData = 3,
+        kWynik = 4,
+        kLiczbaKolumn = 5
+    };
 
-    QString fIds;                 // IDSYSTEMU
-    QString fSzukaj;              // search words as typed
-    QDate fMiesiac;               // null: every month
-    int fKolumnaSortowania = -1;  // list column; -1 or an unsortable column: no ordering
+    QString fIds;                // IDSYSTEMU
+    QString fSzukaj;             // search words as typed
+    QDate fMiesiac;              // null: every month
+    int fKolumnaSortowania = -1; // list column; -1 or an unsortable column: no ordering
     bool fMalejaco = false;
 
     // "id", "nazwa", "dt" or "serror" for a sortable column, else empty.

@@ -49,9 +49,7 @@ QIcon Ikona(const QWidget *w, const char *motyw, QStyle::StandardPixmap zapas)
 } // namespace
 
 TfPodglad::TfPodglad(QWidget *parent)
-    : QDialog(parent)
-    , fNaglowek(QStringLiteral(TORMELIN_TYTUL))
-    , fStopka(tr("Strona &p z &P"))
+    : QDialog(parent), fNaglowek(QStringLiteral(TORMELIN_TYTUL)), fStopka(tr("Strona &p z &P"))
 {
     setWindowTitle(tr("Podgląd wydruku"));
     UseIconTitleFont(this);
@@ -61,14 +59,13 @@ TfPodglad::TfPodglad(QWidget *parent)
     ToolBarGlowny = new QToolBar(tr("Pasek narzędzi"), this);
     ToolBarGlowny->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBarGlowny->setIconSize(QSize(32, 32));
-    MnDrukuj = ToolBarGlowny->addAction(Ikona(this, "document-print", QStyle::SP_FileIcon),
-                                        tr("Drukuj"), this, &TfPodglad::TbDrukujClick);
+    MnDrukuj = ToolBarGlowny->addAction(Ikona(this, "document-print", QStyle::SP_FileIcon), tr("Drukuj"),
+                                        this, &TfPodglad::TbDrukujClick);
     MnPodgladWydruku =
         ToolBarGlowny->addAction(Ikona(this, "document-print-preview", QStyle::SP_FileDialogContentsView),
                                  tr("Podgląd wydruku"), this, &TfPodglad::TbPodgladClick);
     MnZapiszJako = ToolBarGlowny->addAction(Ikona(this, "document-save-as", QStyle::SP_DialogSaveButton),
-                                            tr("Zapisz jako"), this,
-                                            &TfPodglad::TbZapiszJakoClick);
+                                            tr("Zapisz jako"), this, &TfPodglad::TbZapiszJakoClick);
 
     WbWydruk = new QTextBrowser(this);
     WbWydruk->setOpenLinks(false);
@@ -96,7 +93,8 @@ bool TfPodglad::Otworz(const QString &plik)
                                        QRegularExpression::CaseInsensitiveOption
                                            | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = h1.match(html);
-    fTytul = m.hasMatch() ? QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText().simplified() : QString();
+    fTytul =
+        m.hasMatch() ? QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText().simplified() : QString();
     return true;
 }
 
@@ -244,6 +242,6 @@ void TfPodglad::TbZapiszJakoClick()
     // A save that silently fails would leave the user believing the report is on disk.
     const QString blad = pdf ? ZapiszPdf(plik) : ZapiszHtml(plik);
     if (!blad.isEmpty())
-        BinInfoBox(tr("Nie można zapisać pliku %1:\r\n%2").arg(plik, blad),
-                   tr("Zapisz jako"), QString(), false);
+        BinInfoBox(tr("Nie można zapisać pliku %1:\r\n%2").arg(plik, blad), tr("Zapisz jako"), QString(),
+                   false);
 }

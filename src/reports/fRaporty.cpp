@@ -2,8 +2,8 @@
 
 #include "db/BinDatabase.h"
 #include "reports/HistoriaModel.h"
-#include "reports/Raporty.h"
 #include "reports/RaportHtml.h"
+#include "reports/Raporty.h"
 #include "reports/WykresHistorii.h"
 #include "reports/WyszukiwarkaHistorii.h"
 #include "reports/ZapytanieHistorii.h"
@@ -28,8 +28,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
-#include <QTimer>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -57,10 +57,7 @@ int KolumnaZPliku(int k)
 } // namespace
 
 TfRaporty::TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathData, QWidget *parent)
-    : QDialog(parent)
-    , fDB(db)
-    , fIds(ids)
-    , fPathData(pathData)
+    : QDialog(parent), fDB(db), fIds(ids), fPathData(pathData)
 {
     setWindowTitle(tr("Raporty"));
     UseIconTitleFont(this);
@@ -168,8 +165,8 @@ TfRaporty::TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathDa
     uklad->addWidget(Drzewo, 1);
     uklad->addLayout(dol);
 
-    for (QObject *o : {static_cast<QObject *>(ESzukaj), static_cast<QObject *>(EData),
-                       static_cast<QObject *>(Drzewo)})
+    for (QObject *o :
+         {static_cast<QObject *>(ESzukaj), static_cast<QObject *>(EData), static_cast<QObject *>(Drzewo)})
         o->installEventFilter(this);
 
     WczytajStan();
@@ -310,7 +307,8 @@ void TfRaporty::PrzesunFokusZZnacznika()
     for (int v = 0; v < LiczbaKolumn; ++v) {
         const int k = naglowek->logicalIndex(v);
         if (k != TZapytanieHistorii::kZnacznik && !naglowek->isSectionHidden(k)) {
-            Drzewo->selectionModel()->setCurrentIndex(biezacy.siblingAtColumn(k), QItemSelectionModel::NoUpdate);
+            Drzewo->selectionModel()->setCurrentIndex(biezacy.siblingAtColumn(k),
+                                                      QItemSelectionModel::NoUpdate);
             return;
         }
     }
@@ -423,8 +421,10 @@ void TfRaporty::ZapiszStan()
         TIniFile ini(PlikUstawien());
         std::vector<TUstawienia::TKolumna> kolumny;
         for (int k = 0; k < LiczbaKolumn; ++k)
-            kolumny.push_back({naglowek->visualIndex(k), naglowek->sectionSize(k), !naglowek->isSectionHidden(k)});
-        TUstawienia::ZapiszStanListy(ini, TUstawienia::SekcjaTree2, Model->KolumnaSortowania(), fMalejaco, kolumny);
+            kolumny.push_back(
+                {naglowek->visualIndex(k), naglowek->sectionSize(k), !naglowek->isSectionHidden(k)});
+        TUstawienia::ZapiszStanListy(ini, TUstawienia::SekcjaTree2, Model->KolumnaSortowania(), fMalejaco,
+                                     kolumny);
     } catch (const std::exception &) {
         // The list state is a convenience; failing to keep it must not block closing.
     }

@@ -91,7 +91,7 @@ private:
     int fEDataTag = 0;
     bool fMalejaco = false;
     bool fStanZapisany = false;
-    std::unique_ptr<TOdczytHistorii> fOdczyt;  // this thread's connection: pages and Odswiez
+    std::unique_ptr<TOdczytHistorii> fOdczyt; // this thread's connection: pages and Odswiez
     QString fBladOdczytu;
     TWyszukiwarkaHistorii *fWyszukiwarka = nullptr;
     QTimer *fZwloka = nullptr;

@@ -45,7 +45,7 @@ bool CzytajWszystko(QIODevice *d, char *data, qint64 len)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TCrypt::TCrypt(const QByteArray &Password, int ABufSize)
     : FPwd(Password), CBufSize(ABufSize > 0 ? ABufSize : DefaultBufSize), CBuffer(size_t(CBufSize))
@@ -92,11 +92,12 @@ bool TCrypt::DeriveKeys(const unsigned char *salt)
     unsigned char klucze[2 * 32 + 2];
     const int dlugosc = 2 * k + 2;
     bool ok = PKCS5_PBKDF2_HMAC_SHA1(FPwd.constData(), int(FPwd.size()), salt, SaltLength(FMode), Iteracje,
-                                     dlugosc, klucze) == 1;
+                                     dlugosc, klucze)
+              == 1;
     if (ok) {
         FCryptCtx.Aes = EVP_CIPHER_CTX_new();
-        ok = FCryptCtx.Aes && EVP_EncryptInit_ex(FCryptCtx.Aes, Szyfr(FMode), nullptr, klucze, nullptr) == 1 &&
-             EVP_CIPHER_CTX_set_padding(FCryptCtx.Aes, 0) == 1;
+        ok = FCryptCtx.Aes && EVP_EncryptInit_ex(FCryptCtx.Aes, Szyfr(FMode), nullptr, klucze, nullptr) == 1
+             && EVP_CIPHER_CTX_set_padding(FCryptCtx.Aes, 0) == 1;
     }
     if (ok) {
         EVP_MAC *mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
@@ -170,8 +171,8 @@ bool TCrypt::WriteHeader(QIODevice *sDest)
     const int s = SaltLength(FMode);
     if (RAND_bytes(sol, s) != 1 || !DeriveKeys(sol))
         return false;
-    return ZapiszWszystko(sDest, reinterpret_cast<const char *>(sol), s) &&
-           ZapiszWszystko(sDest, reinterpret_cast<const char *>(FCryptCtx.Verifier), 2);
+    return ZapiszWszystko(sDest, reinterpret_cast<const char *>(sol), s)
+           && ZapiszWszystko(sDest, reinterpret_cast<const char *>(FCryptCtx.Verifier), 2);
 }
 
 bool TCrypt::WriteTrailer(QIODevice *sDest)
@@ -190,8 +191,8 @@ bool TCrypt::ReadHeader(QIODevice *sSource)
     char sol[16];
     char weryfikator[2];
     const int s = SaltLength(FMode);
-    if (!CzytajWszystko(sSource, sol, s) || !DeriveKeys(reinterpret_cast<const unsigned char *>(sol)) ||
-        !CzytajWszystko(sSource, weryfikator, 2))
+    if (!CzytajWszystko(sSource, sol, s) || !DeriveKeys(reinterpret_cast<const unsigned char *>(sol))
+        || !CzytajWszystko(sSource, weryfikator, 2))
         return false;
     return std::memcmp(weryfikator, FCryptCtx.Verifier, 2) == 0;
 }
@@ -203,8 +204,8 @@ bool TCrypt::ReadTrailer(QIODevice *sSource)
     unsigned char kod[DlugoscMac];
     size_t dl = 0;
     char odczytany[10];
-    if (EVP_MAC_final(FCryptCtx.Mac, kod, &dl, sizeof kod) != 1 || dl != DlugoscMac ||
-        !CzytajWszystko(sSource, odczytany, GetTrailerSize()))
+    if (EVP_MAC_final(FCryptCtx.Mac, kod, &dl, sizeof kod) != 1 || dl != DlugoscMac
+        || !CzytajWszystko(sSource, odczytany, GetTrailerSize()))
         return false;
     return CRYPTO_memcmp(kod, odczytany, size_t(GetTrailerSize())) == 0;
 }

@@ -10,7 +10,17 @@ struct evp_cipher_ctx_st;
 struct evp_mac_ctx_st;
 
 // What a long file operation is doing, for progress callbacks.
-enum TFileAction { acNone, acCopy, acCompress, acUnCompress, acEncrypt, acDecrypt, acVerify, acFtpWrite, acFtpRead };
+enum TFileAction {
+    acNone,
+    acCopy,
+    acCompress,
+    acUnCompress,
+    acEncrypt,
+    acDecrypt,
+    acVerify,
+    acFtpWrite,
+    acFtpRead
+};
 
 // State of one encrypted stream: AES-CTR keystream and HMAC-SHA1 over the ciphertext.
 // The keystream is produced several counter blocks at a time; the byte order of the
@@ -20,12 +30,12 @@ struct TCryptCtx
     static constexpr int KeystreamSize = 4096;
     unsigned char Nonce[16] = {};
     unsigned char Keystream[KeystreamSize] = {};
-    int Pozycja = KeystreamSize;  // next unused keystream byte; KeystreamSize = empty
+    int Pozycja = KeystreamSize; // next unused keystream byte; KeystreamSize = empty
     int PwdLen = 0;
     int Mode = 0;
     unsigned char Verifier[2] = {};
-    evp_cipher_ctx_st *Aes = nullptr;  // encrypt-only key schedule
-    evp_mac_ctx_st *Mac = nullptr;     // HMAC-SHA1
+    evp_cipher_ctx_st *Aes = nullptr; // encrypt-only key schedule
+    evp_mac_ctx_st *Mac = nullptr;    // HMAC-SHA1
 };
 
 // The password-based stream in the WinZip AES layout: salt, 2-byte verifier, AES-CTR

@@ -38,7 +38,7 @@ bool PrzezBufory(const QByteArray &wejscie, QByteArray &wyjscie, F krok)
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 TEncryption::TEncryption(const QByteArray &Password, int ABufSize) : TCrypt(Password, ABufSize) {}
 

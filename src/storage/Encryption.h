@@ -21,8 +21,10 @@ public:
     // Whole-buffer forms. Empty result on failure (note: an empty plaintext also gives an
     // empty result; use the bool overload to tell them apart).
     static QByteArray DecryptBuffer(const QByteArray &data, const QByteArray &Password);
-    [[nodiscard]] static bool DecryptBuffer(const QByteArray &data, const QByteArray &Password, QByteArray &plain);
-    [[nodiscard]] static bool EncryptBuffer(const QByteArray &plain, const QByteArray &Password, QByteArray &data);
+    [[nodiscard]] static bool DecryptBuffer(const QByteArray &data, const QByteArray &Password,
+                                            QByteArray &plain);
+    [[nodiscard]] static bool EncryptBuffer(const QByteArray &plain, const QByteArray &Password,
+                                            QByteArray &data);
 
     TOnProgress FOnProgress;
 };

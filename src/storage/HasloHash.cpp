@@ -22,14 +22,15 @@ QByteArray Wylicz(const QString &haslo, const QByteArray &sol, int iteracje, int
     const QByteArray utf8 = haslo.toUtf8();
     QByteArray wynik(dlugosc, '\0');
     if (PKCS5_PBKDF2_HMAC(utf8.constData(), utf8.size(),
-                          reinterpret_cast<const unsigned char *>(sol.constData()), sol.size(),
-                          iteracje, EVP_sha256(), dlugosc,
-                          reinterpret_cast<unsigned char *>(wynik.data())) != 1)
+                          reinterpret_cast<const unsigned char *>(sol.constData()), sol.size(), iteracje,
+                          EVP_sha256(), dlugosc, reinterpret_cast<unsigned char *>(wynik.data()))
+        != 1)
         throw std::runtime_error("PBKDF2 failed");
     return wynik;
 }
 
-struct TCzesci {
+struct TCzesci
+{
     int iteracje = 0;
     QByteArray sol;
     QByteArray hash;
@@ -65,8 +66,7 @@ QString THasloHash::Utworz(const QString &haslo, int iteracje)
         throw std::runtime_error("RAND_bytes failed");
     const QByteArray h = Wylicz(haslo, sol, iteracje, DlugoscHasha);
     return Prefiks + QLatin1Char('$') + QString::number(iteracje) + QLatin1Char('$')
-        + QString::fromLatin1(sol.toBase64()) + QLatin1Char('$')
-        + QString::fromLatin1(h.toBase64());
+           + QString::fromLatin1(sol.toBase64()) + QLatin1Char('$') + QString::fromLatin1(h.toBase64());
 }
 
 bool THasloHash::CzyHash(const QString &zapis)

@@ -85,9 +85,24 @@ bool BajtTekstu(unsigned char b)
     if ((b >= 0x2D && b <= 0x39) || (b >= 0x41 && b <= 0x5D) || (b >= 0x61 && b <= 0x7A))
         return true;
     switch (b) {
-    case 0x9C: case 0xB3: case 0xB9: case 0xBF: case 0xE6: case 0xEA: case 0xF1: case 0xF3:  // Windows-1250
-    case 0xC3: case 0xC4: case 0xC5:                                                      // UTF-8 lead bytes
-    case 0x82: case 0x84: case 0x85: case 0x87: case 0x99: case 0x9B: case 0xBC:            // and their seconds
+    case 0x9C:
+    case 0xB3:
+    case 0xB9:
+    case 0xBF:
+    case 0xE6:
+    case 0xEA:
+    case 0xF1:
+    case 0xF3: // Windows-1250
+    case 0xC3:
+    case 0xC4:
+    case 0xC5: // UTF-8 lead bytes
+    case 0x82:
+    case 0x84:
+    case 0x85:
+    case 0x87:
+    case 0x99:
+    case 0x9B:
+    case 0xBC: // and their seconds
         return true;
     default:
         return false;
@@ -125,7 +140,7 @@ bool ZapiszAtomowo(const QString &plik, const QByteArray &dane)
     return f.commit();
 }
 
-}  // namespace
+} // namespace
 
 TIniFile::TIniFile(const QString &lFileName, const QString &Pass, TTryb Tryb)
     : fFileName(lFileName), fPassword(Pass), fTryb(Tryb)
@@ -219,7 +234,8 @@ QString TIniFile::Szukaj(const QString &Sekcja, const QString &Nazwa, const QStr
         if (MaleAscii(Przytnij(linia.left(rowna))) != klucz)
             continue;
         QString wartosc = linia.mid(rowna + 1, MaxValueLength);
-        if (!wartosc.isEmpty() && wartosc.back().isHighSurrogate() && linia.size() > rowna + 1 + MaxValueLength)
+        if (!wartosc.isEmpty() && wartosc.back().isHighSurrogate()
+            && linia.size() > rowna + 1 + MaxValueLength)
             wartosc.chop(1);
         return Przytnij(wartosc);
     }

@@ -12,7 +12,10 @@ class TIniFile
 public:
     // ZapisPrzyZamknieciu writes the file back when the object is destroyed; TylkoOdczyt
     // never writes it (reads of a file that must stay exactly as it is).
-    enum TTryb { ZapisPrzyZamknieciu, TylkoOdczyt };
+    enum TTryb {
+        ZapisPrzyZamknieciu,
+        TylkoOdczyt
+    };
 
     // Never fails for a missing file. Throws std::runtime_error when the file exists but
     // cannot be read, is not a regular file (after links) or is larger than 1 MiB.

@@ -37,7 +37,7 @@ TUstawienia::Flaga F(const QString &s, const QString &n, bool d = false)
     return k;
 }
 
-}  // namespace
+} // namespace
 
 const TUstawienia::Liczba TUstawienia::RunCount = L(SekcjaUstawienia, QStringLiteral("RunCount"), 1);
 const TUstawienia::Flaga TUstawienia::AutoHide = F(SekcjaUstawienia, QStringLiteral("AutoHide"), true);
@@ -47,9 +47,12 @@ const TUstawienia::Liczba TUstawienia::Limit = L(SekcjaUstawienia, QStringLitera
 const TUstawienia::Liczba TUstawienia::MissedRuns = L(SekcjaUstawienia, QStringLiteral("MissedRuns"), 1);
 const TUstawienia::Tekst TUstawienia::Password = T(SekcjaUstawienia, "Password");
 const TUstawienia::Liczba TUstawienia::BatchTimeout = L(SekcjaUstawienia, QStringLiteral("BatchTimeout"), 60);
-const TUstawienia::Liczba TUstawienia::DbLockTimeout = L(SekcjaUstawienia, QStringLiteral("DbLockTimeout"), 10);
-const TUstawienia::Flaga TUstawienia::ErrorNotices = F(SekcjaUstawienia, QStringLiteral("ErrorNotices"), true);
-const TUstawienia::Flaga TUstawienia::ArchiveReuse = F(SekcjaUstawienia, QStringLiteral("ArchiveReuse"), true);
+const TUstawienia::Liczba TUstawienia::DbLockTimeout =
+    L(SekcjaUstawienia, QStringLiteral("DbLockTimeout"), 10);
+const TUstawienia::Flaga TUstawienia::ErrorNotices =
+    F(SekcjaUstawienia, QStringLiteral("ErrorNotices"), true);
+const TUstawienia::Flaga TUstawienia::ArchiveReuse =
+    F(SekcjaUstawienia, QStringLiteral("ArchiveReuse"), true);
 const TUstawienia::Liczba TUstawienia::Language = L(SekcjaUstawienia, QStringLiteral("Language"), 0);
 
 const TUstawienia::Liczba TUstawienia::Left = L(SekcjaProgram, QStringLiteral("Left"));
@@ -62,7 +65,8 @@ const TUstawienia::Tekst TUstawienia::UpdateURL =
 const TUstawienia::Tekst TUstawienia::UpdatePublicKey = T(SekcjaProgram, "UpdatePublicKey");
 const TUstawienia::Tekst TUstawienia::HelpURL =
     T(SekcjaProgram, "HelpURL", QStringLiteral("https://www.tormelin.example/tormelin_backup/"));
-const TUstawienia::Tekst TUstawienia::HomeURL = T(SekcjaProgram, "HomeURL", QStringLiteral("https://www.tormelin.example/"));
+const TUstawienia::Tekst TUstawienia::HomeURL =
+    T(SekcjaProgram, "HomeURL", QStringLiteral("https://www.tormelin.example/"));
 
 const TUstawienia::Tekst TUstawienia::FolderSrc = T(SekcjaKompresja, "Folder_src");
 const TUstawienia::Tekst TUstawienia::FolderDst = T(SekcjaKompresja, "Folder_dst");
@@ -101,7 +105,8 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
             t.push_back({k.Sekcja, k.Nazwa, rLiczba, stala ? QString::number(k.Domyslna) : QString()});
         };
         auto flaga = [&t](const Flaga &k, bool stala = true) {
-            t.push_back({k.Sekcja, k.Nazwa, rFlaga, stala ? QString::fromLatin1(k.Domyslna ? "-1" : "0") : QString()});
+            t.push_back({k.Sekcja, k.Nazwa, rFlaga,
+                         stala ? QString::fromLatin1(k.Domyslna ? "-1" : "0") : QString()});
         };
         liczba(RunCount);
         flaga(AutoHide);

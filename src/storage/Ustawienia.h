@@ -12,7 +12,11 @@ class TIniFile;
 class TUstawienia
 {
 public:
-    enum TRodzaj { rTekst, rLiczba, rFlaga };
+    enum TRodzaj {
+        rTekst,
+        rLiczba,
+        rFlaga
+    };
 
     struct TKlucz
     {
@@ -36,16 +40,16 @@ public:
     struct TWpis
     {
         QString Sekcja;
-        QString Nazwa;  // "Column<i>" stands for Column0 .. Column8 (Tree), .. Column4 (Tree2)
+        QString Nazwa; // "Column<i>" stands for Column0 .. Column8 (Tree), .. Column4 (Tree2)
         TRodzaj Rodzaj;
-        QString Domyslna;  // as written in the file; empty for a caller-supplied default
+        QString Domyslna; // as written in the file; empty for a caller-supplied default
     };
 
-    static const QString SekcjaUstawienia;  // "Ustawienia"
-    static const QString SekcjaProgram;     // "Program"
-    static const QString SekcjaTree;        // "Tree": task list
-    static const QString SekcjaTree2;       // "Tree2": history list
-    static const QString SekcjaKompresja;   // "KompresjaWybranych"
+    static const QString SekcjaUstawienia; // "Ustawienia"
+    static const QString SekcjaProgram;    // "Program"
+    static const QString SekcjaTree;       // "Tree": task list
+    static const QString SekcjaTree2;      // "Tree2": history list
+    static const QString SekcjaKompresja;  // "KompresjaWybranych"
 
     static constexpr int LiczbaKolumnListy = 9;
 
@@ -55,13 +59,13 @@ public:
     static const Tekst DefaultPath;
     static const Liczba Tolerance;
     static const Liczba Limit;
-    static const Liczba MissedRuns;  // "Zaległe zadania": 0 leave, 1 move on, 2 run once
+    static const Liczba MissedRuns; // "Zaległe zadania": 0 leave, 1 move on, 2 run once
     static const Tekst Password;
-    static const Liczba BatchTimeout;   // minutes a batch task is waited for; 0: no bound
-    static const Liczba DbLockTimeout;  // minutes the headless mode waits for a locked database
+    static const Liczba BatchTimeout;  // minutes a batch task is waited for; 0: no bound
+    static const Liczba DbLockTimeout; // minutes the headless mode waits for a locked database
     static const Flaga ErrorNotices;
-    static const Flaga ArchiveReuse;  // compression copies unchanged files from the last archive
-    static const Liczba Language;  // "Język": 0 the system's, 1 Polish, 2 English
+    static const Flaga ArchiveReuse; // compression copies unchanged files from the last archive
+    static const Liczba Language;    // "Język": 0 the system's, 1 Polish, 2 English
 
     // "Program": window state (defaults are the window's current values) and addresses
     static const Liczba Left;

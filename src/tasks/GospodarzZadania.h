@@ -8,10 +8,10 @@ struct TPostep
     qint64 IdZadania = 0;
     QString NazwaZadania;
     qint64 BajtyZrobione = 0;
-    qint64 BajtyRazem = 0;   // 0 while unknown
+    qint64 BajtyRazem = 0; // 0 while unknown
     qint64 PlikiZrobione = 0;
     qint64 PlikiRazem = 0;
-    QString Plik;            // the file being worked on
+    QString Plik; // the file being worked on
 };
 
 // What the runner asks of its host (the main window, or the headless mode). Every call

@@ -16,8 +16,8 @@ QString TKontrolaPol::ZnakNul(const QString &wartosc, const QString &pole)
 QString TKontrolaPol::ZnakNul(const TRekordZadania &r)
 {
     const std::pair<const QString *, const char *> pola[] = {
-        {&r.nazwa, "nazwa"},   {&r.zrodlo, "zrodlo"}, {&r.cel, "cel"},
-        {&r.zrodlo_lista, "zrodlo_lista"}, {&r.pomin, "pomin"}, {&r.statusurl, "statusurl"},
+        {&r.nazwa, "nazwa"}, {&r.zrodlo, "zrodlo"},       {&r.cel, "cel"}, {&r.zrodlo_lista, "zrodlo_lista"},
+        {&r.pomin, "pomin"}, {&r.statusurl, "statusurl"},
     };
     for (const auto &[wartosc, pole] : pola) {
         const QString blad = ZnakNul(*wartosc, QString::fromLatin1(pole));

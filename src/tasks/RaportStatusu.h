@@ -7,15 +7,16 @@
 class TRaportStatusu
 {
 public:
-    struct TDane {
-        QString StatusUrl;   // `statusurl`
-        QString Nazwa;       // `nazwa`, already escaped with AddSlashes
-        QString Blad;        // the error text, already escaped with AddSlashes
+    struct TDane
+    {
+        QString StatusUrl; // `statusurl`
+        QString Nazwa;     // `nazwa`, already escaped with AddSlashes
+        QString Blad;      // the error text, already escaped with AddSlashes
         QString Uzytkownik;
         QString Komputer;
         QString Id;
-        QString CzasStart;   // "yyyy-mm-dd hh:nn:ss"
-        QString CzasKoniec;  // the run stamp
+        QString CzasStart;  // "yyyy-mm-dd hh:nn:ss"
+        QString CzasKoniec; // the run stamp
     };
     // `statusurl` ("?" appended when it has none) followed by "&nazwa=", "&errorstr=",
     // "&uname=", "&cname=", "&id=", "&czasstart=", "&czaskoniec=" with their values

@@ -8,8 +8,8 @@
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordZadania.h"
 
-TWynikZadania TZadaniaAkcji::Wykonaj(const TRekordZadania &r, TGospodarzZadania *host,
-                               const TOpcjeHttp &http, qint64 limitKoduMs)
+TWynikZadania TZadaniaAkcji::Wykonaj(const TRekordZadania &r, TGospodarzZadania *host, const TOpcjeHttp &http,
+                                     qint64 limitKoduMs)
 {
     switch (r.typ) {
     case TKody::TYP_KOMUNIKAT:
@@ -45,11 +45,17 @@ bool TZadaniaAkcji::AkcjaSystemowa(int typ)
 QString TZadaniaAkcji::WykonajAkcjeSystemowa(int typ)
 {
     switch (typ) {
-    case TKody::TYP_ZAMKNIJ: return TZasilanie::Wykonaj(TZasilanie::Wylacz);
-    case TKody::TYP_USPIJ: return TZasilanie::Wykonaj(TZasilanie::Uspij);
-    case TKody::TYP_HIBERNUJ: return TZasilanie::Wykonaj(TZasilanie::Hibernuj);
-    case TKody::TYP_WYLOGUJ: return TZasilanie::Wykonaj(TZasilanie::Wyloguj);
-    case TKody::TYP_URUCHOM_PONOWNIE: return TZasilanie::Wykonaj(TZasilanie::UruchomPonownie);
-    default: return QString();
+    case TKody::TYP_ZAMKNIJ:
+        return TZasilanie::Wykonaj(TZasilanie::Wylacz);
+    case TKody::TYP_USPIJ:
+        return TZasilanie::Wykonaj(TZasilanie::Uspij);
+    case TKody::TYP_HIBERNUJ:
+        return TZasilanie::Wykonaj(TZasilanie::Hibernuj);
+    case TKody::TYP_WYLOGUJ:
+        return TZasilanie::Wykonaj(TZasilanie::Wyloguj);
+    case TKody::TYP_URUCHOM_PONOWNIE:
+        return TZasilanie::Wykonaj(TZasilanie::UruchomPonownie);
+    default:
+        return QString();
     }
 }

@@ -15,7 +15,8 @@ class TGospodarzZadania;
 class TZadaniaAkcji
 {
 public:
-    struct TOpcjeHttp {
+    struct TOpcjeHttp
+    {
         long PolaczenieMs = 30000;
         long CaloscMs = 300000;
         std::function<bool()> Przerwij;
@@ -23,7 +24,7 @@ public:
 
     // limitKoduMs bounds the wait for batch code (0: no bound); http.Przerwij also stops it.
     static TWynikZadania Wykonaj(const TRekordZadania &r, TGospodarzZadania *host, const TOpcjeHttp &http,
-                           qint64 limitKoduMs = 0);
+                                 qint64 limitKoduMs = 0);
     // HTTP GET of an address; the answer is discarded.
     static QString WywolajAdres(const QByteArray &adres, const TOpcjeHttp &http);
     static bool AkcjaSystemowa(int typ);

@@ -47,9 +47,11 @@ QString TZadaniaFolderow::BladSciezki(const QString &zrodlo, const QString &cel,
 {
     const QChar nul(u'\0');
     if (zrodlo.contains(nul))
-        return QStringLiteral("Folder źródłowy zawiera znak NUL: %1").arg(QString(zrodlo).replace(nul, QStringLiteral("\\0")));
+        return QStringLiteral("Folder źródłowy zawiera znak NUL: %1")
+            .arg(QString(zrodlo).replace(nul, QStringLiteral("\\0")));
     if (cel.contains(nul))
-        return QStringLiteral("Folder docelowy zawiera znak NUL: %1").arg(QString(cel).replace(nul, QStringLiteral("\\0")));
+        return QStringLiteral("Folder docelowy zawiera znak NUL: %1")
+            .arg(QString(cel).replace(nul, QStringLiteral("\\0")));
     if (nazwa.contains(nul))
         return QStringLiteral("Nazwa zadania zawiera znak NUL");
     // A relative path would land wherever the program happens to run from.
@@ -61,9 +63,8 @@ QString TZadaniaFolderow::BladSciezki(const QString &zrodlo, const QString &cel,
 }
 
 TWynikZadania TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &stempel,
-                                  const QString &nazwaBezpieczna,
-                                  const std::function<bool()> &przerwij,
-                                  TLicznikPostepu *postep)
+                                        const QString &nazwaBezpieczna, const std::function<bool()> &przerwij,
+                                        TLicznikPostepu *postep)
 {
     const QString zrodlo = ZUkosnikiem(r.zrodlo);
     const QString cel = ZUkosnikiem(r.cel);
@@ -76,11 +77,14 @@ TWynikZadania TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &
     const QString prefiks = QFileInfo(FolderDatowany(cel, nazwaBezpieczna, QString())).fileName();
     TOperacjePlikowe::UprzatnijCzesciowe(cel, prefiks, ZNACZNIK, WIEK_PORZUCONYCH);
     switch (r.typ) {
-    case TKody::TYP_KOPIUJ: return TWynikZadania::ZBledu(Kopiuj(zrodlo, datowany, przerwij, postep));
-    case TKody::TYP_PRZENIES: return TWynikZadania::ZBledu(Przenies(zrodlo, datowany, przerwij, postep));
+    case TKody::TYP_KOPIUJ:
+        return TWynikZadania::ZBledu(Kopiuj(zrodlo, datowany, przerwij, postep));
+    case TKody::TYP_PRZENIES:
+        return TWynikZadania::ZBledu(Przenies(zrodlo, datowany, przerwij, postep));
     case TKody::TYP_PRZENIES_ZAWARTOSC:
         return TWynikZadania::ZBledu(PrzeniesZawartosc(zrodlo, datowany, przerwij, postep));
-    default: return TWynikZadania::Sukces();
+    default:
+        return TWynikZadania::Sukces();
     }
 }
 
@@ -126,8 +130,7 @@ static QString BrakZrodla(const QString &zrodlo)
 // file systems it holds a marked copy until the copy is whole, and the source is removed only
 // after the dated folder got its name. A failure leaves the source where it was.
 QString TZadaniaFolderow::PrzeniesDoDatowanego(const QString &zrodlo, const QString &datowany,
-                                               const std::function<bool()> &przerwij,
-                                               TLicznikPostepu *postep)
+                                               const std::function<bool()> &przerwij, TLicznikPostepu *postep)
 {
     if (TOperacjePlikowe::Istnieje(datowany))
         return Kolizja(datowany);
@@ -137,7 +140,8 @@ QString TZadaniaFolderow::PrzeniesDoDatowanego(const QString &zrodlo, const QStr
         return blad;
     const TOperacjePlikowe::TBlokada blokada(czesc);
     const QString znacznik = czesc + QLatin1Char('/') + ZNACZNIK;
-    blad = TOperacjePlikowe::PrzeniesFolder(zrodlo, czesc + QLatin1Char('/'), przerwij, postep, znacznik, datowany);
+    blad = TOperacjePlikowe::PrzeniesFolder(zrodlo, czesc + QLatin1Char('/'), przerwij, postep, znacznik,
+                                            datowany);
     if (!blad.isEmpty()) {
         // Only a marked copy or nothing at all may go; a tree that could not be moved back stays.
         if (TOperacjePlikowe::Istnieje(znacznik))
@@ -149,8 +153,7 @@ QString TZadaniaFolderow::PrzeniesDoDatowanego(const QString &zrodlo, const QStr
 }
 
 QString TZadaniaFolderow::Przenies(const QString &zrodlo, const QString &datowany,
-                                   const std::function<bool()> &przerwij,
-                                  TLicznikPostepu *postep)
+                                   const std::function<bool()> &przerwij, TLicznikPostepu *postep)
 {
     if (!QFileInfo(zrodlo).isDir())
         return BrakZrodla(zrodlo);
@@ -158,8 +161,7 @@ QString TZadaniaFolderow::Przenies(const QString &zrodlo, const QString &datowan
 }
 
 QString TZadaniaFolderow::PrzeniesZawartosc(const QString &zrodlo, const QString &datowany,
-                                            const std::function<bool()> &przerwij,
-                                  TLicznikPostepu *postep)
+                                            const std::function<bool()> &przerwij, TLicznikPostepu *postep)
 {
     const QString brakUprawnien = QStringLiteral("Brak wymaganych uprawnien");
     if (QDir(zrodlo).isRoot())

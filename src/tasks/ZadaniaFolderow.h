@@ -16,8 +16,7 @@ class TZadaniaFolderow
 public:
     // cel + folder-safe name + "-" + run stamp, every ":" from the third character on
     // turned into "-"; no final "/".
-    static QString FolderDatowany(const QString &cel, const QString &nazwaBezpieczna,
-                                  const QString &stempel);
+    static QString FolderDatowany(const QString &cel, const QString &nazwaBezpieczna, const QString &stempel);
     // The column with a final "/" appended when it is not empty and lacks one.
     static QString ZUkosnikiem(const QString &folder);
 
@@ -25,8 +24,8 @@ public:
     static QString BladSciezki(const QString &zrodlo, const QString &cel, const QString &nazwa);
 
     static TWynikZadania Wykonaj(const TRekordZadania &r, const QString &stempel,
-                           const QString &nazwaBezpieczna, const std::function<bool()> &przerwij,
-                           TLicznikPostepu *postep = nullptr);
+                                 const QString &nazwaBezpieczna, const std::function<bool()> &przerwij,
+                                 TLicznikPostepu *postep = nullptr);
 
 private:
     static QString Kopiuj(const QString &zrodlo, const QString &datowany,

@@ -87,8 +87,7 @@ private:
 
 } // namespace
 
-TZadanie::TZadanie(TBinDatabase *B, TGospodarzZadania *host, const TParametryZadania &p,
-                   QObject *parent)
+TZadanie::TZadanie(TBinDatabase *B, TGospodarzZadania *host, const TParametryZadania &p, QObject *parent)
     : QThread(parent), BinDB(B), fHost(host), fParametry(p)
 {
 }
@@ -151,19 +150,22 @@ QString TZadanie::OpisDatyWstecznej(const QDateTime &termin, int cykl, int toler
         return QString();
     if (Nalezne(planowany, tolerancjaGodzin))
         return QStringLiteral("Zaplanowana data już była. Zadanie zostanie wykonane natychmiast.");
-    const QString poza = QStringLiteral("Zaplanowana data minęła dawniej niż tolerancja (%1 h). ").arg(tolerancjaGodzin);
+    const QString poza =
+        QStringLiteral("Zaplanowana data minęła dawniej niż tolerancja (%1 h). ").arg(tolerancjaGodzin);
     const std::optional<QDateTime> nastepny = THarmonogram::PierwszyNieminiony(planowany, cykl, teraz);
     const QString reczne = QStringLiteral("dopóki nie zmienisz terminu albo nie wykonasz go poleceniem "
                                           "„Wykonaj natychmiast”.");
     if (zalegle == TKody::ZALEGLE_WYKONAJ_RAZ)
-        return poza + (nastepny ? QStringLiteral("Zadanie zostanie wykonane raz natychmiast, a następny "
-                                                 "termin to %1.")
-                                      .arg(TDataTekst::Tekst(*nastepny))
-                                : QStringLiteral("Zadanie zostanie wykonane natychmiast."));
+        return poza
+               + (nastepny ? QStringLiteral("Zadanie zostanie wykonane raz natychmiast, a następny "
+                                            "termin to %1.")
+                                 .arg(TDataTekst::Tekst(*nastepny))
+                           : QStringLiteral("Zadanie zostanie wykonane natychmiast."));
     if (zalegle == TKody::ZALEGLE_PRZESUN && nastepny)
-        return poza + QStringLiteral("Zadanie nie zostanie teraz wykonane: termin przejdzie na %1, "
-                                     "a pominięcie zostanie zapisane w historii.")
-                          .arg(TDataTekst::Tekst(*nastepny));
+        return poza
+               + QStringLiteral("Zadanie nie zostanie teraz wykonane: termin przejdzie na %1, "
+                                "a pominięcie zostanie zapisane w historii.")
+                     .arg(TDataTekst::Tekst(*nastepny));
     return poza + QStringLiteral("Zadanie nie zostanie wykonane, ") + reczne;
 }
 
@@ -174,8 +176,8 @@ QString TZadanie::TekstPominiecia(const QDateTime &planowany, int tolerancjaGodz
         .arg(tolerancjaGodzin);
 }
 
-std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, int cykl, const TParametryZadania &p,
-                                                   const QDateTime &teraz)
+std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, int cykl,
+                                                   const TParametryZadania &p, const QDateTime &teraz)
 {
     const QDateTime termin = TZegar::Naiwny(planowany);
     const QDateTime chwila = TZegar::Naiwny(teraz);
@@ -357,14 +359,13 @@ void TZadanie::SzukajNieczytelnych(TBazaZadan &baza)
 {
     for (const TRekordZadania &r : baza.Oczekujace()) {
         if (!TDataTekst::Odczytaj(r.dt))
-            fZalegle.append({r.id, r.nazwa,
-                             QStringLiteral("nieczytelny termin „%1”; harmonogram nie wykona zadania").arg(r.dt),
-                             false});
+            fZalegle.append(
+                {r.id, r.nazwa,
+                 QStringLiteral("nieczytelny termin „%1”; harmonogram nie wykona zadania").arg(r.dt), false});
     }
 }
 
-TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel,
-                        const QString &nazwaBezpieczna)
+TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, const QString &nazwaBezpieczna)
 {
     const std::function<bool()> przerwij = [this] { return isInterruptionRequested(); };
     const bool dlugaPraca = r.typ == TKody::TYP_KOPIUJ || r.typ == TKody::TYP_PRZENIES

@@ -17,15 +17,16 @@ struct TRekordZadania;
 class TGospodarzZadania;
 
 // What a pass reads from the application core, copied when the runner is created.
-struct TParametryZadania {
+struct TParametryZadania
+{
     QString IDSYSTEMU;
-    int OpcTolerancja = 3;  // hours
-    int OpcLimit = 30;      // archives kept per compression task
-    bool OpcPonowneUzycie = true;  // unchanged files copied from the task's last archive
-    int OpcZalegle = 1;     // TKody::ZALEGLE_*: tasks beyond the tolerance
+    int OpcTolerancja = 3;        // hours
+    int OpcLimit = 30;            // archives kept per compression task
+    bool OpcPonowneUzycie = true; // unchanged files copied from the task's last archive
+    int OpcZalegle = 1;           // TKody::ZALEGLE_*: tasks beyond the tolerance
     long HttpPolaczenieMs = 30000;
     long HttpCaloscMs = 300000;
-    qint64 LimitKoduWsadowegoMs = 60 * 60000;  // a batch script still running then is left so; 0: no bound
+    qint64 LimitKoduWsadowegoMs = 60 * 60000; // a batch script still running then is left so; 0: no bound
     // Look for waiting tasks whose planned time cannot be read (Zalegle()). The window, which
     // runs a pass every second and shows no such list, leaves this query out.
     bool SzukajNieczytelnych = true;
@@ -51,8 +52,7 @@ class TZadanie : public QThread
 {
     Q_OBJECT
 public:
-    TZadanie(TBinDatabase *B, TGospodarzZadania *host, const TParametryZadania &p,
-             QObject *parent = nullptr);
+    TZadanie(TBinDatabase *B, TGospodarzZadania *host, const TParametryZadania &p, QObject *parent = nullptr);
     ~TZadanie() override;
 
     // id of the single task to execute on demand; empty for a periodic pass.
@@ -94,8 +94,8 @@ public:
     // When a periodic pass acts on a waiting task planned at `planowany` (wall-clock values,
     // TZegar), seen at `teraz`: its planned time, or nothing when no periodic pass will (beyond
     // the tolerance with a setting that leaves it as it is).
-    static std::optional<QDateTime> TerminPrzebiegu(const QDateTime &planowany, int cykl, const TParametryZadania &p,
-                                                    const QDateTime &teraz);
+    static std::optional<QDateTime> TerminPrzebiegu(const QDateTime &planowany, int cykl,
+                                                    const TParametryZadania &p, const QDateTime &teraz);
     // The earliest of those times among the waiting tasks; nothing when no task waits for a
     // periodic pass. A host starts a periodic pass only once this time has come.
     static std::optional<QDateTime> NajblizszyPrzebieg(TBazaZadan &baza, const TParametryZadania &p);
@@ -121,6 +121,6 @@ private:
     QList<TNiepowodzenie> fNiepowodzenia;
     QList<TNiepowodzenie> fZalegle;
     mutable QMutex fMutexPrzerwania;
-    QString fPowodPrzerwania;  // under fMutexPrzerwania: set from another thread
+    QString fPowodPrzerwania; // under fMutexPrzerwania: set from another thread
     std::atomic<int> fWykonane{0};
 };

@@ -25,7 +25,8 @@ QString Rozszerzenie(const QString &URL)
     const qsizetype Koniec = Nazwa.indexOf(QRegularExpression(QStringLiteral("[?#]")));
     if (Koniec >= 0)
         Nazwa.truncate(Koniec);
-    Nazwa = Nazwa.mid(std::max(Nazwa.lastIndexOf(QLatin1Char('/')), Nazwa.lastIndexOf(QLatin1Char('\\'))) + 1);
+    Nazwa =
+        Nazwa.mid(std::max(Nazwa.lastIndexOf(QLatin1Char('/')), Nazwa.lastIndexOf(QLatin1Char('\\'))) + 1);
     const qsizetype Kropka = Nazwa.lastIndexOf(QLatin1Char('.'));
     if (Kropka <= 0)
         return QString();

@@ -23,7 +23,8 @@ namespace {
 
 void LiniaProcent(const QString &Reszta, std::vector<TAkcjaSerwera> &Akcje)
 {
-    static const struct {
+    static const struct
+    {
         QLatin1String Przedrostek;
         TAkcjaSerwera::Rodzaj Typ;
     } Pola[] = {

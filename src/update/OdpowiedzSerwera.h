@@ -5,14 +5,15 @@
 #include <vector>
 
 // One thing the window has to do for a line of the update server's answer.
-struct TAkcjaSerwera {
+struct TAkcjaSerwera
+{
     enum Rodzaj {
         UstawIP,          // "%IP:"   -> Tekst
         UstawWersje,      // "%VER:"  -> Tekst
         UstawLink,        // "%LINK:" -> Tekst
         NowaWersja,       // "#N:"    -> Tekst = version, Adres = link to open on Yes
         AutoAktualizacja, // "#NV:"   -> Adres = download address, Tekst = HTML text, Tytul = caption
-        Komunikat         // "#NW:"   -> Parametry = notice parameters (address; width; height; maximised; modal)
+        Komunikat // "#NW:"   -> Parametry = notice parameters (address; width; height; maximised; modal)
     };
     Rodzaj Typ = UstawIP;
     QString Tekst;
@@ -23,7 +24,8 @@ struct TAkcjaSerwera {
 
 // The grammar of the update server's answer, kept apart from the windows so it can be
 // tested and fuzzed on its own.
-class TOdpowiedzSerwera {
+class TOdpowiedzSerwera
+{
 public:
     // The answer body as `DaneKontroli` holds it: the body, CR LF, "endfile", split into
     // lines at CR LF, CR or LF.

@@ -12,7 +12,8 @@
 
 namespace {
 
-struct TKontekst {
+struct TKontekst
+{
     QFile *Plik = nullptr;
     const TPobieranie::TZdarzenia *Zdarzenia = nullptr;
     bool BladZapisu = false;
@@ -99,12 +100,14 @@ TPobieranie::TWynik TPobieranie::Uruchom(const QString &URL, const QString &Cel,
     // A file left by an earlier attempt keeps its own mode through an open: it goes first, so
     // that the new one is made for the owner alone.
     QFile::remove(Tymczasowy);
-    if (!Plik.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if (!Plik.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         Ustaw(Plik.errorString());
         return TWynik::BladPliku;
     }
     // Whatever ends the transfer short of the rename, no partial file stays behind.
-    struct TSprzatanie {
+    struct TSprzatanie
+    {
         QFile &Plik;
         bool Zachowaj = false;
         ~TSprzatanie()
@@ -177,8 +180,8 @@ TPobieranie::TWynik TPobieranie::Uruchom(const QString &URL, const QString &Cel,
     return TWynik::Pobrano;
 }
 
-std::optional<QByteArray> TPobieranie::Strona(const QString &URL, const std::atomic<bool> &Abort, QString *Blad,
-                                              qsizetype Limit)
+std::optional<QByteArray> TPobieranie::Strona(const QString &URL, const std::atomic<bool> &Abort,
+                                              QString *Blad, qsizetype Limit)
 {
     TCurl C(&Abort);
     const QByteArray Adres = URL.toUtf8();

@@ -21,10 +21,11 @@ public:
     };
 
     // Called on the transfer's thread.
-    struct TZdarzenia {
-        std::function<void(const QString &)> Krok;  // step caption
-        std::function<void(qint64)> Maksimum;       // announced size, only when above 0
-        std::function<void(qint64)> Pozycja;        // bytes so far
+    struct TZdarzenia
+    {
+        std::function<void(const QString &)> Krok; // step caption
+        std::function<void(qint64)> Maksimum;      // announced size, only when above 0
+        std::function<void(qint64)> Pozycja;       // bytes so far
     };
 
     // LOCAL, or when it is empty FolderDanych + the last part of URL after "/" or "\".
@@ -38,8 +39,8 @@ public:
     // A page (a server notice) or one of its resources over HTTP into memory, at most Limit
     // bytes; nothing
     // on any failure, with the reason in Blad.
-    static std::optional<QByteArray> Strona(const QString &URL, const std::atomic<bool> &Abort, QString *Blad = nullptr,
-                                            qsizetype Limit = MaksStrona);
+    static std::optional<QByteArray> Strona(const QString &URL, const std::atomic<bool> &Abort,
+                                            QString *Blad = nullptr, qsizetype Limit = MaksStrona);
     static constexpr qsizetype MaksStrona = 4 * 1024 * 1024;
 
     // The message for a failed result; empty for Pobrano and Przerwano.

@@ -12,15 +12,15 @@ using TKlucz = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 
 TKlucz KluczPubliczny(const QString &Base64)
 {
-    const auto Dekoduj = QByteArray::fromBase64Encoding(Base64.trimmed().toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto Dekoduj =
+        QByteArray::fromBase64Encoding(Base64.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     TKlucz Klucz(nullptr, &EVP_PKEY_free);
     if (!Dekoduj)
         return Klucz;
     const QByteArray &Bajty = *Dekoduj;
     if (Bajty.size() == 32) {
-        Klucz.reset(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                                reinterpret_cast<const unsigned char *>(Bajty.constData()), 32));
+        Klucz.reset(EVP_PKEY_new_raw_public_key(
+            EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char *>(Bajty.constData()), 32));
     } else {
         const auto *P = reinterpret_cast<const unsigned char *>(Bajty.constData());
         Klucz.reset(d2i_PUBKEY(nullptr, &P, Bajty.size()));
@@ -34,13 +34,15 @@ QByteArray SurowyPodpis(const QByteArray &Podpis)
 {
     if (Podpis.size() == TPodpisCyfrowy::DlugoscPodpisu)
         return Podpis;
-    const auto Dekoduj = QByteArray::fromBase64Encoding(Podpis.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto Dekoduj =
+        QByteArray::fromBase64Encoding(Podpis.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     return Dekoduj ? *Dekoduj : QByteArray();
 }
 
 } // namespace
 
-TPodpisCyfrowy::TWynik TPodpisCyfrowy::Sprawdz(const QString &Plik, const QByteArray &Podpis, const QString &Klucz)
+TPodpisCyfrowy::TWynik TPodpisCyfrowy::Sprawdz(const QString &Plik, const QByteArray &Podpis,
+                                               const QString &Klucz)
 {
     if (Klucz.trimmed().isEmpty())
         return TWynik::BrakKlucza;

@@ -7,7 +7,13 @@
 class TPodpisCyfrowy
 {
 public:
-    enum class TWynik { Poprawny, Niepoprawny, BrakKlucza, ZlyKlucz, BladPliku };
+    enum class TWynik {
+        Poprawny,
+        Niepoprawny,
+        BrakKlucza,
+        ZlyKlucz,
+        BladPliku
+    };
 
     // Klucz: the maker's public key in base64, either the 32 raw bytes or the DER
     // SubjectPublicKeyInfo ("openssl pkey -pubout -outform DER"). Podpis: the 64 raw

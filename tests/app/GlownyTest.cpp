@@ -7,25 +7,25 @@
 #include "storage/IniFile.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/Zegar.h"
-#include "ui/common/MessageBoxHook.h"
 #include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
+#include "ui/common/MessageBoxHook.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
 #include "ui/update/Aktualizacje.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
-#include <QSystemTrayIcon>
-#include <QHeaderView>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTreeView>
 #include <QtTest>
 
@@ -82,7 +82,8 @@ class GlownyTest : public QObject
     // the archive is left in the target folder.
     void SprawdzPrzerwane(TBinDatabase *db, const QString &id)
     {
-        QCOMPARE(db->GetValue(QStringLiteral("SELECT status FROM dkt_backups WHERE id=") + id), QStringLiteral("2"));
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT status FROM dkt_backups WHERE id=") + id),
+                 QStringLiteral("2"));
         QCOMPARE(db->GetValue(QStringLiteral("SELECT serror FROM dkt_backups WHERE id=") + id),
                  QStringLiteral("Przerwano przez użytkownika"));
         QCOMPARE(db->GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history WHERE idb=") + id
@@ -126,7 +127,8 @@ private slots:
         QCOMPARE(w->Aplikacja().OpcTolerancja.load(), 3);
         QCOMPARE(w->Aplikacja().OpcLimit.load(), 30);
         QVERIFY(w->Aplikacja().OpcAutoMinimize);
-        QCOMPARE(TAutostart::Odczytaj().value_or(QString()), fDir->path() + QStringLiteral("/RurozedeDudevo /min"));
+        QCOMPARE(TAutostart::Odczytaj().value_or(QString()),
+                 fDir->path() + QStringLiteral("/RurozedeDudevo /min"));
         QCOMPARE(Klucz(QStringLiteral("Ustawienia"), QStringLiteral("RunCount")), QStringLiteral("2"));
         QVERIFY(w->minimumWidth() >= 900 && w->minimumHeight() >= 400);
         w->Pokaz();
@@ -160,7 +162,8 @@ private slots:
         w.reset();
 
         // An entry pointing elsewhere is replaced on a first start (a new settings file).
-        QVERIFY(TAutostart::Zapisz(QStringLiteral("/inny/RurozedeDudevo"), {QStringLiteral("/min")}).isEmpty());
+        QVERIFY(
+            TAutostart::Zapisz(QStringLiteral("/inny/RurozedeDudevo"), {QStringLiteral("/min")}).isEmpty());
         QFile::remove(Config());
         w = Utworz();
         QCOMPARE(TAutostart::Odczytaj().value_or(QString()), program + QStringLiteral(" /min"));
@@ -177,12 +180,17 @@ private slots:
         for (bool wymus : {false, true})
             for (bool autoHide : {false, true})
                 for (int tag : {1, 5})
-                    for (const QString &haslo : {QStringLiteral("brak"), QStringLiteral("dobre"), QStringLiteral("zle")}) {
+                    for (const QString &haslo :
+                         {QStringLiteral("brak"), QStringLiteral("dobre"), QStringLiteral("zle")}) {
                         const bool przezAutoHide = autoHide && tag < 5;
                         const bool pytano = !wymus && !przezAutoHide;
                         const bool zamkniete = wymus || (!przezAutoHide && haslo != QLatin1String("zle"));
                         const QByteArray nazwa = QStringLiteral("wymus=%1 autohide=%2 tag=%3 haslo=%4")
-                                                     .arg(wymus).arg(autoHide).arg(tag).arg(haslo).toLatin1();
+                                                     .arg(wymus)
+                                                     .arg(autoHide)
+                                                     .arg(tag)
+                                                     .arg(haslo)
+                                                     .toLatin1();
                         QTest::newRow(nazwa.constData())
                             << wymus << autoHide << tag << haslo << zamkniete << pytano;
                     }
@@ -197,8 +205,8 @@ private slots:
         QFETCH(bool, zamkniete);
         QFETCH(bool, pytanoOHaslo);
 
-        ZapiszKlucze({{QStringLiteral("Ustawienia"), QStringLiteral("AutoHide"), autoHide ? QStringLiteral("1")
-                                                                                          : QStringLiteral("0")}});
+        ZapiszKlucze({{QStringLiteral("Ustawienia"), QStringLiteral("AutoHide"),
+                       autoHide ? QStringLiteral("1") : QStringLiteral("0")}});
         auto w = Utworz();
         QVERIFY(w);
         QCOMPARE(w->Aplikacja().OpcAutoMinimize, autoHide);
@@ -327,22 +335,28 @@ private slots:
         QVERIFY(w);
         TBinDatabase *db = w->Aplikacja().BinDB;
         const QString ids = w->Aplikacja().IDSYSTEMU;
-        const QString inny = ids == QLatin1String("0000-0001") ? QStringLiteral("0000-0002") : QStringLiteral("0000-0001");
+        const QString inny =
+            ids == QLatin1String("0000-0001") ? QStringLiteral("0000-0002") : QStringLiteral("0000-0001");
         for (const auto &[i, s] : {std::pair{ids, 1}, {ids, 1}, {ids, 0}, {ids, 2}, {inny, 1}})
-            db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, status) VALUES ('%1', 'z', %2)").arg(i).arg(s));
+            db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, status) VALUES ('%1', 'z', %2)")
+                            .arg(i)
+                            .arg(s));
         TMessageBoxHook::DodajOdpowiedz(odpowiedz);
         w->FormActivate();
         const auto pytania = TMessageBoxHook::Pytania();
         QCOMPARE(pytania.size(), 1);
         QCOMPARE(pytania[0].Text,
-                 QStringLiteral("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?"));
+                 QStringLiteral(
+                     "Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?"));
         QCOMPARE(pytania[0].Caption, QStringLiteral("Uwaga"));
         QCOMPARE(pytania[0].Title, QStringLiteral("Niezakończone zadania"));
         QCOMPARE(pytania[0].Flags, 52);
         QVERIFY(pytania[0].HTML);
         QVERIFY(!pytania[0].ShowKom);
-        QCOMPARE(db->GetValue(QStringLiteral("SELECT group_concat(status, ',') FROM (SELECT status FROM dkt_backups ORDER BY rowid)")),
-                 statusy);
+        QCOMPARE(
+            db->GetValue(QStringLiteral(
+                "SELECT group_concat(status, ',') FROM (SELECT status FROM dkt_backups ORDER BY rowid)")),
+            statusy);
     }
 
     void NoRecoveryQuestionForOtherInstallations()
@@ -383,7 +397,8 @@ private slots:
         ZapiszKlucze({{QStringLiteral("Ustawienia"), QStringLiteral("Password"), QStringLiteral("tajne")}});
         auto w = Utworz();
         QVERIFY(w);
-        QVERIFY(Klucz(QStringLiteral("Ustawienia"), QStringLiteral("Password")).startsWith(QStringLiteral("pbkdf2-sha256$")));
+        QVERIFY(Klucz(QStringLiteral("Ustawienia"), QStringLiteral("Password"))
+                    .startsWith(QStringLiteral("pbkdf2-sha256$")));
         QVERIFY(w->Aplikacja().OpcHasloWprowadzone.isEmpty());
         QFile f(Config());
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -418,7 +433,8 @@ private slots:
         QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("SortDirection")), QStringLiteral("1"));
         QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("Column5")), QStringLiteral("0"));
         QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("WColumn2")), QStringLiteral("177"));
-        QCOMPARE(Klucz(QStringLiteral("KompresjaWybranych"), QStringLiteral("Folder_src")), QStringLiteral("/zrodlo"));
+        QCOMPARE(Klucz(QStringLiteral("KompresjaWybranych"), QStringLiteral("Folder_src")),
+                 QStringLiteral("/zrodlo"));
 
         {
             auto w = Utworz();
@@ -457,9 +473,12 @@ private slots:
         QList<QStringList> klucze;
         const QList<int> pozycje{0, 2, 1, 3, 4, 5, 7, 6};
         for (int i = 0; i < 8; ++i) {
-            klucze << QStringList{QStringLiteral("Tree"), QStringLiteral("Column%1").arg(i), QString::number(pozycje[i])}
-                   << QStringList{QStringLiteral("Tree"), QStringLiteral("WColumn%1").arg(i), QStringLiteral("90")}
-                   << QStringList{QStringLiteral("Tree"), QStringLiteral("VColumn%1").arg(i), QStringLiteral("-1")};
+            klucze << QStringList{QStringLiteral("Tree"), QStringLiteral("Column%1").arg(i),
+                                  QString::number(pozycje[i])}
+                   << QStringList{QStringLiteral("Tree"), QStringLiteral("WColumn%1").arg(i),
+                                  QStringLiteral("90")}
+                   << QStringList{QStringLiteral("Tree"), QStringLiteral("VColumn%1").arg(i),
+                                  QStringLiteral("-1")};
         }
         ZapiszKlucze(klucze);
         {
@@ -552,7 +571,8 @@ private slots:
 
     static QDateTime Naiwny(const char *tekst)
     {
-        QDateTime d = QDateTime::fromString(QString::fromLatin1(tekst), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QDateTime d =
+            QDateTime::fromString(QString::fromLatin1(tekst), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         d.setTimeZone(QTimeZone::utc());
         return d;
     }
@@ -578,15 +598,16 @@ private slots:
         QTest::newRow("no task") << QString() << 0 << int(TKody::ZALEGLE_PRZESUN) << false;
         QTest::newRow("an hour ahead") << "2026-06-10 13:00:00" << 0 << int(TKody::ZALEGLE_PRZESUN) << false;
         QTest::newRow("at this second") << "2026-06-10 12:00:00" << 0 << int(TKody::ZALEGLE_PRZESUN) << true;
-        QTest::newRow("a minute late") << "2026-06-10 11:59:00" << 0 << int(TKody::ZALEGLE_NIE_ZMIENIAJ) << true;
-        QTest::newRow("beyond tolerance, kept") << "2026-06-10 08:00:00" << dzienny
-                                                << int(TKody::ZALEGLE_NIE_ZMIENIAJ) << false;
-        QTest::newRow("beyond tolerance, one-off moved") << "2026-06-10 08:00:00" << 0
-                                                         << int(TKody::ZALEGLE_PRZESUN) << false;
-        QTest::newRow("beyond tolerance, daily moved") << "2026-06-10 08:00:00" << dzienny
-                                                       << int(TKody::ZALEGLE_PRZESUN) << true;
-        QTest::newRow("beyond tolerance, run once") << "2026-06-10 08:00:00" << 0
-                                                    << int(TKody::ZALEGLE_WYKONAJ_RAZ) << true;
+        QTest::newRow("a minute late")
+            << "2026-06-10 11:59:00" << 0 << int(TKody::ZALEGLE_NIE_ZMIENIAJ) << true;
+        QTest::newRow("beyond tolerance, kept")
+            << "2026-06-10 08:00:00" << dzienny << int(TKody::ZALEGLE_NIE_ZMIENIAJ) << false;
+        QTest::newRow("beyond tolerance, one-off moved")
+            << "2026-06-10 08:00:00" << 0 << int(TKody::ZALEGLE_PRZESUN) << false;
+        QTest::newRow("beyond tolerance, daily moved")
+            << "2026-06-10 08:00:00" << dzienny << int(TKody::ZALEGLE_PRZESUN) << true;
+        QTest::newRow("beyond tolerance, run once")
+            << "2026-06-10 08:00:00" << 0 << int(TKody::ZALEGLE_WYKONAJ_RAZ) << true;
     }
 
     void PassOnlyWhenATaskIsDue()
@@ -608,7 +629,8 @@ private slots:
         if (!przebieg)
             return;
         QTRY_VERIFY(!w->ZadanieAktywne());
-        QCOMPARE(db.GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history")), QStringLiteral("1"));
+        QCOMPARE(db.GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history")),
+                 QStringLiteral("1"));
         // Done or moved on: the next tick finds nothing to do.
         QVERIFY(!w->MinDate.isValid() || w->MinDate > Naiwny("2026-06-10 12:00:00"));
         QVERIFY(QMetaObject::invokeMethod(w->Timer, "timeout"));
@@ -633,7 +655,8 @@ private slots:
         QCOMPARE(w->MinDate, Naiwny("2026-06-10 13:00:00"));
 
         {
-            TBinDatabase inny(QStringLiteral("SQLite"), QString(), QString(), QString(), w->Aplikacja().SciezkaBazy());
+            TBinDatabase inny(QStringLiteral("SQLite"), QString(), QString(), QString(),
+                              w->Aplikacja().SciezkaBazy());
             DodajZadanie(inny, ids, "2026-06-10 12:30:00");
         }
         // The other process's commit is seen at the next tick.
@@ -679,7 +702,8 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(komorka(TModelZadan::RolaPostepu).toInt() > 0, 20000);
         QVERIFY(QRegularExpression(QStringLiteral("^W trakcie \\d+%$"))
-                    .match(komorka(Qt::DisplayRole).toString()).hasMatch());
+                    .match(komorka(Qt::DisplayRole).toString())
+                    .hasMatch());
         // Once a second of work is known, the status bar tells rate and time left, and the
         // tray its short form.
         QTRY_VERIFY_WITH_TIMEOUT(w->TekstPostepu().contains(QStringLiteral("pozostało ok.")), 20000);
@@ -755,7 +779,7 @@ private slots:
 
     void UnreadableSettingsStopTheRunner_data()
     {
-        QTest::addColumn<QByteArray>("tresc");  // empty: a folder; "|": a FIFO
+        QTest::addColumn<QByteArray>("tresc"); // empty: a folder; "|": a FIFO
         QTest::newRow("folder") << QByteArray();
         QTest::newRow("potok") << QByteArray("|");
         QTest::newRow("znacznik BOM") << QByteArray("\xEF\xBB\xBF[Ustawienia]\r\nLimit=100\r\n");
@@ -783,9 +807,10 @@ private slots:
         const QList<TPytanie> pytania = TMessageBoxHook::Pytania();
         QCOMPARE(pytania.size(), 1);
         QVERIFY(pytania[0].Text.startsWith(QStringLiteral("Nie można odczytać pliku ustawień:")));
-        w->Aplikacja().BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status) "
-                                                     "VALUES ('%1', 'k', '2000-01-01 00:00:00', 0, 2, 0)")
-                                          .arg(w->Aplikacja().IDSYSTEMU));
+        w->Aplikacja().BinDB->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status) "
+                           "VALUES ('%1', 'k', '2000-01-01 00:00:00', 0, 2, 0)")
+                .arg(w->Aplikacja().IDSYSTEMU));
         QVERIFY(!w->UruchomZadanie(QStringLiteral("1")));
         QVERIFY(!w->ZadanieAktywne());
         w.reset();
@@ -800,9 +825,10 @@ private slots:
     {
         auto w = Utworz();
         QVERIFY(w);
-        w->Aplikacja().BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status) "
-                                                     "VALUES ('%1', 'k', '2000-01-01 00:00:00', 0, 2, 0)")
-                                          .arg(w->Aplikacja().IDSYSTEMU));
+        w->Aplikacja().BinDB->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status) "
+                           "VALUES ('%1', 'k', '2000-01-01 00:00:00', 0, 2, 0)")
+                .arg(w->Aplikacja().IDSYSTEMU));
         {
             TJednaInstancja konsola(w->Aplikacja().SciezkaBlokadyPrzebiegu(), TJednaInstancja::Plik);
             QVERIFY(konsola.Zajmij());
@@ -823,13 +849,15 @@ private slots:
         auto w = Utworz();
         QVERIFY(w);
         TBinDatabase *db = w->Aplikacja().BinDB;
-        db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, zrodlo) VALUES "
-                                   "('%1', 'adres', '2000-01-01 00:00:00', 0, 15, 0, 'http://127.0.0.1:%2/')")
-                        .arg(w->Aplikacja().IDSYSTEMU)
-                        .arg(serwer.serverPort()));
+        db->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, zrodlo) VALUES "
+                           "('%1', 'adres', '2000-01-01 00:00:00', 0, 15, 0, 'http://127.0.0.1:%2/')")
+                .arg(w->Aplikacja().IDSYSTEMU)
+                .arg(serwer.serverPort()));
         const QString id = db->GetValue(QStringLiteral("SELECT max(id) FROM dkt_backups"));
         QVERIFY(w->UruchomZadanie(id));
-        QTRY_COMPARE(db->GetValue(QStringLiteral("SELECT status FROM dkt_backups WHERE id=") + id), QStringLiteral("1"));
+        QTRY_COMPARE(db->GetValue(QStringLiteral("SELECT status FROM dkt_backups WHERE id=") + id),
+                     QStringLiteral("1"));
         QElapsedTimer czas;
         czas.start();
         w.reset();
@@ -839,10 +867,13 @@ private slots:
         w = Utworz();
         QVERIFY(w);
         db = w->Aplikacja().BinDB;
-        QCOMPARE(db->GetValue(QStringLiteral("SELECT status || '|' || serror FROM dkt_backups WHERE id=") + id),
-                 QStringLiteral("2|Przerwano przez użytkownika"));
-        QCOMPARE(db->GetValue(QStringLiteral("SELECT status || '|' || serror FROM dkt_backups_history WHERE idb=") + id),
-                 QStringLiteral("1|Przerwano przez użytkownika"));
+        QCOMPARE(
+            db->GetValue(QStringLiteral("SELECT status || '|' || serror FROM dkt_backups WHERE id=") + id),
+            QStringLiteral("2|Przerwano przez użytkownika"));
+        QCOMPARE(
+            db->GetValue(QStringLiteral("SELECT status || '|' || serror FROM dkt_backups_history WHERE idb=")
+                         + id),
+            QStringLiteral("1|Przerwano przez użytkownika"));
         w->FormActivate();
         QCOMPARE(TMessageBoxHook::Pytania().size(), 0);
     }

@@ -1,5 +1,6 @@
 // The windows' language: the choice from the setting and the system, and the windows in
 // English with no Polish text left in them.
+#include "ui/common/Jezyk.h"
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
 #include "app/fGlowny.h"
@@ -7,7 +8,6 @@
 #include "reports/fRaporty.h"
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
-#include "ui/common/Jezyk.h"
 #include "ui/common/MessageBoxHook.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
@@ -88,7 +88,8 @@ QStringList Polskie(QWidget *okno)
 void BezPolskich(QWidget *okno)
 {
     const QStringList polskie = Polskie(okno);
-    QVERIFY2(polskie.isEmpty(), qPrintable(okno->objectName() + QStringLiteral(": ") + polskie.join(QStringLiteral(" | "))));
+    QVERIFY2(polskie.isEmpty(),
+             qPrintable(okno->objectName() + QStringLiteral(": ") + polskie.join(QStringLiteral(" | "))));
 }
 
 } // namespace
@@ -113,20 +114,28 @@ private slots:
         QTest::addColumn<QByteArray>("lcMessages");
         QTest::addColumn<QByteArray>("lang");
         QTest::addColumn<bool>("angielski");
-        QTest::newRow("English system") << 0 << QByteArray() << QByteArray() << QByteArray("en_US.UTF-8") << true;
+        QTest::newRow("English system")
+            << 0 << QByteArray() << QByteArray() << QByteArray("en_US.UTF-8") << true;
         QTest::newRow("bare en") << 0 << QByteArray() << QByteArray() << QByteArray("en") << true;
-        QTest::newRow("Polish system") << 0 << QByteArray() << QByteArray() << QByteArray("pl_PL.UTF-8") << false;
+        QTest::newRow("Polish system")
+            << 0 << QByteArray() << QByteArray() << QByteArray("pl_PL.UTF-8") << false;
         QTest::newRow("C") << 0 << QByteArray() << QByteArray() << QByteArray("C") << false;
         QTest::newRow("POSIX") << 0 << QByteArray("POSIX") << QByteArray() << QByteArray("en_GB") << false;
         QTest::newRow("C.UTF-8") << 0 << QByteArray() << QByteArray() << QByteArray("C.UTF-8") << false;
         QTest::newRow("nothing set") << 0 << QByteArray() << QByteArray() << QByteArray() << false;
         QTest::newRow("German") << 0 << QByteArray() << QByteArray() << QByteArray("de_DE.UTF-8") << false;
-        QTest::newRow("Esperanto is not English") << 0 << QByteArray() << QByteArray() << QByteArray("eo") << false;
-        QTest::newRow("LC_ALL before LANG") << 0 << QByteArray("en_GB.UTF-8") << QByteArray() << QByteArray("pl_PL") << true;
-        QTest::newRow("LC_MESSAGES before LANG") << 0 << QByteArray() << QByteArray("pl_PL") << QByteArray("en_US") << false;
-        QTest::newRow("LC_ALL before LC_MESSAGES") << 0 << QByteArray("pl_PL") << QByteArray("en_US") << QByteArray() << false;
-        QTest::newRow("setting Polish on English") << 1 << QByteArray("en_US.UTF-8") << QByteArray() << QByteArray() << false;
-        QTest::newRow("setting English on Polish") << 2 << QByteArray() << QByteArray() << QByteArray("pl_PL.UTF-8") << true;
+        QTest::newRow("Esperanto is not English")
+            << 0 << QByteArray() << QByteArray() << QByteArray("eo") << false;
+        QTest::newRow("LC_ALL before LANG")
+            << 0 << QByteArray("en_GB.UTF-8") << QByteArray() << QByteArray("pl_PL") << true;
+        QTest::newRow("LC_MESSAGES before LANG")
+            << 0 << QByteArray() << QByteArray("pl_PL") << QByteArray("en_US") << false;
+        QTest::newRow("LC_ALL before LC_MESSAGES")
+            << 0 << QByteArray("pl_PL") << QByteArray("en_US") << QByteArray() << false;
+        QTest::newRow("setting Polish on English")
+            << 1 << QByteArray("en_US.UTF-8") << QByteArray() << QByteArray() << false;
+        QTest::newRow("setting English on Polish")
+            << 2 << QByteArray() << QByteArray() << QByteArray("pl_PL.UTF-8") << true;
         QTest::newRow("setting English on C") << 2 << QByteArray() << QByteArray() << QByteArray("C") << true;
     }
 
@@ -171,17 +180,22 @@ private slots:
         okno.Argumenty = QStringList{exe};
         QVERIFY(okno.FormCreate());
         TAplikacja &app = okno.Aplikacja();
-        app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status) VALUES ('%1',"
-                                          "'Task one','2030-01-01 10:00:00',1,1,0)").arg(app.IDSYSTEMU));
-        app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups_history (ids,nazwa,dt,serror) VALUES ('%1',"
-                                          "'Task one','2030-01-01 10:00:01','')").arg(app.IDSYSTEMU));
+        app.BinDB->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status) VALUES ('%1',"
+                           "'Task one','2030-01-01 10:00:00',1,1,0)")
+                .arg(app.IDSYSTEMU));
+        app.BinDB->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups_history (ids,nazwa,dt,serror) VALUES ('%1',"
+                           "'Task one','2030-01-01 10:00:01','')")
+                .arg(app.IDSYSTEMU));
         auto *lista = okno.findChild<TListaZadan *>();
         QVERIFY(lista);
         lista->Odswiez();
         okno.show();
 
         QCOMPARE(lista->AcDodajRekord->text(), QStringLiteral("Add task"));
-        QCOMPARE(lista->Model->headerData(TModelZadan::kStatus, Qt::Horizontal).toString(), QStringLiteral("Status"));
+        QCOMPARE(lista->Model->headerData(TModelZadan::kStatus, Qt::Horizontal).toString(),
+                 QStringLiteral("Status"));
         QCOMPARE(lista->Model->index(0, TModelZadan::kStatus).data().toString(), QStringLiteral("Waiting"));
         QCOMPARE(lista->Model->index(0, TModelZadan::kTyp).data().toString(), QStringLiteral("Compression"));
         BezPolskich(&okno);

@@ -69,16 +69,17 @@ class PowiadomieniaTest : public QObject
         TAplikacja &app = w.Aplikacja();
         const QString dt = TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60));
         for (int i = 1; i <= liczba; ++i)
-            app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,zrodlo,cel) "
-                                              "VALUES ('%1','Kopia %2','%3',0,0,0,'%4/brak','%4/cel')")
-                                   .arg(app.IDSYSTEMU)
-                                   .arg(i)
-                                   .arg(dt, fDir->path()));
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,zrodlo,cel) "
+                               "VALUES ('%1','Kopia %2','%3',0,0,0,'%4/brak','%4/cel')")
+                    .arg(app.IDSYSTEMU)
+                    .arg(i)
+                    .arg(dt, fDir->path()));
         // Rows written through the window's own connection: the list reload finds them.
         w.OdswiezDrzewo();
         w.Timer->start();
-        QTRY_COMPARE_WITH_TIMEOUT(app.BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups_history"), qint64(liczba),
-                                  15000);
+        QTRY_COMPARE_WITH_TIMEOUT(app.BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups_history"),
+                                  qint64(liczba), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(w.Zadanie == nullptr, 10000);
         QCoreApplication::processEvents();
     }
@@ -89,10 +90,12 @@ private slots:
         std::signal(SIGPIPE, SIG_IGN);
         QVERIFY(fBus.isValid());
         QProcess p;
-        p.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--print-address=1"),
-                                                 QStringLiteral("--print-pid=1"), QStringLiteral("--fork")});
+        p.start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--print-address=1"),
+                 QStringLiteral("--print-pid=1"), QStringLiteral("--fork")});
         QVERIFY(p.waitForFinished(10000));
-        const QStringList linie = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QStringList linie =
+            QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(linie.size(), 2);
         fPidDemona = linie[1].toLongLong();
         // Before anything opens the session bus.
@@ -173,7 +176,8 @@ private slots:
         QVERIFY(w->Tray->icon().cacheKey() != ikonaZwykla);
         QCOMPARE(w->Tray->toolTip(), w->PodpowiedzTray());
         for (int i = 1; i <= qMin(nieudane, 5); ++i)
-            QVERIFY2(w->PodpowiedzTray().contains(QStringLiteral("Kopia %1").arg(i)), qPrintable(w->PodpowiedzTray()));
+            QVERIFY2(w->PodpowiedzTray().contains(QStringLiteral("Kopia %1").arg(i)),
+                     qPrintable(w->PodpowiedzTray()));
     }
 
     void ActionOpensTheHistoryAndClearsTheWarning()
@@ -194,9 +198,9 @@ private slots:
         });
         zamykacz.start(50);
         // A click on another program's notice with the same id is not ours.
-        QDBusMessage klik = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
-                                                           QStringLiteral("/org/freedesktop/Notifications"),
-                                                           QStringLiteral("test.Sterowanie"), QStringLiteral("Kliknij"));
+        QDBusMessage klik = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("test.Sterowanie"), QStringLiteral("Kliknij"));
         klik << uint(Powiadomienia()[0]["id"].toInt() + 100) << QStringLiteral("raporty");
         QDBusConnection::sessionBus().call(klik);
         QTest::qWait(300);

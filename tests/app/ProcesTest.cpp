@@ -112,10 +112,12 @@ private slots:
         // A task due a minute ago, so that the window has a pass to run.
         QFile zadania(fDir->path() + QStringLiteral("/zadania.json"));
         QVERIFY(zadania.open(QIODevice::WriteOnly));
-        zadania.write(QStringLiteral("{\"format\": \"tormelin-backup-tasks\", \"version\": 1, \"tasks\": [{\"nazwa\": "
-                                     "\"puste\", \"typ\": 3, \"cykl\": 0, \"dt\": \"%1\"}]}")
-                          .arg(QDateTime::currentDateTime().addSecs(-60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-                          .toUtf8());
+        zadania.write(
+            QStringLiteral("{\"format\": \"tormelin-backup-tasks\", \"version\": 1, \"tasks\": [{\"nazwa\": "
+                           "\"puste\", \"typ\": 3, \"cykl\": 0, \"dt\": \"%1\"}]}")
+                .arg(
+                    QDateTime::currentDateTime().addSecs(-60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                .toUtf8());
         zadania.close();
         QProcess import;
         import.setProcessEnvironment(Srodowisko());
@@ -129,7 +131,8 @@ private slots:
         p.start(a, {});
         // The first tick of the runner timer starts a pass, which takes the lock beside the
         // database, where the headless mode looks for it.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fDir->path() + QStringLiteral("/a/data/przebieg.lock")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fDir->path() + QStringLiteral("/a/data/przebieg.lock")),
+                                 15000);
         QVERIFY(!QFile::exists(fDir->path() + QStringLiteral("/rt/Rurozededudevo:wolmarek:run.lock")));
         QVERIFY(Zakoncz(p));
     }
@@ -177,8 +180,8 @@ private:
         e.xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
         const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
         e.serwer.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp")});
+                              QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!e.serwer.waitForStarted())
             return false;
         QByteArray numer;
@@ -208,8 +211,9 @@ private slots:
         if (!SaNarzedziaX())
             QSKIP("Xvfb, xwininfo (x11-utils) and trayer are needed");
         TEkranX e;
-        QVERIFY(UruchomEkran(e, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--widthtype"),
-                                            QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("200")}));
+        QVERIFY(
+            UruchomEkran(e, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--widthtype"),
+                             QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("200")}));
 
         const QString exe = Kopia(QStringLiteral("x"), QStringLiteral("RurozedeDudevo"));
         auto program = Uruchom(exe, e.env);
@@ -221,8 +225,9 @@ private slots:
             const int doo = d.indexOf(QStringLiteral("(\"trayer\" \"Trayer\")"), od);
             return od < 0 ? QString() : d.mid(od, doo < 0 ? -1 : doo - od);
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(wPanelu().contains(QStringLiteral("(\"RurozedeDudevo\" \"RurozedeDudevo\")")),
-                                  qPrintable(e.Drzewo()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            wPanelu().contains(QStringLiteral("(\"RurozedeDudevo\" \"RurozedeDudevo\")")),
+            qPrintable(e.Drzewo()), 10000);
         QVERIFY(Zakoncz(*program));
     }
 
@@ -232,13 +237,15 @@ private slots:
             QSKIP("Xvfb, xwininfo (x11-utils) and trayer are needed");
         TEkranX e;
         QVERIFY(UruchomEkran(e, {QStringLiteral("--edge"), QStringLiteral("top")}));
-        auto okno = [&] { return e.Xwin({QStringLiteral("-name"), QStringLiteral("Tormelin Backup 21.11.10")}); };
+        auto okno = [&] {
+            return e.Xwin({QStringLiteral("-name"), QStringLiteral("Tormelin Backup 21.11.10")});
+        };
 
         const QString exe = Kopia(QStringLiteral("x"), QStringLiteral("RurozedeDudevo"));
         auto pierwszy = Uruchom(exe, e.env, {QStringLiteral("/min")});
         // Started into the tray: the icon is there, the window is not shown.
-        QTRY_VERIFY_WITH_TIMEOUT(e.Drzewo().contains(QStringLiteral("(\"RurozedeDudevo\" \"RurozedeDudevo\")")),
-                                 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            e.Drzewo().contains(QStringLiteral("(\"RurozedeDudevo\" \"RurozedeDudevo\")")), 15000);
         QTest::qWait(500);
         QVERIFY2(!okno().contains(QStringLiteral("IsViewable")), qPrintable(okno()));
 

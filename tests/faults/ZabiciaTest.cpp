@@ -37,7 +37,7 @@ extern char **environ;
 namespace {
 
 using Zegar = std::chrono::steady_clock;
-using Wzorzec = QMap<QString, QByteArray>;   // relative path -> content
+using Wzorzec = QMap<QString, QByteArray>; // relative path -> content
 
 QByteArray Czytaj(const QString &Sciezka)
 {
@@ -99,7 +99,8 @@ int Uruchom(const QString &Program, const QStringList &Argumenty, int ZabijPoMs 
     Argv.push_back(nullptr);
     posix_spawn_file_actions_t Akcje;
     posix_spawn_file_actions_init(&Akcje);
-    const std::string Plik = Wyjscie.isEmpty() ? std::string("/dev/null") : QFile::encodeName(Wyjscie).toStdString();
+    const std::string Plik =
+        Wyjscie.isEmpty() ? std::string("/dev/null") : QFile::encodeName(Wyjscie).toStdString();
     posix_spawn_file_actions_addopen(&Akcje, 1, Plik.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&Akcje, 1, 2);
     pid_t Pid = 0;
@@ -126,7 +127,8 @@ public:
     {
         sqlite3_stmt *S = nullptr;
         QString W;
-        if (sqlite3_prepare_v2(fDb, Sql.toUtf8().constData(), -1, &S, nullptr) == SQLITE_OK && sqlite3_step(S) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(fDb, Sql.toUtf8().constData(), -1, &S, nullptr) == SQLITE_OK
+            && sqlite3_step(S) == SQLITE_ROW)
             W = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(S, 0)));
         else
             W = QStringLiteral("błąd: ") + QString::fromUtf8(sqlite3_errmsg(fDb));
@@ -169,12 +171,13 @@ protected:
     qint64 Dodaj(const QString &Nazwa, int Typ, const QString &Zrodlo, const QString &Cel)
     {
         Baza B(fBaza);
-        const QString Sql = QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, zrodlo, cel) "
-                                           "VALUES ('%1', '%2', '2030-01-01 10:00:00', 0, %3, 0, '%4', '%5'); "
-                                           "SELECT max(id) FROM dkt_backups")
-                                .arg(fIds, Nazwa)
-                                .arg(Typ)
-                                .arg(Zrodlo, Cel);
+        const QString Sql =
+            QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, zrodlo, cel) "
+                           "VALUES ('%1', '%2', '2030-01-01 10:00:00', 0, %3, 0, '%4', '%5'); "
+                           "SELECT max(id) FROM dkt_backups")
+                .arg(fIds, Nazwa)
+                .arg(Typ)
+                .arg(Zrodlo, Cel);
         const QStringList Czesci = Sql.split(QStringLiteral("; "));
         B.Wartosc(Czesci[0]);
         return B.Wartosc(Czesci[1]).toLongLong();
@@ -182,7 +185,8 @@ protected:
 
     // Runs the task whole once (its length sets the span of the kill moments), then kills it
     // at random moments; after every run `Sprawdz` checks the target and `Przywroc` starts over.
-    void Zabijaj(qint64 Id, const std::function<void(const QString &)> &Sprawdz, const std::function<void()> &Przywroc)
+    void Zabijaj(qint64 Id, const std::function<void(const QString &)> &Sprawdz,
+                 const std::function<void()> &Przywroc)
     {
         const QStringList Argumenty{QStringLiteral("--run"), QString::number(Id)};
         const auto Start = Zegar::now();
@@ -208,7 +212,8 @@ protected:
         EXPECT_EQ(Jest, QStringList(fWzorzec.keys())) << Folder.toStdString() << " " << Kiedy.toStdString();
         for (const QString &P : Jest)
             EXPECT_TRUE(Czytaj(Folder + QLatin1Char('/') + P) == fWzorzec.value(P))
-                << "cut short: " << (Folder + QLatin1Char('/') + P).toStdString() << " " << Kiedy.toStdString();
+                << "cut short: " << (Folder + QLatin1Char('/') + P).toStdString() << " "
+                << Kiedy.toStdString();
     }
 
     static QStringList Wpisy(const QString &Folder)
@@ -242,9 +247,10 @@ TEST_F(Zabicia, KopiaFolderu)
         [&](const QString &Kiedy) {
             for (const QString &N : Wpisy(Cel)) {
                 if (N.endsWith(QLatin1String(".part")))
-                    continue;   // unfinished work under a temporary name
+                    continue; // unfinished work under a temporary name
                 ASSERT_TRUE(N.startsWith(QLatin1String("kopia-"))) << N.toStdString();
-                EXPECT_EQ(Wpisy(Cel + QLatin1Char('/') + N), QStringList{QStringLiteral("Dane")}) << Kiedy.toStdString();
+                EXPECT_EQ(Wpisy(Cel + QLatin1Char('/') + N), QStringList{QStringLiteral("Dane")})
+                    << Kiedy.toStdString();
                 SprawdzDrzewo(Cel + QLatin1Char('/') + N + QStringLiteral("/Dane"), Kiedy);
             }
             // The source is only read.
@@ -269,9 +275,11 @@ TEST_F(Zabicia, Archiwum)
                 const QString Zip = Cel + QLatin1Char('/') + N;
                 EXPECT_EQ(Uruchom(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-tqq"), Zip}), 0)
                     << Zip.toStdString() << " " << Kiedy.toStdString();
-                ASSERT_EQ(Uruchom(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-Z1"), Zip}, -1, Lista), 0);
+                ASSERT_EQ(Uruchom(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-Z1"), Zip}, -1, Lista),
+                          0);
                 QStringList Nazwy;
-                for (const QString &L : QString::fromUtf8(Czytaj(Lista)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                for (const QString &L :
+                     QString::fromUtf8(Czytaj(Lista)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
                     if (!L.endsWith(QLatin1Char('/')))
                         Nazwy << L;
                 Nazwy.sort();
@@ -285,8 +293,12 @@ TEST_F(Zabicia, Archiwum)
 // systems (a copy, then the removal of the source): every source file stays somewhere whole.
 TEST_F(Zabicia, PrzeniesienieFolderu)
 {
-    struct stat Tu {};
-    struct stat Shm {};
+    struct stat Tu
+    {
+    };
+    struct stat Shm
+    {
+    };
     const bool InnySystem = ::stat(QFile::encodeName(fKorzen.path()).constData(), &Tu) == 0
                             && ::stat("/dev/shm", &Shm) == 0 && Tu.st_dev != Shm.st_dev
                             && ::access("/dev/shm", W_OK) == 0;
@@ -317,8 +329,9 @@ TEST_F(Zabicia, PrzeniesienieFolderu)
                 for (auto It = fWzorzec.cbegin(); It != fWzorzec.cend(); ++It) {
                     bool Jest = false;
                     for (const QString &M : Miejsca)
-                        Jest = Jest || (QFileInfo::exists(M + QLatin1Char('/') + It.key())
-                                        && Czytaj(M + QLatin1Char('/') + It.key()) == It.value());
+                        Jest = Jest
+                               || (QFileInfo::exists(M + QLatin1Char('/') + It.key())
+                                   && Czytaj(M + QLatin1Char('/') + It.key()) == It.value());
                     EXPECT_TRUE(Jest) << "lost: " << It.key().toStdString() << " " << Kiedy.toStdString();
                 }
             },

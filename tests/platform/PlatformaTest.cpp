@@ -20,10 +20,10 @@
 #include <csignal>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -49,7 +49,8 @@ void ZbudujDrzewo(const QString &korzen)
     Zapisz(korzen + "/pod/pusty", QByteArray());
     Zapisz(korzen + "/pod/b.bin", QByteArray(100000, 'b'));
     Zapisz(korzen + "/pod/glebiej/c.sh", "#!/bin/sh\n");
-    QFile::setPermissions(korzen + "/pod/glebiej/c.sh", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(korzen + "/pod/glebiej/c.sh",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile f(korzen + "/a.txt");
     QVERIFY(f.open(QIODevice::ReadWrite));
     QVERIFY(f.setFileTime(QDateTime(QDate(2016, 3, 1), QTime(22, 0)), QFileDevice::FileModificationTime));
@@ -63,8 +64,8 @@ void SprawdzKopie(const QString &kopia)
     QCOMPARE(Czytaj(kopia + "/pod/b.bin").size(), 100000);
     QCOMPARE(Czytaj(kopia + "/pod/pusty"), QByteArray());
     QCOMPARE(QFileInfo(kopia + "/pod/glebiej/c.sh").permissions() & 0x7777,
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                 | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                 | QFileDevice::WriteUser | QFileDevice::ExeUser);
     QCOMPARE(QFileInfo(kopia + "/a.txt").lastModified(), QDateTime(QDate(2016, 3, 1), QTime(22, 0)));
     QVERIFY(QFileInfo(kopia + "/link").isSymLink());
     QCOMPARE(QFileInfo(kopia + "/link").symLinkTarget(), kopia + "/a.txt");
@@ -128,7 +129,8 @@ private slots:
         for (int f = 0; f < 5; ++f) {
             const struct timespec czas[2] = {{dawno.toSecsSinceEpoch(), 0}, {dawno.toSecsSinceEpoch(), 0}};
             QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(t.path() + QStringLiteral("/Dane/f%1").arg(f)),
-                                 czas, 0), 0);
+                                 czas, 0),
+                     0);
         }
         QDir().mkpath(t.path() + "/cel");
         QCOMPARE(TOperacjePlikowe::KopiujFolder(t.path() + "/Dane", t.path() + "/cel"), QString());
@@ -145,7 +147,8 @@ private slots:
         QTemporaryDir t;
         ZbudujDrzewo(t.path() + "/Dane");
         QVERIFY(QDir().mkpath(t.path() + "/Dane/kopie/zadanie"));
-        QCOMPARE(TOperacjePlikowe::KopiujFolder(t.path() + "/Dane", t.path() + "/Dane/kopie/zadanie"), QString());
+        QCOMPARE(TOperacjePlikowe::KopiujFolder(t.path() + "/Dane", t.path() + "/Dane/kopie/zadanie"),
+                 QString());
         const QString kopia = t.path() + "/Dane/kopie/zadanie/Dane";
         SprawdzKopie(kopia);
         QVERIFY(!QFileInfo::exists(kopia + "/kopie/zadanie"));
@@ -172,7 +175,9 @@ private slots:
         Zapisz(t.path() + "/Dane/duzy.bin", QByteArray(256 * 1024, 'd'));
         Zapisz(t.path() + "/Dane/maly.txt", "m");
         QVERIFY(QDir().mkpath(t.path() + "/cel"));
-        struct rlimit stary {};
+        struct rlimit stary
+        {
+        };
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &stary), 0);
         struct rlimit maly = stary;
         maly.rlim_cur = 64 * 1024;
@@ -196,15 +201,18 @@ private slots:
         for (const char *f : {"a", "b", "c", "d", "e"})
             Zapisz(zrodlo + "/" + f + "/plik.txt", f);
         const QString zamkniety = zrodlo + "/c";
-        if (::mount("/proc/1/map_files", QFile::encodeName(zamkniety).constData(), nullptr, MS_BIND, nullptr) != 0)
+        if (::mount("/proc/1/map_files", QFile::encodeName(zamkniety).constData(), nullptr, MS_BIND, nullptr)
+            != 0)
             QSKIP("cannot mount over a folder here");
-        struct TOdmontuj {
+        struct TOdmontuj
+        {
             QByteArray f;
             ~TOdmontuj() { ::umount2(f.constData(), MNT_DETACH); }
         } odmontuj{QFile::encodeName(zamkniety)};
         {
             DIR *d = ::opendir(QFile::encodeName(zamkniety).constData());
-            const bool czytelny = d && QDir(zamkniety).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() > 0;
+            const bool czytelny =
+                d && QDir(zamkniety).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() > 0;
             if (d)
                 ::closedir(d);
             if (czytelny)
@@ -309,8 +317,10 @@ private slots:
     {
         QTemporaryDir t;
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(t.path()));
-        QCOMPARE(TJednaInstancja::NazwaMuteksu("/usr/bin/RurozedeDudevo"), QStringLiteral("Rurozededudevo:wolmarek:"));
-        QCOMPARE(TJednaInstancja::NazwaMuteksu("/x/RurozedeDudevo.exe"), QStringLiteral("Rurozededudevo:wolmarek:"));
+        QCOMPARE(TJednaInstancja::NazwaMuteksu("/usr/bin/RurozedeDudevo"),
+                 QStringLiteral("Rurozededudevo:wolmarek:"));
+        QCOMPARE(TJednaInstancja::NazwaMuteksu("/x/RurozedeDudevo.exe"),
+                 QStringLiteral("Rurozededudevo:wolmarek:"));
         const QString nazwa = TJednaInstancja::NazwaMuteksu("/usr/bin/RurozedeDudevo");
         QVERIFY(!TJednaInstancja::ZajetaPrzezInny(nazwa));
         {
@@ -319,7 +329,8 @@ private slots:
             QVERIFY(TJednaInstancja::ZajetaPrzezInny(nazwa));
             TJednaInstancja druga(nazwa);
             QVERIFY(!druga.Zajmij());
-            QCOMPARE(QFileInfo(TJednaInstancja::SciezkaBlokady(nazwa)).permissions() & 0x0077, QFileDevice::Permissions());
+            QCOMPARE(QFileInfo(TJednaInstancja::SciezkaBlokady(nazwa)).permissions() & 0x0077,
+                     QFileDevice::Permissions());
         }
         QVERIFY(!TJednaInstancja::ZajetaPrzezInny(nazwa));
     }
@@ -335,17 +346,20 @@ private slots:
         qputenv("HOME", QFile::encodeName(t.filePath("dom")));
         const QString wlasny = t.filePath("wlasny");
         QVERIFY(QDir().mkpath(wlasny));
-        QVERIFY(QFile::setPermissions(wlasny, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(wlasny, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ExeOwner));
         const QString otwarty = t.filePath("otwarty");
         QVERIFY(QDir().mkpath(otwarty));
-        QVERIFY(QFile::setPermissions(otwarty, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                   | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        QVERIFY(QFile::setPermissions(otwarty, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                   | QFileDevice::ExeOther));
         QVERIFY(QFile::link(wlasny, t.filePath("link")));
         QStringList odrzucane{t.filePath("link"), otwarty, t.filePath("nie_ma"), QStringLiteral("wzgledny")};
         if (::geteuid() == 0) {
             const QString obcy = t.filePath("obcy");
             QVERIFY(QDir().mkpath(obcy));
-            QVERIFY(QFile::setPermissions(obcy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+            QVERIFY(QFile::setPermissions(obcy, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ExeOwner));
             QCOMPARE(::chown(QFile::encodeName(obcy).constData(), 65534, 65534), 0);
             odrzucane << obcy;
         }
@@ -392,7 +406,8 @@ private slots:
         QVERIFY(Czytaj(t.path() + "/kopia").contains("echo do_wyjscia\n"));
         QVERIFY(!Czytaj(t.path() + "/kopia").contains('\r'));
         QCOMPARE(Czytaj(t.path() + "/tryb").trimmed(), QByteArray("700"));
-        QCOMPARE(QFileInfo(QFileInfo(skrypt).absolutePath()).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(QFileInfo(skrypt).absolutePath()).permissions() & 0x0077,
+                 QFileDevice::Permissions());
         QTRY_COMPARE_WITH_TIMEOUT(Czytaj(znacznik), QByteArray("raz\nzażółć\n"), 10000);
         QVERIFY(!TPowloka::UruchomKodWsadowy("1; rm -rf /", "true").isEmpty());
     }
@@ -401,15 +416,19 @@ private slots:
     {
         QTest::addColumn<QString>("kod");
         QTest::addColumn<QString>("blad");
-        QTest::newRow("zero") << "echo do_wyjscia\necho do_bledow >&2" << "";
+        QTest::newRow("zero") << "echo do_wyjscia\necho do_bledow >&2"
+                              << "";
         QTest::newRow("kod i ostatnia linia") << "echo pierwsza >&2\necho 'brak dysku' >&2\necho >&2\nexit 3"
                                               << "Kod wsadowy zakończył się kodem 3: brak dysku";
-        QTest::newRow("bez wyjścia błędów") << "exit 1" << "Kod wsadowy zakończył się kodem 1";
-        QTest::newRow("sygnał") << "echo ginie >&2\nkill -KILL $$" << "Kod wsadowy zakończony sygnałem 9 (SIGKILL): ginie";
+        QTest::newRow("bez wyjścia błędów") << "exit 1"
+                                            << "Kod wsadowy zakończył się kodem 1";
+        QTest::newRow("sygnał") << "echo ginie >&2\nkill -KILL $$"
+                                << "Kod wsadowy zakończony sygnałem 9 (SIGKILL): ginie";
         // Much more than is kept: the tail still holds the last line, and the script is not
         // held up by a full pipe.
-        QTest::newRow("dużo wyjścia błędów") << "head -c 3000000 /dev/zero | tr '\\0' x >&2\necho >&2\necho koniec >&2\nexit 2"
-                                          << "Kod wsadowy zakończył się kodem 2: koniec";
+        QTest::newRow("dużo wyjścia błędów")
+            << "head -c 3000000 /dev/zero | tr '\\0' x >&2\necho >&2\necho koniec >&2\nexit 2"
+            << "Kod wsadowy zakończył się kodem 2: koniec";
     }
 
     void kodWsadowyCzekaNaWynik()
@@ -436,7 +455,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(znacznik), 10000);
 
         const QString grupa = t.path() + "/grupa";
-        const QString kod = QStringLiteral("sleep 60 &\necho $$ > '%1.tmp'\nmv '%1.tmp' '%1'\nsleep 60").arg(grupa);
+        const QString kod =
+            QStringLiteral("sleep 60 &\necho $$ > '%1.tmp'\nmv '%1.tmp' '%1'\nsleep 60").arg(grupa);
         czas.restart();
         QCOMPARE(TPowloka::UruchomKodWsadowy("10", kod, 0, [&] { return QFileInfo::exists(grupa); }),
                  QStringLiteral("Kod wsadowy zatrzymano"));
@@ -455,7 +475,8 @@ private slots:
         QVERIFY(!TPowloka::Otworz("  ").isEmpty());
         const QString program = t.path() + "/program.sh";
         Zapisz(program, QStringLiteral("#!/bin/sh\ntouch '%1/uruchomiono'\n").arg(t.path()).toUtf8());
-        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(program,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(TPowloka::Otworz(program), QString());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(t.path() + "/uruchomiono"), 10000);
     }

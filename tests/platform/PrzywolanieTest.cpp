@@ -21,10 +21,7 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", fRt.path().toUtf8());
     }
 
-    void NoInstanceNoRequest()
-    {
-        QVERIFY(!TPrzywolanie::Wyslij(QStringLiteral("Inny:wolmarek:")));
-    }
+    void NoInstanceNoRequest() { QVERIFY(!TPrzywolanie::Wyslij(QStringLiteral("Inny:wolmarek:"))); }
 
     void OnlyTheExpectedRequestCounts_data()
     {
@@ -44,8 +41,8 @@ private slots:
         TPrzywolanie p(fNazwa);
         QVERIFY(p.Nasluchuj());
         // Only the owner may open the socket.
-        QCOMPARE(QFileInfo(TPrzywolanie::SciezkaGniazda(fNazwa)).permissions() & (QFile::ReadOther | QFile::WriteOther
-                                                                                  | QFile::ReadGroup | QFile::WriteGroup),
+        QCOMPARE(QFileInfo(TPrzywolanie::SciezkaGniazda(fNazwa)).permissions()
+                     & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
                  QFile::Permissions());
         QSignalSpy spy(&p, &TPrzywolanie::Przywolaj);
         QLocalSocket s;

@@ -32,7 +32,8 @@ TEST(VolumeSerial, MatchesTheFileSystemId)
     QTemporaryDir katalog;
     ASSERT_TRUE(katalog.isValid());
     QProcess p;
-    p.start(QStringLiteral("stat"), {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("%i"), katalog.path()});
+    p.start(QStringLiteral("stat"),
+            {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("%i"), katalog.path()});
     if (!p.waitForFinished(10000) || p.exitCode() != 0)
         GTEST_SKIP() << "stat -f is not available";
     bool ok = false;

@@ -14,7 +14,15 @@
 
 std::vector<std::string> FuzzZiarna()
 {
-    return {"", "DU\xc5\xbb" "E", "zadanie 7", "50%_a\\b", "'\"", "2026-12-01 10:00", "\xc5\x81\xc3\xb3" "d\xc5\xba"};
+    return {"",
+            "DU\xc5\xbb"
+            "E",
+            "zadanie 7",
+            "50%_a\\b",
+            "'\"",
+            "2026-12-01 10:00",
+            "\xc5\x81\xc3\xb3"
+            "d\xc5\xba"};
 }
 
 std::vector<std::string> FuzzSlowa()
@@ -24,7 +32,8 @@ std::vector<std::string> FuzzSlowa()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Dane, std::size_t Rozmiar)
 {
-    const QString Tekst = QString::fromUtf8(reinterpret_cast<const char *>(Dane), static_cast<qsizetype>(Rozmiar));
+    const QString Tekst =
+        QString::fromUtf8(reinterpret_cast<const char *>(Dane), static_cast<qsizetype>(Rozmiar));
     const TWarunekHistorii W = WarunekSzukania(Tekst);
     if (W.Sql.count(QLatin1Char('?')) != W.Parametry.size())
         std::abort();

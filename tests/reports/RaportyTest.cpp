@@ -1,7 +1,7 @@
+#include "reports/Raporty.h"
 #include "db/BinDatabase.h"
 #include "reports/HistoriaModel.h"
 #include "reports/RaportHtml.h"
-#include "reports/Raporty.h"
 #include "reports/WykresHistorii.h"
 #include "reports/WyszukiwarkaHistorii.h"
 #include "reports/ZapytanieHistorii.h"
@@ -14,18 +14,18 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QScreen>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
 #include <QStringDecoder>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTableView>
 #include <QtTest>
 
 #include <functional>
@@ -126,7 +126,8 @@ private slots:
         fPath = fDir->path() + QLatin1Char('/');
         fDB = std::make_unique<TBinDatabase>(QStringLiteral("SQLite"), QString(), QString(), QString(),
                                              fPath + QStringLiteral("data.db"));
-        fDB->AlterTable(QString::fromLatin1(TRekordHistorii::TABELA), QString::fromLatin1(TRekordHistorii::SCHEMAT));
+        fDB->AlterTable(QString::fromLatin1(TRekordHistorii::TABELA),
+                        QString::fromLatin1(TRekordHistorii::SCHEMAT));
         Dodaj(Ids, QStringLiteral("Kopia dysku"), QStringLiteral("2026-05-01 00:00:00"), QString());
         Dodaj(Ids, QStringLiteral("Kopia dokumentów"), QStringLiteral("2026-05-15 12:00:00"),
               QStringLiteral("Brak miejsca na dysku"));
@@ -135,8 +136,8 @@ private slots:
               QStringLiteral("Nie można otworzyć"));
         Dodaj(Ids, QStringLiteral("Serwer"), QStringLiteral("2026-04-30 23:59:59"), QString());
         Dodaj(Ids, QStringLiteral("Zdjęcia 50x"), QStringLiteral("2026-05-20 08:00:00"), QString());
-        Dodaj(QStringLiteral("BBBB-0002"), QStringLiteral("Kopia obca"), QStringLiteral("2026-05-02 10:00:00"),
-              QString());
+        Dodaj(QStringLiteral("BBBB-0002"), QStringLiteral("Kopia obca"),
+              QStringLiteral("2026-05-02 10:00:00"), QString());
         TMessageBoxHook::Wlacz(true);
         TMessageBoxHook::Wyczysc();
         TfPodglad::TestDrukuj = nullptr;
@@ -154,10 +155,11 @@ private slots:
     {
         QTest::addColumn<QString>("szukaj");
         QTest::addColumn<QStringList>("nazwy");
-        const QStringList wszystkie = {"Kopia dysku",  "Kopia dokumentów", "Archiwum O'Briena",
+        const QStringList wszystkie = {"Kopia dysku", "Kopia dokumentów", "Archiwum O'Briena",
                                        "Zdjęcia 50%", "Serwer",           "Zdjęcia 50x"};
         QTest::newRow("empty lists every own row") << QString() << wszystkie;
-        QTest::newRow("two blanks between words") << "kopia  dysku" << QStringList{"Kopia dysku", "Kopia dokumentów"};
+        QTest::newRow("two blanks between words")
+            << "kopia  dysku" << QStringList{"Kopia dysku", "Kopia dokumentów"};
         QTest::newRow("word in the error text") << "miejsca" << QStringList{"Kopia dokumentów"};
         QTest::newRow("ASCII case ignored") << "SERWER" << QStringList{"Serwer"};
         QTest::newRow("apostrophe") << "O'Brien" << QStringList{"Archiwum O'Briena"};
@@ -200,7 +202,8 @@ private slots:
         okno.ESzukaj->setText(QStringLiteral("Bez opisu"));
         QVERIFY(Czekaj(okno));
         QCOMPARE(okno.Model->rowCount(), 1);
-        QCOMPARE(okno.Model->index(0, TZapytanieHistorii::kWynik).data().toString(), QStringLiteral("Negatywny"));
+        QCOMPARE(okno.Model->index(0, TZapytanieHistorii::kWynik).data().toString(),
+                 QStringLiteral("Negatywny"));
         QVERIFY(!okno.Model->Wiersze().at(0).Sukces());
         QVERIFY(okno.Model->index(0, TZapytanieHistorii::kWynik).data(Qt::ForegroundRole).isValid());
     }
@@ -232,16 +235,20 @@ private slots:
         fDB->BeginTransaction();
         for (int i = 0; i < 3400; ++i)
             Dodaj(Ids, QStringLiteral("Zadanie %1").arg(i, 4, 10, QLatin1Char('0')),
-                  QStringLiteral("2026-07-01 10:00:00"), i % 3 == 0 ? QStringLiteral("Błąd %1").arg(i) : QString());
+                  QStringLiteral("2026-07-01 10:00:00"),
+                  i % 3 == 0 ? QStringLiteral("Błąd %1").arg(i) : QString());
         fDB->Commit();
         TfRaporty okno(*fDB, Ids, fPath);
         QCOMPARE(okno.Model->rowCount(), 3406);
         QCOMPARE(okno.Model->OdczytaneStrony(), 0);
         // A row far down is read with its page only.
-        QCOMPARE(okno.Model->index(999, TZapytanieHistorii::kNazwa).data().toString(), QStringLiteral("Zadanie 0993"));
-        QCOMPARE(okno.Model->index(999, TZapytanieHistorii::kWynik).data().toString(), QStringLiteral("Błąd 993"));
-        QCOMPARE(okno.Model->index(1005, TZapytanieHistorii::kNazwa).data().toString(), QStringLiteral("Zadanie 0999"));
-        QCOMPARE(okno.Model->OdczytaneStrony(), 2);  // rows 999 and 1005 lie on two pages
+        QCOMPARE(okno.Model->index(999, TZapytanieHistorii::kNazwa).data().toString(),
+                 QStringLiteral("Zadanie 0993"));
+        QCOMPARE(okno.Model->index(999, TZapytanieHistorii::kWynik).data().toString(),
+                 QStringLiteral("Błąd 993"));
+        QCOMPARE(okno.Model->index(1005, TZapytanieHistorii::kNazwa).data().toString(),
+                 QStringLiteral("Zadanie 0999"));
+        QCOMPARE(okno.Model->OdczytaneStrony(), 2); // rows 999 and 1005 lie on two pages
         // Reading the whole list keeps only the last pages: a second pass reads some again.
         QVERIFY(3406 / THistoriaModel::RozmiarStrony > THistoriaModel::LiczbaStron);
         auto przejdz = [&okno] {
@@ -256,7 +263,8 @@ private slots:
         okno.ESzukaj->setText(QStringLiteral("BŁĄD"));
         QVERIFY(Czekaj(okno));
         QCOMPARE(okno.Model->rowCount(), 1134);
-        QCOMPARE(okno.Model->index(1133, TZapytanieHistorii::kNazwa).data().toString(), QStringLiteral("Zadanie 3399"));
+        QCOMPARE(okno.Model->index(1133, TZapytanieHistorii::kNazwa).data().toString(),
+                 QStringLiteral("Zadanie 3399"));
         okno.EData->setDate(QDate(2026, 7, 1));
         QVERIFY(Czekaj(okno));
         QCOMPARE(okno.Model->rowCount(), 1134);
@@ -270,10 +278,11 @@ private slots:
         TWyszukiwarkaHistorii w(fPath + QStringLiteral("data.db"), Ids);
         QList<quint64> numery;
         QList<int> wierszy;
-        connect(&w, &TWyszukiwarkaHistorii::Gotowe, this, [&](quint64 n, std::shared_ptr<TWynikHistorii> wynik) {
-            numery << n;
-            wierszy << int(wynik->Id.size());
-        });
+        connect(&w, &TWyszukiwarkaHistorii::Gotowe, this,
+                [&](quint64 n, std::shared_ptr<TWynikHistorii> wynik) {
+                    numery << n;
+                    wierszy << int(wynik->Id.size());
+                });
         TZapytanieHistorii z;
         z.fIds = Ids;
         z.fSzukaj = QStringLiteral("Kopia");
@@ -326,14 +335,17 @@ private slots:
         ciemna.setColor(QPalette::Text, QColor(230, 230, 230));
         QApplication::setPalette(ciemna);
         TfRaporty okno(*fDB, Ids, fPath);
-        const QColor tlo = okno.Model->index(1, TZapytanieHistorii::kNazwa).data(Qt::BackgroundRole).value<QBrush>().color();
+        const QColor tlo =
+            okno.Model->index(1, TZapytanieHistorii::kNazwa).data(Qt::BackgroundRole).value<QBrush>().color();
         int blad = -1;
         for (int w = 0; w < okno.Model->rowCount(); ++w)
             if (!okno.Model->Wiersz(w).Sukces())
                 blad = w;
         QVERIFY(blad >= 0);
-        const QColor tekst =
-            okno.Model->index(blad, TZapytanieHistorii::kWynik).data(Qt::ForegroundRole).value<QBrush>().color();
+        const QColor tekst = okno.Model->index(blad, TZapytanieHistorii::kWynik)
+                                 .data(Qt::ForegroundRole)
+                                 .value<QBrush>()
+                                 .color();
         QApplication::setPalette(dawna);
         QVERIFY2(tlo.lightness() < 80, qPrintable(tlo.name()));
         QVERIFY2(tekst.lightness() > 128, qPrintable(tekst.name()));
@@ -341,15 +353,16 @@ private slots:
 
     void orderingSurvivesReopen()
     {
-        const QStringList rosnaco = {"Archiwum O'Briena", "Kopia dokumentów", "Kopia dysku",
-                                     "Serwer",            "Zdjęcia 50%",      "Zdjęcia 50x"};
+        const QStringList rosnaco = {"Archiwum O'Briena", "Kopia dokumentów", "Kopia dysku", "Serwer",
+                                     "Zdjęcia 50%",       "Zdjęcia 50x"};
         QStringList malejaco = rosnaco;
         std::reverse(malejaco.begin(), malejaco.end());
         {
             TfRaporty okno(*fDB, Ids, fPath);
             okno.KliknijNaglowek(TZapytanieHistorii::kNazwa);
             QCOMPARE(Nazwy(okno), rosnaco);
-            okno.Drzewo->horizontalHeader()->moveSection(okno.Drzewo->horizontalHeader()->visualIndex(TZapytanieHistorii::kData), 1);
+            okno.Drzewo->horizontalHeader()->moveSection(
+                okno.Drzewo->horizontalHeader()->visualIndex(TZapytanieHistorii::kData), 1);
             okno.reject();
         }
         {
@@ -367,7 +380,8 @@ private slots:
             QCOMPARE(ini.ReadInteger(QStringLiteral("Tree2"), QStringLiteral("SortColumn"), -9), 2);
             QCOMPARE(ini.ReadInteger(QStringLiteral("Tree2"), QStringLiteral("SortDirection"), -9), 1);
             QCOMPARE(ini.ReadInteger(QStringLiteral("Tree2"), QStringLiteral("Column3"), -9), 1);
-            QCOMPARE(ini.ReadString(QStringLiteral("Tree2"), QStringLiteral("VColumn4"), QString()), QStringLiteral("1"));
+            QCOMPARE(ini.ReadString(QStringLiteral("Tree2"), QStringLiteral("VColumn4"), QString()),
+                     QStringLiteral("1"));
         }
         {
             TfRaporty okno(*fDB, Ids, fPath);
@@ -436,7 +450,8 @@ private slots:
     void previewFile()
     {
         const QString css = fPath + QStringLiteral("data/style.css");
-        QCOMPARE(TRaportHtml::ZapiszPodglad(fPath, QStringLiteral("<h1>Nagłówek</h1>\n<p>a &lt; b</p>")), QString());
+        QCOMPARE(TRaportHtml::ZapiszPodglad(fPath, QStringLiteral("<h1>Nagłówek</h1>\n<p>a &lt; b</p>")),
+                 QString());
         const QByteArray dane = Czytaj(TRaportHtml::PlikPodgladu(fPath));
         QVERIFY(dane.startsWith("\xFF\xFE"));
         const QString strona = Podglad(fPath);
@@ -461,7 +476,8 @@ private slots:
         TfRaporty okno(*fDB, Ids, fPath);
         okno.ESzukaj->setText(QStringLiteral("zadanie"));
         QVERIFY(Czekaj(okno));
-        QVERIFY(okno.TabelaDoWydruku().contains(QLatin1String("<td>&lt;b&gt;zadanie&lt;/b&gt; &amp; co</td>")));
+        QVERIFY(
+            okno.TabelaDoWydruku().contains(QLatin1String("<td>&lt;b&gt;zadanie&lt;/b&gt; &amp; co</td>")));
     }
 
     void unwritablePreviewIsReported()
@@ -487,7 +503,8 @@ private slots:
         QFETCH(QString, arkusz);
         const mode_t maska = ::umask(022);
         QCOMPARE(TRaportHtml::ZapiszPodglad(fPath, QStringLiteral("<p>x</p>")), QString());
-        QCOMPARE(QFileInfo(TRaportHtml::PlikPodgladu(fPath)).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(TRaportHtml::PlikPodgladu(fPath)).permissions() & 0x0077,
+                 QFileDevice::Permissions());
         const QString css = TRaportHtml::Arkusz(fPath);
         QVERIFY(QFile::remove(css));
         if (arkusz == QLatin1String("potok")) {
@@ -502,7 +519,8 @@ private slots:
         QCOMPARE(Wydruki(fPath, QStringLiteral("<p>x</p>")), 0);
         ::umask(maska);
         QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
-        QVERIFY2(TMessageBoxHook::Pytania().first().Text.contains(css), qPrintable(TMessageBoxHook::Pytania().first().Text));
+        QVERIFY2(TMessageBoxHook::Pytania().first().Text.contains(css),
+                 qPrintable(TMessageBoxHook::Pytania().first().Text));
     }
 
     void previewOutcomes()
@@ -554,7 +572,8 @@ private slots:
     {
         TfRaporty okno(*fDB, Ids, fPath);
         QCOMPARE(TRaportHtml::ZapiszPodglad(
-                     fPath, TRaportHtml::Fragment(okno.TabelaDoWydruku(), QDateTime(QDate(2026, 6, 2), QTime(9, 5, 7)))),
+                     fPath, TRaportHtml::Fragment(okno.TabelaDoWydruku(),
+                                                  QDateTime(QDate(2026, 6, 2), QTime(9, 5, 7)))),
                  QString());
         TfPodglad p;
         QVERIFY(p.Otworz(TRaportHtml::PlikPodgladu(fPath)));
@@ -568,7 +587,8 @@ private slots:
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY(info.waitForFinished(30000));
-        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QLatin1String("Raport z dnia 2026-06-02 09:05:07")));
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
+                    .contains(QLatin1String("Raport z dnia 2026-06-02 09:05:07")));
         QVERIFY(tekst.contains(QStringLiteral("Kopia dokumentów")));
         QVERIFY(tekst.contains(QLatin1String("Brak miejsca na dysku")));
 
@@ -615,8 +635,9 @@ private slots:
             for (int z = 0; z < 1 + (d * 7 + 3) % 4; ++z) {
                 const bool blad = (d * 13 + z * 5) % 9 == 0;
                 Dodaj(Ids, zadania.at((d + z) % zadania.size()),
-                      QStringLiteral("2026-06-%1 %2:%3:00").arg(d, 2, 10, QLatin1Char('0')).arg(2 + z * 5, 2, 10,
-                                                                                              QLatin1Char('0'))
+                      QStringLiteral("2026-06-%1 %2:%3:00")
+                          .arg(d, 2, 10, QLatin1Char('0'))
+                          .arg(2 + z * 5, 2, 10, QLatin1Char('0'))
                           .arg((d * 11) % 60, 2, 10, QLatin1Char('0')),
                       blad ? bledy.at(d % bledy.size()) : QString());
             }
@@ -633,8 +654,8 @@ private slots:
         QTest::qWait(300);
         QVERIFY(okno.screen()->grabWindow(0).save(cel + QStringLiteral("/raporty.png")));
 
-        QCOMPARE(TRaportHtml::ZapiszPodglad(fPath, TRaportHtml::Fragment(okno.TabelaDoWydruku(),
-                                                                         QDateTime::currentDateTime())),
+        QCOMPARE(TRaportHtml::ZapiszPodglad(
+                     fPath, TRaportHtml::Fragment(okno.TabelaDoWydruku(), QDateTime::currentDateTime())),
                  QString());
         TfPodglad p;
         QVERIFY(p.Otworz(TRaportHtml::PlikPodgladu(fPath)));

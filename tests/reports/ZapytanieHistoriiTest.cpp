@@ -40,8 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TPrzypadek{"OneWordTwoColumns", "id;nazwa;", "kopia", "AND", true,
                    "( id LIKE '%kopia%' OR  nazwa LIKE '%kopia%' )"},
-        TPrzypadek{"TwoBlanksBetweenWords", "id;nazwa", "kopia  dysk", "AND", true,
-                   "( id LIKE '%kopia%' OR  nazwa LIKE '%kopia%' ) AND( id LIKE '%dysk%' OR  nazwa LIKE '%dysk%' )"},
+        TPrzypadek{
+            "TwoBlanksBetweenWords", "id;nazwa", "kopia  dysk", "AND", true,
+            "( id LIKE '%kopia%' OR  nazwa LIKE '%kopia%' ) AND( id LIKE '%dysk%' OR  nazwa LIKE '%dysk%' )"},
         TPrzypadek{"EmptyColumnEntriesIgnored", ";;nazwa;;", " a ", "OR", true, "( nazwa LIKE '%a%' )"},
         TPrzypadek{"NoWords", "id;nazwa;", "   ", "AND", true, ""},
         TPrzypadek{"LinesAsWords", "nazwa;", "pełna kopia\r\n\r\n dysk C \n", "OR", false,
@@ -63,10 +64,11 @@ TEST(ZapytanieHistorii, WholeStatement)
     z.fMiesiac = QDate(2024, 2, 17);
     z.fKolumnaSortowania = TZapytanieHistorii::kData;
     z.fMalejaco = true;
-    EXPECT_EQ(z.Sql(),
-              QStringLiteral("SELECT * FROM dkt_backups_history WHERE ids='1A2B-3C4D'  AND (( id LIKE '%kopia%' OR "
-                             " nazwa LIKE '%kopia%' OR  dt LIKE '%kopia%' OR  serror LIKE '%kopia%' )) AND "
-                             "(dt>='2024-02-01' AND substr(dt,1,10)<='2024-02-29') ORDER BY dt DESC"));
+    EXPECT_EQ(
+        z.Sql(),
+        QStringLiteral("SELECT * FROM dkt_backups_history WHERE ids='1A2B-3C4D'  AND (( id LIKE '%kopia%' OR "
+                       " nazwa LIKE '%kopia%' OR  dt LIKE '%kopia%' OR  serror LIKE '%kopia%' )) AND "
+                       "(dt>='2024-02-01' AND substr(dt,1,10)<='2024-02-29') ORDER BY dt DESC"));
 }
 
 TEST(ZapytanieHistorii, OrderingPerColumn)
@@ -112,7 +114,8 @@ protected:
         ASSERT_TRUE(fDir.isValid());
         fPlik = fDir.filePath(QStringLiteral("data.db"));
         TBinDatabase db(QStringLiteral("SQLite"), QString(), QString(), QString(), fPlik);
-        db.AlterTable(QString::fromLatin1(TRekordHistorii::TABELA), QString::fromLatin1(TRekordHistorii::SCHEMAT));
+        db.AlterTable(QString::fromLatin1(TRekordHistorii::TABELA),
+                      QString::fromLatin1(TRekordHistorii::SCHEMAT));
         const char *wiersze[][3] = {
             {"DUŻE PLIKI", "2026-05-01 10:00:00", ""},
             {"duże pliki", "2026-05-02 10:00:00", ""},
@@ -158,8 +161,9 @@ TEST_F(SzukanieHistoriiTest, WordsMatchWithoutRegardToCase)
         QString szukaj;
         QStringList nazwy;
     } tabela[] = {
-        {QString(), {"DUŻE PLIKI", "duże pliki", "Łódź – zdjęcia", "Kopia ść", "50% zrobione", "a_b", "axb",
-                     "O'Brien \"cytat\"", "Zwykła"}},
+        {QString(),
+         {"DUŻE PLIKI", "duże pliki", "Łódź – zdjęcia", "Kopia ść", "50% zrobione", "a_b", "axb",
+          "O'Brien \"cytat\"", "Zwykła"}},
         {QStringLiteral("DUŻE"), {"DUŻE PLIKI", "duże pliki"}},
         {QStringLiteral("duże"), {"DUŻE PLIKI", "duże pliki"}},
         {QStringLiteral("łÓDŹ"), {"Łódź – zdjęcia"}},
@@ -167,8 +171,9 @@ TEST_F(SzukanieHistoriiTest, WordsMatchWithoutRegardToCase)
         {QStringLiteral("kopia  ść"), {"Kopia ść"}},
         {QStringLiteral("BŁĄD"), {"Łódź – zdjęcia"}},
         {QStringLiteral("du") + QChar(0) + QStringLiteral("że"), {"DUŻE PLIKI", "duże pliki"}},
-        {QString(QChar(0)), {"DUŻE PLIKI", "duże pliki", "Łódź – zdjęcia", "Kopia ść", "50% zrobione", "a_b", "axb",
-                             "O'Brien \"cytat\"", "Zwykła"}},
+        {QString(QChar(0)),
+         {"DUŻE PLIKI", "duże pliki", "Łódź – zdjęcia", "Kopia ść", "50% zrobione", "a_b", "axb",
+          "O'Brien \"cytat\"", "Zwykła"}},
         {QStringLiteral("%"), {"50% zrobione"}},
         {QStringLiteral("_"), {"a_b"}},
         {QStringLiteral("\\"), {}},
@@ -192,8 +197,9 @@ TEST_F(SzukanieHistoriiTest, NamesInPolishOrderAndWholeMonth)
     z.fIds = QStringLiteral("A");
     z.fKolumnaSortowania = TZapytanieHistorii::kNazwa;
     // Polish letters in their places, small letters before capitals of the same word.
-    const QStringList rosnaco = {"50% zrobione", "a_b", "axb", "duże pliki", "DUŻE PLIKI", "Kopia ść",
-                                 "Łódź – zdjęcia", "O'Brien \"cytat\"", "Zwykła"};
+    const QStringList rosnaco = {
+        "50% zrobione",      "a_b",   "axb", "duże pliki", "DUŻE PLIKI", "Kopia ść", "Łódź – zdjęcia",
+        "O'Brien \"cytat\"", "Zwykła"};
     EXPECT_EQ(Nazwy(z), rosnaco);
     z.fMalejaco = true;
     EXPECT_EQ(Nazwy(z), QStringList(rosnaco.rbegin(), rosnaco.rend()));
@@ -202,8 +208,8 @@ TEST_F(SzukanieHistoriiTest, NamesInPolishOrderAndWholeMonth)
     z.fMalejaco = false;
     z.fKolumnaSortowania = TZapytanieHistorii::kData;
     z.fMiesiac = QDate(2026, 5, 17);
-    EXPECT_EQ(Nazwy(z), (QStringList{"DUŻE PLIKI", "duże pliki", "Łódź – zdjęcia", "Kopia ść", "O'Brien \"cytat\"",
-                                     "Zwykła", "axb"}));
+    EXPECT_EQ(Nazwy(z), (QStringList{"DUŻE PLIKI", "duże pliki", "Łódź – zdjęcia", "Kopia ść",
+                                     "O'Brien \"cytat\"", "Zwykła", "axb"}));
 
     TOdczytHistorii odczyt(fPlik, QStringLiteral("A"));
     QVector<int> sukcesy, bledy;
@@ -214,5 +220,7 @@ TEST_F(SzukanieHistoriiTest, NamesInPolishOrderAndWholeMonth)
     EXPECT_EQ(sukcesy.at(0), 1);
     EXPECT_EQ(bledy.at(2), 1);
     EXPECT_EQ(sukcesy.at(30), 1);
-    EXPECT_EQ(std::accumulate(sukcesy.begin(), sukcesy.end(), 0) + std::accumulate(bledy.begin(), bledy.end(), 0), 7);
+    EXPECT_EQ(std::accumulate(sukcesy.begin(), sukcesy.end(), 0)
+                  + std::accumulate(bledy.begin(), bledy.end(), 0),
+              7);
 }

@@ -47,8 +47,8 @@ quint32 U32(const QByteArray &b, qsizetype at)
 
 struct TWpisAes
 {
-    QByteArray dane;  // raw entry data: salt, verifier, ciphertext, code
-    int sila = 0;     // 1, 2, 3 from the AES extra field
+    QByteArray dane; // raw entry data: salt, verifier, ciphertext, code
+    int sila = 0;    // 1, 2, 3 from the AES extra field
     bool ok = false;
 };
 
@@ -111,15 +111,16 @@ void Dopisz32(QByteArray &b, quint32 v)
 }
 
 // A one-entry ZIP file holding an AE-1 entry (stored, CRC checked by the reader).
-QByteArray ZipZWpisem(const QByteArray &nazwa, const QByteArray &szyfr, int sila, quint32 crc, quint32 rozmiarJawny)
+QByteArray ZipZWpisem(const QByteArray &nazwa, const QByteArray &szyfr, int sila, quint32 crc,
+                      quint32 rozmiarJawny)
 {
     QByteArray extra;
     Dopisz16(extra, 0x9901);
     Dopisz16(extra, 7);
-    Dopisz16(extra, 1);  // AE-1
+    Dopisz16(extra, 1); // AE-1
     extra.append("AE");
     extra.append(char(sila));
-    Dopisz16(extra, 0);  // stored
+    Dopisz16(extra, 0); // stored
 
     auto naglowek = [&](bool centralny) {
         QByteArray h;
@@ -141,7 +142,7 @@ QByteArray ZipZWpisem(const QByteArray &nazwa, const QByteArray &szyfr, int sila
             Dopisz16(h, 0);
             Dopisz16(h, 0);
             Dopisz32(h, 0);
-            Dopisz32(h, 0);  // local header at 0
+            Dopisz32(h, 0); // local header at 0
         }
         h.append(nazwa);
         h.append(extra);
@@ -180,8 +181,8 @@ struct TPrzypadek
 
 const TPrzypadek Przypadki[] = {
     {"AES128", 1, "Haslo-do-kopii_1"},
-    {"AES192", 2, "0123456789abcdefghijklmnopqrstuv"},                  // 32 bytes
-    {"AES256", 3, "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKL"},  // 48 bytes
+    {"AES192", 2, "0123456789abcdefghijklmnopqrstuv"},                 // 32 bytes
+    {"AES256", 3, "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKL"}, // 48 bytes
 };
 
 class Encryption7Zip : public testing::Test
@@ -196,7 +197,7 @@ protected:
     QTemporaryDir katalog;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Encryption7Zip, EntriesWrittenBy7ZipDecryptHere)
 {
@@ -211,10 +212,11 @@ TEST_F(Encryption7Zip, EntriesWrittenBy7ZipDecryptHere)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(jawne);
             f.close();
-            const TWynikProcesu r = Uruchom({QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-mm=Copy"),
-                                             QStringLiteral("-mem=") + QLatin1String(p.metoda),
-                                             QStringLiteral("-p") + QString::fromLatin1(p.haslo), zip, plik},
-                                            katalog.path());
+            const TWynikProcesu r =
+                Uruchom({QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-mm=Copy"),
+                         QStringLiteral("-mem=") + QLatin1String(p.metoda),
+                         QStringLiteral("-p") + QString::fromLatin1(p.haslo), zip, plik},
+                        katalog.path());
             ASSERT_EQ(r.kod, 0) << r.wyjscie.toStdString();
             QFile z(katalog.filePath(zip));
             ASSERT_TRUE(z.open(QIODevice::ReadOnly));
@@ -244,16 +246,17 @@ TEST_F(Encryption7Zip, OurStreamsExtractWith7Zip)
         z.write(ZipZWpisem("wynik.txt", szyfr, p.sila, Crc32(jawne), quint32(jawne.size())));
         z.close();
         const QString cel = QStringLiteral("out-%1").arg(QLatin1String(p.metoda));
-        const TWynikProcesu r = Uruchom({QStringLiteral("x"), QStringLiteral("-y"),
-                                         QStringLiteral("-p") + QString::fromLatin1(p.haslo),
-                                         QStringLiteral("-o") + cel, zip},
-                                        katalog.path());
+        const TWynikProcesu r =
+            Uruchom({QStringLiteral("x"), QStringLiteral("-y"),
+                     QStringLiteral("-p") + QString::fromLatin1(p.haslo), QStringLiteral("-o") + cel, zip},
+                    katalog.path());
         ASSERT_EQ(r.kod, 0) << r.wyjscie.toStdString();
         QFile wynik(katalog.filePath(cel + QStringLiteral("/wynik.txt")));
         ASSERT_TRUE(wynik.open(QIODevice::ReadOnly));
         EXPECT_TRUE(wynik.readAll() == jawne);
 
-        const TWynikProcesu zle = Uruchom({QStringLiteral("t"), QStringLiteral("-pinne-haslo"), zip}, katalog.path());
+        const TWynikProcesu zle =
+            Uruchom({QStringLiteral("t"), QStringLiteral("-pinne-haslo"), zip}, katalog.path());
         EXPECT_NE(zle.kod, 0);
     }
 }

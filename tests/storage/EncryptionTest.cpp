@@ -46,7 +46,8 @@ TWynik PrzezBufory(const QByteArray &wejscie, F krok)
 
 TWynik Szyfruj(const QByteArray &jawne, const QByteArray &haslo, int bufor = TCrypt::DefaultBufSize)
 {
-    return PrzezBufory(jawne, [&](QIODevice *z, QIODevice *c) { return TEncryption(haslo, bufor).EncryptStream(z, c); });
+    return PrzezBufory(
+        jawne, [&](QIODevice *z, QIODevice *c) { return TEncryption(haslo, bufor).EncryptStream(z, c); });
 }
 
 TWynik Deszyfruj(const QByteArray &szyfr, const QByteArray &haslo, int bufor = TCrypt::DefaultBufSize,
@@ -66,7 +67,7 @@ struct TTryb
 
 const TTryb Tryby[] = {{0, 1, 8}, {8, 1, 8}, {31, 1, 8}, {32, 2, 12}, {47, 2, 12}, {48, 3, 16}, {128, 3, 16}};
 
-}  // namespace
+} // namespace
 
 TEST(Encryption, KeyModeFollowsPasswordLength)
 {

@@ -24,7 +24,8 @@ TEST(HasloHash, CreatesASaltedHashThatOpensOnlyWithTheExactText)
 
 TEST(HasloHash, OldPlainAndDamagedValues)
 {
-    const struct {
+    const struct
+    {
         const char *nazwa;
         QString zapis, haslo;
         bool pasuje, hash;
@@ -33,7 +34,8 @@ TEST(HasloHash, OldPlainAndDamagedValues)
         {"stare jawne zle", "stare", "Stare", false, false},
         {"ucieta postac", "pbkdf2-sha256$1000$abc", "pbkdf2-sha256$1000$abc", true, false},
         {"ogromna liczba iteracji",
-         "pbkdf2-sha256$999999999$c2Fs$" + QString::fromLatin1(QByteArray(32, 'a').toBase64()), "x", false, false},
+         "pbkdf2-sha256$999999999$c2Fs$" + QString::fromLatin1(QByteArray(32, 'a').toBase64()), "x", false,
+         false},
         {"zly base64", "pbkdf2-sha256$1000$!!$??", "x", false, false},
     };
     for (const auto &p : przypadki) {

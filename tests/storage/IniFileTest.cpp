@@ -1,5 +1,5 @@
-#include "storage/Encryption.h"
 #include "storage/IniFile.h"
+#include "storage/Encryption.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +20,10 @@ class IniFile : public testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(katalog.isValid()); }
 
-    QString Sciezka(const QString &nazwa = QStringLiteral("config.ini")) const { return katalog.filePath(nazwa); }
+    QString Sciezka(const QString &nazwa = QStringLiteral("config.ini")) const
+    {
+        return katalog.filePath(nazwa);
+    }
 
     void Zapisz(const QByteArray &dane, const QString &nazwa = QStringLiteral("config.ini")) const
     {
@@ -44,7 +47,7 @@ struct TOdczyt
     QByteArray plik;
     const char *sekcja;
     const char *klucz;
-    QString oczekiwana;  // read with default "DOMYSLNA"
+    QString oczekiwana; // read with default "DOMYSLNA"
 };
 
 QString Znaki(int n)
@@ -55,7 +58,7 @@ QString Znaki(int n)
     return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(IniFile, ReadsKeysByTheProgramsRules)
 {
@@ -67,21 +70,26 @@ TEST_F(IniFile, ReadsKeysByTheProgramsRules)
         {"lower-case header", "[ustawienia]\r\nLimit=7\r\n", "Ustawienia", "Limit", QStringLiteral("7")},
         {"header followed by a blank", "[Ustawienia] \r\nLimit=7\r\n", "Ustawienia", "Limit", dd},
         {"header with leading blank", " [Ustawienia]\r\nLimit=7\r\n", "Ustawienia", "Limit", dd},
-        {"blanks and case around key and value", "[Ustawienia]\r\n \t liMIT  =   7 \t\r\n", "Ustawienia", "Limit",
-         QStringLiteral("7")},
-        {"empty value is not the default", "[Ustawienia]\r\nDefaultPath=\r\n", "Ustawienia", "DefaultPath", QString()},
+        {"blanks and case around key and value", "[Ustawienia]\r\n \t liMIT  =   7 \t\r\n", "Ustawienia",
+         "Limit", QStringLiteral("7")},
+        {"empty value is not the default", "[Ustawienia]\r\nDefaultPath=\r\n", "Ustawienia", "DefaultPath",
+         QString()},
         {"value keeps further equal signs", "[P]\r\nURL=http://x/?a=1&b=2\r\n", "P", "url",
          QStringLiteral("http://x/?a=1&b=2")},
         {"first of two equal keys", "[P]\r\nk=1\r\nK=2\r\n", "P", "k", QStringLiteral("1")},
-        {"second occurrence of a section", "[P]\r\na=1\r\n[Q]\r\nb=2\r\n[p]\r\nb=3\r\n", "P", "b", QStringLiteral("3")},
+        {"second occurrence of a section", "[P]\r\na=1\r\n[Q]\r\nb=2\r\n[p]\r\nb=3\r\n", "P", "b",
+         QStringLiteral("3")},
         {"line before the first header", "luzna\r\nb=1\r\n[P]\r\na=1\r\n", "P", "b", dd},
         {"key of the next section", "[P]\r\na=1\r\n[Q]\r\nb=2\r\n", "P", "b", dd},
         {"LF line ends", "[Sekcja]\na=1\nb=2\n", "Sekcja", "b", QStringLiteral("2")},
         {"CR line ends", "[Sekcja]\ra=1\rb=2", "Sekcja", "b", QStringLiteral("2")},
-        {"blank lines and comments", "[P]\r\n\r\n; uwaga\r\nkomentarz\r\nb=2\r\n", "P", "b", QStringLiteral("2")},
-        {"Polish letters compared exactly", "[Kompresja\xc5\x81]\r\na=1\r\n", "kompresjaŁ", "a", QStringLiteral("1")},
+        {"blank lines and comments", "[P]\r\n\r\n; uwaga\r\nkomentarz\r\nb=2\r\n", "P", "b",
+         QStringLiteral("2")},
+        {"Polish letters compared exactly", "[Kompresja\xc5\x81]\r\na=1\r\n", "kompresjaŁ", "a",
+         QStringLiteral("1")},
         {"Polish letters differ in case", "[Kompresja\xc5\x81]\r\na=1\r\n", "kompresjał", "a", dd},
-        {"UTF-8 value", "[P]\r\nFolder_src=/home/zażółć\r\n", "P", "Folder_src", QStringLiteral("/home/zażółć")},
+        {"UTF-8 value", "[P]\r\nFolder_src=/home/zażółć\r\n", "P", "Folder_src",
+         QStringLiteral("/home/zażółć")},
         {"value of 1200 characters", "[P]\r\nv=" + Znaki(1200).toUtf8() + "\r\n", "P", "v", Znaki(999)},
         {"value cut at 999 then trimmed", "[P]\r\nv=" + QByteArray(998, 'x') + "  yyy\r\n", "P", "v",
          QString(998, QLatin1Char('x'))},
@@ -98,7 +106,8 @@ TEST_F(IniFile, ReadsKeysByTheProgramsRules)
 TEST_F(IniFile, ConvertsTypedValues)
 {
     Zapisz("[B]\r\n"
-           "yes=yes\r\nTRUE=TRUE\r\none=1\r\nminus=-1\r\ntwo=2\r\nno=no\r\nzero=0\r\nempty=\r\nabc=abc\r\nFalse=False\r\n"
+           "yes=yes\r\nTRUE=TRUE\r\none=1\r\nminus=-1\r\ntwo=2\r\nno=no\r\nzero=0\r\nempty=\r\nabc="
+           "abc\r\nFalse=False\r\n"
            "[I]\r\nspaced= 42 \r\nneg=-5\r\nabc=abc\r\nbig=99999999999\r\nreal=1.5\r\n"
            "[F]\r\nreal=1.5\r\ncomma=1,5\r\nint=3\r\n");
     const TIniFile ini(Sciezka());
@@ -142,13 +151,16 @@ TEST_F(IniFile, WritesInPlaceAndKeepsEverythingElse)
         {"new file", QByteArray(), [&](TIniFile &i) { i.WriteInteger(U, QStringLiteral("Limit"), 30); },
          "[Ustawienia]\r\nLimit=30\r\n"},
         {"missing section appended at the end", "[A]\r\nx=1\r\n",
-         [](TIniFile &i) { i.WriteString(QStringLiteral("Program"), QStringLiteral("HomeURL"), QStringLiteral("v")); },
+         [](TIniFile &i) {
+             i.WriteString(QStringLiteral("Program"), QStringLiteral("HomeURL"), QStringLiteral("v"));
+         },
          "[A]\r\nx=1\r\n[Program]\r\nHomeURL=v\r\n"},
         {"new key directly under the header", "[Ustawienia]\r\nLimit=30\r\n[B]\r\n",
          [&](TIniFile &i) { i.WriteBool(U, QStringLiteral("AutoHide"), true); },
          "[Ustawienia]\r\nAutoHide=-1\r\nLimit=30\r\n[B]\r\n"},
         {"existing key replaced in place with the caller's case", "[ustawienia]\r\n  LIMIT = 5 \r\nz=1\r\n",
-         [&](TIniFile &i) { i.WriteInteger(U, QStringLiteral("Limit"), -7); }, "[ustawienia]\r\nLimit=-7\r\nz=1\r\n"},
+         [&](TIniFile &i) { i.WriteInteger(U, QStringLiteral("Limit"), -7); },
+         "[ustawienia]\r\nLimit=-7\r\nz=1\r\n"},
         {"header with a blank gets a second header", "[Ustawienia] \r\nLimit=5\r\n",
          [&](TIniFile &i) { i.WriteInteger(U, QStringLiteral("Limit"), 6); },
          "[Ustawienia] \r\nLimit=5\r\n[Ustawienia]\r\nLimit=6\r\n"},
@@ -164,7 +176,8 @@ TEST_F(IniFile, WritesInPlaceAndKeepsEverythingElse)
              i.WriteInteger(QStringLiteral("P"), QStringLiteral("c"), 3);
          },
          "[P]\r\nc=3\r\na=1\r\n[Q]\r\n[P]\r\nb=2\r\n"},
-        {"LF file written back with CR LF, unchanged", "[Sekcja]\na=1\n", [](TIniFile &) {}, "[Sekcja]\r\na=1\r\n"},
+        {"LF file written back with CR LF, unchanged", "[Sekcja]\na=1\n", [](TIniFile &) {},
+         "[Sekcja]\r\na=1\r\n"},
         {"floats and Booleans", QByteArray(),
          [](TIniFile &i) {
              i.WriteFloat(QStringLiteral("P"), QStringLiteral("f"), 0.1);
@@ -207,8 +220,9 @@ TEST_F(IniFile, ListsSectionsAndFields)
 // it cannot be decrypted, so every read gives its default and the file is never rewritten.
 TEST_F(IniFile, FilesThatLookEncryptedButAreNotStayUntouched)
 {
-    const QByteArray pliki[] = {"\xEF\xBB\xBF[Ustawienia]\r\nTolerance=5\r\n", ";uwaga\r\n[Ustawienia]\r\nTolerance=5\r\n",
-                                "\t[Ustawienia]\r\nTolerance=5\r\n", "a=1\r\n[Ustawienia]\r\nTolerance=5\r\n"};
+    const QByteArray pliki[] = {
+        "\xEF\xBB\xBF[Ustawienia]\r\nTolerance=5\r\n", ";uwaga\r\n[Ustawienia]\r\nTolerance=5\r\n",
+        "\t[Ustawienia]\r\nTolerance=5\r\n", "a=1\r\n[Ustawienia]\r\nTolerance=5\r\n"};
     for (const QByteArray &plik : pliki) {
         Zapisz(plik);
         {
@@ -250,7 +264,8 @@ TEST_F(IniFile, PasswordFileIsEncryptedAndBoundToPasswordAndVolume)
         const TIniFile ini(Sciezka(), haslo);
         EXPECT_FALSE(ini.IncorectPassoword());
         EXPECT_EQ(ini.ReadInteger(U, QStringLiteral("Limit"), 30), 12);
-        EXPECT_EQ(ini.ReadString(U, QStringLiteral("DefaultPath"), QString()), QStringLiteral("/kopie/zażółć"));
+        EXPECT_EQ(ini.ReadString(U, QStringLiteral("DefaultPath"), QString()),
+                  QStringLiteral("/kopie/zażółć"));
     }
     // Every destruction writes the file again, with a new salt.
     const QByteArray ponownie = Czytaj();
@@ -268,7 +283,8 @@ TEST_F(IniFile, PasswordFileIsEncryptedAndBoundToPasswordAndVolume)
     // Another volume: a file encrypted under a different serial does not open. Made by
     // hand, since the test machine may have only one writable volume.
     QByteArray obcy;
-    ASSERT_TRUE(TEncryption::EncryptBuffer("[Ustawienia]\r\nLimit=12\r\n", (QStringLiteral("1212") + haslo).toUtf8(), obcy));
+    ASSERT_TRUE(TEncryption::EncryptBuffer("[Ustawienia]\r\nLimit=12\r\n",
+                                           (QStringLiteral("1212") + haslo).toUtf8(), obcy));
     Zapisz(obcy, QStringLiteral("obcy.ini"));
     EXPECT_TRUE(TIniFile(Sciezka(QStringLiteral("obcy.ini")), haslo).IncorectPassoword());
 }
@@ -351,7 +367,7 @@ TEST_F(IniFile, WrittenFileReadsBackAsWritten)
     struct TPrzypadek
     {
         const char *nazwa;
-        QByteArray jawny;       // the text in the file (encrypted with haslo when szyfrowany)
+        QByteArray jawny; // the text in the file (encrypted with haslo when szyfrowany)
         bool szyfrowany;
     };
     const TPrzypadek przypadki[] = {
@@ -364,7 +380,8 @@ TEST_F(IniFile, WrittenFileReadsBackAsWritten)
         SCOPED_TRACE(p.nazwa);
         if (p.szyfrowany) {
             QByteArray szyfr;
-            ASSERT_TRUE(TEncryption::EncryptBuffer(p.jawny, (TIniFile::VolumeKeyPrefix(Sciezka()) + haslo).toUtf8(), szyfr));
+            ASSERT_TRUE(TEncryption::EncryptBuffer(
+                p.jawny, (TIniFile::VolumeKeyPrefix(Sciezka()) + haslo).toUtf8(), szyfr));
             Zapisz(szyfr);
         } else {
             Zapisz(p.jawny);
@@ -436,7 +453,9 @@ TEST_F(IniFile, ReadOnlyObjectNeverWritesTheFile)
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 
     // A missing file is not created, a zero-filled one not overwritten.
-    { TIniFile ini(Sciezka(QStringLiteral("brak.ini")), QString(), TIniFile::TylkoOdczyt); }
+    {
+        TIniFile ini(Sciezka(QStringLiteral("brak.ini")), QString(), TIniFile::TylkoOdczyt);
+    }
     EXPECT_FALSE(QFile::exists(Sciezka(QStringLiteral("brak.ini"))));
     Zapisz(QByteArray(16, '\0'), QStringLiteral("zera.ini"));
     {
@@ -446,7 +465,10 @@ TEST_F(IniFile, ReadOnlyObjectNeverWritesTheFile)
     EXPECT_EQ(Czytaj(QStringLiteral("zera.ini")), QByteArray(16, '\0'));
 
     // An encrypted file reads with its password and keeps its bytes (no new salt).
-    { TIniFile(Sciezka(QStringLiteral("tajny.ini")), QStringLiteral("haslo")).WriteInteger(P, QStringLiteral("a"), 3); }
+    {
+        TIniFile(Sciezka(QStringLiteral("tajny.ini")), QStringLiteral("haslo"))
+            .WriteInteger(P, QStringLiteral("a"), 3);
+    }
     const QByteArray szyfr = Czytaj(QStringLiteral("tajny.ini"));
     {
         TIniFile ini(Sciezka(QStringLiteral("tajny.ini")), QStringLiteral("haslo"), TIniFile::TylkoOdczyt);

@@ -1,5 +1,5 @@
-#include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
+#include "storage/IniFile.h"
 
 #include <QFile>
 #include <QSet>
@@ -57,9 +57,9 @@ TEST(Ustawienia, TableNamesEveryKeyOnce)
         EXPECT_FALSE(widziane.contains(k)) << k.toStdString();
         widziane.insert(k);
     }
-    for (const char *k : {"ustawienia/runcount", "program/maximized", "program/updateurl", "program/updatepublickey",
-                          "program/helpurl", "program/homeurl", "tree/wcolumn<i>", "tree2/sortcolumn",
-                          "kompresjawybranych/folder_dst"})
+    for (const char *k : {"ustawienia/runcount", "program/maximized", "program/updateurl",
+                          "program/updatepublickey", "program/helpurl", "program/homeurl", "tree/wcolumn<i>",
+                          "tree2/sortcolumn", "kompresjawybranych/folder_dst"})
         EXPECT_TRUE(widziane.contains(QLatin1String(k))) << k;
 }
 
@@ -78,7 +78,8 @@ TEST(Ustawienia, ListStateInEachSectionsFormat)
     }
     const TIniFile ini(plik);
     // The task list keeps visibility as a flag, the history list as "1" and "0".
-    const struct {
+    const struct
+    {
         const char *sekcja, *sort, *kierunek, *widoczna;
     } przypadki[] = {{"Tree", "3", "1", "-1"}, {"Tree2", "-1", "0", "1"}};
     for (const auto &p : przypadki) {

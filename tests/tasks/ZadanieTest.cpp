@@ -1,15 +1,15 @@
+#include "tasks/Zadanie.h"
 #include "app/core/Aplikacja.h"
 #include "db/BinDatabase.h"
 #include "db/BinTable.h"
 #include "tasks/GospodarzZadania.h"
 #include "tasks/KontrolaPol.h"
 #include "tasks/RaportStatusu.h"
-#include "tasks/Zadanie.h"
 #include "tasks/ZadaniaFolderow.h"
 #include "tasks/archive/Kompresja.h"
-#include "tasks/record/RekordZadania.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
+#include "tasks/record/RekordZadania.h"
 #include "tasks/record/Zegar.h"
 
 #include "SerwerHttp.h"
@@ -27,12 +27,12 @@
 #include <QUrlQuery>
 
 #include <memory>
-#include <utility>
 #include <time.h>
+#include <utility>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -95,7 +95,8 @@ QString Czas(qint64 sekundyOdTeraz)
     return TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(sekundyOdTeraz));
 }
 
-struct TWiersz {
+struct TWiersz
+{
     TWiersz(QString n, QString d, int c = 0, int t = 3, QString z = {}, QString ce = {}, QString s = {},
             int st = 0, QString i = {}, QString k = {})
         : nazwa(n), dt(d), cykl(c), typ(t), zrodlo(z), cel(ce), statusurl(s), status(st), ids(i), kodbat(k)
@@ -109,7 +110,7 @@ struct TWiersz {
     QString cel;
     QString statusurl;
     int status;
-    QString ids;  // empty: this installation
+    QString ids; // empty: this installation
     QString kodbat;
 };
 
@@ -129,14 +130,16 @@ class TZadanieTest : public QObject
     qint64 Dodaj(const TWiersz &w)
     {
         TBinDatabase *b = Baza();
-        b->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, zrodlo, cel, typ, status, "
-                                  "statusurl, kodbat, serror) VALUES ('%1', '%2', '%3', %4, '%5', '%6', %7, %8, '%9', '%10', '')")
-                       .arg(b->AddSlashes(w.ids.isEmpty() ? fApp->IDSYSTEMU : w.ids), b->AddSlashes(w.nazwa), w.dt)
-                       .arg(w.cykl)
-                       .arg(b->AddSlashes(w.zrodlo), b->AddSlashes(w.cel))
-                       .arg(w.typ)
-                       .arg(w.status)
-                       .arg(b->AddSlashes(w.statusurl), b->AddSlashes(w.kodbat)));
+        b->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, zrodlo, cel, typ, status, "
+                           "statusurl, kodbat, serror) VALUES ('%1', '%2', '%3', %4, '%5', '%6', %7, %8, "
+                           "'%9', '%10', '')")
+                .arg(b->AddSlashes(w.ids.isEmpty() ? fApp->IDSYSTEMU : w.ids), b->AddSlashes(w.nazwa), w.dt)
+                .arg(w.cykl)
+                .arg(b->AddSlashes(w.zrodlo), b->AddSlashes(w.cel))
+                .arg(w.typ)
+                .arg(w.status)
+                .arg(b->AddSlashes(w.statusurl), b->AddSlashes(w.kodbat)));
         return b->GetLastInsertRowID();
     }
 
@@ -160,7 +163,8 @@ class TZadanieTest : public QObject
         auto T = Baza()->GetTable(
             QStringLiteral("SELECT * FROM dkt_backups_history WHERE idb=%1 ORDER BY id").arg(id));
         for (; !T->Eof(); T->Next())
-            w << T->GetFieldByName("dt") + "|" + T->GetFieldByName("status") + "|" + T->GetFieldByName("serror");
+            w << T->GetFieldByName("dt") + "|" + T->GetFieldByName("status") + "|"
+                     + T->GetFieldByName("serror");
         return w;
     }
 
@@ -319,7 +323,8 @@ private slots:
     void nieczytelnyTerminNieBlokujeInnych()
     {
         const qint64 zly = Dodaj({"zly", "0000-00-00 zz", 0});
-        const qint64 dzienPierwszy = Dodaj({"dzien", QDateTime::currentDateTime().addSecs(-60).toString("dd-MM-yyyy HH:mm:ss"), 0});
+        const qint64 dzienPierwszy =
+            Dodaj({"dzien", QDateTime::currentDateTime().addSecs(-60).toString("dd-MM-yyyy HH:mm:ss"), 0});
         const qint64 dobry = Dodaj({"dobry", Czas(-60), 0});
         auto z = Przebieg();
         QCOMPARE(z->BladPrzebiegu(), QString());
@@ -483,20 +488,21 @@ private slots:
         QTest::addColumn<QString>("opis");
         const QString poza = "Zaplanowana data minęła dawniej niż tolerancja (3 h). ";
         QTest::newRow("przyszły") << "2026-06-10 12:00:00" << 1 << 1 << "";
-        QTest::newRow("w tolerancji")
-            << "2026-06-10 10:00:00" << 1 << 1
-            << "Zaplanowana data już była. Zadanie zostanie wykonane natychmiast.";
+        QTest::newRow("w tolerancji") << "2026-06-10 10:00:00" << 1 << 1
+                                      << "Zaplanowana data już była. Zadanie zostanie wykonane natychmiast.";
         QTest::newRow("przesuń")
             << "2026-06-08 10:00:00" << 1 << 1
-            << poza + "Zadanie nie zostanie teraz wykonane: termin przejdzie na 2026-06-11 10:00:00, a "
-                      "pominięcie zostanie zapisane w historii.";
+            << poza
+                   + "Zadanie nie zostanie teraz wykonane: termin przejdzie na 2026-06-11 10:00:00, a "
+                     "pominięcie zostanie zapisane w historii.";
         QTest::newRow("wykonaj raz")
             << "2026-06-08 10:00:00" << 1 << 2
             << poza + "Zadanie zostanie wykonane raz natychmiast, a następny termin to 2026-06-11 10:00:00.";
         QTest::newRow("wykonaj raz, jednorazowe")
             << "2026-06-08 10:00:00" << 0 << 2 << poza + "Zadanie zostanie wykonane natychmiast.";
-        const QString czeka = poza + "Zadanie nie zostanie wykonane, dopóki nie zmienisz terminu albo nie "
-                                     "wykonasz go poleceniem „Wykonaj natychmiast”.";
+        const QString czeka = poza
+                              + "Zadanie nie zostanie wykonane, dopóki nie zmienisz terminu albo nie "
+                                "wykonasz go poleceniem „Wykonaj natychmiast”.";
         QTest::newRow("przesuń, jednorazowe") << "2026-06-08 10:00:00" << 0 << 1 << czeka;
         QTest::newRow("nie zmieniaj") << "2026-06-08 10:00:00" << 1 << 0 << czeka;
     }
@@ -638,7 +644,8 @@ private slots:
         const qint64 przenies = Dodaj({"przenies", Czas(-270), 0, 10, f + "/Zrodlo2", f + "/Kopie/"});
         const qint64 zawartosc = Dodaj({"zawartosc", Czas(-260), 0, 11, f + "/Zrodlo3/", f + "/Kopie"});
         const qint64 wzgledny = Dodaj({"wzgledny", Czas(-250), 0, 0, f + "/Dane", "Kopie"});
-        const qint64 kopiaBezZrodla = Dodaj({"kopia bez zrodla", Czas(-240), 0, 0, f + "/Brak", f + "/Kopie"});
+        const qint64 kopiaBezZrodla =
+            Dodaj({"kopia bez zrodla", Czas(-240), 0, 0, f + "/Brak", f + "/Kopie"});
         auto z = Przebieg();
         QCOMPARE(z->BladPrzebiegu(), QString());
         QCOMPARE(z->WykonaneZadania(), 7);
@@ -658,13 +665,15 @@ private slots:
         QCOMPARE(QDir(f + "/Kopie").entryList({"przenies-*"}, QDir::Dirs).size(), 1);
 
         QVERIFY(!QFileInfo::exists(f + "/Zrodlo2"));
-        QVERIFY(QFileInfo::exists(TZadaniaFolderow::FolderDatowany(f + "/Kopie", "przenies", stempel) + "/Zrodlo2/pod"));
+        QVERIFY(QFileInfo::exists(TZadaniaFolderow::FolderDatowany(f + "/Kopie", "przenies", stempel)
+                                  + "/Zrodlo2/pod"));
         QCOMPARE(Pole(przenies, "serror"), QString());
 
         QCOMPARE(Pole(zawartosc, "serror"), QString());
         QVERIFY(QFileInfo(f + "/Zrodlo3").isDir());
         QVERIFY(QDir(f + "/Zrodlo3").isEmpty());
-        QVERIFY(QFileInfo::exists(TZadaniaFolderow::FolderDatowany(f + "/Kopie", "zawartosc", stempel) + "/Zrodlo3"));
+        QVERIFY(QFileInfo::exists(TZadaniaFolderow::FolderDatowany(f + "/Kopie", "zawartosc", stempel)
+                                  + "/Zrodlo3"));
         QVERIFY(QDir(f).entryList({"Zrodlo3-asx*"}, QDir::Dirs).isEmpty());
 
         QVERIFY(!Pole(wzgledny, "serror").isEmpty());
@@ -681,7 +690,8 @@ private slots:
         const QString f = fFolder->path();
         QVERIFY(Plik(f + "/Pierwsze/a.txt", "pierwsze"));
         QVERIFY(Plik(f + "/Drugie/b.txt", "drugie"));
-        QVERIFY(QFile::setPermissions(f + "/Pierwsze/a.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        QVERIFY(QFile::setPermissions(f + "/Pierwsze/a.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                 | QFileDevice::ReadGroup));
         QDir().mkpath(f + "/Kopie");
         QDir().mkpath(f + "/Arch");
         const qint64 kopia1 = Dodaj({"Dane A", Czas(-300), 0, 0, f + "/Pierwsze", f + "/Kopie"});
@@ -689,7 +699,8 @@ private slots:
         const qint64 arch1 = Dodaj({"Arch A", Czas(-280), 0, 1, f + "/Pierwsze", f + "/Arch"});
         const qint64 arch2 = Dodaj({"Arch_A", Czas(-270), 0, 1, f + "/Drugie", f + "/Arch"});
         const qint64 arch16 = Dodaj({"Arch?A", Czas(-260), 0, 16, f + "/Drugie", f + "/Arch"});
-        Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET zrodlo_lista='*.txt' WHERE id=%1").arg(arch16));
+        Baza()->ExecSQL(
+            QStringLiteral("UPDATE dkt_backups SET zrodlo_lista='*.txt' WHERE id=%1").arg(arch16));
         const mode_t maska = ::umask(022);
         auto z = Przebieg();
         ::umask(maska);
@@ -700,9 +711,12 @@ private slots:
         const QString datowany = TZadaniaFolderow::FolderDatowany(f + "/Kopie", "Dane_A", stempel);
         QVERIFY2(Pole(kopia2, "serror").contains("już istnieje"), qPrintable(Pole(kopia2, "serror")));
         QVERIFY(Historia(kopia2).first().contains("|1|"));
-        QCOMPARE(QDir(f + "/Kopie").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QFileInfo(datowany).fileName()});
+        QCOMPARE(QDir(f + "/Kopie").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QFileInfo(datowany).fileName()});
         // A dated copy keeps each file's own mode.
-        struct stat st {};
+        struct stat st
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(datowany + "/Pierwsze/a.txt").constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0640));
 
@@ -710,7 +724,8 @@ private slots:
         for (const qint64 id : {arch2, arch16})
             QVERIFY2(Pole(id, "serror").contains("już istnieje"), qPrintable(Pole(id, "serror")));
         const QString zip = TKompresja::NazwaArchiwum(f + "/Arch/", "Arch_A", stempel);
-        QCOMPARE(QDir(f + "/Arch").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{QFileInfo(zip).fileName()});
+        QCOMPARE(QDir(f + "/Arch").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QFileInfo(zip).fileName()});
         QProcess unzip;
         unzip.start("unzip", {"-Z1", zip});
         QVERIFY(unzip.waitForFinished(10000));
@@ -739,7 +754,8 @@ private slots:
         QVERIFY(QDir(f + "/Arch").isEmpty());
 
         const QString nul = f + QChar(u'\0') + "/Dane";
-        struct {
+        struct
+        {
             int typ;
             QString zrodlo;
             QString cel;
@@ -762,7 +778,8 @@ private slots:
             const QString blad = TKontrolaPol::ZnakNul(r);
             QVERIFY2(blad.contains("znak NUL") && blad.contains("\\0"), qPrintable(blad));
             if (p.typ == TKody::TYP_KOPIUJ || p.typ == TKody::TYP_PRZENIES) {
-                QVERIFY(TZadaniaFolderow::Wykonaj(r, "2026-01-01 00:00:00", "nul", {}).Blad.contains("znak NUL"));
+                QVERIFY(
+                    TZadaniaFolderow::Wykonaj(r, "2026-01-01 00:00:00", "nul", {}).Blad.contains("znak NUL"));
             } else if (p.typ == TKody::TYP_KOMPRESUJ || p.typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA) {
                 TKompresja::TDane d;
                 d.Typ = p.typ;
@@ -780,9 +797,15 @@ private slots:
         const qint64 kopia = Dodaj({"kopia", Czas(-60), 0, 0, f, f + "/Arch"});
         const qint64 otworz = Dodaj({"otworz", Czas(-50), 0, 4, {}, f});
         const qint64 raport = Dodaj({"raport", Czas(-40), 0, 3, {}, {}, "http://127.0.0.1:1/r"});
-        Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET zrodlo=zrodlo || char(0) || '/Dane' WHERE id=%1").arg(kopia));
-        Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET cel=cel || char(0) || '/Dane/a.txt' WHERE id=%1").arg(otworz));
-        Baza()->ExecSQL(QStringLiteral("UPDATE dkt_backups SET statusurl=statusurl || char(0) || 'x' WHERE id=%1").arg(raport));
+        Baza()->ExecSQL(
+            QStringLiteral("UPDATE dkt_backups SET zrodlo=zrodlo || char(0) || '/Dane' WHERE id=%1")
+                .arg(kopia));
+        Baza()->ExecSQL(
+            QStringLiteral("UPDATE dkt_backups SET cel=cel || char(0) || '/Dane/a.txt' WHERE id=%1")
+                .arg(otworz));
+        Baza()->ExecSQL(
+            QStringLiteral("UPDATE dkt_backups SET statusurl=statusurl || char(0) || 'x' WHERE id=%1")
+                .arg(raport));
         QCOMPARE(Przebieg()->WykonaneZadania(), 3);
         for (const qint64 id : {kopia, otworz, raport})
             QVERIFY2(Pole(id, "serror").contains("znak NUL"), qPrintable(Pole(id, "serror")));
@@ -816,7 +839,8 @@ private slots:
         QCOMPARE(Przebieg()->WykonaneZadania(), 1);
         ::close(fd);
         QCOMPARE(Pole(id, "serror"), QString());
-        const QString stempel = QFileInfo(TZadaniaFolderow::FolderDatowany(k, "Dane", Pole(id, "dtk"))).fileName();
+        const QString stempel =
+            QFileInfo(TZadaniaFolderow::FolderDatowany(k, "Dane", Pole(id, "dtk"))).fileName();
         QStringList zostalo = QDir(k).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QStringList oczekiwane{stempel, "Dane-2026-01-01 11-00-00", QFileInfo(swieza).fileName(),
                                QFileInfo(trzymana).fileName(), QFileInfo(obca).fileName()};
@@ -832,10 +856,18 @@ private slots:
         QTest::addColumn<QString>("cel");
         QTest::addColumn<QString>("nazwa");
         QTest::addColumn<QString>("oczekiwany");
-        QTest::newRow("z ukośnikiem") << "/k/" << "Dokumenty" << "/k/Dokumenty-2016-03-01 22-00-00";
-        QTest::newRow("bez ukośnika") << "/k" << "Dokumenty" << "/k/Dokumenty-2016-03-01 22-00-00";
-        QTest::newRow("dwukropek w celu") << "/a:b/" << "X" << "/a-b/X-2016-03-01 22-00-00";
-        QTest::newRow("dwukropek na drugim miejscu") << "C:/k/" << "X" << "C:/k/X-2016-03-01 22-00-00";
+        QTest::newRow("z ukośnikiem") << "/k/"
+                                      << "Dokumenty"
+                                      << "/k/Dokumenty-2016-03-01 22-00-00";
+        QTest::newRow("bez ukośnika") << "/k"
+                                      << "Dokumenty"
+                                      << "/k/Dokumenty-2016-03-01 22-00-00";
+        QTest::newRow("dwukropek w celu") << "/a:b/"
+                                          << "X"
+                                          << "/a-b/X-2016-03-01 22-00-00";
+        QTest::newRow("dwukropek na drugim miejscu") << "C:/k/"
+                                                     << "X"
+                                                     << "C:/k/X-2016-03-01 22-00-00";
     }
 
     void folderDatowany()
@@ -850,19 +882,24 @@ private slots:
     {
         QTest::addColumn<QString>("statusurl");
         QTest::addColumn<QString>("poczatek");
-        QTest::newRow("bez pytajnika") << "http://h/r" << "http://h/r?&nazwa=";
-        QTest::newRow("z parametrem") << "http://h/r?x=1" << "http://h/r?x=1&nazwa=";
-        QTest::newRow("pytajnik na końcu") << "http://h/r?" << "http://h/r?&nazwa=";
-        QTest::newRow("z fragmentem") << "http://h/r#x?y" << "http://h/r?&nazwa=";
-        QTest::newRow("parametr i fragment") << "http://h/r?x=1#x" << "http://h/r?x=1&nazwa=";
+        QTest::newRow("bez pytajnika") << "http://h/r"
+                                       << "http://h/r?&nazwa=";
+        QTest::newRow("z parametrem") << "http://h/r?x=1"
+                                      << "http://h/r?x=1&nazwa=";
+        QTest::newRow("pytajnik na końcu") << "http://h/r?"
+                                           << "http://h/r?&nazwa=";
+        QTest::newRow("z fragmentem") << "http://h/r#x?y"
+                                      << "http://h/r?&nazwa=";
+        QTest::newRow("parametr i fragment") << "http://h/r?x=1#x"
+                                             << "http://h/r?x=1&nazwa=";
     }
 
     void adresRaportu()
     {
         QFETCH(QString, statusurl);
         QFETCH(QString, poczatek);
-        TRaportStatusu::TDane d{statusurl, "O''Brien", "Pominięto: c:\\o''brien\\  ", "jan", "pc", "7",
-                                "2016-03-01 22:00:05", "2016-03-01 22:00:00"};
+        TRaportStatusu::TDane d{statusurl, "O''Brien", "Pominięto: c:\\o''brien\\  ", "jan",
+                                "pc",      "7",        "2016-03-01 22:00:05",         "2016-03-01 22:00:00"};
         const QByteArray a = TRaportStatusu::Adres(d);
         QVERIFY2(a.startsWith(poczatek.toUtf8()), a.constData());
         QVERIFY(!a.contains(' '));
@@ -875,9 +912,11 @@ private slots:
         QCOMPARE(q.queryItemValue("czasstart", QUrl::FullyDecoded), QString("2016-03-01 22-00-05"));
         QCOMPARE(q.queryItemValue("czaskoniec", QUrl::FullyDecoded), QString("2016-03-01 22-00-00"));
         QCOMPARE(q.queryItemValue("id"), QString("7"));
-        QVERIFY(a.indexOf("&nazwa=") < a.indexOf("&errorstr=") && a.indexOf("&errorstr=") < a.indexOf("&uname=")
+        QVERIFY(a.indexOf("&nazwa=") < a.indexOf("&errorstr=")
+                && a.indexOf("&errorstr=") < a.indexOf("&uname=")
                 && a.indexOf("&uname=") < a.indexOf("&cname=") && a.indexOf("&cname=") < a.indexOf("&id=")
-                && a.indexOf("&id=") < a.indexOf("&czasstart=") && a.indexOf("&czasstart=") < a.indexOf("&czaskoniec="));
+                && a.indexOf("&id=") < a.indexOf("&czasstart=")
+                && a.indexOf("&czasstart=") < a.indexOf("&czaskoniec="));
     }
 
     void raportyIAdresyWTle()
@@ -897,7 +936,10 @@ private slots:
         auto z = Przebieg(QString(), p);
         QCOMPARE(z->WykonaneZadania(), 7);
         QCOMPARE(Pole(zFragmentem, "serror"), QString());
-        QVERIFY2(!serwer.Zadania().filter(QRegularExpression("^/frag\\.php\\?a=1&nazwa=fragment&errorstr=&uname=.*&czaskoniec=")).isEmpty(),
+        QVERIFY2(!serwer.Zadania()
+                      .filter(QRegularExpression(
+                          "^/frag\\.php\\?a=1&nazwa=fragment&errorstr=&uname=.*&czaskoniec="))
+                      .isEmpty(),
                  qPrintable(serwer.Zadania().join('\n')));
 
         QCOMPARE(Pole(ok, "serror"), QString());
@@ -924,7 +966,8 @@ private slots:
     {
         const QString znacznik = fFolder->filePath("wsad");
         const qint64 kom = Dodaj({"kom", Czas(-300), 0, 2, "Zażółć"});
-        const qint64 wsad = Dodaj({"wsad", Czas(-290), 0, 12, {}, {}, {}, 0, {}, "echo ok > '" + znacznik + "'\r\n"});
+        const qint64 wsad =
+            Dodaj({"wsad", Czas(-290), 0, 12, {}, {}, {}, 0, {}, "echo ok > '" + znacznik + "'\r\n"});
         const qint64 uruchom = Dodaj({"uruchom", Czas(-280), 0, 4, {}, fFolder->filePath("nie_ma.odt")});
         auto z = Przebieg();
         QCOMPARE(z->WykonaneZadania(), 3);
@@ -939,7 +982,8 @@ private slots:
     // the pass ends the script's process group.
     void kodWsadowyKonczyZadanieZWynikiem()
     {
-        const qint64 zly = Dodaj({"zly", Czas(-300), 0, 12, {}, {}, {}, 0, {}, "echo 'nie ma kopii' >&2\r\nexit 4\r\n"});
+        const qint64 zly =
+            Dodaj({"zly", Czas(-300), 0, 12, {}, {}, {}, 0, {}, "echo 'nie ma kopii' >&2\r\nexit 4\r\n"});
         const qint64 dobry = Dodaj({"dobry", Czas(-290), 0, 12, {}, {}, {}, 0, {}, "exit 0\r\n"});
         QCOMPARE(Przebieg()->WykonaneZadania(), 2);
         QCOMPARE(Pole(zly, "serror"), QString("Kod wsadowy zakończył się kodem 4: nie ma kopii"));
@@ -947,8 +991,17 @@ private slots:
         QCOMPARE(Pole(dobry, "serror"), QString());
 
         const QString grupa = fFolder->filePath("grupa");
-        const qint64 dlugi = Dodaj({"dlugi", Czas(-60), 0, 12, {}, {}, {}, 0, {},
-                                    QStringLiteral("echo $$ > '%1.tmp'\nmv '%1.tmp' '%1'\nsleep 60\n").arg(grupa)});
+        const qint64 dlugi =
+            Dodaj({"dlugi",
+                   Czas(-60),
+                   0,
+                   12,
+                   {},
+                   {},
+                   {},
+                   0,
+                   {},
+                   QStringLiteral("echo $$ > '%1.tmp'\nmv '%1.tmp' '%1'\nsleep 60\n").arg(grupa)});
         TParametryZadania p;
         p.IDSYSTEMU = fApp->IDSYSTEMU;
         TZadanie z(Baza(), fHost, p);

@@ -1,7 +1,7 @@
+#include "platform/Zasilanie.h"
 #include "app/core/Aplikacja.h"
 #include "db/BinDatabase.h"
 #include "platform/BlokadaUspienia.h"
-#include "platform/Zasilanie.h"
 #include "tasks/GospodarzZadania.h"
 #include "tasks/Zadanie.h"
 #include "tasks/record/DataTekst.h"
@@ -24,11 +24,12 @@
 
 namespace {
 
-struct TDziennik {
+struct TDziennik
+{
     QMutex Mutex;
     QStringList Wywolania;
-    QMap<QString, QString> Odpowiedzi;  // "CanPowerOff" -> "yes"
-    int ZapisInhibitora = -1;           // write end of the pipe whose read end went out
+    QMap<QString, QString> Odpowiedzi; // "CanPowerOff" -> "yes"
+    int ZapisInhibitora = -1;          // write end of the pipe whose read end went out
     void Dodaj(const QString &s)
     {
         QMutexLocker l(&Mutex);
@@ -63,7 +64,8 @@ public slots:
         gDziennik.Dodaj("GetSessionByPID");
         return QDBusObjectPath("/org/freedesktop/login1/session/_31");
     }
-    QDBusUnixFileDescriptor Inhibit(const QString &co, const QString &kto, const QString &, const QString &tryb)
+    QDBusUnixFileDescriptor Inhibit(const QString &co, const QString &kto, const QString &,
+                                    const QString &tryb)
     {
         gDziennik.Dodaj(QStringLiteral("Inhibit %1 %2 %3").arg(co, kto, tryb));
         int p[2];
@@ -127,7 +129,8 @@ private slots:
         QProcess p;
         p.start("dbus-daemon", {"--session", "--print-address=1", "--print-pid=1", "--fork"});
         QVERIFY(p.waitForFinished(10000));
-        const QStringList linie = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QStringList linie =
+            QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(linie.size(), 2);
         fPidDemona = linie[1].toLongLong();
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", linie[0].toUtf8());
@@ -139,8 +142,10 @@ private slots:
         fWatek.start();
         fManager->moveToThread(&fWatek);
         fSesja->moveToThread(&fWatek);
-        QVERIFY(polaczenie.registerObject("/org/freedesktop/login1", fManager.get(), QDBusConnection::ExportAllSlots));
-        QVERIFY(polaczenie.registerObject("/org/freedesktop/login1/session/_31", fSesja.get(), QDBusConnection::ExportAllSlots));
+        QVERIFY(polaczenie.registerObject("/org/freedesktop/login1", fManager.get(),
+                                          QDBusConnection::ExportAllSlots));
+        QVERIFY(polaczenie.registerObject("/org/freedesktop/login1/session/_31", fSesja.get(),
+                                          QDBusConnection::ExportAllSlots));
         QVERIFY(polaczenie.registerService("org.freedesktop.login1"));
     }
 
@@ -166,12 +171,18 @@ private slots:
         QTest::addColumn<QString>("pytanie");
         QTest::addColumn<QString>("odpowiedz");
         QTest::addColumn<QStringList>("wywolania");
-        QTest::newRow("wyłącz") << int(TZasilanie::Wylacz) << "CanPowerOff" << "yes" << QStringList{"CanPowerOff", "PowerOff 0"};
-        QTest::newRow("uruchom ponownie") << int(TZasilanie::UruchomPonownie) << "CanReboot" << "challenge" << QStringList{"CanReboot", "Reboot 0"};
-        QTest::newRow("uśpij") << int(TZasilanie::Uspij) << "CanSuspend" << "yes" << QStringList{"CanSuspend", "Suspend 0"};
-        QTest::newRow("hibernuj bez prawa") << int(TZasilanie::Hibernuj) << "CanHibernate" << "no" << QStringList{"CanHibernate"};
-        QTest::newRow("wyłącz niedostępne") << int(TZasilanie::Wylacz) << "CanPowerOff" << "na" << QStringList{"CanPowerOff"};
-        QTest::newRow("wyloguj") << int(TZasilanie::Wyloguj) << "" << "" << QStringList{"GetSessionByPID", "Terminate"};
+        QTest::newRow("wyłącz") << int(TZasilanie::Wylacz) << "CanPowerOff"
+                                << "yes" << QStringList{"CanPowerOff", "PowerOff 0"};
+        QTest::newRow("uruchom ponownie") << int(TZasilanie::UruchomPonownie) << "CanReboot"
+                                          << "challenge" << QStringList{"CanReboot", "Reboot 0"};
+        QTest::newRow("uśpij") << int(TZasilanie::Uspij) << "CanSuspend"
+                               << "yes" << QStringList{"CanSuspend", "Suspend 0"};
+        QTest::newRow("hibernuj bez prawa") << int(TZasilanie::Hibernuj) << "CanHibernate"
+                                            << "no" << QStringList{"CanHibernate"};
+        QTest::newRow("wyłącz niedostępne") << int(TZasilanie::Wylacz) << "CanPowerOff"
+                                            << "na" << QStringList{"CanPowerOff"};
+        QTest::newRow("wyloguj") << int(TZasilanie::Wyloguj) << ""
+                                 << "" << QStringList{"GetSessionByPID", "Terminate"};
     }
 
     void akcje()
@@ -208,9 +219,10 @@ private slots:
         TAplikacja app(t.filePath("RurozedeDudevo"));
         QCOMPARE(app.Start(), QString());
         const QString dt = TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60));
-        app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, zrodlo) VALUES "
-                                          "('%1', 'kom', '%2', 0, 2, 0, 'x'), ('%1', 'restart', '%2', 0, 9, 0, '')")
-                               .arg(app.IDSYSTEMU, dt));
+        app.BinDB->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, zrodlo) VALUES "
+                           "('%1', 'kom', '%2', 0, 2, 0, 'x'), ('%1', 'restart', '%2', 0, 9, 0, '')")
+                .arg(app.IDSYSTEMU, dt));
         TGospodarz host;
         TZadanie z(app.BinDB, &host, app.ParametryZadania());
         z.UruchomOkresowy();

@@ -54,17 +54,19 @@ int main(int argc, char **argv)
         return 1;
     TAplikacja &app = okno.Aplikacja();
     const auto dodaj = [&](const QString &nazwa, int typ, const QString &dt, int cykl) {
-        app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,zrodlo,cel,pomin,"
-                                          "zrodlo_lista,czas_waznosci) VALUES ('%1','%2','%3',%4,%5,0,'%6/','%7/',"
-                                          "'','','')")
-                               .arg(app.IDSYSTEMU, nazwa, dt)
-                               .arg(cykl)
-                               .arg(typ)
-                               .arg(zrodlo, cel));
+        app.BinDB->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,zrodlo,cel,pomin,"
+                           "zrodlo_lista,czas_waznosci) VALUES ('%1','%2','%3',%4,%5,0,'%6/','%7/',"
+                           "'','','')")
+                .arg(app.IDSYSTEMU, nazwa, dt)
+                .arg(cykl)
+                .arg(typ)
+                .arg(zrodlo, cel));
         return app.BinDB->GetValue(QStringLiteral("SELECT max(id) FROM dkt_backups"));
     };
     dodaj(QStringLiteral("Kopia poczty"), 0, QStringLiteral("2031-01-01 22:00:00"), 3);
-    const QString id = dodaj(QStringLiteral("Archiwum dokumentów"), 1, QStringLiteral("2031-01-01 23:00:00"), 3);
+    const QString id =
+        dodaj(QStringLiteral("Archiwum dokumentów"), 1, QStringLiteral("2031-01-01 23:00:00"), 3);
     dodaj(QStringLiteral("Zdjęcia na dysk USB"), 10, QStringLiteral("2031-01-02 20:00:00"), 4);
     okno.Pokaz();
     okno.showNormal();
@@ -72,7 +74,8 @@ int main(int argc, char **argv)
     okno.move(20, 20);
     okno.UruchomZadanie(id);
     // Once the rate and the time left are known.
-    const bool gotowe = QTest::qWaitFor([&] { return okno.TekstPostepu().contains(QStringLiteral("pozostało")); }, 60000);
+    const bool gotowe =
+        QTest::qWaitFor([&] { return okno.TekstPostepu().contains(QStringLiteral("pozostało")); }, 60000);
     QTest::qWait(100);
     const QString plik = wyniki + "/postep-archiwum.png";
     if (!gotowe || !okno.grab().save(plik)) {

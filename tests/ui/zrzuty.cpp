@@ -118,8 +118,17 @@ int main(int argc, char **argv)
     TListaZadan *lista = okno.Lista();
 
     const QDateTime teraz = QDateTime::currentDateTime();
-    struct TZ { const char *nazwa; int typ; int cykl; int status; int minuty; const char *zrodlo; const char *cel;
-                const char *serror = nullptr; };
+    struct TZ
+    {
+        const char *nazwa;
+        int typ;
+        int cykl;
+        int status;
+        int minuty;
+        const char *zrodlo;
+        const char *cel;
+        const char *serror = nullptr;
+    };
     const TZ zadania[] = {
         {"Kopia dokumentów", 0, 1, 0, 95, "/home/jan/Dokumenty", "/media/kopie", ""},
         {"Archiwum projektów (pełne)", 1, 7, 0, 60 * 26, "/home/jan/Projekty", "/media/archiwum",
@@ -135,7 +144,8 @@ int main(int argc, char **argv)
         {"Zamknięcie systemu", 5, 1, 0, -60 * 9, "", ""},
         {"Powiadomienie serwera", 15, -11, 0, 7, "http://127.0.0.1/ping", "", ""},
         {"Nic do zrobienia", 3, 0, 2, -60, "", "", ""},
-        {"Łączenie raportów miesięcznych", 1, -1, 0, 60 * 24 * 12, "/home/jan/Raporty", "/media/archiwum", ""},
+        {"Łączenie raportów miesięcznych", 1, -1, 0, 60 * 24 * 12, "/home/jan/Raporty", "/media/archiwum",
+         ""},
         {"Ćwiczenia – kopia", 0, 7, 0, 60 * 30, "/home/jan/Ćwiczenia", "/media/kopie", ""},
         {"Uśpienie po pracy", 6, 1, 0, 600, "", ""},
         {"Hibernacja w nocy", 7, 1, 0, 60 * 14, "", ""},
@@ -147,7 +157,8 @@ int main(int argc, char **argv)
     };
     for (const TZ &z : zadania)
         app.BinDB->ExecSQL(
-            QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,zrodlo,cel,zrodlo_lista,czas_waznosci) "
+            QStringLiteral("INSERT INTO dkt_backups "
+                           "(ids,nazwa,dt,cykl,typ,status,zrodlo,cel,zrodlo_lista,czas_waznosci) "
                            "VALUES ('%1','%2','%3',%4,%5,%6,'%7','%8','%9','%10')")
                 .arg(app.IDSYSTEMU, QString::fromUtf8(z.nazwa),
                      teraz.addSecs(z.minuty * 60).toString("yyyy-MM-dd HH:mm:ss"))
@@ -155,8 +166,9 @@ int main(int argc, char **argv)
                 .arg(z.typ)
                 .arg(z.status)
                 .arg(QString::fromUtf8(z.zrodlo), QString::fromUtf8(z.cel),
-                     z.typ == 1 ? QStringLiteral("/home/jan/Poczta/\r\n/home/jan/Notatki/")
-                                : z.typ == 16 ? QStringLiteral("-*.tmp;*.bak") : QString(),
+                     z.typ == 1    ? QStringLiteral("/home/jan/Poczta/\r\n/home/jan/Notatki/")
+                     : z.typ == 16 ? QStringLiteral("-*.tmp;*.bak")
+                                   : QString(),
                      z.typ == 16 ? QStringLiteral("-1440") : QString()));
     // Last results: a null error text is a task that never ran.
     int nr = 0;
@@ -164,28 +176,36 @@ int main(int argc, char **argv)
         ++nr;
         if (z.serror)
             app.BinDB->ExecSQL(QStringLiteral("UPDATE dkt_backups SET serror='%1', dtk='%2' WHERE nazwa='%3'")
-                                   .arg(QString::fromUtf8(z.serror), teraz.addSecs(-3600 * nr).toString("yyyy-MM-dd HH:mm:ss"),
+                                   .arg(QString::fromUtf8(z.serror),
+                                        teraz.addSecs(-3600 * nr).toString("yyyy-MM-dd HH:mm:ss"),
                                         QString::fromUtf8(z.nazwa)));
     }
     // History rows for the history window: a few runs of each task over the last weeks.
     for (int i = 0; i < 40; ++i)
-        app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) "
-                                          "SELECT ids,id,nazwa,'%1',%4,'%2' FROM dkt_backups WHERE id=%3")
-                               .arg(teraz.addSecs(-3600LL * 7 * i).toString("yyyy-MM-dd HH:mm:ss"),
-                                    i % 7 == 3 ? QStringLiteral("Brak dostępu do folderu docelowego") : QString())
-                               .arg(1 + i % 20)
-                               .arg(i % 7 == 3 ? 1 : 0));
+        app.BinDB->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) "
+                           "SELECT ids,id,nazwa,'%1',%4,'%2' FROM dkt_backups WHERE id=%3")
+                .arg(teraz.addSecs(-3600LL * 7 * i).toString("yyyy-MM-dd HH:mm:ss"),
+                     i % 7 == 3 ? QStringLiteral("Brak dostępu do folderu docelowego") : QString())
+                .arg(1 + i % 20)
+                .arg(i % 7 == 3 ? 1 : 0));
     lista->Odswiez();
     okno.showNormal();
     (void)QTest::qWaitForWindowExposed(&okno);
 
-    const struct { const char *nazwa; QPalette paleta; } motywy[] = {{"jasny", jasna}, {"ciemny", CiemnaPaleta()}};
+    const struct
+    {
+        const char *nazwa;
+        QPalette paleta;
+    } motywy[] = {{"jasny", jasna}, {"ciemny", CiemnaPaleta()}};
     const QSize rozmiary[] = {QSize(1280, 800), QSize(900, 400)};
     for (const auto &motyw : motywy) {
         QApplication::setPalette(motyw.paleta);
         for (const QSize &rozmiar : rozmiary) {
-            const QString seria = QStringLiteral("%1/%2-%3x%4").arg(wyniki, QString::fromLatin1(motyw.nazwa))
-                                      .arg(rozmiar.width()).arg(rozmiar.height());
+            const QString seria = QStringLiteral("%1/%2-%3x%4")
+                                      .arg(wyniki, QString::fromLatin1(motyw.nazwa))
+                                      .arg(rozmiar.width())
+                                      .arg(rozmiar.height());
             QDir().mkpath(seria);
             okno.resize(rozmiar);
             lista->Drzewo->clearSelection();
@@ -210,7 +230,8 @@ int main(int argc, char **argv)
                 h.show();
                 (void)QTest::qWaitForWindowExposed(&h);
                 // A click on the arrow opens the calendar.
-                QTest::mouseClick(h.EData, Qt::LeftButton, {}, QPoint(h.EData->width() - 8, h.EData->height() / 2));
+                QTest::mouseClick(h.EData, Qt::LeftButton, {},
+                                  QPoint(h.EData->width() - 8, h.EData->height() / 2));
                 QTest::qWait(300);
                 ZapiszZPopupem(&h, h.EData->calendarWidget() ? h.EData->calendarWidget()->window() : nullptr,
                                seria + "/historia-kalendarz.png");
@@ -221,8 +242,8 @@ int main(int argc, char **argv)
                 continue;
             {
                 TfMessageBox m(&okno);
-                m.UstawTeksty(QStringLiteral("Czy na pewno chcesz usunąć wybrane zadania?"), QStringLiteral("Uwaga"),
-                              QStringLiteral("Usuwanie zadań"), true, true);
+                m.UstawTeksty(QStringLiteral("Czy na pewno chcesz usunąć wybrane zadania?"),
+                              QStringLiteral("Uwaga"), QStringLiteral("Usuwanie zadań"), true, true);
                 m.UstawIkone(52);
                 m.show();
                 (void)QTest::qWaitForWindowExposed(&m);
@@ -317,9 +338,10 @@ int main(int argc, char **argv)
         // daemon, when one runs) and the tray icon's warning, on the whole screen.
         const QString dt = teraz.addSecs(-60).toString("yyyy-MM-dd HH:mm:ss");
         for (const char *n : {"Kopia poczty", "Kopia zdjęć z aparatu"})
-            app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,zrodlo,cel) "
-                                              "VALUES ('%1','%2','%3',0,0,0,'%4/brak','%4/cel')")
-                                   .arg(app.IDSYSTEMU, QString::fromUtf8(n), dt, dir.path()));
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,zrodlo,cel) "
+                               "VALUES ('%1','%2','%3',0,0,0,'%4/brak','%4/cel')")
+                    .arg(app.IDSYSTEMU, QString::fromUtf8(n), dt, dir.path()));
         const qint64 przed = app.BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups_history");
         okno.Timer->start();
         QElapsedTimer czas;

@@ -28,10 +28,20 @@ int main(int argc, char **argv)
             for (int I = 0; I < Zmiany; ++I) {
                 const std::size_t Gdzie = S.empty() ? 0 : Los() % (S.size() + 1);
                 switch (Los() % 4) {
-                case 0: S.insert(Gdzie, Slowa[Los() % Slowa.size()]); break;
-                case 1: S.insert(Gdzie, 1, static_cast<char>(Los())); break;
-                case 2: if (Gdzie < S.size()) S.erase(Gdzie, 1 + Los() % 4); break;
-                default: if (Gdzie < S.size()) S[Gdzie] = static_cast<char>(Los()); break;
+                case 0:
+                    S.insert(Gdzie, Slowa[Los() % Slowa.size()]);
+                    break;
+                case 1:
+                    S.insert(Gdzie, 1, static_cast<char>(Los()));
+                    break;
+                case 2:
+                    if (Gdzie < S.size())
+                        S.erase(Gdzie, 1 + Los() % 4);
+                    break;
+                default:
+                    if (Gdzie < S.size())
+                        S[Gdzie] = static_cast<char>(Los());
+                    break;
                 }
             }
             LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(S.data()), S.size());

@@ -17,14 +17,34 @@
 
 std::vector<std::string> FuzzZiarna()
 {
-    return {"", "[Ustawienia]\r\nLimit=30\r\nTolerance=3\r\n", "[a]\nb=c\n[A]\nB = d \n", "\xef\xbb\xbf[x]\r\ny=1.5e3\r\n",
-            std::string("\0\0\0\0\0\0", 6), "AE\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a"};
+    return {"",
+            "[Ustawienia]\r\nLimit=30\r\nTolerance=3\r\n",
+            "[a]\nb=c\n[A]\nB = d \n",
+            "\xef\xbb\xbf[x]\r\ny=1.5e3\r\n",
+            std::string("\0\0\0\0\0\0", 6),
+            "AE\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a"};
 }
 
 std::vector<std::string> FuzzSlowa()
 {
-    return {"[", "]", "=", "\r\n", "\n", "\r", " ", "\t", ";", "[Ustawienia]", "true", "-1", "1e308",
-            "\xc5\xbc", "\xff", "\xed\xa0\x80", std::string(1, '\0'), std::string(1200, 'x')};
+    return {"[",
+            "]",
+            "=",
+            "\r\n",
+            "\n",
+            "\r",
+            " ",
+            "\t",
+            ";",
+            "[Ustawienia]",
+            "true",
+            "-1",
+            "1e308",
+            "\xc5\xbc",
+            "\xff",
+            "\xed\xa0\x80",
+            std::string(1, '\0'),
+            std::string(1200, 'x')};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Dane, std::size_t Rozmiar)

@@ -10,19 +10,25 @@
 
 std::vector<std::string> FuzzZiarna()
 {
-    return {"", "%VER:1.0\r\n#N:1.0#https://x/y", "#NV:https://x/s#a$b#T", "#NW:https://x;800;600;;false",
-            "%IP:1.2.3.4\n%LINK:l", "<html>\n</html>", "#nv:a#b#c"};
+    return {"",
+            "%VER:1.0\r\n#N:1.0#https://x/y",
+            "#NV:https://x/s#a$b#T",
+            "#NW:https://x;800;600;;false",
+            "%IP:1.2.3.4\n%LINK:l",
+            "<html>\n</html>",
+            "#nv:a#b#c"};
 }
 
 std::vector<std::string> FuzzSlowa()
 {
-    return {"%", "#", "N:", "NV:", "NW:", "IP:", "VER:", "LINK:", "$", ";",
-            "\r", "\n", "\r\n", "<", ":", "\xc5\xbc", "\xff", std::string(1, '\0')};
+    return {"%", "#",  "N:", "NV:",  "NW:", "IP:", "VER:",     "LINK:", "$",
+            ";", "\r", "\n", "\r\n", "<",   ":",   "\xc5\xbc", "\xff",  std::string(1, '\0')};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Dane, std::size_t Rozmiar)
 {
-    const QString Tekst = QString::fromUtf8(reinterpret_cast<const char *>(Dane), static_cast<qsizetype>(Rozmiar));
+    const QString Tekst =
+        QString::fromUtf8(reinterpret_cast<const char *>(Dane), static_cast<qsizetype>(Rozmiar));
     const QStringList Linie = TOdpowiedzSerwera::DaneKontroli(Tekst);
     if (Linie.isEmpty() || Linie.last() != QLatin1String("endfile"))
         std::abort();

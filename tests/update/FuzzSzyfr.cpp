@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Dane, std::size_t Rozm
     const QByteArray Haslo("haslo");
     QByteArray Jawny;
     (void)TEncryption::DecryptBuffer(Wejscie, Haslo, Jawny);
-    for (const qint64 Dlugosc : {qint64(Wejscie.size()), qint64(Wejscie.size()) / 2, qint64(Wejscie.size()) + 17}) {
+    for (const qint64 Dlugosc :
+         {qint64(Wejscie.size()), qint64(Wejscie.size()) / 2, qint64(Wejscie.size()) + 17}) {
         QBuffer Zrodlo;
         Zrodlo.setData(Wejscie);
         Zrodlo.open(QIODevice::ReadOnly);
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Dane, std::size_t Rozm
     if (TEncryption::DecryptBuffer(Szyfr, "inne", Z))
         std::abort();
     QByteArray Zmieniony = Szyfr;
-    const qsizetype Gdzie = Wejscie.isEmpty() ? 0 : static_cast<unsigned char>(Wejscie.front()) % Zmieniony.size();
+    const qsizetype Gdzie =
+        Wejscie.isEmpty() ? 0 : static_cast<unsigned char>(Wejscie.front()) % Zmieniony.size();
     Zmieniony[Gdzie] = static_cast<char>(Zmieniony[Gdzie] ^ 0x20);
     if (TEncryption::DecryptBuffer(Zmieniony, Haslo, Z))
         std::abort();

@@ -10,26 +10,40 @@ QStringList Opis(const std::vector<TAkcjaSerwera> &Akcje)
     QStringList Wynik;
     for (const TAkcjaSerwera &A : Akcje) {
         switch (A.Typ) {
-        case TAkcjaSerwera::UstawIP: Wynik << QStringLiteral("IP=") + A.Tekst; break;
-        case TAkcjaSerwera::UstawWersje: Wynik << QStringLiteral("VER=") + A.Tekst; break;
-        case TAkcjaSerwera::UstawLink: Wynik << QStringLiteral("LINK=") + A.Tekst; break;
-        case TAkcjaSerwera::NowaWersja: Wynik << QStringLiteral("N=") + A.Tekst + QLatin1Char('|') + A.Adres; break;
-        case TAkcjaSerwera::AutoAktualizacja:
-            Wynik << QStringLiteral("NV=") + A.Adres + QLatin1Char('|') + A.Tekst + QLatin1Char('|') + A.Tytul;
+        case TAkcjaSerwera::UstawIP:
+            Wynik << QStringLiteral("IP=") + A.Tekst;
             break;
-        case TAkcjaSerwera::Komunikat: Wynik << QStringLiteral("NW=") + A.Parametry.join(QLatin1Char('|')); break;
+        case TAkcjaSerwera::UstawWersje:
+            Wynik << QStringLiteral("VER=") + A.Tekst;
+            break;
+        case TAkcjaSerwera::UstawLink:
+            Wynik << QStringLiteral("LINK=") + A.Tekst;
+            break;
+        case TAkcjaSerwera::NowaWersja:
+            Wynik << QStringLiteral("N=") + A.Tekst + QLatin1Char('|') + A.Adres;
+            break;
+        case TAkcjaSerwera::AutoAktualizacja:
+            Wynik << QStringLiteral("NV=") + A.Adres + QLatin1Char('|') + A.Tekst + QLatin1Char('|')
+                         + A.Tytul;
+            break;
+        case TAkcjaSerwera::Komunikat:
+            Wynik << QStringLiteral("NW=") + A.Parametry.join(QLatin1Char('|'));
+            break;
         }
     }
     return Wynik;
 }
 
-struct TPrzypadek {
+struct TPrzypadek
+{
     const char *Nazwa;
     const char *Odpowiedz;
     QStringList Oczekiwane;
 };
 
-class Gramatyka : public ::testing::TestWithParam<TPrzypadek> {};
+class Gramatyka : public ::testing::TestWithParam<TPrzypadek>
+{
+};
 
 TEST_P(Gramatyka, Akcje)
 {
@@ -40,13 +54,16 @@ TEST_P(Gramatyka, Akcje)
 
 const TPrzypadek Przypadki[] = {
     {"pusta", "", {}},
-    {"wersja_i_nowa", "%VER:22.1.0.5\r\n#N:22.1#https://tormelin.example/pobierz",
+    {"wersja_i_nowa",
+     "%VER:22.1.0.5\r\n#N:22.1#https://tormelin.example/pobierz",
      {"VER=22.1.0.5", "N=22.1|https://tormelin.example/pobierz"}},
-    {"pola_procent", "%IP:10.1.2.3\n%VER:1.2\n%LINK:https://x/y?a=1",
+    {"pola_procent",
+     "%IP:10.1.2.3\n%VER:1.2\n%LINK:https://x/y?a=1",
      {"IP=10.1.2.3", "VER=1.2", "LINK=https://x/y?a=1"}},
     {"procent_pusty_i_nieznany", "%\n%FOO:bar\n%ip:1.2.3.4\n%Ver:2", {}},
     {"ip_bez_procentu", "IP:1.2.3.4\nVER:2.0", {}},
-    {"nv_trzy_linie", "#NV:https://x/s.deb#Nowa wersja$Zmiany$Koniec#Aktualizacja",
+    {"nv_trzy_linie",
+     "#NV:https://x/s.deb#Nowa wersja$Zmiany$Koniec#Aktualizacja",
      {"NV=https://x/s.deb|Nowa wersja<br>Zmiany<br>Koniec|Aktualizacja"}},
     {"nv_bez_tytulu", "#NV:https://x/s.deb#Tekst", {}},
     {"nv_puste_czesci", "#NV:##", {"NV=||"}},
@@ -65,8 +82,7 @@ const TPrzypadek Przypadki[] = {
      "<h1>Internal Server Error</h1>\nThe server could not complete your request.\n#main: {color:red}\n"
      "</body></html>\n",
      {}},
-    {"kolejnosc_i_zakonczenia", "#NW:a\r%VER:3\r\n#N:3#l\n\n%IP:x\r\n",
-     {"NW=a", "VER=3", "N=3|l", "IP=x"}},
+    {"kolejnosc_i_zakonczenia", "#NW:a\r%VER:3\r\n#N:3#l\n\n%IP:x\r\n", {"NW=a", "VER=3", "N=3|l", "IP=x"}},
     {"endfile_w_odpowiedzi", "endfile\n%VER:1", {"VER=1"}},
     {"utf8", "#NV:https://x/a#Zażółć gęślą$jaźń#Ważne", {"NV=https://x/a|Zażółć gęślą<br>jaźń|Ważne"}},
 };
@@ -78,7 +94,8 @@ TEST(DaneKontroli, LinieKonczySieEndfile)
 {
     using L = QStringList;
     EXPECT_EQ(TOdpowiedzSerwera::DaneKontroli(QString()), (L{"", "endfile"}));
-    EXPECT_EQ(TOdpowiedzSerwera::DaneKontroli(QStringLiteral("a\rb\nc\r\n")), (L{"a", "b", "c", "", "endfile"}));
+    EXPECT_EQ(TOdpowiedzSerwera::DaneKontroli(QStringLiteral("a\rb\nc\r\n")),
+              (L{"a", "b", "c", "", "endfile"}));
     EXPECT_EQ(TOdpowiedzSerwera::DaneKontroli(QStringLiteral("a\n\rb")), (L{"a", "", "b", "endfile"}));
 }
 

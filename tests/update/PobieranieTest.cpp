@@ -38,7 +38,8 @@ QByteArray Czytaj(const QString &Sciezka)
 }
 
 // Records what a download reported, from the transfer's thread.
-struct TZapis {
+struct TZapis
+{
     std::mutex M;
     QStringList Kroki;
     QList<qint64> Maksima;
@@ -46,8 +47,15 @@ struct TZapis {
     TPobieranie::TZdarzenia Zdarzenia(std::atomic<bool> *PrzerwijPo = nullptr)
     {
         TPobieranie::TZdarzenia Z;
-        Z.Krok = [this](const QString &K) { std::lock_guard L(M); if (Kroki.isEmpty() || Kroki.last() != K) Kroki << K; };
-        Z.Maksimum = [this](qint64 N) { std::lock_guard L(M); Maksima << N; };
+        Z.Krok = [this](const QString &K) {
+            std::lock_guard L(M);
+            if (Kroki.isEmpty() || Kroki.last() != K)
+                Kroki << K;
+        };
+        Z.Maksimum = [this](qint64 N) {
+            std::lock_guard L(M);
+            Maksima << N;
+        };
         Z.Pozycja = [this, PrzerwijPo](qint64 N) {
             std::lock_guard L(M);
             Pozycje << N;
@@ -58,7 +66,8 @@ struct TZapis {
     }
 };
 
-class Pobieranie : public ::testing::Test {
+class Pobieranie : public ::testing::Test
+{
 protected:
     QTemporaryDir Cel;
     QString Docelowy() const { return Cel.filePath(QStringLiteral("plik.bin")); }
@@ -78,7 +87,8 @@ TEST_F(Pobieranie, HttpZNaglowkamiIPostepem)
     const QByteArray Dane = Losowe(300000);
     S.Plik(QStringLiteral("files/a.bin"), Dane);
     TZapis Z;
-    ASSERT_EQ(Pobierz(S.Adres() + QStringLiteral("/redirect/a.bin"), Z), TPobieranie::TWynik::Pobrano) << Blad.toStdString();
+    ASSERT_EQ(Pobierz(S.Adres() + QStringLiteral("/redirect/a.bin"), Z), TPobieranie::TWynik::Pobrano)
+        << Blad.toStdString();
     EXPECT_EQ(Czytaj(Docelowy()), Dane);
     EXPECT_FALSE(QFileInfo::exists(Docelowy() + QStringLiteral(".download")));
     EXPECT_EQ(Z.Kroki, (QStringList{"Pobieranie pliku...", "Analiza pliku..."}));
@@ -114,19 +124,25 @@ TEST_F(Pobieranie, BledyDajaKomunikatyCzesci)
     TSerwerTestowy Ftp(TSerwerTestowy::Ftp);
     ASSERT_TRUE(Http.Dziala() && Ftp.Dziala());
     Ftp.Plik(QStringLiteral("a/b.bin"), "x");
-    const struct {
+    const struct
+    {
         QString URL;
         TPobieranie::TWynik Wynik;
         const char *Komunikat;
     } Przypadki[] = {
-        {Http.Adres() + QStringLiteral("/files/brak.bin"), TPobieranie::TWynik::BladHttp, "Nie udało się dokonać aktualizacji."},
-        {QStringLiteral("http://127.0.0.1:1/a.bin"), TPobieranie::TWynik::BladHttp, "Nie udało się dokonać aktualizacji."},
+        {Http.Adres() + QStringLiteral("/files/brak.bin"), TPobieranie::TWynik::BladHttp,
+         "Nie udało się dokonać aktualizacji."},
+        {QStringLiteral("http://127.0.0.1:1/a.bin"), TPobieranie::TWynik::BladHttp,
+         "Nie udało się dokonać aktualizacji."},
         // Capitals are not the FTP scheme: the HTTP client gets it and fails.
         {Ftp.Adres().replace(QStringLiteral("ftp"), QStringLiteral("FTP")) + QStringLiteral("/a/b.bin"),
          TPobieranie::TWynik::BladHttp, "Nie udało się dokonać aktualizacji."},
-        {Ftp.Adres() + QStringLiteral("/a/brak.bin"), TPobieranie::TWynik::BladFtp, "Nie udało się dokonać pobrać pliku."},
-        {QStringLiteral("ftp://127.0.0.1:1/a/b.bin"), TPobieranie::TWynik::BladFtp, "Nie udało się dokonać pobrać pliku."},
-        {QStringLiteral("ftp://127.0.0.1"), TPobieranie::TWynik::BladFtp, "Nie udało się dokonać pobrać pliku."},
+        {Ftp.Adres() + QStringLiteral("/a/brak.bin"), TPobieranie::TWynik::BladFtp,
+         "Nie udało się dokonać pobrać pliku."},
+        {QStringLiteral("ftp://127.0.0.1:1/a/b.bin"), TPobieranie::TWynik::BladFtp,
+         "Nie udało się dokonać pobrać pliku."},
+        {QStringLiteral("ftp://127.0.0.1"), TPobieranie::TWynik::BladFtp,
+         "Nie udało się dokonać pobrać pliku."},
     };
     for (const auto &P : Przypadki) {
         TZapis Z;
@@ -147,8 +163,8 @@ TEST_F(Pobieranie, FtpAnonimowoDwaPoziomy)
     ASSERT_EQ(Pobierz(S.Adres() + QStringLiteral("/wersje/nowa/setup.bin"), Z), TPobieranie::TWynik::Pobrano)
         << Blad.toStdString();
     EXPECT_EQ(Czytaj(Docelowy()), Dane);
-    EXPECT_EQ(Z.Kroki, (QStringList{"Nawiązywanie połączenia...", "Sprawdzanie pliku...", "Pobieranie pliku...",
-                                    "Analiza pliku..."}));
+    EXPECT_EQ(Z.Kroki, (QStringList{"Nawiązywanie połączenia...", "Sprawdzanie pliku...",
+                                    "Pobieranie pliku...", "Analiza pliku..."}));
     EXPECT_EQ(Z.Maksima, QList<qint64>{Dane.size()});
     EXPECT_EQ(Z.Pozycje.last(), Dane.size());
     const QStringList Log = S.LinieLogu();
@@ -190,7 +206,9 @@ TEST_F(Pobieranie, ZastepujeStaryPlikTymczasowyIBrakFolderu)
     ASSERT_EQ(Pobierz(S.Adres() + QStringLiteral("/files/a.bin"), Z), TPobieranie::TWynik::Pobrano);
     ::umask(Maska);
     EXPECT_EQ(Czytaj(Docelowy()), QByteArray("nowe"));
-    struct stat St {};
+    struct stat St
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(Docelowy()).constData(), &St), 0);
     EXPECT_EQ(St.st_mode & 0777, 0600u);
 
@@ -203,18 +221,22 @@ TEST_F(Pobieranie, ZastepujeStaryPlikTymczasowyIBrakFolderu)
 
 TEST(SciezkaDocelowa, LocalAlboOstatniaCzescAdresu)
 {
-    EXPECT_EQ(TPobieranie::SciezkaDocelowa(QStringLiteral("http://x/a/b.zip"), QString(), QStringLiteral("/p/data/")),
+    EXPECT_EQ(TPobieranie::SciezkaDocelowa(QStringLiteral("http://x/a/b.zip"), QString(),
+                                           QStringLiteral("/p/data/")),
               QStringLiteral("/p/data/b.zip"));
-    EXPECT_EQ(TPobieranie::SciezkaDocelowa(QStringLiteral("http://x/a\\c.zip"), QString(), QStringLiteral("/d/")),
-              QStringLiteral("/d/c.zip"));
-    EXPECT_EQ(TPobieranie::SciezkaDocelowa(QStringLiteral("http://x/a"), QStringLiteral("/t/f"), QStringLiteral("/d/")),
+    EXPECT_EQ(
+        TPobieranie::SciezkaDocelowa(QStringLiteral("http://x/a\\c.zip"), QString(), QStringLiteral("/d/")),
+        QStringLiteral("/d/c.zip"));
+    EXPECT_EQ(TPobieranie::SciezkaDocelowa(QStringLiteral("http://x/a"), QStringLiteral("/t/f"),
+                                           QStringLiteral("/d/")),
               QStringLiteral("/t/f"));
 }
 
 TEST(Instalator, NazwaZachowujeZakonczenieAdresu)
 {
     const QString F = QStringLiteral("/u/");
-    const struct {
+    const struct
+    {
         const char *URL;
         const char *Sciezka;
     } Przypadki[] = {
@@ -228,11 +250,13 @@ TEST(Instalator, NazwaZachowujeZakonczenieAdresu)
     };
     for (const auto &P : Przypadki)
         EXPECT_EQ(TInstalator::Sciezka(F, QString::fromUtf8(P.URL)), QString::fromUtf8(P.Sciezka)) << P.URL;
-    EXPECT_EQ(TInstalator::AdresPodpisu(QStringLiteral("https://x/a.deb")), QStringLiteral("https://x/a.deb.sig"));
+    EXPECT_EQ(TInstalator::AdresPodpisu(QStringLiteral("https://x/a.deb")),
+              QStringLiteral("https://x/a.deb.sig"));
 }
 
 // Key pairs and signatures made by the openssl command, as the maker would.
-class Podpis : public ::testing::Test {
+class Podpis : public ::testing::Test
+{
 protected:
     QTemporaryDir D;
     QString P(const char *N) const { return D.filePath(QString::fromLatin1(N)); }
@@ -270,7 +294,8 @@ TEST_F(Podpis, TylkoWlasciwyPlikIKlucz)
     const QByteArray Sig = Podpisz("k.pem", Plik);
     ASSERT_EQ(Sig.size(), 64);
     Openssl({"genpkey", "-algorithm", "rsa", "-pkeyopt", "rsa_keygen_bits:1024", "-out", P("rsa.pem")});
-    const QString Rsa = QString::fromLatin1(Openssl({"pkey", "-in", P("rsa.pem"), "-pubout", "-outform", "DER"}).toBase64());
+    const QString Rsa =
+        QString::fromLatin1(Openssl({"pkey", "-in", P("rsa.pem"), "-pubout", "-outform", "DER"}).toBase64());
 
     using W = TPodpisCyfrowy::TWynik;
     EXPECT_EQ(TPodpisCyfrowy::Sprawdz(Plik, Sig, K), W::Poprawny);
@@ -296,7 +321,8 @@ TEST(Watek, ZapytanieJakWidzialSerwer)
     TSerwerTestowy S(TSerwerTestowy::Http);
     ASSERT_TRUE(S.Dziala());
     S.Plik(QStringLiteral("answer.txt"), "%VER:2.0\r\n#N:2.0#https://x\r\n");
-    const QString Adres = TWatek::AdresZapytania(S.Adres() + QStringLiteral("/check"), QStringLiteral("21.11.10.0"));
+    const QString Adres =
+        TWatek::AdresZapytania(S.Adres() + QStringLiteral("/check"), QStringLiteral("21.11.10.0"));
     EXPECT_EQ(Adres, S.Adres() + QStringLiteral("/check?exeversion=21.11.10.0&modid=8&seria=2014"));
     const auto Odp = TWatek::Wyslij(Adres, nullptr);
     ASSERT_TRUE(Odp.has_value());
@@ -306,7 +332,8 @@ TEST(Watek, ZapytanieJakWidzialSerwer)
     ASSERT_EQ(Zap.size(), 1);
     const QJsonObject Z = Zap.first();
     EXPECT_EQ(Z.value(QStringLiteral("method")).toString(), QStringLiteral("POST"));
-    EXPECT_EQ(Z.value(QStringLiteral("path")).toString(), QStringLiteral("/check?exeversion=21.11.10.0&modid=8&seria=2014"));
+    EXPECT_EQ(Z.value(QStringLiteral("path")).toString(),
+              QStringLiteral("/check?exeversion=21.11.10.0&modid=8&seria=2014"));
     const QJsonObject N = Z.value(QStringLiteral("headers")).toObject();
     EXPECT_EQ(N.value(QStringLiteral("User-Agent")).toString(), QStringLiteral("Tormelin"));
     EXPECT_EQ(N.value(QStringLiteral("Accept")).toString(), QStringLiteral("text/html, */*"));
@@ -327,13 +354,20 @@ TEST(Watek, ZapytanieJakWidzialSerwer)
 
 TEST(Polaczenie, TrasaDomyslna)
 {
-    const QString Naglowek = QStringLiteral("Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n");
-    EXPECT_TRUE(MaTraseDomyslna(Naglowek + QStringLiteral("eth0\t00000000\t0101A8C0\t0003\t0\t0\t0\t00000000\n"), QString()));
-    EXPECT_FALSE(MaTraseDomyslna(Naglowek + QStringLiteral("eth0\t0001A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\n"), QString()));
-    EXPECT_FALSE(MaTraseDomyslna(Naglowek + QStringLiteral("eth0\t00000000\t0101A8C0\t0002\t0\t0\t0\t00000000\n"), QString()));
+    const QString Naglowek =
+        QStringLiteral("Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n");
+    EXPECT_TRUE(MaTraseDomyslna(
+        Naglowek + QStringLiteral("eth0\t00000000\t0101A8C0\t0003\t0\t0\t0\t00000000\n"), QString()));
+    EXPECT_FALSE(MaTraseDomyslna(
+        Naglowek + QStringLiteral("eth0\t0001A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\n"), QString()));
+    EXPECT_FALSE(MaTraseDomyslna(
+        Naglowek + QStringLiteral("eth0\t00000000\t0101A8C0\t0002\t0\t0\t0\t00000000\n"), QString()));
     const QString Zero = QString(32, QLatin1Char('0'));
-    EXPECT_TRUE(MaTraseDomyslna(Naglowek, Zero + " 00 " + Zero + " 00 fe800000000000000000000000000001 00000400 00000001 00000000 00000003 eth0\n"));
-    EXPECT_FALSE(MaTraseDomyslna(Naglowek, Zero + " 00 " + Zero + " 00 " + Zero + " ffffffff 00000001 00000000 00200200 lo\n"));
+    EXPECT_TRUE(MaTraseDomyslna(
+        Naglowek, Zero + " 00 " + Zero
+                      + " 00 fe800000000000000000000000000001 00000400 00000001 00000000 00000003 eth0\n"));
+    EXPECT_FALSE(MaTraseDomyslna(Naglowek, Zero + " 00 " + Zero + " 00 " + Zero
+                                               + " ffffffff 00000001 00000000 00200200 lo\n"));
 }
 
 } // namespace

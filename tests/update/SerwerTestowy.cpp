@@ -7,14 +7,16 @@
 
 TSerwerTestowy::TSerwerTestowy(TRodzaj Rodzaj) : fRodzaj(Rodzaj)
 {
-    const QString Skrypt = QStringLiteral(TORMELIN_SOURCE_DIR "/tests/update/")
-                           + (Rodzaj == Http ? QStringLiteral("serwer_http.py") : QStringLiteral("serwer_ftp.py"));
+    const QString Skrypt =
+        QStringLiteral(TORMELIN_SOURCE_DIR "/tests/update/")
+        + (Rodzaj == Http ? QStringLiteral("serwer_http.py") : QStringLiteral("serwer_ftp.py"));
     fLog = fKatalog.filePath(QStringLiteral("log.txt"));
     QDir(fKatalog.path()).mkpath(QStringLiteral("files"));
     fProces.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The system interpreter has pyftpdlib; a user's own python may not.
-    const QString Python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                               : QStringLiteral("python3");
+    const QString Python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+                               ? QStringLiteral("/usr/bin/python3")
+                               : QStringLiteral("python3");
     fProces.start(Python, {Skrypt, fKatalog.path(), fLog});
     if (!fProces.waitForStarted(10000))
         return;
@@ -36,8 +38,8 @@ TSerwerTestowy::~TSerwerTestowy()
 
 QString TSerwerTestowy::Adres() const
 {
-    return QStringLiteral("%1://127.0.0.1:%2").arg(fRodzaj == Http ? QStringLiteral("http") : QStringLiteral("ftp"),
-                                                   QString::number(fPort));
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(fRodzaj == Http ? QStringLiteral("http") : QStringLiteral("ftp"), QString::number(fPort));
 }
 
 void TSerwerTestowy::Plik(const QString &Sciezka, const QByteArray &Dane) const

@@ -11,7 +11,10 @@
 class TSerwerTestowy
 {
 public:
-    enum TRodzaj { Http, Ftp };
+    enum TRodzaj {
+        Http,
+        Ftp
+    };
     explicit TSerwerTestowy(TRodzaj Rodzaj);
     ~TSerwerTestowy();
 

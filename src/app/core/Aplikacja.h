@@ -23,21 +23,21 @@ public:
     TAplikacja(const TAplikacja &) = delete;
     TAplikacja &operator=(const TAplikacja &) = delete;
 
-    QString _PATH;       // program folder, with a trailing "/"
-    QString _PATH_DATA;  // data folder (config.ini, report page), with a trailing "/"
-    QString IDSYSTEMU;   // volume serial of the program folder, "XXXX-XXXX"
-    TBinDatabase *BinDB = nullptr;  // owned
+    QString _PATH;                 // program folder, with a trailing "/"
+    QString _PATH_DATA;            // data folder (config.ini, report page), with a trailing "/"
+    QString IDSYSTEMU;             // volume serial of the program folder, "XXXX-XXXX"
+    TBinDatabase *BinDB = nullptr; // owned
 
     bool OpcAutoMinimize = true;
-    bool OpcPowiadomienia = true;  // desktop notices of failed and missed runs
+    bool OpcPowiadomienia = true; // desktop notices of failed and missed runs
     QString OpcKatalog;
     std::atomic<int> OpcTolerancja{3};
     std::atomic<int> OpcLimit{30};
-    std::atomic<bool> OpcPonowneUzycie{true};  // archives copy unchanged files from the last one
+    std::atomic<bool> OpcPonowneUzycie{true}; // archives copy unchanged files from the last one
     std::atomic<int> OpcZalegle{TKody::ZALEGLE_PRZESUN};
-    std::atomic<int> OpcBatchTimeout{60};  // minutes; 0: no bound
-    int OpcDbLockTimeout = 10;             // minutes; used by the headless mode
-    int OpcJezyk = 0;                      // windows' language: 0 the system's, 1 Polish, 2 English
+    std::atomic<int> OpcBatchTimeout{60}; // minutes; 0: no bound
+    int OpcDbLockTimeout = 10;            // minutes; used by the headless mode
+    int OpcJezyk = 0;                     // windows' language: 0 the system's, 1 Polish, 2 English
     QString OpcHasloUstawione;
     QString OpcHasloWprowadzone;
     QString OpcFromFolder;
@@ -46,16 +46,16 @@ public:
     // Where "beside the executable" writes go: _PATH, or the per-user store when the
     // program folder is not writable.
     QString FolderZapisu() const;
-    QString SciezkaBazy() const;        // FolderZapisu() + "data/data.db"
-    QString SciezkaUstawien() const;    // _PATH_DATA + "config.ini"
+    QString SciezkaBazy() const;     // FolderZapisu() + "data/data.db"
+    QString SciezkaUstawien() const; // _PATH_DATA + "config.ini"
     // The lock held by whoever runs tasks on this database: beside it, so that the window
     // program, a terminal and cron meet the same lock whatever their environment.
-    QString SciezkaBlokadyPrzebiegu() const;  // FolderZapisu() + "data/przebieg.lock"
+    QString SciezkaBlokadyPrzebiegu() const; // FolderZapisu() + "data/przebieg.lock"
 
     // Steps of the start, in this order. Each returns an empty text on success, else
     // the message to show ("Nie można odnaleźć bazy danych!" for the database).
-    [[nodiscard]] QString UstalFoldery();        // _PATH, _PATH_DATA (probe, fallback), IDSYSTEMU
-    void WczytajUstawienia();                    // reads config.ini, never writes it
+    [[nodiscard]] QString UstalFoldery(); // _PATH, _PATH_DATA (probe, fallback), IDSYSTEMU
+    void WczytajUstawienia();             // reads config.ini, never writes it
     // Why config.ini could not be read by WczytajUstawienia() (the options then keep their
     // defaults); empty when it was read or is absent.
     QString BladUstawien;
@@ -71,8 +71,8 @@ public:
     // A plain password left in config.ini by an older version is replaced by its hash.
     // False when the file could not be written (the hash is kept in memory).
     bool ZamienStareHaslo();
-    [[nodiscard]] QString OtworzBaze();          // BinDB on data/data.db
-    [[nodiscard]] QString AktualizujTabele();    // AlterTable of both tables
+    [[nodiscard]] QString OtworzBaze();       // BinDB on data/data.db
+    [[nodiscard]] QString AktualizujTabele(); // AlterTable of both tables
     // All four steps; stops at the first failure.
     [[nodiscard]] QString Start();
 
@@ -82,8 +82,8 @@ public:
     // locked by another process without end.
     struct TCzekanieNaBaze
     {
-        bool Ograniczone = false;                      // give up after OpcDbLockTimeout minutes
-        std::function<void(const QString &plik)> Czekam;  // told once a wait passes 10 s
+        bool Ograniczone = false;                        // give up after OpcDbLockTimeout minutes
+        std::function<void(const QString &plik)> Czekam; // told once a wait passes 10 s
         std::function<bool()> Przerwij;
     };
     TCzekanieNaBaze CzekanieNaBaze;
@@ -92,5 +92,5 @@ public:
     TParametryZadania ParametryZadania() const;
 
 private:
-    QString fFolderZapisu;  // fixed by UstalFoldery
+    QString fFolderZapisu; // fixed by UstalFoldery
 };

@@ -28,8 +28,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringList>
 
 #include <cstdio>
@@ -40,7 +40,12 @@ namespace Tormelin {
 
 namespace {
 
-enum KodWyjscia { Sukces = 0, Porazka = 1, ZleArgumenty = 2, ProgramDziala = 3 };
+enum KodWyjscia {
+    Sukces = 0,
+    Porazka = 1,
+    ZleArgumenty = 2,
+    ProgramDziala = 3
+};
 
 // The shell's convention for a process ended by a signal.
 int KodSygnalu(int sygnal)
@@ -114,8 +119,9 @@ int Lista(TAplikacja &a, bool json)
         return Sukces;
     }
     for (const TRekordZadania &r : TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie()) {
-        Wypisz(stdout, Wiersz({QString::number(r.id), r.nazwa, r.dt, TCzasPozostaly::Tekst(r.dt, TZegar::Teraz()),
-                               TKody::CyklNazwa(r.cykl), NazwaTypu(r.typ), TKody::StatusNazwa(r.status)}));
+        Wypisz(stdout,
+               Wiersz({QString::number(r.id), r.nazwa, r.dt, TCzasPozostaly::Tekst(r.dt, TZegar::Teraz()),
+                       TKody::CyklNazwa(r.cykl), NazwaTypu(r.typ), TKody::StatusNazwa(r.status)}));
     }
     return Sukces;
 }
@@ -317,7 +323,8 @@ int RunHeadless(int argc, char **argv)
         Wypisz(stdout, QStringLiteral(TORMELIN_TYTUL " %1").arg(__Wersja(false)));
         return Sukces;
     }
-    const QString id = polecenie.Rodzaj == TPolecenie::TRodzaj::Uruchom ? QString::number(polecenie.Id) : QString();
+    const QString id =
+        polecenie.Rodzaj == TPolecenie::TRodzaj::Uruchom ? QString::number(polecenie.Id) : QString();
     const bool postep = polecenie.Postep;
 
     const bool wykonanie = polecenie.Wykonanie();
@@ -333,7 +340,8 @@ int RunHeadless(int argc, char **argv)
                              TJednaInstancja::Plik);
     TAplikacja aplikacja(QCoreApplication::applicationFilePath());
     if (wykonanie) {
-        if (TJednaInstancja::ZajetaPrzezInny(TJednaInstancja::NazwaOkna(QCoreApplication::applicationFilePath()))) {
+        if (TJednaInstancja::ZajetaPrzezInny(
+                TJednaInstancja::NazwaOkna(QCoreApplication::applicationFilePath()))) {
             Wypisz(stderr, QStringLiteral("Program " TORMELIN_TYTUL " jest uruchomiony w trybie okienkowym "
                                           "i sam wykonuje zadania; polecenie odrzucono."));
             return ProgramDziala;
@@ -348,8 +356,9 @@ int RunHeadless(int argc, char **argv)
                 Wypisz(stderr, przebieg.BladOtwarcia());
                 return Porazka;
             }
-            Wypisz(stderr, QStringLiteral("Inny przebieg (program okienkowy albo polecenie --run lub --run-due) "
-                                          "właśnie wykonuje zadania; polecenie odrzucono."));
+            Wypisz(stderr,
+                   QStringLiteral("Inny przebieg (program okienkowy albo polecenie --run lub --run-due) "
+                                  "właśnie wykonuje zadania; polecenie odrzucono."));
             return ProgramDziala;
         }
     }
@@ -358,13 +367,15 @@ int RunHeadless(int argc, char **argv)
         // A scheduled run must not wait without end for a database another process keeps locked.
         aplikacja.CzekanieNaBaze.Ograniczone = true;
         aplikacja.CzekanieNaBaze.Czekam = [](const QString &plik) {
-            Wypisz(stderr, QStringLiteral("czekam na bazę danych %1: zablokowana przez inny proces").arg(plik));
+            Wypisz(stderr,
+                   QStringLiteral("czekam na bazę danych %1: zablokowana przez inny proces").arg(plik));
         };
         aplikacja.CzekanieNaBaze.Przerwij = [] { return TSygnalZakonczenia::Otrzymany() != 0; };
     }
     const QString blad = aplikacja.Start();
     if (wykonanie && TSygnalZakonczenia::Otrzymany() != 0) {
-        Wypisz(stderr, QStringLiteral("Przerwano: sygnał %1").arg(TSygnalZakonczenia::Nazwa(TSygnalZakonczenia::Otrzymany())));
+        Wypisz(stderr, QStringLiteral("Przerwano: sygnał %1")
+                           .arg(TSygnalZakonczenia::Nazwa(TSygnalZakonczenia::Otrzymany())));
         return KodSygnalu(TSygnalZakonczenia::Otrzymany());
     }
     if (!blad.isEmpty()) {

@@ -16,9 +16,9 @@ struct TOpisPolecenia
 };
 
 const TOpisPolecenia kPolecenia[] = {
-    {"run-due", TRodzaj::UruchomNalezne}, {"run", TRodzaj::Uruchom},       {"list", TRodzaj::Lista},
-    {"history", TRodzaj::Historia},       {"info", TRodzaj::Informacje},   {"export", TRodzaj::Eksport},
-    {"import", TRodzaj::Import},          {"help", TRodzaj::Pomoc},        {"version", TRodzaj::Wersja},
+    {"run-due", TRodzaj::UruchomNalezne}, {"run", TRodzaj::Uruchom},     {"list", TRodzaj::Lista},
+    {"history", TRodzaj::Historia},       {"info", TRodzaj::Informacje}, {"export", TRodzaj::Eksport},
+    {"import", TRodzaj::Import},          {"help", TRodzaj::Pomoc},      {"version", TRodzaj::Wersja},
 };
 
 bool LiczbaDodatnia(const QString &tekst, qint64 &wynik)
@@ -41,7 +41,8 @@ bool TLiniaPolecen::BezOkien(const QStringList &Argumenty)
 QString TLiniaPolecen::Pomoc()
 {
     return QStringLiteral(
-               TORMELIN_TYTUL " %1: tryb bez okien\n"
+               TORMELIN_TYTUL
+               " %1: tryb bez okien\n"
                "Użycie: RurozedeDudevo POLECENIE [OPCJE]\n"
                "Polecenia:\n"
                "  --run-due           wykonuje zadania, których termin nadszedł (jak harmonogram programu)\n"
@@ -55,7 +56,8 @@ QString TLiniaPolecen::Pomoc()
                "  --version           wypisuje wersję programu\n"
                "Opcje:\n"
                "  --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji\n"
-               "  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście błędów\n"
+               "  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście "
+               "błędów\n"
                "  --json              (z --list, --history, --info) jeden dokument JSON\n"
                "  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)\n"
                "  --task ID           (z --history) wykonania zadania ID\n"
@@ -96,11 +98,13 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
     if (!parser.parse(QStringList{QStringLiteral("RurozedeDudevo")} + Argumenty)) {
         p.Blad = parser.unknownOptionNames().isEmpty()
                      ? parser.errorText()
-                     : QStringLiteral("Nieznana opcja: %1").arg(parser.unknownOptionNames().join(QLatin1String(", ")));
+                     : QStringLiteral("Nieznana opcja: %1")
+                           .arg(parser.unknownOptionNames().join(QLatin1String(", ")));
         return p;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        p.Blad = QStringLiteral("Nieoczekiwany argument: %1").arg(parser.positionalArguments().join(QLatin1Char(' ')));
+        p.Blad = QStringLiteral("Nieoczekiwany argument: %1")
+                     .arg(parser.positionalArguments().join(QLatin1Char(' ')));
         return p;
     }
     QStringList polecenia;
@@ -114,7 +118,8 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
     if (polecenia.size() != 1) {
         p.Rodzaj = TRodzaj::Brak;
         p.Blad = polecenia.isEmpty() ? QStringLiteral("Brak polecenia.")
-                                     : QStringLiteral("Podaj jedno polecenie, a nie kilka: %1").arg(polecenia.join(QLatin1String(", ")));
+                                     : QStringLiteral("Podaj jedno polecenie, a nie kilka: %1")
+                                           .arg(polecenia.join(QLatin1String(", ")));
         return p;
     }
     for (const QCommandLineOption *o : {&run, &eksport, &import, &since, &task, &limit}) {
@@ -124,9 +129,12 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
         }
     }
 
-    const auto tylkoZ = [&](const QCommandLineOption &o, std::initializer_list<TRodzaj> rodzaje, const char *opis) {
-        if (p.Blad.isEmpty() && parser.isSet(o) && std::find(rodzaje.begin(), rodzaje.end(), p.Rodzaj) == rodzaje.end())
-            p.Blad = QStringLiteral("Opcja --%1 działa tylko z %2.").arg(o.names().constLast(), QString::fromUtf8(opis));
+    const auto tylkoZ = [&](const QCommandLineOption &o, std::initializer_list<TRodzaj> rodzaje,
+                            const char *opis) {
+        if (p.Blad.isEmpty() && parser.isSet(o)
+            && std::find(rodzaje.begin(), rodzaje.end(), p.Rodzaj) == rodzaje.end())
+            p.Blad = QStringLiteral("Opcja --%1 działa tylko z %2.")
+                         .arg(o.names().constLast(), QString::fromUtf8(opis));
     };
     tylkoZ(postep, {TRodzaj::Uruchom, TRodzaj::UruchomNalezne}, "--run i --run-due");
     tylkoZ(cichy, {TRodzaj::Uruchom, TRodzaj::UruchomNalezne}, "--run i --run-due");

@@ -8,7 +8,18 @@
 // that go with it; anything else is refused with a message (exit code 2).
 struct TPolecenie
 {
-    enum class TRodzaj { Brak, Pomoc, Wersja, UruchomNalezne, Uruchom, Lista, Historia, Informacje, Eksport, Import };
+    enum class TRodzaj {
+        Brak,
+        Pomoc,
+        Wersja,
+        UruchomNalezne,
+        Uruchom,
+        Lista,
+        Historia,
+        Informacje,
+        Eksport,
+        Import
+    };
 
     TRodzaj Rodzaj = TRodzaj::Brak;
     qint64 Id = 0;       // --run

@@ -10,8 +10,8 @@
 
 namespace {
 
-const char *const kTekstowe[] = {"nazwa", "dt", "zrodlo", "cel", "statusurl", "kodbat", "pomin",
-                                 "zrodlo_lista", "czas_waznosci"};
+const char *const kTekstowe[] = {"nazwa",  "dt",    "zrodlo",       "cel",          "statusurl",
+                                 "kodbat", "pomin", "zrodlo_lista", "czas_waznosci"};
 
 QJsonValue TekstLubNull(const QString &s)
 {
@@ -21,10 +21,14 @@ QJsonValue TekstLubNull(const QString &s)
 QString *PoleTekstowe(TRekordZadania &r, const QString &nazwa)
 {
     static const std::pair<const char *, QString TRekordZadania::*> pola[] = {
-        {"nazwa", &TRekordZadania::nazwa},         {"dt", &TRekordZadania::dt},
-        {"zrodlo", &TRekordZadania::zrodlo},       {"cel", &TRekordZadania::cel},
-        {"statusurl", &TRekordZadania::statusurl}, {"kodbat", &TRekordZadania::kodbat},
-        {"pomin", &TRekordZadania::pomin},         {"zrodlo_lista", &TRekordZadania::zrodlo_lista},
+        {"nazwa", &TRekordZadania::nazwa},
+        {"dt", &TRekordZadania::dt},
+        {"zrodlo", &TRekordZadania::zrodlo},
+        {"cel", &TRekordZadania::cel},
+        {"statusurl", &TRekordZadania::statusurl},
+        {"kodbat", &TRekordZadania::kodbat},
+        {"pomin", &TRekordZadania::pomin},
+        {"zrodlo_lista", &TRekordZadania::zrodlo_lista},
         {"czas_waznosci", &TRekordZadania::czas_waznosci}};
     for (const auto &p : pola)
         if (nazwa == QLatin1String(p.first))
@@ -82,26 +86,28 @@ QJsonObject TZadaniaJson::Zadanie(const TRekordZadania &R, const QDateTime &Tera
 
 QJsonObject TZadaniaJson::Historia(const TRekordHistorii &H)
 {
-    return QJsonObject{{QStringLiteral("id"), H.id},
-                       {QStringLiteral("ids"), H.ids},
-                       {QStringLiteral("idb"), H.idb},
-                       {QStringLiteral("nazwa"), H.nazwa},
-                       {QStringLiteral("dt"), H.dt},
-                       {QStringLiteral("status"), H.status},
-                       {QStringLiteral("serror"), H.serror},
-                       {QStringLiteral("outcome"), H.Sukces() ? QStringLiteral("success") : QStringLiteral("failure")}};
+    return QJsonObject{
+        {QStringLiteral("id"), H.id},
+        {QStringLiteral("ids"), H.ids},
+        {QStringLiteral("idb"), H.idb},
+        {QStringLiteral("nazwa"), H.nazwa},
+        {QStringLiteral("dt"), H.dt},
+        {QStringLiteral("status"), H.status},
+        {QStringLiteral("serror"), H.serror},
+        {QStringLiteral("outcome"), H.Sukces() ? QStringLiteral("success") : QStringLiteral("failure")}};
 }
 
 QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania)
 {
     QJsonArray lista;
     for (const TRekordZadania &r : Zadania) {
-        QJsonObject o{{QStringLiteral("cykl"), r.cykl}, {QStringLiteral("typ"), r.typ},
-                      {QStringLiteral("id"), r.id},     {QStringLiteral("ids"), r.ids},
+        QJsonObject o{{QStringLiteral("cykl"), r.cykl},     {QStringLiteral("typ"), r.typ},
+                      {QStringLiteral("id"), r.id},         {QStringLiteral("ids"), r.ids},
                       {QStringLiteral("status"), r.status}, {QStringLiteral("dts"), r.dts},
-                      {QStringLiteral("dtk"), r.dtk},   {QStringLiteral("serror"), r.serror}};
+                      {QStringLiteral("dtk"), r.dtk},       {QStringLiteral("serror"), r.serror}};
         for (const char *pole : kTekstowe)
-            o.insert(QString::fromLatin1(pole), *PoleTekstowe(const_cast<TRekordZadania &>(r), QString::fromLatin1(pole)));
+            o.insert(QString::fromLatin1(pole),
+                     *PoleTekstowe(const_cast<TRekordZadania &>(r), QString::fromLatin1(pole)));
         lista.append(o);
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("format"), QString::fromLatin1(FORMAT)},
@@ -116,7 +122,8 @@ std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString
     QJsonParseError e;
     const QJsonDocument d = QJsonDocument::fromJson(Dane, &e);
     if (e.error != QJsonParseError::NoError) {
-        Blad = QStringLiteral("To nie jest poprawny plik JSON (bajt %1): %2").arg(e.offset).arg(e.errorString());
+        Blad =
+            QStringLiteral("To nie jest poprawny plik JSON (bajt %1): %2").arg(e.offset).arg(e.errorString());
         return {};
     }
     const QJsonObject glowny = d.object();
@@ -137,9 +144,10 @@ std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString
         const QJsonObject o = lista.at(i).toObject();
         const QString nazwa = o.value(QStringLiteral("nazwa")).toString();
         const auto zly = [&](const QString &powod) {
-            Blad = QStringLiteral("Zadanie %1%2: %3")
-                       .arg(i + 1)
-                       .arg(nazwa.isEmpty() ? QString() : QStringLiteral(" („%1”)").arg(nazwa.left(60)), powod);
+            Blad =
+                QStringLiteral("Zadanie %1%2: %3")
+                    .arg(i + 1)
+                    .arg(nazwa.isEmpty() ? QString() : QStringLiteral(" („%1”)").arg(nazwa.left(60)), powod);
             return std::vector<TRekordZadania>{};
         };
         if (!lista.at(i).isObject())

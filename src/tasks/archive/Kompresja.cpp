@@ -116,7 +116,7 @@ struct TPraca
     const TKompresja::TDane &Dane;
     TKompresja::TWynik &Wynik;
     TZapisZip Zapis;
-    QSet<QByteArray> Nazwy;   // names already in the archive, as bytes (not every name is UTF-8)
+    QSet<QByteArray> Nazwy; // names already in the archive, as bytes (not every name is UTF-8)
     std::int64_t Poczatek = TDostepPliku::ZegarNs();
 
     void UstawKlucz(TZapisZip::TWpis &W, const TDostepPliku::TOpis &Opis) const
@@ -207,8 +207,9 @@ struct TPraca
         const QString Koncowka = QStringLiteral(".zip.part");
         QDir Folder = Info.dir();
         const QDateTime Granica = QDateTime::currentDateTimeUtc().addSecs(-3600);
-        for (const QFileInfo &P : Folder.entryInfoList({Poczatek + QStringLiteral("*") + Koncowka + QStringLiteral("*")},
-                                                       QDir::Files | QDir::Hidden | QDir::CaseSensitive)) {
+        for (const QFileInfo &P :
+             Folder.entryInfoList({Poczatek + QStringLiteral("*") + Koncowka + QStringLiteral("*")},
+                                  QDir::Files | QDir::Hidden | QDir::CaseSensitive)) {
             const QString N = P.fileName();
             if (N.size() >= Poczatek.size() + 19 + Koncowka.size() && N.startsWith(Poczatek)
                 && N.mid(Poczatek.size() + 19, Koncowka.size()) == Koncowka
@@ -234,8 +235,8 @@ struct TPraca
         const std::string Docelowe = Bajty(Archiwum);
         const std::string Tymczasowe = Docelowe + ".part";
         if (Dane.PonowneUzycie) {
-            const QString Poprzednie = TKompresja::Najnowsze(
-                Archiwum.chopped(QStringLiteral("yyyy-mm-dd hh-nn-ss.zip").size()));
+            const QString Poprzednie =
+                TKompresja::Najnowsze(Archiwum.chopped(QStringLiteral("yyyy-mm-dd hh-nn-ss.zip").size()));
             if (!Poprzednie.isEmpty())
                 Zapis.UzyjPoprzedniego(Bajty(Poprzednie));
         }
@@ -243,7 +244,8 @@ struct TPraca
         // owner-only file made first keeps the archive from others from its first byte on.
         std::string Blad = Bajty(TOperacjePlikowe::UtworzPlikPrywatny(Tekst(Tymczasowe)));
         if (Blad.empty()) {
-            Blad = Zapis.Zapisz(Tymczasowe, [this] { return Przerwane(); }, Dane.Postep);
+            Blad = Zapis.Zapisz(
+                Tymczasowe, [this] { return Przerwane(); }, Dane.Postep);
             if (!Zapis.Uwaga().empty())
                 Wynik.Uwagi << QStringLiteral("Poprzednie archiwum pominięte: ") + Tekst(Zapis.Uwaga());
         }
@@ -305,7 +307,7 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
         Lista << Zrodlo;
 
     const QString Baza = Zrodlo.isEmpty() ? QString() : QDir::cleanPath(Zrodlo);
-    QSet<QString> Zewnetrzne;   // top-level names given to folders outside the base folder
+    QSet<QString> Zewnetrzne; // top-level names given to folders outside the base folder
     int Dodane = 0;
     for (const QString &Folder : Lista) {
         if (Praca.Przerwane())
@@ -318,7 +320,8 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
         QString Nazwa;
         if (!Baza.isEmpty() && Czysty == Baza) {
             Nazwa.clear();
-        } else if (!Baza.isEmpty() && Czysty.startsWith(Baza == QLatin1String("/") ? Baza : Baza + QLatin1Char('/'))) {
+        } else if (!Baza.isEmpty()
+                   && Czysty.startsWith(Baza == QLatin1String("/") ? Baza : Baza + QLatin1Char('/'))) {
             Nazwa = Czysty.mid(Baza == QLatin1String("/") ? 1 : Baza.size() + 1);
         } else {
             // A folder outside the base folder keeps its own name as the top level, made
@@ -362,8 +365,8 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
     const QString Archiwum = TKompresja::NazwaArchiwum(Cel, Dane.NazwaBezpieczna, Dane.Stempel);
     if (!Praca.Zapisz(Archiwum))
         return Wynik;
-    const QString BladPrzycinania = TKompresja::Przytnij(
-        BezDwukropkow(Cel + Dane.NazwaBezpieczna + QLatin1Char('-')), Dane.Limit);
+    const QString BladPrzycinania =
+        TKompresja::Przytnij(BezDwukropkow(Cel + Dane.NazwaBezpieczna + QLatin1Char('-')), Dane.Limit);
     if (!BladPrzycinania.isEmpty())
         Wynik.Blad = BladPrzycinania;
     return Wynik;
@@ -410,7 +413,8 @@ TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
     Wynik.Blad = BladSciezki(Dane.Zrodlo, true);
     if (Wynik.Blad.isEmpty())
         Wynik.Blad = BladSciezki(Dane.Cel, false);
-    if (Wynik.Blad.isEmpty() && (Dane.NazwaBezpieczna.contains(QChar(u'\0')) || Dane.ZrodloLista.contains(QChar(u'\0'))))
+    if (Wynik.Blad.isEmpty()
+        && (Dane.NazwaBezpieczna.contains(QChar(u'\0')) || Dane.ZrodloLista.contains(QChar(u'\0'))))
         Wynik.Blad = QStringLiteral("Nazwa zadania lub lista rozszerzeń zawiera znak NUL");
     if (!Wynik.Blad.isEmpty())
         return Wynik;
@@ -422,8 +426,7 @@ TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
         std::error_code Ec;
         if (!fs::create_directory(fs::path(Bajty(Dane.Cel)), Ec) || Ec) {
             Wynik.Blad = QStringLiteral("Nie można utworzyć folderu: ") + Dane.Cel
-                         + (Ec ? QStringLiteral(" (") + Tekst(Ec.message()) + QLatin1Char(')')
-                               : QString());
+                         + (Ec ? QStringLiteral(" (") + Tekst(Ec.message()) + QLatin1Char(')') : QString());
             return Wynik;
         }
     }
@@ -490,8 +493,7 @@ TKompresja::TWynik TKompresja::Wykonaj(const TDane &Dane)
     return TWynik();
 }
 
-QString TKompresja::NazwaArchiwum(const QString &Cel, const QString &NazwaBezpieczna,
-                                  const QString &Stempel)
+QString TKompresja::NazwaArchiwum(const QString &Cel, const QString &NazwaBezpieczna, const QString &Stempel)
 {
     return BezDwukropkow(Cel + NazwaBezpieczna + QLatin1Char('-') + Stempel + QStringLiteral(".zip"));
 }
@@ -512,9 +514,9 @@ std::vector<TArchiwum> ArchiwaZadania(const QString &Prefiks, QString &Blad)
     const QString Folder = Prefiks.left(Ukosnik + 1);
     const QString Poczatek = Prefiks.mid(Ukosnik + 1);
     QDir Katalog(Folder.isEmpty() ? QStringLiteral(".") : Folder);
-    const QStringList Pliki = Katalog.entryList(
-        QStringList{Poczatek + QStringLiteral("*.zip")},
-        QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::Name);
+    const QStringList Pliki =
+        Katalog.entryList(QStringList{Poczatek + QStringLiteral("*.zip")},
+                          QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive, QDir::Name);
 
     std::vector<TArchiwum> Archiwa;
     for (const QString &Plik : Pliki) {

@@ -16,16 +16,16 @@ class TKompresja
 public:
     struct TDane
     {
-        int Typ = 1;                 // 1 or 16
-        QString Zrodlo;              // `zrodlo`: source folder, base of the stored paths
-        QString Cel;                 // `cel`: target folder
-        QString ZrodloLista;         // `zrodlo_lista` as stored: further source folders (type 1)
-                                     // or the extension list (type 16)
-        QString Pomin;               // `pomin`: skip phrases separated by ","
-        QString CzasWaznosci;        // `czas_waznosci`: age code (type 16)
-        QString NazwaBezpieczna;     // folder-safe task name
-        QString Stempel;             // run stamp "yyyy-mm-dd hh:nn:ss"
-        int Limit = 30;              // `OpcLimit`: archives kept by type 1
+        int Typ = 1;             // 1 or 16
+        QString Zrodlo;          // `zrodlo`: source folder, base of the stored paths
+        QString Cel;             // `cel`: target folder
+        QString ZrodloLista;     // `zrodlo_lista` as stored: further source folders (type 1)
+                                 // or the extension list (type 16)
+        QString Pomin;           // `pomin`: skip phrases separated by ","
+        QString CzasWaznosci;    // `czas_waznosci`: age code (type 16)
+        QString NazwaBezpieczna; // folder-safe task name
+        QString Stempel;         // run stamp "yyyy-mm-dd hh:nn:ss"
+        int Limit = 30;          // `OpcLimit`: archives kept by type 1
         // Entries of files unchanged since the task's newest archive are copied from it
         // instead of being compressed again.
         bool PonowneUzycie = true;
@@ -37,7 +37,7 @@ public:
 
     struct TWynik : TWynikZadania
     {
-        QString Archiwum; // path of the finished archive, empty when none was made
+        QString Archiwum;   // path of the finished archive, empty when none was made
         int Skopiowane = 0; // entries copied from the previous archive
     };
 

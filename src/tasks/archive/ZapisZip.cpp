@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr std::size_t KAWALEK = 2u << 20;   // input bytes of one compression job
-constexpr std::size_t BUDZET = 8u << 20;    // input bytes compressed ahead of the writer
-constexpr std::size_t PROBKA = 64u << 10;   // sample that decides whether a piece is stored
+constexpr std::size_t KAWALEK = 2u << 20; // input bytes of one compression job
+constexpr std::size_t BUDZET = 8u << 20;  // input bytes compressed ahead of the writer
+constexpr std::size_t PROBKA = 64u << 10; // sample that decides whether a piece is stored
 constexpr int POZIOM = 6;
 constexpr int WATKI = 2;
 
@@ -55,8 +55,8 @@ bool PoprawneUtf8(const std::string &T)
 }
 
 // Reads up to `Ile` bytes from `Od`; returns the count read, or -1 with `Blad` set.
-std::int64_t CzytajFragment(const TZapisZip::TWpis &W, std::uint64_t Od, std::size_t Ile,
-                            std::uint8_t *Bufor, std::string &Blad)
+std::int64_t CzytajFragment(const TZapisZip::TWpis &W, std::uint64_t Od, std::size_t Ile, std::uint8_t *Bufor,
+                            std::string &Blad)
 {
     std::ifstream Plik(W.Sciezka, std::ios::binary);
     if (!Plik) {
@@ -214,8 +214,8 @@ private:
 
     bool Dynamiczny()
     {
-        static const std::uint8_t Kolejnosc[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5,
-                                                   11, 4, 12, 3, 13, 2, 14, 1, 15};
+        static const std::uint8_t Kolejnosc[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                   11, 4,  12, 3, 13, 2, 14, 1, 15};
         std::uint32_t Hlit = 0, Hdist = 0, Hclen = 0;
         if (!Wez(5, Hlit) || !Wez(5, Hdist) || !Wez(4, Hclen))
             return false;
@@ -325,8 +325,8 @@ private:
 // bit of its last block is cleared and an empty stored block pads it to a byte boundary.
 bool DoKontynuacji(std::vector<std::uint8_t> &Dane, std::size_t &Dlugosc)
 {
-    std::uint64_t Naglowek = 0;   // bit position of the last block's header
-    std::uint64_t Koniec = 0;     // bit position just after the last block
+    std::uint64_t Naglowek = 0; // bit position of the last block's header
+    std::uint64_t Koniec = 0;   // bit position just after the last block
     if (!TBloki(Dane.data(), Dlugosc).Przejdz(Naglowek, Koniec))
         return false;
     if (Naglowek >= Koniec || (Koniec + 7) / 8 != Dlugosc)
@@ -346,8 +346,8 @@ bool DoKontynuacji(std::vector<std::uint8_t> &Dane, std::size_t &Dlugosc)
 }
 
 // zlib fallback for a middle piece: raw Deflate ended by a sync flush.
-bool KompresujZlib(const std::uint8_t *We, std::size_t N, bool Ostatni,
-                   std::vector<std::uint8_t> &Wy, std::size_t &Dlugosc)
+bool KompresujZlib(const std::uint8_t *We, std::size_t N, bool Ostatni, std::vector<std::uint8_t> &Wy,
+                   std::size_t &Dlugosc)
 {
     z_stream S{};
     if (deflateInit2(&S, POZIOM, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -364,14 +364,17 @@ bool KompresujZlib(const std::uint8_t *We, std::size_t N, bool Ostatni,
     return Dobrze;
 }
 
-enum class TMetoda { Deflate, ZPliku };
+enum class TMetoda {
+    Deflate,
+    ZPliku
+};
 
 struct TKawalek
 {
     std::vector<std::uint8_t> Dane;
-    std::size_t Dlugosc = 0;     // compressed bytes in Dane
-    std::uint64_t Wejscie = 0;   // input bytes read
-    std::size_t Rezerwa = 0;     // bytes counted against the budget
+    std::size_t Dlugosc = 0;   // compressed bytes in Dane
+    std::uint64_t Wejscie = 0; // input bytes read
+    std::size_t Rezerwa = 0;   // bytes counted against the budget
     std::uint32_t Crc = 0;
     bool Gotowy = false;
     std::string Blad;
@@ -381,7 +384,7 @@ struct TStan
 {
     TMetoda Metoda = TMetoda::Deflate;
     std::size_t Kawalki = 0;
-    std::vector<bool> Zapisane;   // pieces kept as stored Deflate blocks (empty: none)
+    std::vector<bool> Zapisane; // pieces kept as stored Deflate blocks (empty: none)
     std::vector<std::unique_ptr<TKawalek>> Wyniki;
 };
 
@@ -451,9 +454,8 @@ private:
         case ZIP_SOURCE_FREE:
             return 0;
         case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
-                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
         default:
             zip_error_set(&fBlad, ZIP_ER_OPNOTSUPP, 0);
             return -1;
@@ -534,8 +536,8 @@ private:
             fPozycja += Ile;
             Dano += Ile;
             if (fPozycja == K->Dlugosc) {
-                fCrc = static_cast<std::uint32_t>(
-                    crc32_combine(fCrc, K->Crc, static_cast<z_off_t>(K->Wejscie)));
+                fCrc =
+                    static_cast<std::uint32_t>(crc32_combine(fCrc, K->Crc, static_cast<z_off_t>(K->Wejscie)));
                 fRozmiar += K->Wejscie;
                 fSkompresowane += K->Dlugosc;
                 if (fPostep)
@@ -672,15 +674,15 @@ private:
     }
 
     static void Kompresuj(libdeflate_compressor *C, const TZapisZip::TWpis &Wpis, std::size_t K,
-                          std::size_t Kawalki, bool Zapisany, std::size_t Ile,
-                          std::vector<std::uint8_t> &We, TKawalek &Wynik)
+                          std::size_t Kawalki, bool Zapisany, std::size_t Ile, std::vector<std::uint8_t> &We,
+                          TKawalek &Wynik)
     {
         if (!C) {
             Wynik.Blad = "libdeflate: brak pamięci";
             return;
         }
-        const std::int64_t N = CzytajFragment(Wpis, static_cast<std::uint64_t>(K) * KAWALEK, Ile,
-                                              We.data(), Wynik.Blad);
+        const std::int64_t N =
+            CzytajFragment(Wpis, static_cast<std::uint64_t>(K) * KAWALEK, Ile, We.data(), Wynik.Blad);
         if (N < 0)
             return;
         const std::size_t n = static_cast<std::size_t>(N);
@@ -692,8 +694,7 @@ private:
             return;
         }
         Wynik.Dane.resize(libdeflate_deflate_compress_bound(C, n) + 8);
-        Wynik.Dlugosc = libdeflate_deflate_compress(C, We.data(), n, Wynik.Dane.data(),
-                                                    Wynik.Dane.size());
+        Wynik.Dlugosc = libdeflate_deflate_compress(C, We.data(), n, Wynik.Dane.data(), Wynik.Dane.size());
         bool Dobrze = Wynik.Dlugosc > 0;
         if (Dobrze && !Ostatni)
             Dobrze = DoKontynuacji(Wynik.Dane, Wynik.Dlugosc);
@@ -741,7 +742,7 @@ private:
     zip_error_t fBlad;
     std::string fBladOpis;
     bool fPrzerwano = false;
-    std::uint64_t fDoSprawdzenia = 0;  // bytes asked for since the last look at fPrzerwij
+    std::uint64_t fDoSprawdzenia = 0; // bytes asked for since the last look at fPrzerwij
     std::size_t fBiezacy = static_cast<std::size_t>(-1);
     std::size_t fKawalek = 0;
     std::size_t fPozycja = 0;
@@ -838,12 +839,12 @@ public:
             zip_stat_t St;
             if (zip_stat_index(fZa, Idx, 0, &St) != 0)
                 continue;
-            const zip_uint64_t Potrzebne = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD
-                                           | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_NAME;
+            const zip_uint64_t Potrzebne = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC
+                                           | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD
+                                           | ZIP_STAT_NAME;
             if ((St.valid & Potrzebne) != Potrzebne || St.size != Pola[2] || St.size == 0
                 || St.comp_method != Metoda || (Metoda != ZIP_CM_STORE && Metoda != ZIP_CM_DEFLATE)
-                || (Metoda == ZIP_CM_STORE && St.comp_size != St.size)
-                || St.encryption_method != ZIP_EM_NONE
+                || (Metoda == ZIP_CM_STORE && St.comp_size != St.size) || St.encryption_method != ZIP_EM_NONE
                 || (St.name[0] != '\0' && St.name[std::strlen(St.name) - 1] == '/'))
                 continue;
             fWpisy.emplace(TKluczStanu{Pola[0], Pola[1], Pola[2], static_cast<std::int64_t>(Pola[3]),
@@ -960,9 +961,8 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                     for (std::size_t k = 0; k < Kawalki; ++k) {
                         // A short last piece follows the one before it.
                         const std::uint64_t Od = static_cast<std::uint64_t>(k) * KAWALEK;
-                        S.Zapisane[k] = W.Rozmiar - Od < PROBKA && k > 0
-                                            ? S.Zapisane[k - 1]
-                                            : Nieskompresowalny(W, Od, Szybki);
+                        S.Zapisane[k] = W.Rozmiar - Od < PROBKA && k > 0 ? S.Zapisane[k - 1]
+                                                                         : Nieskompresowalny(W, Od, Szybki);
                         Zapisane += S.Zapisane[k] ? 1 : 0;
                     }
                 }
@@ -1000,7 +1000,8 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.Klucz.Jest) {
                     const auto Stan = KodujStan(W, Przechowaj ? ZIP_CM_STORE : ZIP_CM_DEFLATE);
                     if (zip_file_extra_field_set(Za, Idx, ID_STANU, ZIP_EXTRA_FIELD_NEW, Stan.data(),
-                                                 static_cast<zip_uint16_t>(Stan.size()), ZIP_FL_CENTRAL) != 0) {
+                                                 static_cast<zip_uint16_t>(Stan.size()), ZIP_FL_CENTRAL)
+                        != 0) {
                         Blad = W.Nazwa + ": " + zip_strerror(Za);
                         break;
                     }
@@ -1022,8 +1023,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             break;
         }
         const auto Idx = static_cast<zip_uint64_t>(Indeks);
-        zip_file_set_external_attributes(Za, Idx, 0, ZIP_OPSYS_UNIX,
-                                         static_cast<zip_uint32_t>(Tryb) << 16);
+        zip_file_set_external_attributes(Za, Idx, 0, ZIP_OPSYS_UNIX, static_cast<zip_uint32_t>(Tryb) << 16);
         zip_file_set_mtime(Za, Idx, W.Czas, 0);
     }
     if (Szybki)
@@ -1040,8 +1040,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     const int Wynik = zip_close(Za);
     Potok.Stop();
     if (Wynik != 0) {
-        Blad = Potok.BladOpis().empty() ? std::string("libzip: ") + zip_strerror(Za)
-                                        : Potok.BladOpis();
+        Blad = Potok.BladOpis().empty() ? std::string("libzip: ") + zip_strerror(Za) : Potok.BladOpis();
         zip_discard(Za);
         std::remove(Archiwum.c_str());
         return Blad;

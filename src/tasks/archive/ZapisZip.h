@@ -15,7 +15,11 @@ class TLicznikPostepu;
 class TZapisZip
 {
 public:
-    enum class TRodzaj { Plik, Folder, Link };
+    enum class TRodzaj {
+        Plik,
+        Folder,
+        Link
+    };
 
     struct TWpis
     {
@@ -54,8 +58,7 @@ public:
     // before each entry; answering true abandons the archive. Returns the error text, empty on
     // success; on failure or abandonment no file is left under `Archiwum`. `Postep`, when
     // given, counts the bytes and files with data as libzip takes them in.
-    [[nodiscard]] std::string Zapisz(const std::string &Archiwum,
-                                     const std::function<bool()> &Przerwij = {},
+    [[nodiscard]] std::string Zapisz(const std::string &Archiwum, const std::function<bool()> &Przerwij = {},
                                      TLicznikPostepu *Postep = nullptr);
 
 private:

@@ -18,72 +18,72 @@ class TBinDatabase;
 class TBazaZadan
 {
 public:
-  TBazaZadan(TBinDatabase& DB, const QString& Ids);
+    TBazaZadan(TBinDatabase &DB, const QString &Ids);
 
-  // What the task list shows of one row.
-  struct TWierszListy
-  {
-    QString id, nazwa, dt, cel, serror, dtk;
-    int cykl = 0;
-    int typ = 0;
-    TStatusZadania status = TStatusZadania::Oczekuje;
-  };
-  // The tasks of this installation ordered by column Pole ("id", "nazwa", "dt", "cykl",
-  // "typ", "status" or "serror"; anything else: the database's order).
-  std::vector<TWierszListy> Lista(const QString& Pole = QString(), bool Malejaco = false);
-  // Every task of this installation with its whole record, by id.
-  std::vector<TRekordZadania> Wszystkie();
+    // What the task list shows of one row.
+    struct TWierszListy
+    {
+        QString id, nazwa, dt, cel, serror, dtk;
+        int cykl = 0;
+        int typ = 0;
+        TStatusZadania status = TStatusZadania::Oczekuje;
+    };
+    // The tasks of this installation ordered by column Pole ("id", "nazwa", "dt", "cykl",
+    // "typ", "status" or "serror"; anything else: the database's order).
+    std::vector<TWierszListy> Lista(const QString &Pole = QString(), bool Malejaco = false);
+    // Every task of this installation with its whole record, by id.
+    std::vector<TRekordZadania> Wszystkie();
 
-  // The task with this id, of any installation.
-  std::optional<TRekordZadania> Zadanie(qint64 Id);
-  // Waiting tasks (status 0 or 4) whose planned time is not after Stempel, in the order the
-  // runner executes them.
-  std::vector<TRekordZadania> Nalezne(const QString& Stempel);
-  // Every waiting task, by id, with only its id, nazwa, dt and cykl read.
-  std::vector<TRekordZadania> Oczekujace();
-  // Changes when another connection (another process) has committed to the database since
-  // the last call on this one; this connection's own writes leave it as it is.
-  qint64 WersjaDanych();
-  // Tasks still marked as running, by id.
-  std::vector<TRekordZadania> Uruchomione();
-  bool SaUruchomione();
-  // Tasks left running by a pass that died: waiting again (Ponow) or marked as not finished.
-  void Odzyskaj(bool Ponow);
+    // The task with this id, of any installation.
+    std::optional<TRekordZadania> Zadanie(qint64 Id);
+    // Waiting tasks (status 0 or 4) whose planned time is not after Stempel, in the order the
+    // runner executes them.
+    std::vector<TRekordZadania> Nalezne(const QString &Stempel);
+    // Every waiting task, by id, with only its id, nazwa, dt and cykl read.
+    std::vector<TRekordZadania> Oczekujace();
+    // Changes when another connection (another process) has committed to the database since
+    // the last call on this one; this connection's own writes leave it as it is.
+    qint64 WersjaDanych();
+    // Tasks still marked as running, by id.
+    std::vector<TRekordZadania> Uruchomione();
+    bool SaUruchomione();
+    // Tasks left running by a pass that died: waiting again (Ponow) or marked as not finished.
+    void Odzyskaj(bool Ponow);
 
-  void OznaczUruchomione(qint64 Id, const QString& Stempel);
-  // Marks R running only while its row is still as it was read: same planned time and, for
-  // a scheduled run (NaZadanie false), still waiting. False when the row was deleted,
-  // rescheduled or taken meanwhile; the caller then passes it over. The run's start dts is
-  // set to Stempel unless it is empty (a run that is only recorded as skipped).
-  bool Zajmij(const TRekordZadania& R, const QString& Stempel, bool NaZadanie);
-  // Records the end of a run (Blad empty for success) and its history row, both or
-  // neither: a task with a next time waits for it, the others are done.
-  void Zakoncz(const TRekordZadania& R, const QString& Blad, const std::optional<QDateTime>& Nastepny,
-               const QString& Stempel);
+    void OznaczUruchomione(qint64 Id, const QString &Stempel);
+    // Marks R running only while its row is still as it was read: same planned time and, for
+    // a scheduled run (NaZadanie false), still waiting. False when the row was deleted,
+    // rescheduled or taken meanwhile; the caller then passes it over. The run's start dts is
+    // set to Stempel unless it is empty (a run that is only recorded as skipped).
+    bool Zajmij(const TRekordZadania &R, const QString &Stempel, bool NaZadanie);
+    // Records the end of a run (Blad empty for success) and its history row, both or
+    // neither: a task with a next time waits for it, the others are done.
+    void Zakoncz(const TRekordZadania &R, const QString &Blad, const std::optional<QDateTime> &Nastepny,
+                 const QString &Stempel);
 
-  // Writes the editor's fields of R (a new task when R.id is 0) for this installation with
-  // status 0, and returns the id. czas_waznosci is written for type 16 only.
-  qint64 Zapisz(const TRekordZadania& R);
-  // Deletes every task of Id, all or none.
-  void Usun(const std::vector<qint64>& Id);
-  // A copy of the task as a new one; its id, 0 when the task is gone.
-  qint64 Duplikuj(qint64 Id);
+    // Writes the editor's fields of R (a new task when R.id is 0) for this installation with
+    // status 0, and returns the id. czas_waznosci is written for type 16 only.
+    qint64 Zapisz(const TRekordZadania &R);
+    // Deletes every task of Id, all or none.
+    void Usun(const std::vector<qint64> &Id);
+    // A copy of the task as a new one; its id, 0 when the task is gone.
+    qint64 Duplikuj(qint64 Id);
 
-  // The history rows of this installation that meet Warunki (empty, or starting with
-  // " AND "), in the order of Porzadek (a column list; empty: none).
-  std::vector<TRekordHistorii> Historia(const QString& Warunki, const QString& Porzadek);
-  // The whole history of this installation, newest first.
-  std::vector<TRekordHistorii> Historia();
+    // The history rows of this installation that meet Warunki (empty, or starting with
+    // " AND "), in the order of Porzadek (a column list; empty: none).
+    std::vector<TRekordHistorii> Historia(const QString &Warunki, const QString &Porzadek);
+    // The whole history of this installation, newest first.
+    std::vector<TRekordHistorii> Historia();
 
-  // The periodic pass's query text.
-  static QString ZapytanieNalezne(const QString& Ids, const QString& Stempel);
-  // The history query's text.
-  static QString ZapytanieHistorii(const QString& Ids, const QString& Warunki, const QString& Porzadek);
+    // The periodic pass's query text.
+    static QString ZapytanieNalezne(const QString &Ids, const QString &Stempel);
+    // The history query's text.
+    static QString ZapytanieHistorii(const QString &Ids, const QString &Warunki, const QString &Porzadek);
 
 private:
-  std::vector<TRekordZadania> Rekordy(const QString& Sql);
-  QString Ids() const;
+    std::vector<TRekordZadania> Rekordy(const QString &Sql);
+    QString Ids() const;
 
-  TBinDatabase& fDB;
-  QString fIds;
+    TBinDatabase &fDB;
+    QString fIds;
 };

@@ -2,146 +2,172 @@
 
 #include <QCoreApplication>
 
-const std::vector<TKody::TTyp>& TKody::Typy()
+const std::vector<TKody::TTyp> &TKody::Typy()
 {
-  static const std::vector<TTyp> typy = {
-    {TYP_NIC, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Nic nie rób")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zadanie puste"))},
-    {TYP_KOPIUJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kopiuj katalog")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kopiowanie"))},
-    {TYP_KOMPRESUJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresuj katalog")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresja"))},
-    {TYP_PRZENIES, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenieś katalog")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenoszenie"))},
-    {TYP_PRZENIES_ZAWARTOSC, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenieś zawartość katalogu")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenoszenie"))},
-    {TYP_KOD_WSADOWY, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wykonaj kod wsadowy")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wykonaj kod"))},
-    {TYP_ADRES_URL, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wywołaj adres URL (w tle)")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wywołaj adres URL (w tle)"))},
-    {TYP_KOMPRESUJ_WG_ROZSZERZENIA, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresuj pliki wg rozszerzenia")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresja wg rozszerzenia"))},
-    {TYP_KOMUNIKAT, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wyświetl komunikat")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Komunikat"))},
-    {TYP_URUCHOM, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom"))},
-    {TYP_ZAMKNIJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zamknij system")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zamknij system"))},
-    {TYP_USPIJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uśpij system")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uśpij system"))},
-    {TYP_HIBERNUJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zahibernuj system")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zahibernuj system"))},
-    {TYP_WYLOGUJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wyloguj użytkownika")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wyloguj użytkownika"))},
-    {TYP_URUCHOM_PONOWNIE, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom ponownie komputer")), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom ponownie"))},
-  };
-  return typy;
+    static const std::vector<TTyp> typy = {
+        {TYP_NIC, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Nic nie rób")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zadanie puste"))},
+        {TYP_KOPIUJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kopiuj katalog")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kopiowanie"))},
+        {TYP_KOMPRESUJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresuj katalog")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresja"))},
+        {TYP_PRZENIES, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenieś katalog")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenoszenie"))},
+        {TYP_PRZENIES_ZAWARTOSC, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenieś zawartość katalogu")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenoszenie"))},
+        {TYP_KOD_WSADOWY, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wykonaj kod wsadowy")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wykonaj kod"))},
+        {TYP_ADRES_URL, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wywołaj adres URL (w tle)")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wywołaj adres URL (w tle)"))},
+        {TYP_KOMPRESUJ_WG_ROZSZERZENIA,
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresuj pliki wg rozszerzenia")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresja wg rozszerzenia"))},
+        {TYP_KOMUNIKAT, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wyświetl komunikat")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Komunikat"))},
+        {TYP_URUCHOM, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom"))},
+        {TYP_ZAMKNIJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zamknij system")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zamknij system"))},
+        {TYP_USPIJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uśpij system")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uśpij system"))},
+        {TYP_HIBERNUJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zahibernuj system")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zahibernuj system"))},
+        {TYP_WYLOGUJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wyloguj użytkownika")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wyloguj użytkownika"))},
+        {TYP_URUCHOM_PONOWNIE, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom ponownie komputer")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom ponownie"))},
+    };
+    return typy;
 }
 
-const std::vector<TKody::TKod>& TKody::Cykle()
+const std::vector<TKody::TKod> &TKody::Cykle()
 {
-  static const std::vector<TKod> cykle = {
-    {CYKL_BEZ_POWTARZANIA, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Bez powtarzania"))},
-    {CYKL_CODZIENNIE, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Codziennie"))},
-    {CYKL_CO_DWA_DNI, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co dwa dni"))},
-    {CYKL_CO_TRZY_DNI, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co trzy dni"))},
-    {CYKL_CO_TYDZIEN, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co tydzień"))},
-    {CYKL_CO_DWA_TYGODNIE, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co dwa tygodnie"))},
-    {CYKL_CO_MIESIAC, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co miesiąc"))},
-    {CYKL_CO_ROK, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co rok"))},
-    {CYKL_CO_5_MINUT, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 5 minut"))},
-    {CYKL_CO_15_MINUT, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 15 minut"))},
-    {CYKL_CO_30_MINUT, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 30 minut"))},
-    {CYKL_CO_GODZINE, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co godzinę"))},
-    {CYKL_CO_2_GODZINY, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 2 godziny"))},
-    {CYKL_CO_3_GODZINY, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 3 godziny"))},
-    {CYKL_CO_4_GODZINY, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 4 godziny"))},
-    {CYKL_CO_8_GODZIN, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 8 godzin"))},
-    {CYKL_CO_12_GODZIN, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 12 godzin"))},
-  };
-  return cykle;
+    static const std::vector<TKod> cykle = {
+        {CYKL_BEZ_POWTARZANIA, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Bez powtarzania"))},
+        {CYKL_CODZIENNIE, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Codziennie"))},
+        {CYKL_CO_DWA_DNI, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co dwa dni"))},
+        {CYKL_CO_TRZY_DNI, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co trzy dni"))},
+        {CYKL_CO_TYDZIEN, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co tydzień"))},
+        {CYKL_CO_DWA_TYGODNIE, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co dwa tygodnie"))},
+        {CYKL_CO_MIESIAC, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co miesiąc"))},
+        {CYKL_CO_ROK, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co rok"))},
+        {CYKL_CO_5_MINUT, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 5 minut"))},
+        {CYKL_CO_15_MINUT, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 15 minut"))},
+        {CYKL_CO_30_MINUT, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 30 minut"))},
+        {CYKL_CO_GODZINE, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co godzinę"))},
+        {CYKL_CO_2_GODZINY, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 2 godziny"))},
+        {CYKL_CO_3_GODZINY, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 3 godziny"))},
+        {CYKL_CO_4_GODZINY, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 4 godziny"))},
+        {CYKL_CO_8_GODZIN, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 8 godzin"))},
+        {CYKL_CO_12_GODZIN, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Co 12 godzin"))},
+    };
+    return cykle;
 }
 
-const std::vector<TKody::TKod>& TKody::Statusy()
+const std::vector<TKody::TKod> &TKody::Statusy()
 {
-  static const std::vector<TKod> statusy = {
-    {STATUS_OCZEKUJE, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Oczekuje"))},
-    {STATUS_W_TRAKCIE, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "W trakcie"))},
-    {STATUS_WYKONANO, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wykonano"))},
-    {STATUS_NIEZAKONCZONO, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Nie zakończono"))},
-    {STATUS_POMINIETO, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Pominięto"))},
-  };
-  return statusy;
+    static const std::vector<TKod> statusy = {
+        {STATUS_OCZEKUJE, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Oczekuje"))},
+        {STATUS_W_TRAKCIE, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "W trakcie"))},
+        {STATUS_WYKONANO, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wykonano"))},
+        {STATUS_NIEZAKONCZONO, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Nie zakończono"))},
+        {STATUS_POMINIETO, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Pominięto"))},
+    };
+    return statusy;
 }
 
-const std::vector<TKody::TKod>& TKody::Zalegle()
+const std::vector<TKody::TKod> &TKody::Zalegle()
 {
-  static const std::vector<TKod> zalegle = {
-    {ZALEGLE_PRZESUN, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przesuń termin"))},
-    {ZALEGLE_WYKONAJ_RAZ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wykonaj raz"))},
-    {ZALEGLE_NIE_ZMIENIAJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Nie zmieniaj"))},
-  };
-  return zalegle;
+    static const std::vector<TKod> zalegle = {
+        {ZALEGLE_PRZESUN, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przesuń termin"))},
+        {ZALEGLE_WYKONAJ_RAZ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wykonaj raz"))},
+        {ZALEGLE_NIE_ZMIENIAJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Nie zmieniaj"))},
+    };
+    return zalegle;
 }
 
-const std::vector<TKody::TCzasWaznosci>& TKody::CzasyWaznosci()
+const std::vector<TKody::TCzasWaznosci> &TKody::CzasyWaznosci()
 {
-  static const std::vector<TCzasWaznosci> czasy = {
-    {QStringLiteral("0"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "nieważne"))},     {QStringLiteral("-5"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "5 min"))},
-    {QStringLiteral("-10"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "10 min"))},     {QStringLiteral("-15"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "15 min"))},
-    {QStringLiteral("-30"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "30 min"))},     {QStringLiteral("-60"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "1 godzinę"))},
-    {QStringLiteral("-120"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "2 godziny"))}, {QStringLiteral("-180"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "3 godziny"))},
-    {QStringLiteral("-300"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "5 godzin"))},  {QStringLiteral("-360"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "6 godzin"))},
-    {QStringLiteral("-720"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "12 godzin"))}, {QStringLiteral("-1440"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "24 godziny"))},
-    {QStringLiteral("-2880"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "48 godzin"))}, {QStringLiteral("4"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "4 dni"))},
-    {QStringLiteral("7"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "7 dni"))},        {QStringLiteral("14"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "14 dni"))},
-    {QStringLiteral("21"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "21 dni"))},      {QStringLiteral("28"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "28 dni"))},
-    {QStringLiteral("30"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "30 dni"))},
-  };
-  return czasy;
+    static const std::vector<TCzasWaznosci> czasy = {
+        {QStringLiteral("0"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "nieważne"))},
+        {QStringLiteral("-5"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "5 min"))},
+        {QStringLiteral("-10"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "10 min"))},
+        {QStringLiteral("-15"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "15 min"))},
+        {QStringLiteral("-30"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "30 min"))},
+        {QStringLiteral("-60"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "1 godzinę"))},
+        {QStringLiteral("-120"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "2 godziny"))},
+        {QStringLiteral("-180"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "3 godziny"))},
+        {QStringLiteral("-300"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "5 godzin"))},
+        {QStringLiteral("-360"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "6 godzin"))},
+        {QStringLiteral("-720"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "12 godzin"))},
+        {QStringLiteral("-1440"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "24 godziny"))},
+        {QStringLiteral("-2880"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "48 godzin"))},
+        {QStringLiteral("4"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "4 dni"))},
+        {QStringLiteral("7"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "7 dni"))},
+        {QStringLiteral("14"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "14 dni"))},
+        {QStringLiteral("21"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "21 dni"))},
+        {QStringLiteral("28"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "28 dni"))},
+        {QStringLiteral("30"), QStringLiteral(QT_TRANSLATE_NOOP("TKody", "30 dni"))},
+    };
+    return czasy;
 }
 
 namespace {
 
-template <class T> const T* Znajdz(const std::vector<T>& Lista, int Kod)
+template <class T>
+const T *Znajdz(const std::vector<T> &Lista, int Kod)
 {
-  for (const T& k : Lista)
-    if (k.Kod == Kod)
-      return &k;
-  return nullptr;
+    for (const T &k : Lista)
+        if (k.Kod == Kod)
+            return &k;
+    return nullptr;
 }
 
 } // namespace
 
 bool TKody::TypZnany(int Kod)
 {
-  return Znajdz(Typy(), Kod) != nullptr;
+    return Znajdz(Typy(), Kod) != nullptr;
 }
 
 QString TKody::TypNazwaEdytora(int Kod)
 {
-  const TTyp* t = Znajdz(Typy(), Kod);
-  return t ? t->NazwaEdytora : QString();
+    const TTyp *t = Znajdz(Typy(), Kod);
+    return t ? t->NazwaEdytora : QString();
 }
 
 QString TKody::TypNazwaListy(int Kod)
 {
-  const TTyp* t = Znajdz(Typy(), Kod);
-  return t ? t->NazwaListy : QString();
+    const TTyp *t = Znajdz(Typy(), Kod);
+    return t ? t->NazwaListy : QString();
 }
 
 bool TKody::CyklZnany(int Kod)
 {
-  return Znajdz(Cykle(), Kod) != nullptr;
+    return Znajdz(Cykle(), Kod) != nullptr;
 }
 
 QString TKody::CyklNazwa(int Kod)
 {
-  const TKod* k = Znajdz(Cykle(), Kod);
-  return k ? k->Nazwa : QString();
+    const TKod *k = Znajdz(Cykle(), Kod);
+    return k ? k->Nazwa : QString();
 }
 
 QString TKody::StatusNazwa(int Kod)
 {
-  const TKod* k = Znajdz(Statusy(), Kod);
-  return k ? k->Nazwa : QString();
+    const TKod *k = Znajdz(Statusy(), Kod);
+    return k ? k->Nazwa : QString();
 }
 
-QString TKody::CzasWaznosciEtykieta(const QString& Kod)
+QString TKody::CzasWaznosciEtykieta(const QString &Kod)
 {
-  for (const TCzasWaznosci& c : CzasyWaznosci())
-    if (c.Kod == Kod)
-      return c.Etykieta;
-  return QString();
+    for (const TCzasWaznosci &c : CzasyWaznosci())
+        if (c.Kod == Kod)
+            return c.Etykieta;
+    return QString();
 }
 
 QString TKody::Wyswietlana(const QString &Nazwa)
 {
-  return QCoreApplication::translate("TKody", Nazwa.toUtf8().constData());
+    return QCoreApplication::translate("TKody", Nazwa.toUtf8().constData());
 }

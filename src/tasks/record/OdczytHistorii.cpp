@@ -8,24 +8,23 @@ namespace {
 
 const QString kKolumny = QStringLiteral("id, ids, idb, nazwa, dt, status, serror");
 
-TRekordHistorii Rekord(const TPolaczenieOdczytu::TWiersz& W)
+TRekordHistorii Rekord(const TPolaczenieOdczytu::TWiersz &W)
 {
-  TRekordHistorii h;
-  h.id = W.Liczba(0);
-  h.ids = W.Tekst(1);
-  h.idb = W.Liczba(2);
-  h.nazwa = W.Tekst(3);
-  h.dt = W.Tekst(4);
-  h.status = static_cast<int>(W.Liczba(5));
-  h.serror = W.Tekst(6);
-  return h;
+    TRekordHistorii h;
+    h.id = W.Liczba(0);
+    h.ids = W.Tekst(1);
+    h.idb = W.Liczba(2);
+    h.nazwa = W.Tekst(3);
+    h.dt = W.Tekst(4);
+    h.status = static_cast<int>(W.Liczba(5));
+    h.serror = W.Tekst(6);
+    return h;
 }
 
 } // namespace
 
-TOdczytHistorii::TOdczytHistorii(const QString& PlikBazy, const QString& Ids)
-  : fPolaczenie(std::make_unique<TPolaczenieOdczytu>(PlikBazy))
-  , fIds(Ids)
+TOdczytHistorii::TOdczytHistorii(const QString &PlikBazy, const QString &Ids)
+    : fPolaczenie(std::make_unique<TPolaczenieOdczytu>(PlikBazy)), fIds(Ids)
 {
 }
 
@@ -33,71 +32,74 @@ TOdczytHistorii::~TOdczytHistorii() = default;
 
 void TOdczytHistorii::UstawPrzerwij(std::function<bool()> Przerwij)
 {
-  fPolaczenie->UstawPrzerwij(std::move(Przerwij));
+    fPolaczenie->UstawPrzerwij(std::move(Przerwij));
 }
 
-bool TOdczytHistorii::Lista(const TWarunekHistorii& W, const QString& Porzadek, const QDate& Miesiac,
-                            std::vector<qint64>& Id, QVector<int>& Sukcesy, QVector<int>& Bledy)
+bool TOdczytHistorii::Lista(const TWarunekHistorii &W, const QString &Porzadek, const QDate &Miesiac,
+                            std::vector<qint64> &Id, QVector<int> &Sukcesy, QVector<int> &Bledy)
 {
-  const QDate pierwszy(Miesiac.year(), Miesiac.month(), 1);
-  Sukcesy = QVector<int>(pierwszy.daysInMonth(), 0);
-  Bledy = Sukcesy;
-  Id.clear();
-  // Second column: 0 outside the month, else day * 2 + 1 for a success.
-  QString sql = QStringLiteral("SELECT id, CASE WHEN dt>=? AND dt<? THEN CAST(substr(dt,9,2) AS INTEGER)*2 + "
-                               "(IFNULL(status,0)=0 AND IFNULL(serror,'')='') ELSE 0 END "
-                               "FROM dkt_backups_history WHERE ids=?")
-                + W.Sql;
-  if (!Porzadek.isEmpty())
-    sql += QStringLiteral(" ORDER BY ") + Porzadek;
-  const QString f = QStringLiteral("yyyy-MM-dd");
-  const QStringList parametry =
-    QStringList{pierwszy.toString(f), pierwszy.addMonths(1).toString(f), fIds} + W.Parametry;
-  return fPolaczenie->Zapytanie(sql, parametry, [&](const TPolaczenieOdczytu::TWiersz& w) {
-    Id.push_back(w.Liczba(0));
-    const qint64 d = w.Liczba(1);
-    if (d >= 2 && d / 2 <= Sukcesy.size())
-      ++(d % 2 ? Sukcesy : Bledy)[int(d / 2 - 1)];
-    return true;
-  });
+    const QDate pierwszy(Miesiac.year(), Miesiac.month(), 1);
+    Sukcesy = QVector<int>(pierwszy.daysInMonth(), 0);
+    Bledy = Sukcesy;
+    Id.clear();
+    // Second column: 0 outside the month, else day * 2 + 1 for a success.
+    QString sql =
+        QStringLiteral("SELECT id, CASE WHEN dt>=? AND dt<? THEN CAST(substr(dt,9,2) AS INTEGER)*2 + "
+                       "(IFNULL(status,0)=0 AND IFNULL(serror,'')='') ELSE 0 END "
+                       "FROM dkt_backups_history WHERE ids=?")
+        + W.Sql;
+    if (!Porzadek.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + Porzadek;
+    const QString f = QStringLiteral("yyyy-MM-dd");
+    const QStringList parametry =
+        QStringList{pierwszy.toString(f), pierwszy.addMonths(1).toString(f), fIds} + W.Parametry;
+    return fPolaczenie->Zapytanie(sql, parametry, [&](const TPolaczenieOdczytu::TWiersz &w) {
+        Id.push_back(w.Liczba(0));
+        const qint64 d = w.Liczba(1);
+        if (d >= 2 && d / 2 <= Sukcesy.size())
+            ++(d % 2 ? Sukcesy : Bledy)[int(d / 2 - 1)];
+        return true;
+    });
 }
 
-std::vector<TRekordHistorii> TOdczytHistorii::Wiersze(const std::vector<qint64>& Id)
+std::vector<TRekordHistorii> TOdczytHistorii::Wiersze(const std::vector<qint64> &Id)
 {
-  std::vector<TRekordHistorii> wynik;
-  if (Id.empty())
+    std::vector<TRekordHistorii> wynik;
+    if (Id.empty())
+        return wynik;
+    // Ids are whole numbers from the database itself, so the list is written out.
+    QString lista;
+    lista.reserve(int(Id.size()) * 8);
+    for (qint64 i : Id) {
+        if (!lista.isEmpty())
+            lista += QLatin1Char(',');
+        lista += QString::number(i);
+    }
+    QHash<qint64, TRekordHistorii> wg;
+    fPolaczenie->Zapytanie(QStringLiteral("SELECT ") + kKolumny
+                               + QStringLiteral(" FROM dkt_backups_history WHERE ids=? AND id IN (") + lista
+                               + QLatin1Char(')'),
+                           QStringList{fIds}, [&](const TPolaczenieOdczytu::TWiersz &w) {
+                               TRekordHistorii h = Rekord(w);
+                               wg.insert(h.id, std::move(h));
+                               return true;
+                           });
+    wynik.reserve(Id.size());
+    for (qint64 i : Id) {
+        auto it = wg.constFind(i);
+        if (it != wg.constEnd())
+            wynik.push_back(*it);
+    }
     return wynik;
-  // Ids are whole numbers from the database itself, so the list is written out.
-  QString lista;
-  lista.reserve(int(Id.size()) * 8);
-  for (qint64 i : Id) {
-    if (!lista.isEmpty())
-      lista += QLatin1Char(',');
-    lista += QString::number(i);
-  }
-  QHash<qint64, TRekordHistorii> wg;
-  fPolaczenie->Zapytanie(QStringLiteral("SELECT ") + kKolumny + QStringLiteral(" FROM dkt_backups_history WHERE ids=? AND id IN (")
-                           + lista + QLatin1Char(')'),
-                         QStringList{fIds}, [&](const TPolaczenieOdczytu::TWiersz& w) {
-                           TRekordHistorii h = Rekord(w);
-                           wg.insert(h.id, std::move(h));
-                           return true;
-                         });
-  wynik.reserve(Id.size());
-  for (qint64 i : Id) {
-    auto it = wg.constFind(i);
-    if (it != wg.constEnd())
-      wynik.push_back(*it);
-  }
-  return wynik;
 }
 
-void TOdczytHistorii::Kazdy(const TWarunekHistorii& W, const QString& Porzadek,
-                            const std::function<bool(const TRekordHistorii&)>& Wiersz)
+void TOdczytHistorii::Kazdy(const TWarunekHistorii &W, const QString &Porzadek,
+                            const std::function<bool(const TRekordHistorii &)> &Wiersz)
 {
-  QString sql = QStringLiteral("SELECT ") + kKolumny + QStringLiteral(" FROM dkt_backups_history WHERE ids=?") + W.Sql;
-  if (!Porzadek.isEmpty())
-    sql += QStringLiteral(" ORDER BY ") + Porzadek;
-  fPolaczenie->Zapytanie(sql, QStringList{fIds} + W.Parametry,
-                         [&](const TPolaczenieOdczytu::TWiersz& w) { return Wiersz(Rekord(w)); });
+    QString sql = QStringLiteral("SELECT ") + kKolumny
+                  + QStringLiteral(" FROM dkt_backups_history WHERE ids=?") + W.Sql;
+    if (!Porzadek.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + Porzadek;
+    fPolaczenie->Zapytanie(sql, QStringList{fIds} + W.Parametry,
+                           [&](const TPolaczenieOdczytu::TWiersz &w) { return Wiersz(Rekord(w)); });
 }

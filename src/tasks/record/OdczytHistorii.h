@@ -17,8 +17,8 @@ class TPolaczenieOdczytu;
 // for each of Parametry in order.
 struct TWarunekHistorii
 {
-  QString Sql;
-  QStringList Parametry;
+    QString Sql;
+    QStringList Parametry;
 };
 
 // Reads the history of one installation through a read-only connection of its own, without
@@ -28,24 +28,24 @@ struct TWarunekHistorii
 class TOdczytHistorii
 {
 public:
-  TOdczytHistorii(const QString& PlikBazy, const QString& Ids);
-  ~TOdczytHistorii();
+    TOdczytHistorii(const QString &PlikBazy, const QString &Ids);
+    ~TOdczytHistorii();
 
-  // Asked while a statement runs: true stops it.
-  void UstawPrzerwij(std::function<bool()> Przerwij);
+    // Asked while a statement runs: true stops it.
+    void UstawPrzerwij(std::function<bool()> Przerwij);
 
-  // The ids of the rows meeting W, in the order of Porzadek (a column list; empty: none),
-  // and the successful and failed runs per day (index: day - 1) of the month of Miesiac among
-  // them, in one pass over the table.
-  bool Lista(const TWarunekHistorii& W, const QString& Porzadek, const QDate& Miesiac, std::vector<qint64>& Id,
-             QVector<int>& Sukcesy, QVector<int>& Bledy);
-  // The rows with these ids, in the same order; an id no longer stored is left out.
-  std::vector<TRekordHistorii> Wiersze(const std::vector<qint64>& Id);
-  // Every row meeting W in the order of Porzadek, one at a time, while Wiersz returns true.
-  void Kazdy(const TWarunekHistorii& W, const QString& Porzadek,
-             const std::function<bool(const TRekordHistorii&)>& Wiersz);
+    // The ids of the rows meeting W, in the order of Porzadek (a column list; empty: none),
+    // and the successful and failed runs per day (index: day - 1) of the month of Miesiac among
+    // them, in one pass over the table.
+    bool Lista(const TWarunekHistorii &W, const QString &Porzadek, const QDate &Miesiac,
+               std::vector<qint64> &Id, QVector<int> &Sukcesy, QVector<int> &Bledy);
+    // The rows with these ids, in the same order; an id no longer stored is left out.
+    std::vector<TRekordHistorii> Wiersze(const std::vector<qint64> &Id);
+    // Every row meeting W in the order of Porzadek, one at a time, while Wiersz returns true.
+    void Kazdy(const TWarunekHistorii &W, const QString &Porzadek,
+               const std::function<bool(const TRekordHistorii &)> &Wiersz);
 
 private:
-  std::unique_ptr<TPolaczenieOdczytu> fPolaczenie;
-  QString fIds;
+    std::unique_ptr<TPolaczenieOdczytu> fPolaczenie;
+    QString fIds;
 };

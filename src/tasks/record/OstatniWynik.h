@@ -10,7 +10,12 @@ public:
     // A run recorded as skipped starts its text so.
     static const QString PoczatekPominiecia;
 
-    enum class TRodzaj { Brak, Sukces, Blad, Pominiety };
+    enum class TRodzaj {
+        Brak,
+        Sukces,
+        Blad,
+        Pominiety
+    };
     static TRodzaj Rodzaj(const QString &Serror, const QString &Dtk);
     // "Pozytywny", "Pominięto", the first line of the error, or empty for a task never run.
     static QString Tekst(const QString &Serror, const QString &Dtk);

@@ -12,16 +12,16 @@ class TBinDatabase;
 class TTransakcja
 {
 public:
-  explicit TTransakcja(TBinDatabase& DB);
-  ~TTransakcja();
-  TTransakcja(const TTransakcja&) = delete;
-  TTransakcja& operator=(const TTransakcja&) = delete;
+    explicit TTransakcja(TBinDatabase &DB);
+    ~TTransakcja();
+    TTransakcja(const TTransakcja &) = delete;
+    TTransakcja &operator=(const TTransakcja &) = delete;
 
-  // Raises the backend's error when the commit fails; the transaction is then rolled back.
-  void Zatwierdz();
+    // Raises the backend's error when the commit fails; the transaction is then rolled back.
+    void Zatwierdz();
 
 private:
-  TBinDatabase& fDB;
-  std::unique_lock<std::recursive_mutex> fBlokada;
-  bool fWlasna = false;
+    TBinDatabase &fDB;
+    std::unique_lock<std::recursive_mutex> fBlokada;
+    bool fWlasna = false;
 };

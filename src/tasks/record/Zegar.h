@@ -9,9 +9,9 @@
 class TZegar
 {
 public:
-  static QDateTime Teraz();
-  // The fields of D, read as they stand, as a naive value.
-  static QDateTime Naiwny(const QDateTime& D);
-  // Tests set the reading (a naive value); an invalid value gives the real clock back.
-  static void UstawDlaTestow(const QDateTime& Naiwny);
+    static QDateTime Teraz();
+    // The fields of D, read as they stand, as a naive value.
+    static QDateTime Naiwny(const QDateTime &D);
+    // Tests set the reading (a naive value); an invalid value gives the real clock back.
+    static void UstawDlaTestow(const QDateTime &Naiwny);
 };

@@ -17,10 +17,13 @@ public:
         Q_UNUSED(n);
         if (!context || !sourceText || qstrcmp(context, "QsciScintilla") != 0)
             return QString();
-        static const char *const teksty[][2] = {
-            {"&Undo", "&Cofnij"},   {"&Redo", "&Ponów"},   {"Cu&t", "W&ytnij"},
-            {"&Copy", "&Kopiuj"},   {"&Paste", "Wk&lej"},  {"Delete", "Usuń"},
-            {"Select All", "Zaznacz wszystko"}};
+        static const char *const teksty[][2] = {{"&Undo", "&Cofnij"},
+                                                {"&Redo", "&Ponów"},
+                                                {"Cu&t", "W&ytnij"},
+                                                {"&Copy", "&Kopiuj"},
+                                                {"&Paste", "Wk&lej"},
+                                                {"Delete", "Usuń"},
+                                                {"Select All", "Zaznacz wszystko"}};
         for (const auto &t : teksty)
             if (qstrcmp(sourceText, t[0]) == 0)
                 return QString::fromUtf8(t[1]);

@@ -9,7 +9,11 @@
 class TJezyk
 {
 public:
-    enum TWybor { jAutomatycznie = 0, jPolski = 1, jAngielski = 2 };
+    enum TWybor {
+        jAutomatycznie = 0,
+        jPolski = 1,
+        jAngielski = 2
+    };
 
     // True for English. The system's language is the first set of LC_ALL, LC_MESSAGES
     // and LANG, as the C library takes it; every language but English (C and POSIX too)

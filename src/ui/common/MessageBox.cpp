@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -65,8 +65,8 @@ int OdpowiedzEsc(const TZestaw &z)
 } // namespace
 
 TfMessageBox::TfMessageBox(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("fMessageBox"));
     setWindowTitle(tr("Uwaga!"));
@@ -118,8 +118,7 @@ TfMessageBox::TfMessageBox(QWidget *parent)
         connect(b, &QPushButton::clicked, this, [this, kod] { Odpowiedz(kod); });
         return b;
     };
-    BtnAnuluj = przycisk("BtnAnuluj", tr("&Anuluj [ESC]"), 100, QStyle::SP_DialogCancelButton,
-                         OdpAnuluj);
+    BtnAnuluj = przycisk("BtnAnuluj", tr("&Anuluj [ESC]"), 100, QStyle::SP_DialogCancelButton, OdpAnuluj);
     BtnOK = przycisk("BtnOK", tr("&OK [ENTER]"), 103, QStyle::SP_DialogOkButton, OdpOK);
     BtnTak = przycisk("BtnTak", tr("&Tak [ENTER]"), 105, QStyle::SP_DialogYesButton, OdpTak);
     BtnNie = przycisk("BtnNie", tr("&Nie [ESC]"), 105, QStyle::SP_DialogNoButton, OdpNie);
@@ -247,8 +246,8 @@ void TfMessageBox::Enter()
 
 void TfMessageBox::Escape()
 {
-    Odpowiedz(OdpowiedzEsc({!BtnTak->isHidden(), !BtnNie->isHidden(), !BtnOK->isHidden(),
-                            !BtnAnuluj->isHidden()}));
+    Odpowiedz(
+        OdpowiedzEsc({!BtnTak->isHidden(), !BtnNie->isHidden(), !BtnOK->isHidden(), !BtnAnuluj->isHidden()}));
 }
 
 QString TfMessageBox::TekstDoSchowka() const
@@ -367,7 +366,8 @@ int AMessageBox(const QString &Text, const QString &Caption, int Flags)
         const char *tekst;
     };
     // Qt's own button texts are English unless a translation is loaded.
-    const TPrzycisk ok{QMessageBox::Ok, 1, "OK"}, anuluj{QMessageBox::Cancel, 2, QT_TRANSLATE_NOOP("TfMessageBox", "Anuluj")},
+    const TPrzycisk ok{QMessageBox::Ok, 1, "OK"},
+        anuluj{QMessageBox::Cancel, 2, QT_TRANSLATE_NOOP("TfMessageBox", "Anuluj")},
         przerwij{QMessageBox::Abort, 3, QT_TRANSLATE_NOOP("TfMessageBox", "&Przerwij")},
         ponow{QMessageBox::Retry, 4, QT_TRANSLATE_NOOP("TfMessageBox", "&Ponów")},
         ignoruj{QMessageBox::Ignore, 5, QT_TRANSLATE_NOOP("TfMessageBox", "&Ignoruj")},

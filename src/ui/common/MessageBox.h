@@ -85,8 +85,8 @@ private:
 // "Uwaga!". With HTML false the text shows literally. With ShowKom the check box
 // "Nie pokazuj więcej tego komunikatu" is offered; its state is BinLastNoShowKom() afterwards.
 // Under TMessageBoxHook the box is not shown (see MessageBoxHook.h).
-int BinMessageBox(const QString &Text, const QString &Caption, int Flags,
-                  const QString &Title = QString(), bool HTML = true, bool ShowKom = false);
+int BinMessageBox(const QString &Text, const QString &Caption, int Flags, const QString &Title = QString(),
+                  bool HTML = true, bool ShowKom = false);
 // The same with only "OK" (flags 64).
 int BinInfoBox(const QString &Text, const QString &Caption, const QString &Title = QString(),
                bool HTML = true, bool ShowKom = false);

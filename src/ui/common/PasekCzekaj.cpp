@@ -6,8 +6,7 @@ namespace {
 constexpr int kKroki = 20;
 }
 
-TPasekCzekaj::TPasekCzekaj(QWidget *parent)
-    : QWidget(parent)
+TPasekCzekaj::TPasekCzekaj(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Pasek"));
 }

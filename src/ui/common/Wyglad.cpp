@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
 
@@ -59,8 +59,9 @@ void Wysrodkuj(QWidget *okno)
     QRect obszar;
     if (rodzic && rodzic->isVisible() && !rodzic->isMinimized())
         obszar = rodzic->frameGeometry();
-    else if (QScreen *ekran = QGuiApplication::screenAt(QCursor::pos()) ? QGuiApplication::screenAt(QCursor::pos())
-                                                                     : QGuiApplication::primaryScreen())
+    else if (QScreen *ekran = QGuiApplication::screenAt(QCursor::pos())
+                                  ? QGuiApplication::screenAt(QCursor::pos())
+                                  : QGuiApplication::primaryScreen())
         obszar = ekran->availableGeometry();
     if (obszar.isEmpty())
         return;

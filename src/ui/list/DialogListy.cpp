@@ -14,8 +14,7 @@ TDialogListy::TDialogListy(QWidget *parent) : QDialog(parent)
     UseIconTitleFont(this);
 }
 
-QVBoxLayout *TDialogListy::UtworzUklad(const QString &tytul, const QString &komentarz,
-                                       const QIcon &obraz)
+QVBoxLayout *TDialogListy::UtworzUklad(const QString &tytul, const QString &komentarz, const QIcon &obraz)
 {
     fUklad = new QVBoxLayout(this);
     fUklad->setContentsMargins(0, 0, 0, 8);
@@ -42,7 +41,8 @@ void TDialogListy::UtworzPrzyciski(const QString &tekstOK, bool zapisz)
         p.setColor(QPalette::ButtonText, Qt::black);
         BtnOK->setPalette(p);
         // The text needs air at its sides, as the other buttons have from their minimum width.
-        BtnOK->setMinimumWidth(BtnOK->fontMetrics().horizontalAdvance(BtnOK->text().remove(QLatin1Char('&'))) + 32);
+        BtnOK->setMinimumWidth(BtnOK->fontMetrics().horizontalAdvance(BtnOK->text().remove(QLatin1Char('&')))
+                               + 32);
     }
     auto *przyciski = new QHBoxLayout;
     przyciski->setContentsMargins(8, 0, 8, 0);

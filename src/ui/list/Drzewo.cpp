@@ -46,13 +46,11 @@ protected:
     }
 
 public:
-    void paint(QPainter *p, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const auto *model = qobject_cast<const TModelZadan *>(index.model());
         const QPalette &pal = option.palette;
-        if (index.column() != TModelZadan::kPusta
-            && !(option.state & QStyle::State_Selected)) {
+        if (index.column() != TModelZadan::kPusta && !(option.state & QStyle::State_Selected)) {
             QColor tlo;
             if (model && index.column() == model->KolumnaWyrozniona())
                 tlo = KolorMotywu(pal, KolorKolumnySortu, KolorKolumnySortuCiemny);
@@ -121,8 +119,7 @@ TDrzewo::TDrzewo(QWidget *parent) : QTreeView(parent)
         else
             DopasujNazwe();
     });
-    connect(h, &QHeaderView::sectionDoubleClicked, this,
-            [this](int k) { resizeColumnToContents(k); });
+    connect(h, &QHeaderView::sectionDoubleClicked, this, [this](int k) { resizeColumnToContents(k); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit Edytuj(); });
 }
 

@@ -35,7 +35,6 @@
 
 namespace {
 
-
 class TLogo : public QLabel
 {
 public:
@@ -76,8 +75,7 @@ private:
 
 } // namespace
 
-TListaZadan::TListaZadan(QMainWindow *okno, TAplikacja &app, TGospodarzListy *gospodarz,
-                         QObject *parent)
+TListaZadan::TListaZadan(QMainWindow *okno, TAplikacja &app, TGospodarzListy *gospodarz, QObject *parent)
     : QObject(parent), fOkno(okno), fApp(app), fGospodarz(gospodarz),
       fMinDate(TModelZadan::PoczatkowaMinDate())
 {
@@ -103,41 +101,34 @@ void TListaZadan::UtworzAkcje()
             connect(a, &QAction::triggered, this, metoda);
         return a;
     };
-    AcWykonajNatychmiast = akcja(QStringLiteral("acWykonajNatychmiast"),
-                                 tr("Wykonaj natychmiast"), {},
+    AcWykonajNatychmiast = akcja(QStringLiteral("acWykonajNatychmiast"), tr("Wykonaj natychmiast"), {},
                                  &TListaZadan::AcWykonajNatychmiastExecute);
-    AcPrzerwijZadanie = akcja(QStringLiteral("acPrzerwijZadanie"), tr("Przerwij zadanie"), {},
-                              nullptr);
+    AcPrzerwijZadanie = akcja(QStringLiteral("acPrzerwijZadanie"), tr("Przerwij zadanie"), {}, nullptr);
     connect(AcPrzerwijZadanie, &QAction::triggered, this, &TListaZadan::PrzerwijZadanie);
-    AcDodajRekord = akcja(QStringLiteral("acDodajRekord"), tr("Dodaj zadanie"),
-                          QKeySequence(Qt::Key_Insert), nullptr);
+    AcDodajRekord =
+        akcja(QStringLiteral("acDodajRekord"), tr("Dodaj zadanie"), QKeySequence(Qt::Key_Insert), nullptr);
     connect(AcDodajRekord, &QAction::triggered, this, [this] { AcDodajRekordExecute(false); });
     AcEdytujRekord = akcja(QStringLiteral("acEdytujRekord"), tr("Edytuj zadanie"),
                            QKeySequence(Qt::CTRL | Qt::Key_Return), nullptr);
     connect(AcEdytujRekord, &QAction::triggered, this, [this] { AcDodajRekordExecute(true); });
     AcUsunRekord = akcja(QStringLiteral("acUsunRekord"), tr("Usuń zadanie"),
                          QKeySequence(Qt::CTRL | Qt::Key_Delete), &TListaZadan::AcUsunRekordExecute);
-    AcZaznaczWszystko = akcja(QStringLiteral("acZaznaczWszystko"),
-                              tr("Zaznacz wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A),
-                              &TListaZadan::AcZaznaczWszystkoExecute);
-    MnFolderDocelowy = akcja(QStringLiteral("mnFolderDocelowy"),
-                             tr("Otwórz folder docelowy"), {},
+    AcZaznaczWszystko = akcja(QStringLiteral("acZaznaczWszystko"), tr("Zaznacz wszystko"),
+                              QKeySequence(Qt::CTRL | Qt::Key_A), &TListaZadan::AcZaznaczWszystkoExecute);
+    MnFolderDocelowy = akcja(QStringLiteral("mnFolderDocelowy"), tr("Otwórz folder docelowy"), {},
                              &TListaZadan::MnFolderDocelowyClick);
-    MnDuplikuj = akcja(QStringLiteral("mnDuplikuj"), tr("Duplikuj"), {},
-                       &TListaZadan::MnDuplikujClick);
+    MnDuplikuj = akcja(QStringLiteral("mnDuplikuj"), tr("Duplikuj"), {}, &TListaZadan::MnDuplikujClick);
     MnZakonczProgram = akcja(QStringLiteral("mnZakonczProgram"), tr("Zakończ program"),
                              QKeySequence(Qt::ALT | Qt::Key_F4), nullptr);
     MnZakonczProgram->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_Q)});
     connect(MnZakonczProgram, &QAction::triggered, this, &TListaZadan::ZakonczProgram);
-    MnUstawienia = akcja(QStringLiteral("mnUstawienia"), tr("Ustawienia"), {},
-                         &TListaZadan::MnUstawieniaClick);
-    MnHistoria = akcja(QStringLiteral("mnHistoria"), tr("Historia operacji"), {},
-                       nullptr);
+    MnUstawienia =
+        akcja(QStringLiteral("mnUstawienia"), tr("Ustawienia"), {}, &TListaZadan::MnUstawieniaClick);
+    MnHistoria = akcja(QStringLiteral("mnHistoria"), tr("Historia operacji"), {}, nullptr);
     connect(MnHistoria, &QAction::triggered, this, &TListaZadan::PokazHistorie);
     MnPomoc = akcja(QStringLiteral("mnIndeksPomocy"), tr("Pomoc"), QKeySequence(Qt::Key_F1), nullptr);
     connect(MnPomoc, &QAction::triggered, this, &TListaZadan::PokazPomoc);
-    MnOprogramie = akcja(QStringLiteral("mnOprogramie"), tr("O programie"), {},
-                         nullptr);
+    MnOprogramie = akcja(QStringLiteral("mnOprogramie"), tr("O programie"), {}, nullptr);
     connect(MnOprogramie, &QAction::triggered, this, &TListaZadan::PokazOProgramie);
 
     PopupDrzewa = new QMenu();
@@ -213,12 +204,11 @@ QWidget *TListaZadan::UtworzObszar(QWidget *rodzic)
     };
     BtnDodaj = przycisk(QStringLiteral("BtnDodaj"), tr("Dodaj"), QStringLiteral("[INS]"),
                         QStyle::SP_FileDialogNewFolder);
-    BtnEdytuj = przycisk(QStringLiteral("BtnEdytuj"), tr("Edytuj"),
-                         QStringLiteral("[ENTER]"), QStyle::SP_FileDialogDetailedView);
-    BtnUsun = przycisk(QStringLiteral("BtnUsun"), tr("Usuń"), QStringLiteral("[DEL]"),
-                       QStyle::SP_TrashIcon);
-    BtnRaporty = przycisk(QStringLiteral("BtnRaporty"), tr("Raporty"), QString(),
-                          QStyle::SP_FileDialogContentsView);
+    BtnEdytuj = przycisk(QStringLiteral("BtnEdytuj"), tr("Edytuj"), QStringLiteral("[ENTER]"),
+                         QStyle::SP_FileDialogDetailedView);
+    BtnUsun = przycisk(QStringLiteral("BtnUsun"), tr("Usuń"), QStringLiteral("[DEL]"), QStyle::SP_TrashIcon);
+    BtnRaporty =
+        przycisk(QStringLiteral("BtnRaporty"), tr("Raporty"), QString(), QStyle::SP_FileDialogContentsView);
     connect(BtnDodaj, &QToolButton::clicked, this, [this] { AcDodajRekordExecute(false); });
     connect(BtnEdytuj, &QToolButton::clicked, this, [this] { AcDodajRekordExecute(true); });
     connect(BtnUsun, &QToolButton::clicked, this, &TListaZadan::AcUsunRekordExecute);
@@ -254,8 +244,8 @@ void TListaZadan::Zainstaluj()
 {
     fOkno->setCentralWidget(UtworzObszar(fOkno));
     fOkno->setMenuBar(UtworzMenu(fOkno));
-    for (QAction *a : {AcWykonajNatychmiast, AcDodajRekord, AcEdytujRekord, AcUsunRekord,
-                       AcZaznaczWszystko, MnZakonczProgram, MnPomoc})
+    for (QAction *a : {AcWykonajNatychmiast, AcDodajRekord, AcEdytujRekord, AcUsunRekord, AcZaznaczWszystko,
+                       MnZakonczProgram, MnPomoc})
         fOkno->addAction(a);
 }
 
@@ -437,10 +427,11 @@ void TListaZadan::AcDodajRekordExecute(bool edycja)
         return;
     try {
         if (!id.isEmpty() && fApp.BinDB) {
-            const std::optional<TRekordZadania> r = TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zadanie(id.toLongLong());
+            const std::optional<TRekordZadania> r =
+                TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zadanie(id.toLongLong());
             if (!r) {
-                AMessageBox(tr("Tego zadania już nie ma: zostało usunięte."),
-                            QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONWARNING);
+                AMessageBox(tr("Tego zadania już nie ma: zostało usunięte."), QStringLiteral(TORMELIN_TYTUL),
+                            MB_OK | MB_ICONWARNING);
                 OdswiezDrzewo(true);
                 return;
             }
@@ -477,9 +468,8 @@ void TListaZadan::AcUsunRekordExecute()
         return;
     if (ids.empty() || !fApp.BinDB)
         return;
-    const int odp = BinMessageBox(tr("Czy na pewno chcesz usunąć wybrane zadania?"),
-                                  tr("Uwaga"), 52, tr("Usuwanie zadań"),
-                                  true, false);
+    const int odp = BinMessageBox(tr("Czy na pewno chcesz usunąć wybrane zadania?"), tr("Uwaga"), 52,
+                                  tr("Usuwanie zadań"), true, false);
     if (odp == OdpNie)
         return;
     try {
@@ -530,7 +520,8 @@ void TListaZadan::MnFolderDocelowyClick()
     }
     if (!QDesktopServices::openUrl(adres ? QUrl(cel) : QUrl::fromLocalFile(cel)))
         AMessageBox(tr("Nie można otworzyć folderu docelowego:\n%1\nNie znaleziono programu, który "
-                                   "pokazuje foldery.").arg(cel),
+                       "pokazuje foldery.")
+                        .arg(cel),
                     QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONWARNING);
 }
 

@@ -38,8 +38,7 @@ class TListaZadan : public QObject
 {
     Q_OBJECT
 public:
-    TListaZadan(QMainWindow *okno, TAplikacja &app, TGospodarzListy *gospodarz,
-                QObject *parent = nullptr);
+    TListaZadan(QMainWindow *okno, TAplikacja &app, TGospodarzListy *gospodarz, QObject *parent = nullptr);
     ~TListaZadan() override;
 
     // Puts the list content into the main window: central widget and menu bar.
@@ -57,7 +56,7 @@ public:
     bool Weryfikacja();
     QDateTime MinDate() const { return fMinDate; }
 
-    int SortKolumna() const { return fSortKolumna; }  // -1: database order
+    int SortKolumna() const { return fSortKolumna; } // -1: database order
     bool SortMalejaco() const { return fMalejaco; }
     void UstawSortowanie(int kolumna, bool malejaco);
 
@@ -86,7 +85,7 @@ public:
     QLabel *Logo = nullptr;
 
     QAction *AcWykonajNatychmiast = nullptr;
-    QAction *AcPrzerwijZadanie = nullptr;   // enabled while a pass runs
+    QAction *AcPrzerwijZadanie = nullptr; // enabled while a pass runs
     QAction *AcDodajRekord = nullptr;
     QAction *AcEdytujRekord = nullptr;
     QAction *AcUsunRekord = nullptr;

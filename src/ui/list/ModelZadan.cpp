@@ -68,16 +68,25 @@ QString TModelZadan::Slot(int wiersz, int slot) const
         return QString();
     const TWiersz &w = fWiersze[size_t(wiersz)];
     switch (slot) {
-    case sID: return w.id;
-    case sNazwa: return w.nazwa;
+    case sID:
+        return w.id;
+    case sNazwa:
+        return w.nazwa;
     case sPozostalo:
-    case sData: return w.dt;
-    case sCykl: return TKody::Wyswietlana(w.cykl);
-    case sTyp: return TKody::Wyswietlana(w.typ);
-    case sStatus: return TKody::Wyswietlana(w.status);
-    case sWynik: return TekstWyniku(w.serror, w.dtk);
-    case sCel: return w.cel;
-    default: return QString();
+    case sData:
+        return w.dt;
+    case sCykl:
+        return TKody::Wyswietlana(w.cykl);
+    case sTyp:
+        return TKody::Wyswietlana(w.typ);
+    case sStatus:
+        return TKody::Wyswietlana(w.status);
+    case sWynik:
+        return TekstWyniku(w.serror, w.dtk);
+    case sCel:
+        return w.cel;
+    default:
+        return QString();
     }
 }
 
@@ -165,9 +174,15 @@ QVariant TModelZadan::headerData(int section, Qt::Orientation orientation, int r
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char *const naglowki[kLiczbaKolumn] = {
-        "", "ID", QT_TR_NOOP("Nazwa"), QT_TR_NOOP("Pozostało"), QT_TR_NOOP("Data operacji"),
-        QT_TR_NOOP("Cykle"), QT_TR_NOOP("Typ zadania"), QT_TR_NOOP("Status"), QT_TR_NOOP("Ostatni wynik")};
+    static const char *const naglowki[kLiczbaKolumn] = {"",
+                                                        "ID",
+                                                        QT_TR_NOOP("Nazwa"),
+                                                        QT_TR_NOOP("Pozostało"),
+                                                        QT_TR_NOOP("Data operacji"),
+                                                        QT_TR_NOOP("Cykle"),
+                                                        QT_TR_NOOP("Typ zadania"),
+                                                        QT_TR_NOOP("Status"),
+                                                        QT_TR_NOOP("Ostatni wynik")};
     if (section < 0 || section >= kLiczbaKolumn)
         return QVariant();
     return tr(naglowki[section]);
@@ -183,15 +198,23 @@ Qt::ItemFlags TModelZadan::flags(const QModelIndex &index) const
 QString TModelZadan::PoleSortowania(int kolumna)
 {
     switch (kolumna) {
-    case kID: return QStringLiteral("id");
-    case kNazwa: return QStringLiteral("nazwa");
+    case kID:
+        return QStringLiteral("id");
+    case kNazwa:
+        return QStringLiteral("nazwa");
     case kPozostalo:
-    case kData: return QStringLiteral("dt");
-    case kCykl: return QStringLiteral("cykl");
-    case kTyp: return QStringLiteral("typ");
-    case kStatus: return QStringLiteral("status");
-    case kWynik: return QStringLiteral("serror");
-    default: return QString();
+    case kData:
+        return QStringLiteral("dt");
+    case kCykl:
+        return QStringLiteral("cykl");
+    case kTyp:
+        return QStringLiteral("typ");
+    case kStatus:
+        return QStringLiteral("status");
+    case kWynik:
+        return QStringLiteral("serror");
+    default:
+        return QString();
     }
 }
 

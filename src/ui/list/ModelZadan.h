@@ -17,13 +17,34 @@ class TModelZadan : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum TKolumna { kPusta, kID, kNazwa, kPozostalo, kData, kCykl, kTyp, kStatus, kWynik, kLiczbaKolumn };
+    enum TKolumna {
+        kPusta,
+        kID,
+        kNazwa,
+        kPozostalo,
+        kData,
+        kCykl,
+        kTyp,
+        kStatus,
+        kWynik,
+        kLiczbaKolumn
+    };
     // Slots of a row record; column n shows slot n - 1.
-    enum TSlot { sID = 0, sNazwa = 1, sPozostalo = 2, sData = 3, sCykl = 4, sTyp = 5,
-                 sStatus = 6, sWynik = 7, sCel = 10, sLiczbaSlotow = 16 };
+    enum TSlot {
+        sID = 0,
+        sNazwa = 1,
+        sPozostalo = 2,
+        sData = 3,
+        sCykl = 4,
+        sTyp = 5,
+        sStatus = 6,
+        sWynik = 7,
+        sCel = 10,
+        sLiczbaSlotow = 16
+    };
 
     // The runner records a missed run as an error text with this beginning.
-    static const QString PoczatekPominiecia;  // "Pominięto: termin "
+    static const QString PoczatekPominiecia; // "Pominięto: termin "
     // Texts of the "Ostatni wynik" column (the error text itself for a failure).
     static QString TekstWyniku(const QString &serror, const QString &dtk);
     static bool WynikBledny(const QString &serror, const QString &dtk);
@@ -36,8 +57,7 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // The column a list column sorts by; empty for column 0 or none.
@@ -53,7 +73,7 @@ public:
 
     QString Slot(int wiersz, int slot) const;
     QString Id(int wiersz) const { return Slot(wiersz, sID); }
-    int WierszId(const QString &id) const;  // first row with this id, -1 when none
+    int WierszId(const QString &id) const; // first row with this id, -1 when none
 
     // The clock of the remaining-time column; tests fix it.
     void UstawZegar(std::function<QDateTime()> zegar) { fZegar = std::move(zegar); }

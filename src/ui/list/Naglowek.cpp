@@ -5,8 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-TNaglowek::TNaglowek(const QString &tytul, const QString &komentarz, const QIcon &obraz,
-                     QWidget *parent)
+TNaglowek::TNaglowek(const QString &tytul, const QString &komentarz, const QIcon &obraz, QWidget *parent)
     : QWidget(parent), fTytul(tytul), fKomentarz(komentarz), fObraz(obraz)
 {
     setObjectName(QStringLiteral("jvNaglowek"));
@@ -48,8 +47,7 @@ void TNaglowek::paintEvent(QPaintEvent *)
     p.setPen(ciemny ? Qt::white : Qt::black);
     p.setFont(pogrubiona);
     const QFontMetrics fm(pogrubiona);
-    p.drawText(QRect(margines, 6, szerokoscTekstu, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               fTytul);
+    p.drawText(QRect(margines, 6, szerokoscTekstu, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, fTytul);
     p.setFont(font());
     p.drawText(QRect(margines + 12, 8 + fm.height(), szerokoscTekstu - 12, height() - fm.height() - 10),
                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, fKomentarz);

@@ -11,8 +11,7 @@ class TNaglowek : public QWidget
     Q_OBJECT
     Q_PROPERTY(QColor kolorStartowy READ KolorStartowy WRITE UstawKolorStartowy)
 public:
-    TNaglowek(const QString &tytul, const QString &komentarz, const QIcon &obraz,
-              QWidget *parent = nullptr);
+    TNaglowek(const QString &tytul, const QString &komentarz, const QIcon &obraz, QWidget *parent = nullptr);
 
     QColor KolorStartowy() const { return fKolorStartowy; }
     void UstawKolorStartowy(const QColor &k);

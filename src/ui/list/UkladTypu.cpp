@@ -19,8 +19,8 @@ TUkladTypu TUkladTypu::DlaTypu(int typ)
         u.WypelnijZrodlo = true;
         u.WypelnijCel = true;
         u.Pomijaj = true;
-        u.TytulPomijania = QCoreApplication::translate("TUkladTypu",
-            "Pomijaj całe foldery źródłowe, których ścieżka zawiera frazę (np: \"fol, der\"):");
+        u.TytulPomijania = QCoreApplication::translate(
+            "TUkladTypu", "Pomijaj całe foldery źródłowe, których ścieżka zawiera frazę (np: \"fol, der\"):");
         break;
     case TTypZadania::Przenies:
     case TTypZadania::PrzeniesZawartosc:
@@ -32,8 +32,8 @@ TUkladTypu TUkladTypu::DlaTypu(int typ)
         u.SzerokoscPol = 222;
         u.WypelnijCel = true;
         u.Pomijaj = true;
-        u.TytulPomijania = QCoreApplication::translate("TUkladTypu",
-            "Pomijaj pliki z folderów, których ścieżka zawiera frazę (np: \"fol, der\"):");
+        u.TytulPomijania = QCoreApplication::translate(
+            "TUkladTypu", "Pomijaj pliki z folderów, których ścieżka zawiera frazę (np: \"fol, der\"):");
         break;
     case TTypZadania::KodWsadowy:
         u.StronaKod = TStronaKod::Pokaz;

@@ -7,13 +7,17 @@
 // Kept apart from the dialog so the rule can be read and tested as a table.
 struct TUkladTypu
 {
-    enum class TStronaKod { Pokaz, Ukryj, BezZmian };
+    enum class TStronaKod {
+        Pokaz,
+        Ukryj,
+        BezZmian
+    };
 
-    bool Zrodlo = true;         // EZrodlo with its label
+    bool Zrodlo = true; // EZrodlo with its label
     QString TytulZrodla = QCoreApplication::translate("TUkladTypu", "Katalog źródłowy:");
-    bool ZrodloFolder = true;   // EZrodlo holds a folder: its browse button is shown
-    bool Cel = true;            // ECel with its label, LSize and LSizeZ
-    bool CelFile = false;       // ECelFile
+    bool ZrodloFolder = true; // EZrodlo holds a folder: its browse button is shown
+    bool Cel = true;          // ECel with its label, LSize and LSizeZ
+    bool CelFile = false;     // ECelFile
     QString TytulCelFile = QCoreApplication::translate("TUkladTypu", "Uruchom program lub adres WWW:");
     bool Rozszerzenia = false;  // EExt with LExt, CbPomin
     bool Wiek = false;          // LbOlderThan, EOlderThan

@@ -80,9 +80,9 @@ TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : TDialogListy(parent), fAp
 {
     setObjectName(QStringLiteral("fRekord"));
     setWindowTitle(tr("Zaplanowane zadanie"));
-    QVBoxLayout *uklad = UtworzUklad(tr("Edycja zaplanowanego zadania"),
-                                     tr("Dodaj lub modyfikuj zaplanowane zadanie."),
-                                     style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    QVBoxLayout *uklad =
+        UtworzUklad(tr("Edycja zaplanowanego zadania"), tr("Dodaj lub modyfikuj zaplanowane zadanie."),
+                    style()->standardIcon(QStyle::SP_FileDialogContentsView));
     Strony = new QTabWidget(this);
     ZbudujStronePodstawowe();
     ZbudujStroneKod();
@@ -129,10 +129,11 @@ void TfRekord::ZbudujStronePodstawowe()
     formularz->setObjectName(QStringLiteral("Formularz"));
     przewijanie->setWidget(formularz);
     // A field reached with Tab or Enter scrolls into view.
-    connect(qApp, &QApplication::focusChanged, przewijanie, [przewijanie, formularz](QWidget *, QWidget *nowy) {
-        if (nowy && formularz->isAncestorOf(nowy))
-            przewijanie->ensureWidgetVisible(nowy);
-    });
+    connect(qApp, &QApplication::focusChanged, przewijanie,
+            [przewijanie, formularz](QWidget *, QWidget *nowy) {
+                if (nowy && formularz->isAncestorOf(nowy))
+                    przewijanie->ensureWidgetVisible(nowy);
+            });
     auto *u = new QVBoxLayout(formularz);
     u->setSpacing(3);
     auto etykieta = [formularz](const QString &t) { return new QLabel(t, formularz); };
@@ -356,8 +357,7 @@ void TfRekord::ETypChange(bool wybranyPrzezUzytkownika)
         return;
     const TUkladTypu u = TUkladTypu::DlaTypu(typ);
     if (u.StronaKod != TUkladTypu::TStronaKod::BezZmian)
-        Strony->setTabVisible(Strony->indexOf(StronaKod),
-                              u.StronaKod == TUkladTypu::TStronaKod::Pokaz);
+        Strony->setTabVisible(Strony->indexOf(StronaKod), u.StronaKod == TUkladTypu::TStronaKod::Pokaz);
     Strony->setCurrentWidget(u.StronaKod == TUkladTypu::TStronaKod::Pokaz ? StronaKod : StronaPodstawowe);
     EExt->setFixedWidth(u.SzerokoscPol);
     ECykl->setFixedWidth(u.SzerokoscPol);
@@ -397,7 +397,8 @@ void TfRekord::ETypChange(bool wybranyPrzezUzytkownika)
     };
     wypelnij(EZrodlo, fZrodloWypelnione, u.WypelnijZrodlo, fApp.OpcFromFolder);
     const QString cel = fID == QLatin1String("0") && !fApp.OpcKatalog.trimmed().isEmpty()
-                            ? fApp.OpcKatalog.trimmed() : fApp.OpcToFolder;
+                            ? fApp.OpcKatalog.trimmed()
+                            : fApp.OpcToFolder;
     wypelnij(ECel, fCelWypelniony, u.WypelnijCel, cel);
 }
 
@@ -411,7 +412,8 @@ bool TfRekord::Wprowadz(const QString &W)
     fID = W.trimmed();
     if (!fApp.BinDB)
         return false;
-    const std::optional<TRekordZadania> zadanie = TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zadanie(fID.toLongLong());
+    const std::optional<TRekordZadania> zadanie =
+        TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zadanie(fID.toLongLong());
     if (!zadanie)
         return false;
     const TRekordZadania &r = *zadanie;
@@ -539,8 +541,7 @@ void TfRekord::ECelChange()
         return;
     }
     QStorageInfo s(cel);
-    LSize->setText(tr("Wolne: ")
-                   + TObliczWielkosc::TekstRozmiaru(s.isValid() ? s.bytesAvailable() : -1));
+    LSize->setText(tr("Wolne: ") + TObliczWielkosc::TekstRozmiaru(s.isValid() ? s.bytesAvailable() : -1));
 }
 
 QString TfRekord::TytulOkna(const QLabel *etykieta) const
@@ -580,7 +581,8 @@ bool TfRekord::SprawdzDlugosci()
         return s;
     };
     QLineEdit *cel = PoleCelFilePokazane() ? ECelFile : ECel;
-    const struct {
+    const struct
+    {
         QLineEdit *Pole;
         const char *Kolumna;
         QString Nazwa;
@@ -596,7 +598,7 @@ bool TfRekord::SprawdzDlugosci()
         const qsizetype dlugosc = p.Pole->text().trimmed().size();
         if (limit > 0 && dlugosc > limit) {
             Komunikat(tr("Pole „%1” może mieć najwyżej %2 znaków, a ma %3. Skróć je: dłuższa "
-                                     "wartość nie zmieści się w bazie zadań.")
+                         "wartość nie zmieści się w bazie zadań.")
                           .arg(p.Nazwa)
                           .arg(limit)
                           .arg(dlugosc));
@@ -630,8 +632,8 @@ bool TfRekord::SprawdzFoldery()
     }
     const QString zrodlo = EZrodlo->text().trimmed();
     if (!zrodlo.isEmpty() && !QFileInfo(zrodlo).isDir()) {
-        const int odp = BinMessageBox(tr("Folder źródłowy nie istnieje. Zapisać mimo to?"),
-                                      tr("Uwaga"), 52, tr("Brak folderu"), false, false);
+        const int odp = BinMessageBox(tr("Folder źródłowy nie istnieje. Zapisać mimo to?"), tr("Uwaga"), 52,
+                                      tr("Brak folderu"), false, false);
         if (odp != OdpTak) {
             Strony->setCurrentWidget(StronaPodstawowe);
             EZrodlo->setFocus();
@@ -662,7 +664,7 @@ bool TfRekord::SprawdzInneZadania(int typ)
             continue;
         if (TRekordZadania::NazwaBezpieczna(w.nazwa.trimmed()) == nazwa && TSciezki::Czysta(w.cel) == cel) {
             Komunikat(tr("Inne zadanie zapisuje już do tego folderu pod tą samą nazwą (%1, ID %2). "
-                                     "Zmień nazwę albo folder docelowy.")
+                         "Zmień nazwę albo folder docelowy.")
                           .arg(w.nazwa.trimmed(), w.id));
             Strony->setCurrentWidget(StronaPodstawowe);
             ENazwa->setFocus();
@@ -676,16 +678,27 @@ bool TfRekord::PotwierdzAkcjeSystemowa(int typ)
 {
     QString czynnosc;
     switch (static_cast<TTypZadania>(typ)) {
-    case TTypZadania::Zamknij: czynnosc = tr("wyłączy komputer"); break;
-    case TTypZadania::Uspij: czynnosc = tr("uśpi komputer"); break;
-    case TTypZadania::Hibernuj: czynnosc = tr("zahibernuje komputer"); break;
-    case TTypZadania::Wyloguj: czynnosc = tr("wyloguje użytkownika"); break;
-    case TTypZadania::UruchomPonownie: czynnosc = tr("uruchomi ponownie komputer"); break;
-    default: return true;
+    case TTypZadania::Zamknij:
+        czynnosc = tr("wyłączy komputer");
+        break;
+    case TTypZadania::Uspij:
+        czynnosc = tr("uśpi komputer");
+        break;
+    case TTypZadania::Hibernuj:
+        czynnosc = tr("zahibernuje komputer");
+        break;
+    case TTypZadania::Wyloguj:
+        czynnosc = tr("wyloguje użytkownika");
+        break;
+    case TTypZadania::UruchomPonownie:
+        czynnosc = tr("uruchomi ponownie komputer");
+        break;
+    default:
+        return true;
     }
     const QString kiedy = EData->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    const int odp = BinMessageBox(tr("Zadanie %1 o %2. Zapisać?").arg(czynnosc, kiedy),
-                                  tr("Uwaga"), 52, tr("Akcja systemowa"), false, false);
+    const int odp = BinMessageBox(tr("Zadanie %1 o %2. Zapisać?").arg(czynnosc, kiedy), tr("Uwaga"), 52,
+                                  tr("Akcja systemowa"), false, false);
     return odp == OdpTak;
 }
 
@@ -702,14 +715,15 @@ void TfRekord::BtnOKClick()
         return;
     }
     if (ENazwa->text().trimmed().isEmpty())
-        ENazwa->setText(TKody::Wyswietlana(TKody::TypNazwaEdytora(typ)) + QStringLiteral(" - ") + ECykl->currentText());
+        ENazwa->setText(TKody::Wyswietlana(TKody::TypNazwaEdytora(typ)) + QStringLiteral(" - ")
+                        + ECykl->currentText());
     if (!SprawdzDlugosci() || !SprawdzFoldery() || !SprawdzInneZadania(typ) || !PotwierdzAkcjeSystemowa(typ))
         return;
     const QString wsteczna = TZadanie::OpisDatyWstecznej(EData->dateTime(), WybranyCykl(),
                                                          fApp.OpcTolerancja.load(), fApp.OpcZalegle.load());
     if (!wsteczna.isEmpty()) {
-        const int odp = BinMessageBox(wsteczna + tr(" Jesteś pewien?"), tr("Uwaga"), 52,
-                                      tr("Data wsteczna"), true, false);
+        const int odp = BinMessageBox(wsteczna + tr(" Jesteś pewien?"), tr("Uwaga"), 52, tr("Data wsteczna"),
+                                      true, false);
         if (odp == OdpNie)
             return;
     }
@@ -725,8 +739,8 @@ void TfRekord::BtnOKClick()
     r.pomin = EPomijaj->text();
     r.kodbat = EEdytor->text().trimmed();
     r.statusurl = EStatusURL->text().trimmed();
-    r.czas_waznosci = EOlderThan->currentIndex() < 0 ? QStringLiteral("0")
-                                                     : EOlderThan->currentData().toString().trimmed();
+    r.czas_waznosci =
+        EOlderThan->currentIndex() < 0 ? QStringLiteral("0") : EOlderThan->currentData().toString().trimmed();
     try {
         TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zapisz(r);
     } catch (const std::exception &e) {

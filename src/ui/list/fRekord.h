@@ -31,7 +31,7 @@ public:
     int Tag() const { return fTag; }
     QString ID() const { return fID; }
 
-    int WybranyTyp() const;  // -1 when no type is chosen
+    int WybranyTyp() const; // -1 when no type is chosen
     int WybranyCykl() const;
 
     QTabWidget *Strony = nullptr;

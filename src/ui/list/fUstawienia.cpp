@@ -26,7 +26,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-
 namespace {
 const QStringList ArgumentyAutostartu{QStringLiteral("/min")};
 
@@ -42,20 +41,18 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     setWindowTitle(tr("Ustawienia"));
     setWindowFlag(Qt::Tool, true);
     setSizeGripEnabled(true);
-    QVBoxLayout *uklad = UtworzUklad(tr("Konfiguracja programu"),
-                                     tr("Zmień parametry konfiguracji aplikacji."),
-                                     style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    QVBoxLayout *uklad =
+        UtworzUklad(tr("Konfiguracja programu"), tr("Zmień parametry konfiguracji aplikacji."),
+                    style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     PC = new QTabWidget(this);
     PC->setObjectName(QStringLiteral("PC"));
     TsPodstawowe = new QWidget(PC);
     TsPodstawowe->setObjectName(QStringLiteral("TsPodstawowe"));
     auto *u1 = new QVBoxLayout(TsPodstawowe);
-    OpcAutoUruchamianie = new QCheckBox(tr("Uruchamiaj program przy starcie systemu"),
-                                        TsPodstawowe);
+    OpcAutoUruchamianie = new QCheckBox(tr("Uruchamiaj program przy starcie systemu"), TsPodstawowe);
     OpcAutoUruchamianie->setChecked(true);
-    OpcAutoMinimize = new QCheckBox(tr("Minimalizuj przy zamykaniu programu"),
-                                    TsPodstawowe);
+    OpcAutoMinimize = new QCheckBox(tr("Minimalizuj przy zamykaniu programu"), TsPodstawowe);
     u1->addWidget(OpcAutoUruchamianie);
     OpcPowiadomienia = new QCheckBox(tr("Powiadomienia o błędach"), TsPodstawowe);
     OpcPowiadomienia->setObjectName(QStringLiteral("OpcPowiadomienia"));
@@ -63,8 +60,7 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     u1->addWidget(OpcAutoMinimize);
     u1->addWidget(OpcPowiadomienia);
     u1->addSpacing(6);
-    u1->addWidget(new QLabel(tr("Domyślny katalog docelowy (kopii bezpieczeństwa):"),
-                             TsPodstawowe));
+    u1->addWidget(new QLabel(tr("Domyślny katalog docelowy (kopii bezpieczeństwa):"), TsPodstawowe));
     auto *wierszKatalogu = new QHBoxLayout;
     EKatalog = new QLineEdit(TsPodstawowe);
     BtnKatalog = new QPushButton(QStringLiteral("..."), TsPodstawowe);
@@ -74,8 +70,7 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     wierszKatalogu->addWidget(BtnKatalog);
     u1->addLayout(wierszKatalogu);
     connect(BtnKatalog, &QPushButton::clicked, this, [this] {
-        const QString k = QFileDialog::getExistingDirectory(this, tr("Wybierz katalog"),
-                                                            EKatalog->text());
+        const QString k = QFileDialog::getExistingDirectory(this, tr("Wybierz katalog"), EKatalog->text());
         if (!k.isEmpty())
             EKatalog->setText(k);
     });
@@ -83,11 +78,9 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     auto *wierszTolerancji = new QHBoxLayout;
     ETolerancja = new QSpinBox(TsPodstawowe);
     ETolerancja->setRange(0, 24);
-    wierszTolerancji->addWidget(
-        new QLabel(tr("Wykonuj zadania nie później niż:"), TsPodstawowe));
+    wierszTolerancji->addWidget(new QLabel(tr("Wykonuj zadania nie później niż:"), TsPodstawowe));
     wierszTolerancji->addWidget(ETolerancja);
-    wierszTolerancji->addWidget(
-        new QLabel(tr("godzin(y) po zadanym terminie."), TsPodstawowe));
+    wierszTolerancji->addWidget(new QLabel(tr("godzin(y) po zadanym terminie."), TsPodstawowe));
     wierszTolerancji->addStretch(1);
     u1->addLayout(wierszTolerancji);
     auto *wierszZaleglych = new QHBoxLayout;
@@ -95,13 +88,13 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     EZalegle->setObjectName(QStringLiteral("EZalegle"));
     for (const TKody::TKod &k : TKody::Zalegle())
         EZalegle->addItem(TKody::Wyswietlana(k.Nazwa), k.Kod);
-    EZalegle->setToolTip(tr(
-        "Co zrobić z zadaniem, którego termin minął dawniej niż tolerancja:\n"
-        "Przesuń termin: zadanie nie jest wykonywane, termin przechodzi na najbliższy przyszły, "
-        "a pominięcie trafia do historii.\n"
-        "Wykonaj raz: zadanie jest wykonywane jeden raz, potem termin przechodzi na najbliższy "
-        "przyszły.\n"
-        "Nie zmieniaj: zadanie czeka, aż zostanie zmienione lub wykonane ręcznie."));
+    EZalegle->setToolTip(
+        tr("Co zrobić z zadaniem, którego termin minął dawniej niż tolerancja:\n"
+           "Przesuń termin: zadanie nie jest wykonywane, termin przechodzi na najbliższy przyszły, "
+           "a pominięcie trafia do historii.\n"
+           "Wykonaj raz: zadanie jest wykonywane jeden raz, potem termin przechodzi na najbliższy "
+           "przyszły.\n"
+           "Nie zmieniaj: zadanie czeka, aż zostanie zmienione lub wykonane ręcznie."));
     wierszZaleglych->addWidget(new QLabel(tr("Zaległe zadania:"), TsPodstawowe));
     wierszZaleglych->addWidget(EZalegle);
     wierszZaleglych->addStretch(1);
@@ -112,7 +105,8 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     EJezyk->addItem(tr("Automatycznie"), TJezyk::jAutomatycznie);
     EJezyk->addItem(QStringLiteral("Polski"), TJezyk::jPolski);
     EJezyk->addItem(QStringLiteral("English"), TJezyk::jAngielski);
-    EJezyk->setToolTip(tr("Automatycznie: język systemu. Zmiana obowiązuje od następnego uruchomienia programu."));
+    EJezyk->setToolTip(
+        tr("Automatycznie: język systemu. Zmiana obowiązuje od następnego uruchomienia programu."));
     wierszJezyka->addWidget(new QLabel(tr("Język:"), TsPodstawowe));
     wierszJezyka->addWidget(EJezyk);
     wierszJezyka->addStretch(1);
@@ -124,15 +118,14 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     auto *wierszLimitu = new QHBoxLayout;
     ELimit = new QSpinBox(TsPodstawowe);
     ELimit->setRange(0, 100);
-    wierszLimitu->addWidget(
-        new QLabel(tr("Limit kopii bezpieczeństwa danego typu:"), TsPodstawowe));
+    wierszLimitu->addWidget(new QLabel(tr("Limit kopii bezpieczeństwa danego typu:"), TsPodstawowe));
     wierszLimitu->addWidget(ELimit);
     wierszLimitu->addStretch(1);
     u1->addLayout(wierszLimitu);
     OpcPonowneUzycie = new QCheckBox(tr("Ponowne użycie archiwum"), TsPodstawowe);
     OpcPonowneUzycie->setObjectName(QStringLiteral("OpcPonowneUzycie"));
     OpcPonowneUzycie->setToolTip(tr("Pliki niezmienione od poprzedniego archiwum zadania są z niego "
-                                     "kopiowane zamiast ponownie kompresowane"));
+                                    "kopiowane zamiast ponownie kompresowane"));
     OpcPonowneUzycie->setChecked(true);
     u1->addWidget(OpcPonowneUzycie);
     u1->addStretch(1);
@@ -141,8 +134,7 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     TsBezpieczenstwo = new QWidget(PC);
     TsBezpieczenstwo->setObjectName(QStringLiteral("TsBezpieczenstwo"));
     auto *u2 = new QVBoxLayout(TsBezpieczenstwo);
-    auto *grupa = new QGroupBox(tr(" Hasło dostępu do zarządzania programem:"),
-                                TsBezpieczenstwo);
+    auto *grupa = new QGroupBox(tr(" Hasło dostępu do zarządzania programem:"), TsBezpieczenstwo);
     auto *ug = new QGridLayout(grupa);
     EHaslo1 = new QLineEdit(grupa);
     EHaslo1->setEchoMode(QLineEdit::Password);

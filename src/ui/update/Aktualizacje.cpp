@@ -27,7 +27,8 @@ namespace {
 const QString TytulProgramu = QStringLiteral(TORMELIN_TYTUL);
 
 // A flag that is set for the life of a scope.
-struct TFlaga {
+struct TFlaga
+{
     explicit TFlaga(bool &F) : fF(F) { fF = true; }
     ~TFlaga() { fF = false; }
     bool &fF;
@@ -65,7 +66,8 @@ QString TAktualizacje::Ustawienie(bool Klucz) const
 {
     try {
         const TIniFile Ini(fPlikUstawien, QString(), TIniFile::TylkoOdczyt);
-        return TUstawienia::Czytaj(Ini, Klucz ? TUstawienia::UpdatePublicKey : TUstawienia::UpdateURL).trimmed();
+        return TUstawienia::Czytaj(Ini, Klucz ? TUstawienia::UpdatePublicKey : TUstawienia::UpdateURL)
+            .trimmed();
     } catch (const std::exception &) {
         return Klucz ? QString() : TUstawienia::UpdateURL.Domyslna;
     }
@@ -113,9 +115,15 @@ void TAktualizacje::ObsluzOdpowiedz()
     try {
         for (const TAkcjaSerwera &A : TOdpowiedzSerwera::Interpretuj(fDaneKontroli)) {
             switch (A.Typ) {
-            case TAkcjaSerwera::UstawIP: PobranyIP = A.Tekst; break;
-            case TAkcjaSerwera::UstawWersje: PobranyVersion = A.Tekst; break;
-            case TAkcjaSerwera::UstawLink: PobranyLink = A.Tekst; break;
+            case TAkcjaSerwera::UstawIP:
+                PobranyIP = A.Tekst;
+                break;
+            case TAkcjaSerwera::UstawWersje:
+                PobranyVersion = A.Tekst;
+                break;
+            case TAkcjaSerwera::UstawLink:
+                PobranyLink = A.Tekst;
+                break;
             case TAkcjaSerwera::NowaWersja:
                 if (AMessageBox(tr("Dostępna jest nowa (") + A.Tekst
                                     + tr(") wersja programu. \r\nCzy chcesz ją pobrać?"),
@@ -134,7 +142,9 @@ void TAktualizacje::ObsluzOdpowiedz()
                     return;
                 }
                 break;
-            case TAkcjaSerwera::Komunikat: PokazKomunikat(A.Parametry); break;
+            case TAkcjaSerwera::Komunikat:
+                PokazKomunikat(A.Parametry);
+                break;
             }
         }
     } catch (const std::exception &E) {
@@ -213,9 +223,10 @@ void TAktualizacje::AutoPobieranie(const QString &URL)
     // against, the user installs the file by hand.
     const QString Klucz = Ustawienie(true);
     if (Klucz.isEmpty()) {
-        Informacja(tr("Nowa wersja programu została pobrana do folderu:\r\n") + QDir::toNativeSeparators(Folder)
+        Informacja(tr("Nowa wersja programu została pobrana do folderu:\r\n")
+                   + QDir::toNativeSeparators(Folder)
                    + tr("\r\nProgram nie ma klucza do sprawdzenia jej podpisu, dlatego nie uruchomi "
-                                    "jej sam. Zainstaluj ją ręcznie."));
+                        "jej sam. Zainstaluj ją ręcznie."));
         Haki().OtworzAdres(QUrl::fromLocalFile(Folder));
         return;
     }
@@ -234,7 +245,8 @@ void TAktualizacje::AutoPobieranie(const QString &URL)
         Sig = F.read(4096);
     F.close();
     switch (TPodpisCyfrowy::Sprawdz(Instalator, Sig, Klucz)) {
-    case TPodpisCyfrowy::TWynik::Poprawny: break;
+    case TPodpisCyfrowy::TWynik::Poprawny:
+        break;
     case TPodpisCyfrowy::TWynik::ZlyKlucz:
         Odrzuc(tr("Klucz publiczny aktualizacji (UpdatePublicKey w config.ini) jest nieprawidłowy."));
         return;

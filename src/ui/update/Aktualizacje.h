@@ -48,10 +48,11 @@ public:
     QPointer<TWatek> Watek;
 
     // Hooks, so tests see what would reach the desktop and keep their process.
-    struct THaki {
+    struct THaki
+    {
         std::function<bool()> IsConnect;
-        std::function<void(const QUrl &)> OtworzAdres;    // web pages and folders
-        std::function<QString(const QString &)> Uruchom;  // the installer; empty text on success
+        std::function<void(const QUrl &)> OtworzAdres;   // web pages and folders
+        std::function<QString(const QString &)> Uruchom; // the installer; empty text on success
         std::function<void()> ZakonczProces;
     };
     static THaki &Haki();

@@ -16,7 +16,8 @@
 #include <climits>
 
 TfAutoPobieranie::TfAutoPobieranie(const QString &FolderDanych, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       fFolderDanych(FolderDanych)
 {
     setObjectName(QStringLiteral("fAutoPobieranie"));
@@ -95,18 +96,27 @@ void TfAutoPobieranie::Uruchom()
 
     TPobieranie::TZdarzenia Z;
     Z.Krok = [this](const QString &Opis) {
-        QMetaObject::invokeMethod(this, [this, Opis] { GP->setTitle(Opis); emit Krok(Opis); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, Opis] {
+                GP->setTitle(Opis);
+                emit Krok(Opis);
+            },
+            Qt::QueuedConnection);
     };
     Z.Maksimum = [this](qint64 N) {
-        QMetaObject::invokeMethod(this, [this, N] { UstawMaksimum(N); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, N] { UstawMaksimum(N); }, Qt::QueuedConnection);
     };
     Z.Pozycja = [this](qint64 N) {
-        QMetaObject::invokeMethod(this, [this, N] { UstawPozycje(N); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, N] { UstawPozycje(N); }, Qt::QueuedConnection);
     };
     const QString Adres = URL;
     fWatek = QThread::create([this, Adres, Cel, Z] {
         const TPobieranie::TWynik W = TPobieranie::Uruchom(Adres, Cel, Z, fAbort);
-        QMetaObject::invokeMethod(this, [this, W, Cel] { Koniec(W, Cel); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, W, Cel] { Koniec(W, Cel); }, Qt::QueuedConnection);
     });
     fWatek->start();
 }

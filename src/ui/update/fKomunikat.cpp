@@ -138,7 +138,8 @@ void TfKomunikat::PobierzZasoby()
                 return;
             const qsizetype Limit = std::min(Zostalo, TDokumentKomunikatu::MaksZasob);
             const std::optional<QByteArray> Dane =
-                Limit > 0 ? TPobieranie::Strona(QString::fromLatin1(U.toEncoded()), fStop, nullptr, Limit) : std::nullopt;
+                Limit > 0 ? TPobieranie::Strona(QString::fromLatin1(U.toEncoded()), fStop, nullptr, Limit)
+                          : std::nullopt;
             Zasoby.insert(U, Dane.value_or(QByteArray()));
             if (Dane)
                 Zostalo -= Dane->size();

@@ -24,7 +24,8 @@
 
 namespace {
 
-struct TWynik {
+struct TWynik
+{
     int Kod = -1;
     QString Wyjscie;
     QString Bledy;
@@ -100,7 +101,8 @@ private slots:
     {
         fFolder = std::make_unique<QTemporaryDir>();
         QDir().mkpath(fFolder->filePath("run"));
-        QFile::setPermissions(fFolder->filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(fFolder->filePath("run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QDir().mkpath(fFolder->filePath("prog"));
         fProgram = fFolder->filePath("prog/RurozedeDudevo");
         QVERIFY(QFile::copy(TORMELIN_BINARY_DIR "/src/app/RurozedeDudevo", fProgram));
@@ -277,7 +279,8 @@ private slots:
                                    QFile f(plik);
                                    f.open(QIODevice::ReadOnly);
                                    return f.readAll();
-                               }()).object();
+                               }())
+                                   .object();
         QJsonArray zadania = dokument.value("tasks").toArray();
         QJsonObject dobre = zadania.at(0).toObject();
         QJsonObject zle = dobre;
@@ -291,13 +294,15 @@ private slots:
         f.close();
         w = Uruchom({"--import", plik});
         QCOMPARE(w.Kod, 1);
-        QVERIFY2(w.Bledy.contains("Zadanie 2 („drugie”): pole cel ma 251 znaków, a kolumna przyjmuje najwyżej 250"),
+        QVERIFY2(w.Bledy.contains(
+                     "Zadanie 2 („drugie”): pole cel ma 251 znaków, a kolumna przyjmuje najwyżej 250"),
                  qPrintable(w.Bledy));
         QCOMPARE(QJsonDocument::fromJson(Uruchom({"--list", "--json"}).Wyjscie.toUtf8()).array().size(), 1);
 
-        const QList<QByteArray> zlePliki{"{", "[]", "{\"format\":\"inny\",\"tasks\":[]}",
-                                         "{\"format\":\"tormelin-backup-tasks\",\"version\":1,\"tasks\":[{\"nazwa\":\"a\","
-                                         "\"typ\":99,\"cykl\":0,\"dt\":\"2030-01-01 10:00:00\"}]}"};
+        const QList<QByteArray> zlePliki{
+            "{", "[]", "{\"format\":\"inny\",\"tasks\":[]}",
+            "{\"format\":\"tormelin-backup-tasks\",\"version\":1,\"tasks\":[{\"nazwa\":\"a\","
+            "\"typ\":99,\"cykl\":0,\"dt\":\"2030-01-01 10:00:00\"}]}"};
         for (const QByteArray &tresc : zlePliki) {
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(tresc);
@@ -338,7 +343,8 @@ private slots:
 
         w = Uruchom({"--run", "2"});
         QCOMPARE(w.Kod, 1);
-        QVERIFY2(w.Bledy.contains("Nie odnaleziono folderu źródłowego: " + zrodlo + "/"), qPrintable(w.Bledy));
+        QVERIFY2(w.Bledy.contains("Nie odnaleziono folderu źródłowego: " + zrodlo + "/"),
+                 qPrintable(w.Bledy));
 
         w = Uruchom({"--run", "99"});
         QCOMPARE(w.Kod, 1);
@@ -352,7 +358,8 @@ private slots:
         QCOMPARE(pierwszy.size(), 7);
         QCOMPARE(pierwszy[0], QString("1"));
         QCOMPARE(pierwszy[1], QString("pusty"));
-        QVERIFY2(QRegularExpression("^23 h 5[89] min$").match(pierwszy[3]).hasMatch(), qPrintable(pierwszy[3]));
+        QVERIFY2(QRegularExpression("^23 h 5[89] min$").match(pierwszy[3]).hasMatch(),
+                 qPrintable(pierwszy[3]));
         QCOMPARE(pierwszy.mid(4), (QStringList{"Codziennie", "Zadanie puste", "Oczekuje"}));
         QCOMPARE(lista[1].split('\t').mid(4), (QStringList{"Bez powtarzania", "Przenoszenie", "Wykonano"}));
 
@@ -370,12 +377,14 @@ private slots:
     void zadaniePrzerwanegoPrzebieguJestZglaszane()
     {
         const QString dawno = TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60));
-        Wstaw(QStringLiteral("('$ID', 'przerwane', '%1', 0, 3, 1, '', ''), ('$ID', 'zwykle', '%1', 0, 3, 0, '', '')")
+        Wstaw(QStringLiteral(
+                  "('$ID', 'przerwane', '%1', 0, 3, 1, '', ''), ('$ID', 'zwykle', '%1', 0, 3, 0, '', '')")
                   .arg(dawno));
         TWynik w = Uruchom({"--run-due"});
         QCOMPARE(w.Kod, 1);
         QVERIFY(w.Wyjscie.contains("Wykonane zadania: 1"));
-        QVERIFY2(w.Bledy.contains("1 przerwane: zadanie nie zostało zakończone") && w.Bledy.contains("--run 1"),
+        QVERIFY2(w.Bledy.contains("1 przerwane: zadanie nie zostało zakończone")
+                     && w.Bledy.contains("--run 1"),
                  qPrintable(w.Bledy));
         QVERIFY(!w.Bledy.contains("zwykle"));
         w = Uruchom({"--run", "1"});
@@ -391,8 +400,9 @@ private slots:
     void pominieteZadaniaSaZglaszane()
     {
         const QString dawno = TDataTekst::Tekst(QDateTime::currentDateTime().addDays(-2));
-        Wstaw(QStringLiteral("('$ID', 'dzienny', '%1', 1, 3, 0, '', ''), ('$ID', 'jednorazowy', '%1', 0, 3, 0, '', ''), "
-                             "('$ID', 'zly', 'jutro', 1, 3, 0, '', '')")
+        Wstaw(QStringLiteral(
+                  "('$ID', 'dzienny', '%1', 1, 3, 0, '', ''), ('$ID', 'jednorazowy', '%1', 0, 3, 0, '', ''), "
+                  "('$ID', 'zly', 'jutro', 1, 3, 0, '', '')")
                   .arg(dawno));
         TWynik w = Uruchom({"--run-due"});
         QCOMPARE(w.Kod, 1);
@@ -403,7 +413,8 @@ private slots:
         QVERIFY(w.Bledy.contains("3 zly: nieczytelny termin „jutro”"));
         w = Uruchom({"--run-due"});
         QCOMPARE(w.Kod, 1);
-        QVERIFY2(!w.Bledy.contains("dzienny") && w.Bledy.contains("2 jednorazowy") && w.Bledy.contains("3 zly"),
+        QVERIFY2(!w.Bledy.contains("dzienny") && w.Bledy.contains("2 jednorazowy")
+                     && w.Bledy.contains("3 zly"),
                  qPrintable(w.Bledy));
     }
 
@@ -416,10 +427,12 @@ private slots:
         QTest::addColumn<QByteArray>("tresc");
         QTest::newRow("folder") << "folder" << QByteArray();
         QTest::newRow("znacznik BOM") << "plik" << QByteArray("\xEF\xBB\xBF[Ustawienia]\r\nLimit=100\r\n");
-        QTest::newRow("komentarz na początku") << "plik" << QByteArray(";moje\r\n[Ustawienia]\r\nLimit=100\r\n");
+        QTest::newRow("komentarz na początku")
+            << "plik" << QByteArray(";moje\r\n[Ustawienia]\r\nLimit=100\r\n");
         QTest::newRow("potok") << "potok" << QByteArray();
         QTest::newRow("link do /dev/zero") << "zero" << QByteArray();
-        QTest::newRow("ponad 1 MiB") << "plik" << ("[Ustawienia]\r\nLimit=100\r\n" + QByteArray(1024 * 1024, ' '));
+        QTest::newRow("ponad 1 MiB") << "plik"
+                                     << ("[Ustawienia]\r\nLimit=100\r\n" + QByteArray(1024 * 1024, ' '));
     }
 
     void nieczytelneUstawieniaWstrzymujaZadania()
@@ -480,7 +493,8 @@ private slots:
         // Tolerance 0 was read: the one-off task is beyond it, not run, and named; nothing ran.
         QCOMPARE(w.Kod, 1);
         QCOMPARE(w.Wyjscie, QString());
-        QVERIFY2(w.Bledy.contains("1 godzina temu: termin ") && w.Bledy.contains("tolerancją (0 h)"), qPrintable(w.Bledy));
+        QVERIFY2(w.Bledy.contains("1 godzina temu: termin ") && w.Bledy.contains("tolerancją (0 h)"),
+                 qPrintable(w.Bledy));
         QFile f(ini);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), tresc);
@@ -504,10 +518,11 @@ private slots:
         {
             TAplikacja app(fProgram);
             QCOMPARE(app.Start(), QString());
-            app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups_history (ids, idb, nazwa, dt, status, serror) VALUES "
-                                              "('%1', 1, 'a', '2024-01-01 10:00:00', 1, ''), "
-                                              "('%1', 1, 'b', '2024-01-02 10:00:00', 0, '')")
-                                   .arg(app.IDSYSTEMU));
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups_history (ids, idb, nazwa, dt, status, serror) VALUES "
+                               "('%1', 1, 'a', '2024-01-01 10:00:00', 1, ''), "
+                               "('%1', 1, 'b', '2024-01-02 10:00:00', 0, '')")
+                    .arg(app.IDSYSTEMU));
         }
         const TWynik w = Uruchom({"--history"});
         QCOMPARE(w.Kod, 0);
@@ -538,10 +553,11 @@ private slots:
         {
             TAplikacja app(fProgram);
             QCOMPARE(app.Start(), QString());
-            app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, kodbat) VALUES "
-                                              "('%1', 'wsad', '%2', 0, 12, 0, '%3')")
-                                   .arg(app.IDSYSTEMU, TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60)),
-                                        QStringLiteral("echo $$ > %1.tmp\nmv %1.tmp %1\nsleep 60").arg(grupa)));
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, kodbat) VALUES "
+                               "('%1', 'wsad', '%2', 0, 12, 0, '%3')")
+                    .arg(app.IDSYSTEMU, TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60)),
+                         QStringLiteral("echo $$ > %1.tmp\nmv %1.tmp %1\nsleep 60").arg(grupa)));
         }
         QProcess p;
         Srodowisko(p);
@@ -558,7 +574,8 @@ private slots:
         QVERIFY(pgid > 1);
         QTRY_VERIFY_WITH_TIMEOUT(::kill(-pgid, 0) != 0, 5000);
         const TWynik h = Uruchom({"--history"});
-        QVERIFY2(h.Wyjscie.contains("\twsad\t") && h.Wyjscie.trimmed().endsWith("\tPrzerwano: sygnał " + nazwa),
+        QVERIFY2(h.Wyjscie.contains("\twsad\t")
+                     && h.Wyjscie.trimmed().endsWith("\tPrzerwano: sygnał " + nazwa),
                  qPrintable(h.Wyjscie));
     }
 
@@ -574,13 +591,14 @@ private slots:
             QVERIFY(duzy.resize(qint64(64) << 30));
         }
         Wstaw(QStringLiteral("('$ID', 'archiwum', '%1', 0, 1, 0, '%2', '%3')")
-                  .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60)), fFolder->filePath("zrodlo"),
-                       fFolder->filePath("arch")));
+                  .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60)),
+                       fFolder->filePath("zrodlo"), fFolder->filePath("arch")));
         QProcess p;
         Srodowisko(p);
         p.start(fProgram, {"--run-due"});
         QVERIFY(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!QDir(fFolder->filePath("arch")).entryList({"*.zip.part*"}).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(fFolder->filePath("arch")).entryList({"*.zip.part*"}).isEmpty(),
+                                 20000);
         QVERIFY(::kill(pid_t(p.processId()), SIGTERM) == 0);
         const TWynik w = Zakoncz(p);
         QCOMPARE(w.Kod, 143);
@@ -614,14 +632,13 @@ private slots:
             ZapiszUstawienia(ustawienia);
         const QString baza = fFolder->filePath("prog/data/data.db");
         QProcess blokada;
-        blokada.start("/usr/bin/python3",
-                      {"-c",
-                       "import sqlite3, sys, time\n"
-                       "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                       "c.execute('BEGIN IMMEDIATE')\n"
-                       "print('ok', flush=True)\n"
-                       "time.sleep(float(sys.argv[2]))\n",
-                       baza, QString::number(trzymajSekund)});
+        blokada.start("/usr/bin/python3", {"-c",
+                                           "import sqlite3, sys, time\n"
+                                           "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                           "c.execute('BEGIN IMMEDIATE')\n"
+                                           "print('ok', flush=True)\n"
+                                           "time.sleep(float(sys.argv[2]))\n",
+                                           baza, QString::number(trzymajSekund)});
         QVERIFY(blokada.waitForReadyRead(20000));
         QCOMPARE(blokada.readLine().trimmed(), QByteArray("ok"));
         const TWynik w = Uruchom({"--run-due"});
@@ -670,10 +687,12 @@ private slots:
         {
             TAplikacja app(fProgram);
             QCOMPARE(app.Start(), QString());
-            app.BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, kodbat) "
-                                              "VALUES ('%1', 'dlugi', '%2', 0, 12, 0, 'touch %3\nwhile [ ! -e %4 ]; do sleep 0.1; done')")
-                                   .arg(app.IDSYSTEMU, TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60)),
-                                        trwa, koniec));
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, kodbat) "
+                               "VALUES ('%1', 'dlugi', '%2', 0, 12, 0, 'touch %3\nwhile [ ! -e %4 ]; do "
+                               "sleep 0.1; done')")
+                    .arg(app.IDSYSTEMU, TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60)), trwa,
+                         koniec));
         }
         const QString tmp = fFolder->filePath("tmp");
         for (const char *stara : {"Rurozededudevo:wolmarek:run.lock", "Rurozededudevo:wolmarek:.lock"})

@@ -69,8 +69,7 @@ TWynikProcesu Uruchom(const QString &Program, const QStringList &Argumenty)
     P.setProcessChannelMode(QProcess::MergedChannels);
     P.start(Program, Argumenty);
     P.waitForFinished(120000);
-    return {P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1,
-            QString::fromUtf8(P.readAll())};
+    return {P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1, QString::fromUtf8(P.readAll())};
 }
 
 void SprawdzNarzedziami(const QString &Archiwum)
@@ -149,8 +148,8 @@ TEST(Kompresja, ArchiwumZawieraDrzewoZrodla)
     Zapisz(Zr + QStringLiteral("/.ukryty"), "ukryty plik\n");
     Zapisz(Zr + QStringLiteral("/a/b/c/d/e/f/gleboki.txt"), Tekst(1000));
     QDir().mkpath(Zr + QStringLiteral("/pusty"));
-    Zapisz(Zr + QStringLiteral("/duzy.log"), Tekst(5 * 1024 * 1024 + 123));   // several pieces
-    Zapisz(Zr + QStringLiteral("/losowy.bin"), Losowe(3 * 1024 * 1024));     // stored
+    Zapisz(Zr + QStringLiteral("/duzy.log"), Tekst(5 * 1024 * 1024 + 123)); // several pieces
+    Zapisz(Zr + QStringLiteral("/losowy.bin"), Losowe(3 * 1024 * 1024));    // stored
     Zapisz(Zr + QStringLiteral("/maly.bin"), Losowe(100000));
     Zapisz(Zr + QStringLiteral("/zero.txt"), QByteArray());
     ASSERT_TRUE(QFile::link(QStringLiteral("duzy.log"), Zr + QStringLiteral("/skrot")));
@@ -164,7 +163,8 @@ TEST(Kompresja, ArchiwumZawieraDrzewoZrodla)
 
     const QString Wyj = T.filePath(QStringLiteral("wyj"));
     QDir().mkpath(Wyj);
-    const auto U = Uruchom(QStringLiteral("unzip"), {QStringLiteral("-q"), W.Archiwum, QStringLiteral("-d"), Wyj});
+    const auto U =
+        Uruchom(QStringLiteral("unzip"), {QStringLiteral("-q"), W.Archiwum, QStringLiteral("-d"), Wyj});
     ASSERT_EQ(U.Kod, 0) << qPrintable(U.Wyjscie);
     const auto Oczekiwane = Drzewo(Zr);
     const auto Otrzymane = Drzewo(Wyj);
@@ -195,7 +195,7 @@ TEST(Kompresja, Zip64DlaPonad65535Wpisow)
     QFile F(Archiwum);
     ASSERT_TRUE(F.open(QIODevice::ReadOnly));
     F.seek(F.size() - 200);
-    EXPECT_TRUE(F.readAll().contains(QByteArray("PK\x06\x06", 4)));   // ZIP64 end record
+    EXPECT_TRUE(F.readAll().contains(QByteArray("PK\x06\x06", 4))); // ZIP64 end record
 }
 
 TEST(Kompresja, Przycinanie)
@@ -208,27 +208,32 @@ TEST(Kompresja, Przycinanie)
         QStringList Zostaja;
         bool Blad;
     };
-    const QString Inny = QStringLiteral("Dok-x-2016-03-01 22-00-00.zip");   // task "Dok-x"
+    const QString Inny = QStringLiteral("Dok-x-2016-03-01 22-00-00.zip"); // task "Dok-x"
     const QList<TPrzypadek> Przypadki = {
-        {"limit 2", 2,
+        {"limit 2",
+         2,
          {QStringLiteral("Dok-2016-03-01 22-00-00.zip"), QStringLiteral("Dok-2016-03-02 22-00-00.zip"),
           QStringLiteral("Dok-2016-03-03 22-00-00.zip"), Inny},
          {QStringLiteral("Dok-2016-03-03 22-00-00.zip"), QStringLiteral("Dok-2016-03-04 22-00-00.zip"), Inny},
          false},
-        {"limit 0", 0,
+        {"limit 0",
+         0,
          {QStringLiteral("Dok-2016-03-01 22-00-00.zip"), QStringLiteral("Dok-2016-03-03 22-00-00.zip"), Inny},
          {Inny},
          false},
-        {"newer than the run", 1,
+        {"newer than the run",
+         1,
          {QStringLiteral("Dok-2017-01-01 00-00-00.zip")},
          {QStringLiteral("Dok-2017-01-01 00-00-00.zip")},
          false},
-        {"19 characters that are no date", 1,
+        {"19 characters that are no date",
+         1,
          {QStringLiteral("Dok-2016-03-01 22-00-00.zip"), QStringLiteral("Dok-abcdefghijklmnopqrs.zip")},
          {QStringLiteral("Dok-2016-03-01 22-00-00.zip"), QStringLiteral("Dok-2016-03-04 22-00-00.zip"),
           QStringLiteral("Dok-abcdefghijklmnopqrs.zip")},
          true},
-        {"negative limit", -1,
+        {"negative limit",
+         -1,
          {QStringLiteral("Dok-2016-03-01 22-00-00.zip")},
          {QStringLiteral("Dok-2016-03-01 22-00-00.zip"), QStringLiteral("Dok-2016-03-04 22-00-00.zip")},
          true},
@@ -256,8 +261,8 @@ TEST(Kompresja, FolderyZrodloweIUwagi)
 {
     QTemporaryDir T;
     const QString Zr = T.filePath(QStringLiteral("dane"));
-    const QString Obcy = T.filePath(QStringLiteral("inne/dane"));   // outside, same own name as
-    const QString Tmp = T.filePath(QStringLiteral("kosz"));         // a folder inside the base
+    const QString Obcy = T.filePath(QStringLiteral("inne/dane")); // outside, same own name as
+    const QString Tmp = T.filePath(QStringLiteral("kosz"));       // a folder inside the base
     const QString Brak = T.filePath(QStringLiteral("brak")) + QLatin1Char('/');
     const QString Cel = T.filePath(QStringLiteral("cel"));
     QDir().mkpath(Cel);
@@ -271,13 +276,13 @@ TEST(Kompresja, FolderyZrodloweIUwagi)
                     + QStringLiteral("\r\n") + Tmp + QStringLiteral("/");
     D.Pomin = QStringLiteral(",kosz");
     const auto W = TKompresja::Wykonaj(D);
-    EXPECT_EQ(W.Blad, QStringLiteral("Pominięto: ") + Brak + QStringLiteral("  ") + QStringLiteral("Pominięto: ")
-                          + Tmp + QStringLiteral("/  "));
+    EXPECT_EQ(W.Blad, QStringLiteral("Pominięto: ") + Brak + QStringLiteral("  ")
+                          + QStringLiteral("Pominięto: ") + Tmp + QStringLiteral("/  "));
     ASSERT_FALSE(W.Archiwum.isEmpty());
     SprawdzNarzedziami(W.Archiwum);
-    EXPECT_EQ(Lista(W.Archiwum),
-              (QStringList{QStringLiteral("dane/"), QStringLiteral("dane/w.txt"), QStringLiteral("dane_2/"),
-                           QStringLiteral("dane_2/o.txt"), QStringLiteral("pod/"), QStringLiteral("pod/p.txt")}));
+    EXPECT_EQ(Lista(W.Archiwum), (QStringList{QStringLiteral("dane/"), QStringLiteral("dane/w.txt"),
+                                              QStringLiteral("dane_2/"), QStringLiteral("dane_2/o.txt"),
+                                              QStringLiteral("pod/"), QStringLiteral("pod/p.txt")}));
 
     // Nothing to pack: no archive, and the archives already there stay.
     Zapisz(Cel + QStringLiteral("/Dok-2016-03-01 22-00-00.zip"), "stare");
@@ -296,13 +301,14 @@ TEST(Kompresja, WgRozszerzeniaIWieku)
     QTemporaryDir T;
     const QString Zr = T.filePath(QStringLiteral("zr"));
     const QDateTime Teraz = QDateTime::currentDateTime();
-    const QList<QPair<QString, qint64>> Pliki = {   // name, age in minutes
-        {QStringLiteral("raport.doc"), 0},     {QStringLiteral("notatki.txt"), 0},
-        {QStringLiteral("strona.html"), 0},    {QStringLiteral("README"), 0},
-        {QStringLiteral("a.tar.gz"), 0},       {QStringLiteral("x.tmp"), 0},
-        {QStringLiteral("nowe.txt"), 10},      {QStringLiteral("stare.txt"), 120},
+    const QList<QPair<QString, qint64>> Pliki = {
+        // name, age in minutes
+        {QStringLiteral("raport.doc"), 0},         {QStringLiteral("notatki.txt"), 0},
+        {QStringLiteral("strona.html"), 0},        {QStringLiteral("README"), 0},
+        {QStringLiteral("a.tar.gz"), 0},           {QStringLiteral("x.tmp"), 0},
+        {QStringLiteral("nowe.txt"), 10},          {QStringLiteral("stare.txt"), 120},
         {QStringLiteral("tydzien.txt"), 3 * 1440}, {QStringLiteral("miesiac.txt"), 10 * 1440},
-        {QStringLiteral("pod/g.txt"), 0},      {QStringLiteral(".ukryty/h.txt"), 0},
+        {QStringLiteral("pod/g.txt"), 0},          {QStringLiteral(".ukryty/h.txt"), 0},
         {QStringLiteral("pomijany/p.txt"), 0},
     };
     for (const auto &P : Pliki) {
@@ -310,8 +316,8 @@ TEST(Kompresja, WgRozszerzeniaIWieku)
         UstawCzas(Zr + QLatin1Char('/') + P.first, Teraz.addSecs(-P.second * 60));
     }
     const QStringList WszystkieTxt = {QStringLiteral("miesiac.txt"), QStringLiteral("notatki.txt"),
-                                      QStringLiteral("nowe.txt"), QStringLiteral("pod/g.txt"),
-                                      QStringLiteral("stare.txt"), QStringLiteral("tydzien.txt")};
+                                      QStringLiteral("nowe.txt"),    QStringLiteral("pod/g.txt"),
+                                      QStringLiteral("stare.txt"),   QStringLiteral("tydzien.txt")};
     struct TPrzypadek
     {
         const char *Opis;
@@ -322,15 +328,23 @@ TEST(Kompresja, WgRozszerzeniaIWieku)
     const QList<TPrzypadek> Przypadki = {
         {"doc and txt", QStringLiteral("*.doc;*.txt"), QStringLiteral("0"),
          QStringList{QStringLiteral("raport.doc")} + WszystkieTxt},
-        {"html key and first dot", QStringLiteral("*.htm;*.tar"), QString(),
+        {"html key and first dot",
+         QStringLiteral("*.htm;*.tar"),
+         QString(),
          {QStringLiteral("a.tar.gz"), QStringLiteral("strona.html")}},
         {"name without a dot", QStringLiteral("READ"), QStringLiteral("0"), {QStringLiteral("README")}},
-        {"exclusion", QStringLiteral("-*.tmp;*.txt\r\n*.doc"), QStringLiteral("0"),
+        {"exclusion",
+         QStringLiteral("-*.tmp;*.txt\r\n*.doc"),
+         QStringLiteral("0"),
          {QStringLiteral("README"), QStringLiteral("a.tar.gz"), QStringLiteral("raport.doc"),
           QStringLiteral("strona.html")}},
-        {"last hour", QStringLiteral("*.txt"), QStringLiteral("-60"),
+        {"last hour",
+         QStringLiteral("*.txt"),
+         QStringLiteral("-60"),
          {QStringLiteral("notatki.txt"), QStringLiteral("nowe.txt"), QStringLiteral("pod/g.txt")}},
-        {"seven days", QStringLiteral("*.txt"), QStringLiteral("7"),
+        {"seven days",
+         QStringLiteral("*.txt"),
+         QStringLiteral("7"),
          {QStringLiteral("notatki.txt"), QStringLiteral("nowe.txt"), QStringLiteral("pod/g.txt"),
           QStringLiteral("stare.txt"), QStringLiteral("tydzien.txt")}},
         {"age not a number", QStringLiteral("*.txt"), QStringLiteral("abc"), WszystkieTxt},
@@ -361,11 +375,12 @@ TEST(Kompresja, WgRozszerzeniaPomijaPlikiZajeteITylkoDoOdczytu)
     QFile::setPermissions(Zr + QStringLiteral("/tylko.txt"), QFile::ReadOwner | QFile::ReadGroup);
 
     QProcess Trzyma;
-    Trzyma.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 3<>\"$1\"; echo ok; exec sleep 30"),
-                                        QStringLiteral("sh"), Zr + QStringLiteral("/otwarty.txt")});
+    Trzyma.start(QStringLiteral("sh"),
+                 {QStringLiteral("-c"), QStringLiteral("exec 3<>\"$1\"; echo ok; exec sleep 30"),
+                  QStringLiteral("sh"), Zr + QStringLiteral("/otwarty.txt")});
     ASSERT_TRUE(Trzyma.waitForReadyRead(10000));
 
-    const QString Cel = T.filePath(QStringLiteral("nowy-cel"));   // missing: type 16 creates it
+    const QString Cel = T.filePath(QStringLiteral("nowy-cel")); // missing: type 16 creates it
     auto D = Zadanie(16, Zr, Cel);
     D.ZrodloLista = QStringLiteral("*.txt");
     const auto W = TKompresja::Wykonaj(D);
@@ -415,8 +430,8 @@ TEST(Kompresja, KoniecProcesuWTrakcieZapisu)
 
     QProcess P;
     P.start(QStringLiteral(POMOCNIK_KOMPRESJI),
-            {QStringLiteral("1"), Zr, Cel, QStringLiteral("Dok"), STEMPEL, QStringLiteral("1"),
-             QString(), QString(), QString(), QStringLiteral("5")});
+            {QStringLiteral("1"), Zr, Cel, QStringLiteral("Dok"), STEMPEL, QStringLiteral("1"), QString(),
+             QString(), QString(), QStringLiteral("5")});
     ASSERT_TRUE(P.waitForStarted());
     QElapsedTimer Zegar;
     Zegar.start();
@@ -461,7 +476,7 @@ TEST(Kompresja, BledneDaneDajaTekstBledu)
     struct TPrzypadek
     {
         int Typ;
-        QString Zrodlo, Cel, Blad;   // Blad empty: any text
+        QString Zrodlo, Cel, Blad; // Blad empty: any text
     };
     const QList<TPrzypadek> Przypadki = {
         {1, Zr, QString(), QStringLiteral("Nie podano folderu docelowego")},
@@ -488,12 +503,12 @@ TEST(Kompresja, BledneDaneDajaTekstBledu)
 // a run without the earlier one makes.
 TEST(Kompresja, DrugiPrzebiegKopiujeNiezmienionePliki)
 {
-    const auto Czekaj = [] { QThread::msleep(150); };   // past the file system clock's tick
+    const auto Czekaj = [] { QThread::msleep(150); }; // past the file system clock's tick
     struct TPrzypadek
     {
         const char *Opis;
         std::function<void(const QString &Zr, const QString &Poprzednie)> Zmiana;
-        int Skopiowane;   // -1: depends on the file system
+        int Skopiowane; // -1: depends on the file system
         bool Uwaga;
     };
     const QList<TPrzypadek> Przypadki = {
@@ -523,10 +538,11 @@ TEST(Kompresja, DrugiPrzebiegKopiujeNiezmienionePliki)
              QDir().rename(Zr + QStringLiteral("/c"), Zr + QStringLiteral("/c2"));
          },
          4, false},
-        {"deleted", [](const QString &Zr, const QString &) { QFile::remove(Zr + QStringLiteral("/f/x.txt")); }, 3,
+        {"deleted",
+         [](const QString &Zr, const QString &) { QFile::remove(Zr + QStringLiteral("/f/x.txt")); }, 3,
          false},
-        {"added", [](const QString &Zr, const QString &) { Zapisz(Zr + QStringLiteral("/g.txt"), "nowy"); }, 4,
-         false},
+        {"added", [](const QString &Zr, const QString &) { Zapisz(Zr + QStringLiteral("/g.txt"), "nowy"); },
+         4, false},
         {"folder replaced by a file",
          [](const QString &Zr, const QString &) {
              QDir(Zr + QStringLiteral("/f")).removeRecursively();
@@ -542,7 +558,8 @@ TEST(Kompresja, DrugiPrzebiegKopiujeNiezmienionePliki)
          },
          0, true},
         {"previous archive is not a ZIP",
-         [](const QString &, const QString &Poprzednie) { Zapisz(Poprzednie, "to nie jest archiwum"); }, 0, true},
+         [](const QString &, const QString &Poprzednie) { Zapisz(Poprzednie, "to nie jest archiwum"); }, 0,
+         true},
         {"previous archive deleted",
          [](const QString &, const QString &Poprzednie) { QFile::remove(Poprzednie); }, 0, false},
     };
@@ -555,7 +572,7 @@ TEST(Kompresja, DrugiPrzebiegKopiujeNiezmienionePliki)
         QDir().mkpath(Cel);
         QDir().mkpath(Bez);
         Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(300000));
-        Zapisz(Zr + QStringLiteral("/b.bin"), Losowe(200000));   // stored
+        Zapisz(Zr + QStringLiteral("/b.bin"), Losowe(200000)); // stored
         Zapisz(Zr + QStringLiteral("/c/d.txt"), "d\n");
         Zapisz(Zr + QStringLiteral("/f/x.txt"), Tekst(3000));
         Czekaj();
@@ -581,7 +598,8 @@ TEST(Kompresja, DrugiPrzebiegKopiujeNiezmienionePliki)
 
         const QString Wyj = T.filePath(QStringLiteral("wyj"));
         QDir().mkpath(Wyj);
-        const auto U = Uruchom(QStringLiteral("unzip"), {QStringLiteral("-q"), W2.Archiwum, QStringLiteral("-d"), Wyj});
+        const auto U =
+            Uruchom(QStringLiteral("unzip"), {QStringLiteral("-q"), W2.Archiwum, QStringLiteral("-d"), Wyj});
         ASSERT_EQ(U.Kod, 0) << qPrintable(U.Wyjscie);
         EXPECT_TRUE(Drzewo(Zr) == Drzewo(Wyj));
 
@@ -610,7 +628,7 @@ TEST(Kompresja, WgRozszerzeniaKopiujeNiezmienione)
     auto D = Zadanie(16, Zr, Cel);
     D.ZrodloLista = QStringLiteral("*.txt");
     ASSERT_TRUE(TKompresja::Wykonaj(D).Blad.isEmpty());
-    Zapisz(Zr + QStringLiteral("/pod/b.txt"), Tekst(2000));   // just written: not trusted yet
+    Zapisz(Zr + QStringLiteral("/pod/b.txt"), Tekst(2000)); // just written: not trusted yet
     D.Stempel = QStringLiteral("2016-03-05 22:00:00");
     const auto W = TKompresja::Wykonaj(D);
     ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
@@ -637,12 +655,13 @@ TEST(Kompresja, CzesciowoNieskompresowalnyPlik)
     {
         const char *Nazwa;
         const char *Metoda;
-        qint64 Najwyzej;   // compressed size at most
+        qint64 Najwyzej; // compressed size at most
     };
     const TOczekiwane Wpisy[] = {{"mieszany.bin", "Defl:N", 6 * MiB}, {"losowy.bin", "Stored", 5 * MiB}};
     for (const auto &O : Wpisy) {
         SCOPED_TRACE(O.Nazwa);
-        const auto V = Uruchom(QStringLiteral("unzip"), {QStringLiteral("-v"), W.Archiwum, QString::fromLatin1(O.Nazwa)});
+        const auto V = Uruchom(QStringLiteral("unzip"),
+                               {QStringLiteral("-v"), W.Archiwum, QString::fromLatin1(O.Nazwa)});
         ASSERT_EQ(V.Kod, 0) << qPrintable(V.Wyjscie);
         QStringList Pola;
         for (const QString &L : V.Wyjscie.split(QLatin1Char('\n')))

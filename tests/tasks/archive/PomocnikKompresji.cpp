@@ -13,7 +13,8 @@ int main(int argc, char **argv)
     QCoreApplication App(argc, argv);
     const QStringList A = App.arguments();
     if (A.size() < 6) {
-        std::fprintf(stderr, "użycie: %s TYP ZRODLO CEL NAZWA STEMPEL [LIMIT] [LISTA] [POMIN] [WIEK] [WOLNO_MS]\n",
+        std::fprintf(stderr,
+                     "użycie: %s TYP ZRODLO CEL NAZWA STEMPEL [LIMIT] [LISTA] [POMIN] [WIEK] [WOLNO_MS]\n",
                      argv[0]);
         return 2;
     }

@@ -1,5 +1,5 @@
-#include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
+#include "ui/common/Czekac.h"
 #include "ui/common/MessageBoxHook.h"
 #include "ui/common/PasekCzekaj.h"
 #include "ui/common/Wyglad.h"
@@ -69,7 +69,8 @@ private slots:
         QFETCH(QString, buttons);
         QFETCH(int, enter);
         QFETCH(int, esc);
-        for (auto [klawisz, oczekiwana] : {std::pair{Qt::Key_Return, enter}, std::pair{Qt::Key_Escape, esc}}) {
+        for (auto [klawisz, oczekiwana] :
+             {std::pair{Qt::Key_Return, enter}, std::pair{Qt::Key_Escape, esc}}) {
             auto box = Pokaz(flags);
             QCOMPARE(Przyciski(*box), buttons);
             // Keys reach the window first, whatever control has the focus.
@@ -125,7 +126,8 @@ private slots:
     void HtmlOrLiteralText()
     {
         TfMessageBox literal;
-        literal.UstawTeksty(QStringLiteral("<b>a</b>"), QStringLiteral("c"), QStringLiteral("t"), false, false);
+        literal.UstawTeksty(QStringLiteral("<b>a</b>"), QStringLiteral("c"), QStringLiteral("t"), false,
+                            false);
         QCOMPARE(literal.LOpis->text(), QStringLiteral("&lt;b&gt;a&lt;/b&gt;<BR><BR>"));
         QCOMPARE(literal.TekstDoSchowka(), QStringLiteral("<b>a</b><BR><BR>"));
 
@@ -251,8 +253,11 @@ private slots:
             });
             BinMessageBox(QStringLiteral("pytanie"), QStringLiteral("Uwaga"), 52);
             QVERIFY2((srodekPudelka - srodek).manhattanLength() <= 4,
-                     qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(srodekPudelka.x()).arg(srodekPudelka.y())
-                                    .arg(srodek.x()).arg(srodek.y())));
+                     qPrintable(QStringLiteral("%1,%2 vs %3,%4")
+                                    .arg(srodekPudelka.x())
+                                    .arg(srodekPudelka.y())
+                                    .arg(srodek.x())
+                                    .arg(srodek.y())));
         }
     }
 
@@ -264,12 +269,12 @@ private slots:
         QTest::addColumn<QStringList>("teksty");
         QTest::newRow("yes/no: No") << (MB_YESNO | MB_ICONQUESTION) << int(QMessageBox::No) << 7
                                     << QStringList{"&Tak", "&Nie"};
-        QTest::newRow("yes/no/cancel: Yes") << MB_YESNOCANCEL << int(QMessageBox::Yes) << 6
-                                            << QStringList{"&Tak", "&Nie", "Anuluj"};
-        QTest::newRow("ok/cancel: Cancel") << (MB_OKCANCEL | MB_ICONWARNING) << int(QMessageBox::Cancel) << 2
-                                           << QStringList{"OK", "Anuluj"};
-        QTest::newRow("retry/cancel: Retry") << MB_RETRYCANCEL << int(QMessageBox::Retry) << 4
-                                             << QStringList{"&Ponów", "Anuluj"};
+        QTest::newRow("yes/no/cancel: Yes")
+            << MB_YESNOCANCEL << int(QMessageBox::Yes) << 6 << QStringList{"&Tak", "&Nie", "Anuluj"};
+        QTest::newRow("ok/cancel: Cancel")
+            << (MB_OKCANCEL | MB_ICONWARNING) << int(QMessageBox::Cancel) << 2 << QStringList{"OK", "Anuluj"};
+        QTest::newRow("retry/cancel: Retry")
+            << MB_RETRYCANCEL << int(QMessageBox::Retry) << 4 << QStringList{"&Ponów", "Anuluj"};
         QTest::newRow("abort/retry/ignore: Ignore") << MB_ABORTRETRYIGNORE << int(QMessageBox::Ignore) << 5
                                                     << QStringList{"&Przerwij", "&Ponów", "&Ignoruj"};
         QTest::newRow("ok") << (MB_OK | MB_ICONINFORMATION) << int(QMessageBox::Ok) << 1 << QStringList{"OK"};
@@ -303,7 +308,8 @@ private slots:
     {
         WczytajTlumaczenieQt();
         WczytajTlumaczenieQt();
-        QCOMPARE(QCoreApplication::translate("QsciScintilla", "Select All"), QStringLiteral("Zaznacz wszystko"));
+        QCOMPARE(QCoreApplication::translate("QsciScintilla", "Select All"),
+                 QStringLiteral("Zaznacz wszystko"));
         QCOMPARE(QCoreApplication::translate("QsciScintilla", "Cu&t"), QStringLiteral("W&ytnij"));
         QCOMPARE(QCoreApplication::translate("QsciScintilla", "Other"), QStringLiteral("Other"));
         QCOMPARE(QCoreApplication::translate("Inny", "Delete"), QStringLiteral("Delete"));

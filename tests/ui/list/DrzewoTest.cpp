@@ -140,28 +140,61 @@ void TTestDrzewo::ostatniWynik_data()
 
     // Now is 2024-03-31 04:45 in Warsaw, 2 h 45 min of real time after 01:30 that night
     // (the clocks went forward at 02:00); the tolerance is 3 hours.
-    QTest::newRow("udane") << 0 << "2024-04-01 04:45:00" << "2024-03-31 04:00:00" << ""
-                           << "1 dzień 0 h" << "Oczekuje" << "Pozytywny" << false;
-    QTest::newRow("nieudane") << 0 << "2024-04-01 04:45:00" << "2024-03-31 04:00:00"
-                              << "Folder /nie/ma nie istnieje\nszczegoly" << "1 dzień 0 h" << "Oczekuje"
+    QTest::newRow("udane") << 0 << "2024-04-01 04:45:00"
+                           << "2024-03-31 04:00:00"
+                           << ""
+                           << "1 dzień 0 h"
+                           << "Oczekuje"
+                           << "Pozytywny" << false;
+    QTest::newRow("nieudane") << 0 << "2024-04-01 04:45:00"
+                              << "2024-03-31 04:00:00"
+                              << "Folder /nie/ma nie istnieje\nszczegoly"
+                              << "1 dzień 0 h"
+                              << "Oczekuje"
                               << "Folder /nie/ma nie istnieje" << true;
-    QTest::newRow("pominiete") << 0 << "2024-04-01 04:45:00" << "2024-03-31 04:00:00"
-                               << "Pominięto: termin 2024-03-30 04:00:00" << "1 dzień 0 h" << "Oczekuje"
+    QTest::newRow("pominiete") << 0 << "2024-04-01 04:45:00"
+                               << "2024-03-31 04:00:00"
+                               << "Pominięto: termin 2024-03-30 04:00:00"
+                               << "1 dzień 0 h"
+                               << "Oczekuje"
                                << "Pominięto" << false;
-    QTest::newRow("nigdy") << 0 << "2024-04-01 04:45:00" << "" << "" << "1 dzień 0 h" << "Oczekuje" << ""
-                           << false;
-    QTest::newRow("jednorazowe z bledem") << 2 << "2024-03-31 04:00:00" << "2024-03-31 04:00:00"
-                                          << "Brak dostepu" << "---" << "Wykonano z błędem"
+    QTest::newRow("nigdy") << 0 << "2024-04-01 04:45:00"
+                           << ""
+                           << ""
+                           << "1 dzień 0 h"
+                           << "Oczekuje"
+                           << "" << false;
+    QTest::newRow("jednorazowe z bledem") << 2 << "2024-03-31 04:00:00"
+                                          << "2024-03-31 04:00:00"
+                                          << "Brak dostepu"
+                                          << "---"
+                                          << "Wykonano z błędem"
                                           << "Brak dostepu" << true;
-    QTest::newRow("jednorazowe udane") << 2 << "2024-03-31 04:00:00" << "2024-03-31 04:00:00" << ""
-                                       << "---" << "Wykonano" << "Pozytywny" << false;
+    QTest::newRow("jednorazowe udane") << 2 << "2024-03-31 04:00:00"
+                                       << "2024-03-31 04:00:00"
+                                       << ""
+                                       << "---"
+                                       << "Wykonano"
+                                       << "Pozytywny" << false;
     // 3 h 15 min on the clock, though only 2 h 15 min passed.
-    QTest::newRow("zalegle") << 0 << "2024-03-31 01:30:00" << "" << "" << "Zaległe" << "Zaległe" << ""
-                             << false;
-    QTest::newRow("zalegle pominiete") << 4 << "2024-03-31 01:30:00" << "" << "" << "Zaległe"
-                                       << "Pominięto" << "" << false;
-    QTest::newRow("w tolerancji") << 0 << "2024-03-31 01:45:00" << "" << "" << "---" << "Oczekuje" << ""
-                                  << false;
+    QTest::newRow("zalegle") << 0 << "2024-03-31 01:30:00"
+                             << ""
+                             << ""
+                             << "Zaległe"
+                             << "Zaległe"
+                             << "" << false;
+    QTest::newRow("zalegle pominiete") << 4 << "2024-03-31 01:30:00"
+                                       << ""
+                                       << ""
+                                       << "Zaległe"
+                                       << "Pominięto"
+                                       << "" << false;
+    QTest::newRow("w tolerancji") << 0 << "2024-03-31 01:45:00"
+                                  << ""
+                                  << ""
+                                  << "---"
+                                  << "Oczekuje"
+                                  << "" << false;
 }
 
 void TTestDrzewo::ostatniWynik()
@@ -178,8 +211,8 @@ void TTestDrzewo::ostatniWynik()
     const QDateTime teraz(QDate(2024, 3, 31), QTime(4, 45));
     L->Model->UstawZegar([teraz] { return teraz; });
     const QString id = S->DodajZadanie("Zadanie", dt, 1, status);
-    S->App->BinDB->ExecSQL(QStringLiteral("UPDATE dkt_backups SET dtk='%1', serror='%2' WHERE id=%3")
-                               .arg(dtk, serror, id));
+    S->App->BinDB->ExecSQL(
+        QStringLiteral("UPDATE dkt_backups SET dtk='%1', serror='%2' WHERE id=%3").arg(dtk, serror, id));
     L->Odswiez();
     QCOMPARE(L->Model->rowCount(), 1);
     auto komorka = [this](int k, int rola = Qt::DisplayRole) { return L->Model->index(0, k).data(rola); };
@@ -190,7 +223,8 @@ void TTestDrzewo::ostatniWynik()
     QCOMPARE(komorka(TModelZadan::kStatus, Qt::ForegroundRole).isValid(), czerwony && status == 2);
     if (czerwony)
         QCOMPARE(komorka(TModelZadan::kWynik, Qt::ToolTipRole).toString(), serror);
-    QCOMPARE(L->Model->headerData(TModelZadan::kWynik, Qt::Horizontal).toString(), QStringLiteral("Ostatni wynik"));
+    QCOMPARE(L->Model->headerData(TModelZadan::kWynik, Qt::Horizontal).toString(),
+             QStringLiteral("Ostatni wynik"));
 }
 
 // Names sort as Polish words, not by their bytes.
@@ -227,7 +261,7 @@ void TTestDrzewo::odswiezenieZachowujeZaznaczenie()
     };
     const QStringList przed = wybrane();
     const QString biezacy = L->Model->Id(3);
-    S->DodajZadanie("nowe", "2030-01-01 00:00:00");  // lands at the top
+    S->DodajZadanie("nowe", "2030-01-01 00:00:00"); // lands at the top
     S->App->BinDB->ExecSQL("DELETE FROM dkt_backups WHERE id=" + ids[5]);
     L->TikOgolny(60);
     QCOMPARE(L->Model->rowCount(), 6);
@@ -385,7 +419,7 @@ void TTestDrzewo::odswiezenieZachowujeGornyWiersz()
 {
     for (int i = 0; i < 100; ++i)
         S->DodajZadanie(QString("Zadanie %1").arg(i, 3, 10, QChar('0')), "2030-01-01 00:00:00");
-    L->UstawSortowanie(1, true);  // newest first: new rows land above
+    L->UstawSortowanie(1, true); // newest first: new rows land above
     L->Odswiez();
     L->Drzewo->PrzewinDoGory(40);
     QCoreApplication::processEvents();

@@ -12,8 +12,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,17 +83,27 @@ void TTestEdytor::uklady_data()
     QTest::addColumn<QString>("widoczne");
     QTest::addColumn<QString>("etykietaZrodla");
     QTest::addColumn<bool>("stronaKod");
-    QTest::newRow("0") << 0 << "EZrodlo ECel" << "Katalog źródłowy:" << false;
-    QTest::newRow("1") << 1 << "EZrodlo ListaPlikow EPomijaj ECel" << "Katalog źródłowy:" << false;
-    QTest::newRow("10") << 10 << "EZrodlo ECel" << "Katalog źródłowy:" << false;
-    QTest::newRow("11") << 11 << "EZrodlo ECel" << "Katalog źródłowy:" << false;
-    QTest::newRow("16") << 16 << "EOlderThan EExt CbPomin EZrodlo EPomijaj ECel" << "Katalog źródłowy:" << false;
-    QTest::newRow("12") << 12 << "" << "" << true;
-    QTest::newRow("2") << 2 << "EZrodlo" << "Komunikat:" << false;
-    QTest::newRow("4") << 4 << "ECelFile" << "" << false;
-    QTest::newRow("15") << 15 << "EZrodlo" << "Wywołaj adres WWW:" << false;
+    QTest::newRow("0") << 0 << "EZrodlo ECel"
+                       << "Katalog źródłowy:" << false;
+    QTest::newRow("1") << 1 << "EZrodlo ListaPlikow EPomijaj ECel"
+                       << "Katalog źródłowy:" << false;
+    QTest::newRow("10") << 10 << "EZrodlo ECel"
+                        << "Katalog źródłowy:" << false;
+    QTest::newRow("11") << 11 << "EZrodlo ECel"
+                        << "Katalog źródłowy:" << false;
+    QTest::newRow("16") << 16 << "EOlderThan EExt CbPomin EZrodlo EPomijaj ECel"
+                        << "Katalog źródłowy:" << false;
+    QTest::newRow("12") << 12 << ""
+                        << "" << true;
+    QTest::newRow("2") << 2 << "EZrodlo"
+                       << "Komunikat:" << false;
+    QTest::newRow("4") << 4 << "ECelFile"
+                       << "" << false;
+    QTest::newRow("15") << 15 << "EZrodlo"
+                        << "Wywołaj adres WWW:" << false;
     for (int t : {3, 5, 6, 7, 8, 9})
-        QTest::addRow("%d", t) << t << "" << "" << false;
+        QTest::addRow("%d", t) << t << ""
+                               << "" << false;
 }
 
 void TTestEdytor::uklady()
@@ -108,9 +118,9 @@ void TTestEdytor::uklady()
     WybierzTyp(r, typ);
     QStringList w;
     const std::pair<QWidget *, const char *> pola[] = {
-        {r.EOlderThan, "EOlderThan"}, {r.EExt, "EExt"}, {r.CbPomin, "CbPomin"},
-        {r.EZrodlo, "EZrodlo"}, {r.ECelFile, "ECelFile"}, {r.ListaPlikow, "ListaPlikow"},
-        {r.EPomijaj, "EPomijaj"}, {r.ECel, "ECel"}};
+        {r.EOlderThan, "EOlderThan"}, {r.EExt, "EExt"},         {r.CbPomin, "CbPomin"},
+        {r.EZrodlo, "EZrodlo"},       {r.ECelFile, "ECelFile"}, {r.ListaPlikow, "ListaPlikow"},
+        {r.EPomijaj, "EPomijaj"},     {r.ECel, "ECel"}};
     for (const auto &[pole, nazwa] : pola)
         if (pole->isVisibleTo(&r))
             w << nazwa;
@@ -138,28 +148,91 @@ void TTestEdytor::zapis_data()
 {
     QTest::addColumn<int>("typ");
     QTest::addColumn<int>("cykl");
-    QTest::addColumn<QString>("zrodlo");      // typed into EZrodlo
-    QTest::addColumn<QString>("cel");         // typed into ECel or ECelFile
-    QTest::addColumn<QString>("ext");         // type 16: extensions; "-" first ticks Pomijaj
+    QTest::addColumn<QString>("zrodlo"); // typed into EZrodlo
+    QTest::addColumn<QString>("cel");    // typed into ECel or ECelFile
+    QTest::addColumn<QString>("ext");    // type 16: extensions; "-" first ticks Pomijaj
     QTest::addColumn<QString>("kod");
     QTest::addColumn<QString>("wiek");
     QTest::addColumn<QString>("zrodloLista"); // expected stored text
     QTest::addColumn<QString>("czasWaznosci");
     // "@" stands for a temporary folder; "@/dane/a" exists.
-    QTest::newRow("kopiuj") << 0 << 1 << " @/dane/a " << "/kopie" << "" << "" << "" << "" << "";
-    QTest::newRow("kompresuj co 3 godziny") << 1 << -17 << "@/dane/a" << "/arch" << "" << "" << "" << "" << "";
-    QTest::newRow("przenies co 4 godziny") << 10 << -18 << "@/dane/a" << "/arch" << "" << "" << "" << "" << "";
-    QTest::newRow("wg rozszerzenia") << 16 << 7 << "@/dane/a" << "/arch" << "*.doc;*.txt" << "" << "-60"
-                                     << "*.doc;*.txt" << "-60";
-    QTest::newRow("wg rozszerzenia pomijaj") << 16 << 7 << "@/dane/a" << "/arch" << "-*.tmp" << "" << ""
-                                             << "-*.tmp" << "0";
-    QTest::newRow("wg rozszerzenia puste") << 16 << 0 << "@/dane/a" << "/arch" << "" << "" << "30"
-                                           << "" << "30";
-    QTest::newRow("kod") << 12 << 0 << "" << "" << "" << "echo a\r\necho b\r\n\r\n" << "" << "" << "";
-    QTest::newRow("komunikat") << 2 << 0 << "Dzień dobry 'ty'" << "" << "" << "" << "" << "" << "";
-    QTest::newRow("uruchom") << 4 << 0 << "" << "/usr/bin/xterm" << "" << "" << "" << "" << "";
-    QTest::newRow("adres") << 15 << -10 << "http://127.0.0.1/x?a=1" << "" << "" << "" << "" << "" << "";
-    QTest::newRow("zamknij") << 5 << 0 << "" << "" << "" << "" << "" << "" << "";
+    QTest::newRow("kopiuj") << 0 << 1 << " @/dane/a "
+                            << "/kopie"
+                            << ""
+                            << ""
+                            << ""
+                            << ""
+                            << "";
+    QTest::newRow("kompresuj co 3 godziny") << 1 << -17 << "@/dane/a"
+                                            << "/arch"
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << "";
+    QTest::newRow("przenies co 4 godziny") << 10 << -18 << "@/dane/a"
+                                           << "/arch"
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << ""
+                                           << "";
+    QTest::newRow("wg rozszerzenia") << 16 << 7 << "@/dane/a"
+                                     << "/arch"
+                                     << "*.doc;*.txt"
+                                     << ""
+                                     << "-60"
+                                     << "*.doc;*.txt"
+                                     << "-60";
+    QTest::newRow("wg rozszerzenia pomijaj") << 16 << 7 << "@/dane/a"
+                                             << "/arch"
+                                             << "-*.tmp"
+                                             << ""
+                                             << ""
+                                             << "-*.tmp"
+                                             << "0";
+    QTest::newRow("wg rozszerzenia puste") << 16 << 0 << "@/dane/a"
+                                           << "/arch"
+                                           << ""
+                                           << ""
+                                           << "30"
+                                           << ""
+                                           << "30";
+    QTest::newRow("kod") << 12 << 0 << ""
+                         << ""
+                         << ""
+                         << "echo a\r\necho b\r\n\r\n"
+                         << ""
+                         << ""
+                         << "";
+    QTest::newRow("komunikat") << 2 << 0 << "Dzień dobry 'ty'"
+                               << ""
+                               << ""
+                               << ""
+                               << ""
+                               << ""
+                               << "";
+    QTest::newRow("uruchom") << 4 << 0 << ""
+                             << "/usr/bin/xterm"
+                             << ""
+                             << ""
+                             << ""
+                             << ""
+                             << "";
+    QTest::newRow("adres") << 15 << -10 << "http://127.0.0.1/x?a=1"
+                           << ""
+                           << ""
+                           << ""
+                           << ""
+                           << ""
+                           << "";
+    QTest::newRow("zamknij") << 5 << 0 << ""
+                             << ""
+                             << ""
+                             << ""
+                             << ""
+                             << ""
+                             << "";
 }
 
 void TTestEdytor::zapis()
@@ -237,8 +310,8 @@ void TTestEdytor::wczytanie_data()
     QTest::newRow("16 bez minusa") << 16 << "*.doc;*.txt" << false << "*.doc;*.txt" << QStringList();
     QTest::newRow("16 pusta") << 16 << "" << false << "" << QStringList();
     QTest::newRow("16 tylko minus") << 16 << "-" << true << "" << QStringList();
-    QTest::newRow("1 foldery z minusem") << 1 << "/moje-dane/\r\n/inne-dane/" << false << ""
-                                         << QStringList{"/moje-dane/", "/inne-dane/"};
+    QTest::newRow("1 foldery z minusem")
+        << 1 << "/moje-dane/\r\n/inne-dane/" << false << "" << QStringList{"/moje-dane/", "/inne-dane/"};
     QTest::newRow("4 uruchom zachowuje cel") << 4 << "" << false << "" << QStringList();
 }
 
@@ -293,15 +366,24 @@ void TTestEdytor::celWewnatrzZrodla_data()
     QTest::addColumn<QString>("cel");
     QTest::addColumn<bool>("celNajpierw");
     QTest::addColumn<bool>("odmowa");
-    QTest::newRow("podfolder") << "@/Dane" << "@/Dane/Kopie" << false << true;
-    QTest::newRow("podfolder, cel wpisany najpierw") << "@/Dane" << "@/Dane/Kopie" << true << true;
-    QTest::newRow("ten sam") << "@/Dane" << "@/Dane" << false << true;
-    QTest::newRow("ukosniki na koncu") << "@/Dane/" << "@/Dane//Kopie/" << false << true;
-    QTest::newRow("przez ..") << "@/Kopie/../Dane" << "@/Dane/x/.." << true << true;
-    QTest::newRow("rodzenstwo") << "@/Dane" << "@/Dane_stare" << false << false;
-    QTest::newRow("rodzenstwo, cel najpierw") << "@/Dane" << "@/Dane_stare/2024" << true << false;
-    QTest::newRow("wyjscie przez ..") << "@/Dane" << "@/Dane/../Kopie" << false << false;
-    QTest::newRow("obok") << "@/Dane" << "@/Kopie" << false << false;
+    QTest::newRow("podfolder") << "@/Dane"
+                               << "@/Dane/Kopie" << false << true;
+    QTest::newRow("podfolder, cel wpisany najpierw") << "@/Dane"
+                                                     << "@/Dane/Kopie" << true << true;
+    QTest::newRow("ten sam") << "@/Dane"
+                             << "@/Dane" << false << true;
+    QTest::newRow("ukosniki na koncu") << "@/Dane/"
+                                       << "@/Dane//Kopie/" << false << true;
+    QTest::newRow("przez ..") << "@/Kopie/../Dane"
+                              << "@/Dane/x/.." << true << true;
+    QTest::newRow("rodzenstwo") << "@/Dane"
+                                << "@/Dane_stare" << false << false;
+    QTest::newRow("rodzenstwo, cel najpierw") << "@/Dane"
+                                              << "@/Dane_stare/2024" << true << false;
+    QTest::newRow("wyjscie przez ..") << "@/Dane"
+                                      << "@/Dane/../Kopie" << false << false;
+    QTest::newRow("obok") << "@/Dane"
+                          << "@/Kopie" << false << false;
 }
 
 void TTestEdytor::celWewnatrzZrodla()
@@ -466,7 +548,8 @@ void TTestEdytor::tenSamFolderINazwa()
     QCOMPARE(r.Tag(), 0);
     const auto p = TMessageBoxHook::Pytania();
     QCOMPARE(p.size(), 1);
-    QVERIFY2(p[0].Text.startsWith("Inne zadanie zapisuje już do tego folderu pod tą samą nazwą"), qPrintable(p[0].Text));
+    QVERIFY2(p[0].Text.startsWith("Inne zadanie zapisuje już do tego folderu pod tą samą nazwą"),
+             qPrintable(p[0].Text));
     QCOMPARE(S->LiczbaZadan(), qint64(1));
     // Another name, or the task itself saved again, is fine.
     r.ENazwa->setText("Kopia dane 2");
@@ -491,9 +574,9 @@ void TTestEdytor::kolejnoscTypow()
     const int uruchom = nazwy.indexOf("Uruchom ponownie komputer");
     const int wywolaj = nazwy.indexOf("Wywołaj adres URL (w tle)");
     const int wyswietl = nazwy.indexOf("Wyświetl komunikat");
-    QVERIFY(uruchom >= 0 && uspij > uruchom);            // "Ur" before "Uś"
-    QVERIFY(uspij < wywolaj);                           // "U" before "W"
-    QVERIFY(wyswietl < wywolaj);                        // "Wyś" before "Wyw"
+    QVERIFY(uruchom >= 0 && uspij > uruchom); // "Ur" before "Uś"
+    QVERIFY(uspij < wywolaj);                 // "U" before "W"
+    QVERIFY(wyswietl < wywolaj);              // "Wyś" before "Wyw"
     QVERIFY(zahibernuj < zamknij && zamknij == nazwy.size() - 1);
     QCOMPARE(nazwy.first(), QStringLiteral("Kompresuj katalog"));
 }
@@ -556,12 +639,18 @@ void TTestEdytor::dlugosciPol_data()
     QTest::addColumn<QString>("kolumna");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("etykieta");
-    QTest::newRow("nazwa") << 0 << "ENazwa" << "nazwa" << 200 << "Nazwa";
-    QTest::newRow("źródło") << 0 << "EZrodlo" << "zrodlo" << 250 << "Katalog źródłowy";
-    QTest::newRow("cel") << 0 << "ECel" << "cel" << 250 << "Katalog docelowy";
-    QTest::newRow("pomijaj") << 1 << "EPomijaj" << "pomin" << 250 << "Pomijaj pliki lub foldery";
-    QTest::newRow("adres statusu") << 3 << "EStatusURL" << "statusurl" << 250 << "Adres URL wysłania statusu";
-    QTest::newRow("program do uruchomienia") << 4 << "ECelFile" << "cel" << 250 << "";
+    QTest::newRow("nazwa") << 0 << "ENazwa"
+                           << "nazwa" << 200 << "Nazwa";
+    QTest::newRow("źródło") << 0 << "EZrodlo"
+                            << "zrodlo" << 250 << "Katalog źródłowy";
+    QTest::newRow("cel") << 0 << "ECel"
+                         << "cel" << 250 << "Katalog docelowy";
+    QTest::newRow("pomijaj") << 1 << "EPomijaj"
+                             << "pomin" << 250 << "Pomijaj pliki lub foldery";
+    QTest::newRow("adres statusu") << 3 << "EStatusURL"
+                                   << "statusurl" << 250 << "Adres URL wysłania statusu";
+    QTest::newRow("program do uruchomienia") << 4 << "ECelFile"
+                                             << "cel" << 250 << "";
 }
 
 void TTestEdytor::dlugosciPol()
@@ -589,7 +678,7 @@ void TTestEdytor::dlugosciPol()
              qPrintable(p[0].Text));
 
     e->setText(dlugi.left(limit));
-    TMessageBoxHook::DodajOdpowiedz(OdpTak);  // the long source folder does not exist
+    TMessageBoxHook::DodajOdpowiedz(OdpTak); // the long source folder does not exist
     r.BtnOKClick();
     QCOMPARE(r.Tag(), 1);
     auto t = S->App->BinDB->GetTable("SELECT " + kolumna + " FROM dkt_backups");

@@ -2,10 +2,10 @@
 #include "Srodowisko.h"
 
 #include "platform/Autostart.h"
+#include "storage/HasloHash.h"
 #include "storage/IniFile.h"
 #include "ui/common/MessageBoxHook.h"
 #include "ui/list/Dostep.h"
-#include "storage/HasloHash.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/fHaslo.h"
 #include "ui/list/fUstawienia.h"
@@ -316,8 +316,7 @@ void TTestHaslo::autostart()
         u.OpcAutoUruchamianie->setChecked(true);
         u.BtnOKClick();
     }
-    QCOMPARE(TAutostart::Odczytaj().value_or(QString()),
-             TAutostart::Polecenie(program, {"/min"}));
+    QCOMPARE(TAutostart::Odczytaj().value_or(QString()), TAutostart::Polecenie(program, {"/min"}));
     // An entry pointing elsewhere is replaced.
     QVERIFY(TAutostart::Zapisz("/inny/program", {"/min"}).isEmpty());
     {
@@ -325,8 +324,7 @@ void TTestHaslo::autostart()
         QVERIFY(u.OpcAutoUruchamianie->isChecked());
         u.BtnOKClick();
     }
-    QCOMPARE(TAutostart::Odczytaj().value_or(QString()),
-             TAutostart::Polecenie(program, {"/min"}));
+    QCOMPARE(TAutostart::Odczytaj().value_or(QString()), TAutostart::Polecenie(program, {"/min"}));
     {
         TfUstawienia u(*S->App);
         u.OpcAutoUruchamianie->setChecked(false);

@@ -29,20 +29,34 @@ void TTestLogika::pozostalo_data()
     QTest::addColumn<QString>("slot");
     QTest::addColumn<QString>("tekst");
     // The clock stands at 2024-05-10 12:00:00.
-    QTest::newRow("90 minut") << "2024-05-10 13:30:00" << "1 h 30 min";
-    QTest::newRow("5 s temu") << "2024-05-10 11:59:55" << "---";
-    QTest::newRow("3 dni 2 h") << "2024-05-13 14:00:00" << "3 dni 2 h";
-    QTest::newRow("45 s") << "2024-05-10 12:00:45" << "45 s";
-    QTest::newRow("12 m 5 s") << "2024-05-10 12:12:05" << "12 m 5 s";
-    QTest::newRow("3 h 20 min") << "2024-05-10 15:20:00" << "3 h 20 min";
-    QTest::newRow("jeden dzien") << "2024-05-11 12:00:00" << "1 dzień 0 h";
-    QTest::newRow("teraz") << "2024-05-10 12:00:00" << "0 s";
-    QTest::newRow("dzien najpierw") << "11-05-2024 13:00:00" << "1 dzień 1 h";
-    QTest::newRow("sekundy unix") << "1715342430" << "30 s";
-    QTest::newRow("daleka przyszlosc") << "2200-01-01 00:00:00" << "---";
-    QTest::newRow("smieci") << "abc" << "---";
-    QTest::newRow("zly dzien") << "2024-13-45 10:00:00" << "---";
-    QTest::newRow("pusty") << "" << "---";
+    QTest::newRow("90 minut") << "2024-05-10 13:30:00"
+                              << "1 h 30 min";
+    QTest::newRow("5 s temu") << "2024-05-10 11:59:55"
+                              << "---";
+    QTest::newRow("3 dni 2 h") << "2024-05-13 14:00:00"
+                               << "3 dni 2 h";
+    QTest::newRow("45 s") << "2024-05-10 12:00:45"
+                          << "45 s";
+    QTest::newRow("12 m 5 s") << "2024-05-10 12:12:05"
+                              << "12 m 5 s";
+    QTest::newRow("3 h 20 min") << "2024-05-10 15:20:00"
+                                << "3 h 20 min";
+    QTest::newRow("jeden dzien") << "2024-05-11 12:00:00"
+                                 << "1 dzień 0 h";
+    QTest::newRow("teraz") << "2024-05-10 12:00:00"
+                           << "0 s";
+    QTest::newRow("dzien najpierw") << "11-05-2024 13:00:00"
+                                    << "1 dzień 1 h";
+    QTest::newRow("sekundy unix") << "1715342430"
+                                  << "30 s";
+    QTest::newRow("daleka przyszlosc") << "2200-01-01 00:00:00"
+                                       << "---";
+    QTest::newRow("smieci") << "abc"
+                            << "---";
+    QTest::newRow("zly dzien") << "2024-13-45 10:00:00"
+                               << "---";
+    QTest::newRow("pusty") << ""
+                           << "---";
 }
 
 void TTestLogika::pozostalo()
@@ -112,15 +126,23 @@ void TTestLogika::ukladTypu()
     QFETCH(QString, wypelnij);
     const TUkladTypu u = TUkladTypu::DlaTypu(typ);
     QStringList p;
-    if (u.Zrodlo) p << (u.ZrodloFolder ? "Z" : "Zt");
-    if (u.Cel) p << "C";
-    if (u.CelFile) p << "F";
-    if (u.Rozszerzenia) p << "E";
-    if (u.Wiek) p << "W";
-    if (u.ListaFolderow) p << "L";
-    if (u.Pomijaj) p << "P";
-    p << (u.StronaKod == TUkladTypu::TStronaKod::Pokaz ? "K+"
-          : u.StronaKod == TUkladTypu::TStronaKod::Ukryj ? "K-" : "K=");
+    if (u.Zrodlo)
+        p << (u.ZrodloFolder ? "Z" : "Zt");
+    if (u.Cel)
+        p << "C";
+    if (u.CelFile)
+        p << "F";
+    if (u.Rozszerzenia)
+        p << "E";
+    if (u.Wiek)
+        p << "W";
+    if (u.ListaFolderow)
+        p << "L";
+    if (u.Pomijaj)
+        p << "P";
+    p << (u.StronaKod == TUkladTypu::TStronaKod::Pokaz   ? "K+"
+          : u.StronaKod == TUkladTypu::TStronaKod::Ukryj ? "K-"
+                                                         : "K=");
     QCOMPARE(p.join(' '), pola);
     QCOMPARE(u.TytulZrodla, tytulZrodla);
     QCOMPARE(u.SzerokoscPol, szerokosc);

@@ -32,8 +32,8 @@ void TTestProgram::wykonajNatychmiast()
     TAplikacja &app = okno.Aplikacja();
     auto *lista = okno.findChild<TListaZadan *>();
     QVERIFY(lista);
-    app.BinDB->ExecSQL("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status) VALUES ('"
-                       + app.IDSYSTEMU + "','Pusty','2030-01-01 10:00:00',0,3,0)");
+    app.BinDB->ExecSQL("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status) VALUES ('" + app.IDSYSTEMU
+                       + "','Pusty','2030-01-01 10:00:00',0,3,0)");
     lista->Odswiez();
     QCOMPARE(lista->Model->rowCount(), 1);
     lista->Drzewo->selectionModel()->select(lista->Model->index(0, 0),
@@ -42,7 +42,8 @@ void TTestProgram::wykonajNatychmiast()
     lista->AcWykonajNatychmiast->trigger();
     // No second runner while this one lives.
     QVERIFY(!lista->AcWykonajNatychmiast->isEnabled() || !okno.Zadanie);
-    QTRY_COMPARE_WITH_TIMEOUT(app.BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups_history"), qint64(1), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(app.BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups_history"), qint64(1),
+                              10000);
     QTRY_VERIFY_WITH_TIMEOUT(okno.Zadanie == nullptr, 10000);
     lista->OdswiezDrzewo(true);
     QCOMPARE(lista->Model->index(0, TModelZadan::kStatus).data().toString(), QStringLiteral("Wykonano"));

@@ -46,12 +46,12 @@ public:
     QString DodajZadanie(const QString &nazwa, const QString &dt, int typ = 0, int status = 0,
                          const QString &cel = QString(), const QString &ids = QString())
     {
-        App->BinDB->ExecSQL(
-            QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,cel) VALUES ('%1','%2','%3',0,%4,%5,'%6')")
-                .arg(ids.isEmpty() ? App->IDSYSTEMU : ids, nazwa, dt)
-                .arg(typ)
-                .arg(status)
-                .arg(cel));
+        App->BinDB->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,cel) "
+                                           "VALUES ('%1','%2','%3',0,%4,%5,'%6')")
+                                .arg(ids.isEmpty() ? App->IDSYSTEMU : ids, nazwa, dt)
+                                .arg(typ)
+                                .arg(status)
+                                .arg(cel));
         return QString::number(App->BinDB->GetLastInsertRowID());
     }
 
@@ -62,10 +62,7 @@ public:
         return TRekordZadania::Wczytaj(*t);
     }
 
-    qint64 LiczbaZadan()
-    {
-        return App->BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups");
-    }
+    qint64 LiczbaZadan() { return App->BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups"); }
 
     QTemporaryDir Dir;
     std::unique_ptr<TAplikacja> App;

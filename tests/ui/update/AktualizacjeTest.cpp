@@ -14,9 +14,9 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QImage>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
@@ -98,7 +98,10 @@ private slots:
         auto &H = TAktualizacje::Haki();
         H.IsConnect = [] { return true; };
         H.OtworzAdres = [this](const QUrl &U) { fOtwarte << U; };
-        H.Uruchom = [this](const QString &P) { fUruchomione << P; return QString(); };
+        H.Uruchom = [this](const QString &P) {
+            fUruchomione << P;
+            return QString();
+        };
         H.ZakonczProces = [this] { ++fZakonczenia; };
         TfKomunikat::OtworzLink() = [this](const QUrl &U) { fOtwarte << U; };
     }
@@ -127,9 +130,10 @@ private slots:
         QVERIFY(S.Dziala());
         S.Plik(QStringLiteral("files/k.html"),
                "<html><head><title>Ważny komunikat</title></head><body>Treść</body></html>");
-        S.Plik(QStringLiteral("answer.txt"), ("%VER:22.0.1.2\r\n#N:22.0#https://tormelin.example/nowa\r\n#nw:zle\r\n#NW:"
-                                              + S.Adres() + "/files/k.html;800;600;;false\r\n")
-                                                 .toUtf8());
+        S.Plik(QStringLiteral("answer.txt"),
+               ("%VER:22.0.1.2\r\n#N:22.0#https://tormelin.example/nowa\r\n#nw:zle\r\n#NW:" + S.Adres()
+                + "/files/k.html;800;600;;false\r\n")
+                   .toUtf8());
         Ustaw(TUstawienia::UpdateURL, S.Adres() + QStringLiteral("/check"));
         auto A = Nowe();
         QSignalSpy Odp(A.get(), &TAktualizacje::OdpowiedzOdebrana);
@@ -149,7 +153,8 @@ private slots:
         const auto P = TMessageBoxHook::Pytania();
         QCOMPARE(P.size(), 1);
         QVERIFY(P[0].Standardowe);
-        QCOMPARE(P[0].Text, QStringLiteral("Dostępna jest nowa (22.0) wersja programu. \r\nCzy chcesz ją pobrać?"));
+        QCOMPARE(P[0].Text,
+                 QStringLiteral("Dostępna jest nowa (22.0) wersja programu. \r\nCzy chcesz ją pobrać?"));
         QCOMPARE(P[0].Caption, QStringLiteral("Nowe aktualizacje"));
         QCOMPARE(P[0].Flags, 52);
         QCOMPARE(fOtwarte, QList<QUrl>{QUrl(QStringLiteral("https://tormelin.example/nowa"))});
@@ -169,8 +174,9 @@ private slots:
         const auto Z = S.Zapytania();
         QCOMPARE(Z.size(), 2); // the check and the notice page
         QCOMPARE(Z[0].value(QStringLiteral("method")).toString(), QStringLiteral("POST"));
-        QCOMPARE(Z[0].value(QStringLiteral("path")).toString(),
-                 QStringLiteral("/check?exeversion=") + __Wersja(false) + QStringLiteral("&modid=8&seria=2014"));
+        QCOMPARE(Z[0].value(QStringLiteral("path")).toString(), QStringLiteral("/check?exeversion=")
+                                                                    + __Wersja(false)
+                                                                    + QStringLiteral("&modid=8&seria=2014"));
     }
 
     void poznaOdpowiedzNigdyNiePokazana()
@@ -237,8 +243,9 @@ private slots:
         QFETCH(QString, Wersja);
         auto A = Nowe();
         // The download fails at once (nothing listens there), so no installer either way.
-        fDane = TOdpowiedzSerwera::DaneKontroli(QStringLiteral("#NV:http://127.0.0.1:1/setup.run#Nowa$wersja$programu#Aktualizacja\n"
-                                                               "#NV:http://x#Tylko tekst\n%VER:9"));
+        fDane = TOdpowiedzSerwera::DaneKontroli(
+            QStringLiteral("#NV:http://127.0.0.1:1/setup.run#Nowa$wersja$programu#Aktualizacja\n"
+                           "#NV:http://x#Tylko tekst\n%VER:9"));
         TMessageBoxHook::DodajOdpowiedz(Odpowiedz);
         QCOMPARE(A->Tik(6), 20);
         const auto P = TMessageBoxHook::Pytania();
@@ -260,15 +267,20 @@ private slots:
     // The automatic update: the installer starts only with a good signature and a key.
     void autoPobieranie_data()
     {
-        QTest::addColumn<QString>("Klucz");   // "", "dobry", "obcy"
-        QTest::addColumn<QString>("Podpis");  // "dobry", "brak", "zly"
+        QTest::addColumn<QString>("Klucz");  // "", "dobry", "obcy"
+        QTest::addColumn<QString>("Podpis"); // "dobry", "brak", "zly"
         QTest::addColumn<bool>("Uruchomiony");
         QTest::addColumn<bool>("PlikZostaje");
-        QTest::newRow("podpisany") << "dobry" << "dobry" << true << true;
-        QTest::newRow("bez_podpisu") << "dobry" << "brak" << false << false;
-        QTest::newRow("zly_podpis") << "dobry" << "zly" << false << false;
-        QTest::newRow("obcy_klucz") << "obcy" << "dobry" << false << false;
-        QTest::newRow("bez_klucza") << "" << "dobry" << false << true;
+        QTest::newRow("podpisany") << "dobry"
+                                   << "dobry" << true << true;
+        QTest::newRow("bez_podpisu") << "dobry"
+                                     << "brak" << false << false;
+        QTest::newRow("zly_podpis") << "dobry"
+                                    << "zly" << false << false;
+        QTest::newRow("obcy_klucz") << "obcy"
+                                    << "dobry" << false << false;
+        QTest::newRow("bez_klucza") << ""
+                                    << "dobry" << false << true;
     }
     void autoPobieranie()
     {
@@ -291,8 +303,8 @@ private slots:
             S.Plik(QStringLiteral("files/setup-22.run"), "#!/bin/sh\necho podmieniona\n" + Losowe(70000));
         if (!Klucz.isEmpty())
             Ustaw(TUstawienia::UpdatePublicKey,
-                  QString::fromLatin1(Openssl({"pkey", "-in", Klucz == QLatin1String("obcy") ? Obcy : Pem, "-pubout",
-                                               "-outform", "DER"})
+                  QString::fromLatin1(Openssl({"pkey", "-in", Klucz == QLatin1String("obcy") ? Obcy : Pem,
+                                               "-pubout", "-outform", "DER"})
                                           .toBase64()));
 
         auto A = Nowe();
@@ -380,12 +392,15 @@ private slots:
     void oknoPobieraniaBledy()
     {
         QTemporaryDir D;
-        const struct {
+        const struct
+        {
             QString URL;
             QString Komunikat;
         } Przypadki[] = {
-            {QStringLiteral("http://127.0.0.1:1/plik.bin"), QStringLiteral("Nie udało się dokonać aktualizacji.")},
-            {QStringLiteral("ftp://127.0.0.1:1/a/plik.bin"), QStringLiteral("Nie udało się dokonać pobrać pliku.")},
+            {QStringLiteral("http://127.0.0.1:1/plik.bin"),
+             QStringLiteral("Nie udało się dokonać aktualizacji.")},
+            {QStringLiteral("ftp://127.0.0.1:1/a/plik.bin"),
+             QStringLiteral("Nie udało się dokonać pobrać pliku.")},
         };
         for (const auto &P : Przypadki) {
             TMessageBoxHook::Wyczysc();
@@ -439,12 +454,16 @@ private slots:
     {
         TSerwerTestowy S(TSerwerTestowy::Http);
         QVERIFY(S.Dziala());
-        S.Plik(QStringLiteral("files/z.html"), "<html><body>Do widzenia <a href=\"#CloseWindow#\">x</a></body></html>");
+        S.Plik(QStringLiteral("files/z.html"),
+               "<html><body>Do widzenia <a href=\"#CloseWindow#\">x</a></body></html>");
         auto A = Nowe();
         bool Zamknal = false;
         QTimer Straz;
         Straz.setSingleShot(true);
-        connect(&Straz, &QTimer::timeout, [&] { for (auto *K : Komunikaty()) K->close(); });
+        connect(&Straz, &QTimer::timeout, [&] {
+            for (auto *K : Komunikaty())
+                K->close();
+        });
         Straz.start(8000);
         A->PokazKomunikat({S.Adres() + QStringLiteral("/files/z.html")});
         Zamknal = Straz.isActive();
@@ -514,13 +533,20 @@ private slots:
         S.Plik(QStringLiteral("files/maly.png"), Png(3, Qt::blue));
         S.Plik(QStringLiteral("files/duzy.png"), Png(3, Qt::green) + Losowe(1200 * 1024));
         const QByteArray Dane = "data:image/png;base64," + Png(2, Qt::black).toBase64();
-        const QStringList Adresy{QStringLiteral("file://") + Lokalny, Lokalny, QStringLiteral("file:///dev/zero"),
-                                 QStringLiteral("/dev/zero"), QStringLiteral("file://") + Fifo, Fifo,
-                                 QStringLiteral("maly.png"), QStringLiteral("duzy.png"), QString::fromLatin1(Dane)};
+        const QStringList Adresy{QStringLiteral("file://") + Lokalny,
+                                 Lokalny,
+                                 QStringLiteral("file:///dev/zero"),
+                                 QStringLiteral("/dev/zero"),
+                                 QStringLiteral("file://") + Fifo,
+                                 Fifo,
+                                 QStringLiteral("maly.png"),
+                                 QStringLiteral("duzy.png"),
+                                 QString::fromLatin1(Dane)};
         QByteArray Strona = "<html><body><p>Obrazki</p>";
         for (const QString &A : Adresy)
             Strona += "<img src=\"" + A.toUtf8() + "\">";
-        S.Plik(QStringLiteral("files/k.html"), Strona + "<link rel=\"stylesheet\" href=\"file://" + Lokalny.toUtf8() + "\"></body></html>");
+        S.Plik(QStringLiteral("files/k.html"),
+               Strona + "<link rel=\"stylesheet\" href=\"file://" + Lokalny.toUtf8() + "\"></body></html>");
 
         TfKomunikat K;
         QSignalSpy Zasoby(&K, &TfKomunikat::ZaladowanoZasoby);
@@ -528,19 +554,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(K.Zaladowany(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(Zasoby.count(), 1, 10000);
         K.show();
-        (void)K.Podglad->viewport()->grab();   // paints every image, as the window would
+        (void)K.Podglad->viewport()->grab(); // paints every image, as the window would
         auto Bok = [&](const QString &A) {
-            return qvariant_cast<QImage>(K.Podglad->document()->resource(QTextDocument::ImageResource, QUrl(A))).width();
+            return qvariant_cast<QImage>(
+                       K.Podglad->document()->resource(QTextDocument::ImageResource, QUrl(A)))
+                .width();
         };
         for (const QString &A : Adresy.mid(0, 6))
-            QCOMPARE(Bok(A), 1);   // the stand-in, not the file
+            QCOMPARE(Bok(A), 1); // the stand-in, not the file
         QCOMPARE(Bok(QStringLiteral("maly.png")), 3);
-        QCOMPARE(Bok(QStringLiteral("duzy.png")), 1);   // over the limit of one resource
+        QCOMPARE(Bok(QStringLiteral("duzy.png")), 1); // over the limit of one resource
         QCOMPARE(Bok(QString::fromLatin1(Dane)), 2);
         QStringList Sciezki;
         for (const QJsonObject &Z : S.Zapytania())
             Sciezki << Z.value(QStringLiteral("path")).toString();
-        QVERIFY2(Sciezki.contains(QStringLiteral("/files/maly.png")) && Sciezki.contains(QStringLiteral("/files/duzy.png")),
+        QVERIFY2(Sciezki.contains(QStringLiteral("/files/maly.png"))
+                     && Sciezki.contains(QStringLiteral("/files/duzy.png")),
                  qPrintable(Sciezki.join(' ')));
     }
 
