@@ -7,7 +7,7 @@ packages=(
   libzip-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev libgl-dev libdeflate-dev
   xvfb xauth dbus python3 python3-pyftpdlib zip unzip 7zip sqlite3 poppler-utils openssl
   x11-utils trayer openbox dunst qt6-translations-l10n xdg-utils
-  dpkg-dev appstream systemd
+  dpkg-dev appstream systemd clang-format
 )
 missing=()
 for p in "${packages[@]}"; do
