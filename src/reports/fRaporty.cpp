@@ -1,6 +1,5 @@
 #include "reports/fRaporty.h"
 
-#include "db/BinDatabase.h"
 #include "reports/HistoriaModel.h"
 #include "reports/RaportHtml.h"
 #include "reports/Raporty.h"
@@ -93,12 +92,12 @@ TfRaporty::TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathDa
 
     Model = new THistoriaModel(this);
     try {
-        fOdczyt = std::make_unique<TOdczytHistorii>(fDB.FileName(), fIds);
+        fOdczyt = std::make_unique<TOdczytHistorii>(TOdczytHistorii::PlikBazy(fDB), fIds);
         Model->UstawCzytnik([this](const std::vector<qint64> &id) { return fOdczyt->Wiersze(id); });
     } catch (const std::exception &e) {
         fBladOdczytu = QString::fromUtf8(e.what());
     }
-    fWyszukiwarka = new TWyszukiwarkaHistorii(fDB.FileName(), fIds, this);
+    fWyszukiwarka = new TWyszukiwarkaHistorii(TOdczytHistorii::PlikBazy(fDB), fIds, this);
     connect(fWyszukiwarka, &TWyszukiwarkaHistorii::Gotowe, this,
             [this](quint64, std::shared_ptr<TWynikHistorii> wynik) { Pokaz(std::move(*wynik), true); });
     fZwloka = new QTimer(this);

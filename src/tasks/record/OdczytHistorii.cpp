@@ -1,5 +1,6 @@
 #include "tasks/record/OdczytHistorii.h"
 
+#include "db/BinDatabase.h"
 #include "db/PolaczenieOdczytu.h"
 
 #include <QHash>
@@ -26,6 +27,11 @@ TRekordHistorii Rekord(const TPolaczenieOdczytu::TWiersz &W)
 TOdczytHistorii::TOdczytHistorii(const QString &PlikBazy, const QString &Ids)
     : fPolaczenie(std::make_unique<TPolaczenieOdczytu>(PlikBazy)), fIds(Ids)
 {
+}
+
+QString TOdczytHistorii::PlikBazy(TBinDatabase &DB)
+{
+    return DB.FileName();
 }
 
 TOdczytHistorii::~TOdczytHistorii() = default;

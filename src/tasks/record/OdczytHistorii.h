@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class TBinDatabase;
 class TPolaczenieOdczytu;
 
 // Conditions on history rows after the installation's own: empty, or " AND ..." with a "?"
@@ -30,6 +31,9 @@ class TOdczytHistorii
 public:
     TOdczytHistorii(const QString &PlikBazy, const QString &Ids);
     ~TOdczytHistorii();
+
+    // The database file of the program's own connection, for the readers of its history.
+    static QString PlikBazy(TBinDatabase &DB);
 
     // Asked while a statement runs: true stops it.
     void UstawPrzerwij(std::function<bool()> Przerwij);
