@@ -21,6 +21,43 @@ struct TMaleLitery
     QHash<QByteArray, QByteArray> Pamiec;
 };
 
+// Text t of n bytes in lower case by Unicode rules. Most stored texts are plain ASCII: those
+// skip the round trip through UTF-16 (lowered into Bufor, or t itself when nothing changes);
+// the others come from the connection's table (Pamiec, whose entry stays valid until the next
+// call).
+struct TObnizone
+{
+    const char *Dane;
+    int Dlugosc;
+};
+
+TObnizone Obnizone(TMaleLitery &Pamiec, const unsigned char *t, int n, char (&Bufor)[512])
+{
+    bool ascii = true;
+    bool duze = false;
+    for (int i = 0; i < n && ascii; ++i) {
+        ascii = t[i] < 0x80;
+        duze = duze || (t[i] >= 'A' && t[i] <= 'Z');
+    }
+    if (ascii && !duze)
+        return {reinterpret_cast<const char *>(t), n};
+    if (ascii && n <= 512) {
+        for (int i = 0; i < n; ++i)
+            Bufor[i] = (t[i] >= 'A' && t[i] <= 'Z') ? static_cast<char>(t[i] + ('a' - 'A'))
+                                                    : static_cast<char>(t[i]);
+        return {Bufor, n};
+    }
+    const QByteArray klucz = QByteArray::fromRawData(reinterpret_cast<const char *>(t), n);
+    auto it = Pamiec.Pamiec.constFind(klucz);
+    if (it == Pamiec.Pamiec.constEnd()) {
+        if (Pamiec.Pamiec.size() >= 4096)
+            Pamiec.Pamiec.clear();
+        it = Pamiec.Pamiec.insert(QByteArray(klucz.constData(), klucz.size()),
+                                  QString::fromUtf8(klucz).toLower().toUtf8());
+    }
+    return {it->constData(), static_cast<int>(it->size())};
+}
+
 void MaleLitery(sqlite3_context *Ctx, int /*Argc*/, sqlite3_value **Argv)
 {
     sqlite3_value *v = Argv[0];
@@ -30,40 +67,14 @@ void MaleLitery(sqlite3_context *Ctx, int /*Argc*/, sqlite3_value **Argv)
         return;
     }
     const auto *t = sqlite3_value_text(v);
-    const int n = sqlite3_value_bytes(v);
     if (!t) {
         sqlite3_result_null(Ctx);
         return;
     }
-    // Most stored texts are plain ASCII: those skip the round trip through UTF-16.
-    bool ascii = true;
-    bool duze = false;
-    for (int i = 0; i < n && ascii; ++i) {
-        ascii = t[i] < 0x80;
-        duze = duze || (t[i] >= 'A' && t[i] <= 'Z');
-    }
-    if (ascii && !duze) {
-        sqlite3_result_value(Ctx, v);
-        return;
-    }
-    if (ascii && n <= 512) {
-        char k[512];
-        for (int i = 0; i < n; ++i)
-            k[i] = (t[i] >= 'A' && t[i] <= 'Z') ? static_cast<char>(t[i] + ('a' - 'A'))
-                                                : static_cast<char>(t[i]);
-        sqlite3_result_text(Ctx, k, n, SQLITE_TRANSIENT);
-        return;
-    }
-    auto *p = static_cast<TMaleLitery *>(sqlite3_user_data(Ctx));
-    const QByteArray klucz = QByteArray::fromRawData(reinterpret_cast<const char *>(t), n);
-    auto it = p->Pamiec.constFind(klucz);
-    if (it == p->Pamiec.constEnd()) {
-        if (p->Pamiec.size() >= 4096)
-            p->Pamiec.clear();
-        const QByteArray m = QString::fromUtf8(klucz).toLower().toUtf8();
-        it = p->Pamiec.insert(QByteArray(klucz.constData(), klucz.size()), m);
-    }
-    sqlite3_result_text(Ctx, it->constData(), static_cast<int>(it->size()), SQLITE_TRANSIENT);
+    char bufor[512];
+    const TObnizone o =
+        Obnizone(*static_cast<TMaleLitery *>(sqlite3_user_data(Ctx)), t, sqlite3_value_bytes(v), bufor);
+    sqlite3_result_text(Ctx, o.Dane, o.Dlugosc, SQLITE_TRANSIENT);
 }
 
 // x (a column's value) lowered as male_litery lowers it contains Igla (already lowered): the
@@ -78,40 +89,12 @@ void ZawieraMale(sqlite3_context *Ctx, int /*Argc*/, sqlite3_value **Argv)
         sqlite3_result_int(Ctx, 0);
         return;
     }
-    if (ni == 0) {
-        sqlite3_result_int(Ctx, 1);
-        return;
-    }
-    bool ascii = true;
-    bool duze = false;
-    for (int i = 0; i < n && ascii; ++i) {
-        ascii = t[i] < 0x80;
-        duze = duze || (t[i] >= 'A' && t[i] <= 'Z');
-    }
-    const void *stog = t;
-    std::size_t ns = static_cast<std::size_t>(n);
-    char k[512];
-    QByteArray m;
-    if (ascii && duze && n <= 512) {
-        for (int i = 0; i < n; ++i)
-            k[i] = (t[i] >= 'A' && t[i] <= 'Z') ? static_cast<char>(t[i] + ('a' - 'A'))
-                                                : static_cast<char>(t[i]);
-        stog = k;
-    } else if (!ascii || duze) {
-        auto *p = static_cast<TMaleLitery *>(sqlite3_user_data(Ctx));
-        const QByteArray klucz = QByteArray::fromRawData(reinterpret_cast<const char *>(t), n);
-        auto it = p->Pamiec.constFind(klucz);
-        if (it == p->Pamiec.constEnd()) {
-            if (p->Pamiec.size() >= 4096)
-                p->Pamiec.clear();
-            it = p->Pamiec.insert(QByteArray(klucz.constData(), klucz.size()),
-                                  QString::fromUtf8(klucz).toLower().toUtf8());
-        }
-        m = *it;
-        stog = m.constData();
-        ns = static_cast<std::size_t>(m.size());
-    }
-    sqlite3_result_int(Ctx, ::memmem(stog, ns, igla, static_cast<std::size_t>(ni)) != nullptr);
+    char bufor[512];
+    const TObnizone o = Obnizone(*static_cast<TMaleLitery *>(sqlite3_user_data(Ctx)), t, n, bufor);
+    sqlite3_result_int(
+        Ctx, ni == 0
+                 || ::memmem(o.Dane, static_cast<std::size_t>(o.Dlugosc), igla, static_cast<std::size_t>(ni))
+                        != nullptr);
 }
 
 void ZwolnijMaleLitery(void *Dane)
