@@ -97,6 +97,61 @@ void ZawieraMale(sqlite3_context *Ctx, int /*Argc*/, sqlite3_value **Argv)
                         != nullptr);
 }
 
+bool Zawiera(const char *T, int N, const unsigned char *Igla, int NI)
+{
+    return NI == 0 || ::memmem(T, static_cast<std::size_t>(N), Igla, static_cast<std::size_t>(NI)) != nullptr;
+}
+
+// zawiera_slowa(nazwa, serror, dt, id, slowo...): every word (already lowered) occurs in the
+// lowered name or error text, or, when it holds only what a date or a number holds, in the date
+// or id text. One call per row however many words: each text is lowered once.
+void ZawieraSlowa(sqlite3_context *Ctx, int Argc, sqlite3_value **Argv)
+{
+    auto &pamiec = *static_cast<TMaleLitery *>(sqlite3_user_data(Ctx));
+    char buforNazwy[512];
+    char buforBledu[512];
+    std::optional<TObnizone> nazwa;
+    std::optional<TObnizone> blad;
+    for (int i = 4; i < Argc; ++i) {
+        const auto *igla = sqlite3_value_text(Argv[i]);
+        const int ni = sqlite3_value_bytes(Argv[i]);
+        if (!igla)
+            continue;
+        if (!nazwa) {
+            const auto *t = sqlite3_value_text(Argv[0]);
+            nazwa = t ? Obnizone(pamiec, t, sqlite3_value_bytes(Argv[0]), buforNazwy) : TObnizone{"", 0};
+        }
+        if (Zawiera(nazwa->Dane, nazwa->Dlugosc, igla, ni))
+            continue;
+        if (!blad) {
+            const auto *t = sqlite3_value_text(Argv[1]);
+            blad = t ? Obnizone(pamiec, t, sqlite3_value_bytes(Argv[1]), buforBledu) : TObnizone{"", 0};
+        }
+        if (Zawiera(blad->Dane, blad->Dlugosc, igla, ni))
+            continue;
+        bool data = ni > 0;
+        bool liczba = ni > 0;
+        for (int k = 0; k < ni; ++k) {
+            const bool cyfra = igla[k] >= '0' && igla[k] <= '9';
+            liczba = liczba && cyfra;
+            data = data && (cyfra || igla[k] == ':' || igla[k] == ' ' || igla[k] == '-');
+        }
+        if (data) {
+            const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(Argv[2]));
+            if (t && Zawiera(t, sqlite3_value_bytes(Argv[2]), igla, ni))
+                continue;
+        }
+        if (liczba) {
+            const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(Argv[3]));
+            if (t && Zawiera(t, sqlite3_value_bytes(Argv[3]), igla, ni))
+                continue;
+        }
+        sqlite3_result_int(Ctx, 0);
+        return;
+    }
+    sqlite3_result_int(Ctx, 1);
+}
+
 void ZwolnijMaleLitery(void *Dane)
 {
     delete static_cast<TMaleLitery *>(Dane);
@@ -165,6 +220,9 @@ void RejestrujFunkcjeTekstu(sqlite3 *DB)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(DB, "zawiera_male", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                         new TMaleLitery, ZawieraMale, nullptr, nullptr, ZwolnijMaleLitery);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(DB, "zawiera_slowa", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                        new TMaleLitery, ZawieraSlowa, nullptr, nullptr, ZwolnijMaleLitery);
     if (rc == SQLITE_OK) {
         auto *p = new TPolskiePorownanie;
         rc = sqlite3_create_collation_v2(DB, "POLSKI", SQLITE_UTF8, p, Porownaj, Zwolnij);

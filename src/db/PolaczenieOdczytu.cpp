@@ -24,7 +24,9 @@ struct TInstrukcja
 TPolaczenieOdczytu::TPolaczenieOdczytu(const QString &Plik)
 {
     const QByteArray sciezka = Plik.toUtf8();
-    if (sqlite3_open_v2(sciezka.constData(), &fDB, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // One thread at a time uses a connection, so SQLite's own locking is not needed.
+    if (sqlite3_open_v2(sciezka.constData(), &fDB, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
         const QString blad = fDB ? Komunikat(fDB) : QStringLiteral("out of memory");
         sqlite3_close(fDB);
         fDB = nullptr;
@@ -39,6 +41,8 @@ TPolaczenieOdczytu::TPolaczenieOdczytu(const QString &Plik)
     }
     // A writer of the program holds its lock for short moments only.
     sqlite3_busy_timeout(fDB, 10000);
+    // A search reads the whole history table: through a mapping it is not copied page by page.
+    sqlite3_exec(fDB, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
     sqlite3_progress_handler(fDB, 4000, &TPolaczenieOdczytu::Postep, this);
 }
 

@@ -37,35 +37,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Dane, std::size_t Rozm
     const TWarunekHistorii W = WarunekSzukania(Tekst);
     if (W.Sql.count(QLatin1Char('?')) != W.Parametry.size())
         std::abort();
-    // Nothing but the fixed groups: words with letters, dates and numbers.
-    QString Reszta = W.Sql;
-    for (const char *Wzor : {"2026-05-01", "x", "7"}) {
-        const QString Grupa = WarunekSzukania(QString::fromLatin1(Wzor)).Sql;
-        Reszta.replace(Grupa, QString());
-    }
-    if (!Reszta.isEmpty())
-        std::abort();
     QString Bez = Tekst;
     Bez.remove(QChar(0));
     QStringList Slowa;
     for (const QString &S : Bez.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         if (!S.trimmed().isEmpty())
             Slowa << S.trimmed().toLower();
-    // One group per word, its parameters all that word.
-    const QStringList Grupy = W.Sql.split(QStringLiteral(" AND ("), Qt::SkipEmptyParts);
-    if (Grupy.size() != Slowa.size())
+    Slowa.removeDuplicates();
+    // Every distinct word once, as a parameter with no NUL left in it; nothing of the text in the
+    // statement itself.
+    if (W.Parametry != Slowa)
         std::abort();
-    int I = 0;
-    for (int G = 0; G < Grupy.size(); ++G) {
-        const int Ile = int(Grupy.at(G).count(QLatin1Char('?')));
-        if (Ile < 2)
+    for (const QString &P : W.Parametry)
+        if (P.contains(QChar(0)))
             std::abort();
-        for (int K = 0; K < Ile; ++K, ++I) {
-            // Every parameter is the word itself, with no NUL left in it.
-            const QString &P = W.Parametry.at(I);
-            if (P.contains(QChar(0)) || P != Slowa.at(G))
-                std::abort();
-        }
-    }
+    QString Reszta = W.Sql;
+    Reszta.remove(QStringLiteral(", ?"));
+    Reszta.remove(QStringLiteral(") AND zawiera_slowa(nazwa, serror, dt, id"));
+    if (!(Slowa.isEmpty() ? Reszta.isEmpty()
+                          : Reszta == QStringLiteral(" AND zawiera_slowa(nazwa, serror, dt, id)")))
+        std::abort();
     return 0;
 }

@@ -182,6 +182,11 @@ TEST_F(SzukanieHistoriiTest, WordsMatchWithoutRegardToCase)
         {QStringLiteral("x' OR '1'='1"), {}},
         {QStringLiteral("2026-06"), {"50% zrobione"}},
         {QStringLiteral("Pozytywny"), {}},
+        // Words found in different columns of one row; digits also in the id and the date.
+        {QStringLiteral("ZDJĘCIA brak 2026-05-03"), {"Łódź – zdjęcia"}},
+        {QStringLiteral("9"), {"a_b", "axb", "Zwykła"}},
+        {QStringLiteral("zwykła 9"), {"Zwykła"}},
+        {QStringLiteral("duże duże DUŻE"), {"DUŻE PLIKI", "duże pliki"}},
     };
     for (const auto &t : tabela) {
         TZapytanieHistorii z;
@@ -189,6 +194,26 @@ TEST_F(SzukanieHistoriiTest, WordsMatchWithoutRegardToCase)
         z.fSzukaj = t.szukaj;
         EXPECT_EQ(Nazwy(z), t.nazwy) << t.szukaj.toStdString();
     }
+}
+
+TEST_F(SzukanieHistoriiTest, ManyWordsAllMustOccur)
+{
+    // More distinct words than one SQL function call takes: every piece of the name, the error
+    // text and the date of one row.
+    QStringList slowa;
+    for (const QString &t : {QStringLiteral("łódź"), QStringLiteral("zdjęcia"), QStringLiteral("miejsca"),
+                             QStringLiteral("2026-05-03")})
+        for (int i = 0; i < t.size(); ++i)
+            for (int n = 1; i + n <= t.size(); ++n)
+                slowa << t.mid(i, n);
+    slowa.removeDuplicates();
+    ASSERT_GT(slowa.size(), 100);
+    TZapytanieHistorii z;
+    z.fIds = QStringLiteral("A");
+    z.fSzukaj = slowa.join(QLatin1Char(' '));
+    EXPECT_EQ(Nazwy(z), QStringList{"Łódź – zdjęcia"});
+    z.fSzukaj += QStringLiteral(" nie-ma");
+    EXPECT_EQ(Nazwy(z), QStringList{});
 }
 
 TEST_F(SzukanieHistoriiTest, NamesInPolishOrderAndWholeMonth)
