@@ -41,8 +41,6 @@ TPolaczenieOdczytu::TPolaczenieOdczytu(const QString &Plik)
     }
     // A writer of the program holds its lock for short moments only.
     sqlite3_busy_timeout(fDB, 10000);
-    // A search reads the whole history table: through a mapping it is not copied page by page.
-    sqlite3_exec(fDB, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
     sqlite3_progress_handler(fDB, 4000, &TPolaczenieOdczytu::Postep, this);
 }
 

@@ -32,6 +32,7 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -83,13 +84,29 @@ QString NazwaTypu(int typ)
 }
 
 // One line per row and one field per column, whatever a name holds.
-QString Pole(QString s)
+QString Pole(const QString &s)
 {
-    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    s.replace(QLatin1Char('\t'), QLatin1String("\\t"));
-    s.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    s.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    return s;
+    const auto znak = [](QChar c) {
+        return c == QLatin1Char('\\') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
+               || c == QLatin1Char('\r');
+    };
+    // Most fields hold none of them: a million history lines are printed as they are.
+    if (std::none_of(s.cbegin(), s.cend(), znak))
+        return s;
+    QString wynik;
+    wynik.reserve(s.size() + 8);
+    for (const QChar c : s) {
+        if (!znak(c)) {
+            wynik += c;
+            continue;
+        }
+        wynik += QLatin1Char('\\');
+        wynik += c == QLatin1Char('\t')   ? QLatin1Char('t')
+                 : c == QLatin1Char('\n') ? QLatin1Char('n')
+                 : c == QLatin1Char('\r') ? QLatin1Char('r')
+                                          : QLatin1Char('\\');
+    }
+    return wynik;
 }
 
 QString Wiersz(const QStringList &pola)
@@ -138,17 +155,23 @@ int Historia(TAplikacja &a, const TPolecenie &p)
         w.Sql += QStringLiteral(" AND dt>=?");
         w.Parametry << p.Od.toString(Qt::ISODate);
     }
-    QJsonArray lista;
     qint64 wypisane = 0;
+    // The JSON array is written one run per line too, not built whole in memory.
+    if (p.Json)
+        std::fputc('[', stdout);
     TOdczytHistorii(a.BinDB->FileName(), a.IDSYSTEMU)
         .Kazdy(w, QStringLiteral("dt DESC, id DESC"), [&](const TRekordHistorii &h) {
             if (p.Limit != 0 && wypisane >= p.Limit)
                 return false;
-            ++wypisane;
             if (p.Json) {
-                lista.append(TZadaniaJson::Historia(h));
+                const QByteArray obiekt =
+                    QJsonDocument(TZadaniaJson::Historia(h)).toJson(QJsonDocument::Compact);
+                std::fputs(wypisane ? ",\n" : "\n", stdout);
+                std::fwrite(obiekt.constData(), 1, std::size_t(obiekt.size()), stdout);
+                ++wypisane;
                 return true;
             }
+            ++wypisane;
             const QString wynik = !h.serror.isEmpty() ? h.serror
                                   : h.Sukces()        ? QStringLiteral("Pozytywny")
                                                       : QStringLiteral("Negatywny");
@@ -158,7 +181,7 @@ int Historia(TAplikacja &a, const TPolecenie &p)
             return true;
         });
     if (p.Json)
-        WypiszJson(lista);
+        std::fputs("\n]\n", stdout);
     std::fflush(stdout);
     return Sukces;
 }
