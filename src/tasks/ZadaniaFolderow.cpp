@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 QString TZadaniaFolderow::ZUkosnikiem(const QString &folder)
 {
@@ -39,6 +40,19 @@ QString Kolizja(const QString &datowany)
     return QStringLiteral("Folder %1 już istnieje (czy inne zadanie o podobnej nazwie zapisuje do tego "
                           "samego folderu?). Niczego nie zastąpiono.")
         .arg(datowany);
+}
+
+// A run stopped between making and removing its probe folder leaves it beside the source;
+// the next run removes such folders while they are still empty.
+void UsunPozostaleProby(const QString &zrodloBezUkosnika)
+{
+    const QFileInfo zrodlo(zrodloBezUkosnika);
+    const QRegularExpression wzor(QLatin1Char('^') + QRegularExpression::escape(zrodlo.fileName())
+                                  + QStringLiteral("-asx[0-9]{1,3}$"));
+    const QDir rodzic = zrodlo.dir();
+    for (const QString &nazwa : rodzic.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (wzor.match(nazwa).hasMatch())
+            (void)TOperacjePlikowe::UsunPustyFolder(rodzic.filePath(nazwa));
 }
 
 } // namespace
@@ -166,8 +180,10 @@ QString TZadaniaFolderow::PrzeniesZawartosc(const QString &zrodlo, const QString
     const QString brakUprawnien = QStringLiteral("Brak wymaganych uprawnien");
     if (QDir(zrodlo).isRoot())
         return QStringLiteral("Nie można przenieść zawartości folderu głównego: ") + zrodlo;
-    const QString probny = zrodlo.left(zrodlo.size() - 1) + QStringLiteral("-asx")
-                           + QString::number(QRandomGenerator::global()->bounded(999));
+    const QString bez = zrodlo.left(zrodlo.size() - 1);
+    UsunPozostaleProby(bez);
+    const QString probny =
+        bez + QStringLiteral("-asx") + QString::number(QRandomGenerator::global()->bounded(999));
     if (!TOperacjePlikowe::UtworzFolder(probny).isEmpty())
         return brakUprawnien;
     QString blad;

@@ -637,6 +637,9 @@ private slots:
         QDir().mkpath(f + "/Kopie");
         QDir().mkpath(f + "/Zrodlo2/pod");
         QDir().mkpath(f + "/Zrodlo3");
+        // Probe folders left by a killed run: the empty one goes, one with contents stays.
+        QDir().mkpath(f + "/Zrodlo3-asx42");
+        QVERIFY(Plik(f + "/Zrodlo3-asx43/nie-ruszac.txt", "x"));
 
         const qint64 kopia = Dodaj({"Dysk C:", Czas(-300), 0, 0, f + "/Dane", f + "/Kopie"});
         const qint64 bezCelu = Dodaj({"bez celu", Czas(-290), 0, 0, f + "/Dane", f + "/Nie_ma/"});
@@ -674,7 +677,7 @@ private slots:
         QVERIFY(QDir(f + "/Zrodlo3").isEmpty());
         QVERIFY(QFileInfo::exists(TZadaniaFolderow::FolderDatowany(f + "/Kopie", "zawartosc", stempel)
                                   + "/Zrodlo3"));
-        QVERIFY(QDir(f).entryList({"Zrodlo3-asx*"}, QDir::Dirs).isEmpty());
+        QCOMPARE(QDir(f).entryList({"Zrodlo3-asx*"}, QDir::Dirs), QStringList{"Zrodlo3-asx43"});
 
         QVERIFY(!Pole(wzgledny, "serror").isEmpty());
 
