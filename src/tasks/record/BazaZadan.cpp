@@ -1,10 +1,13 @@
 #include "tasks/record/BazaZadan.h"
 
 #include "db/BinDatabase.h"
+#include "db/BinError.h"
 #include "db/BinInsertUpdateRow.h"
 #include "db/BinTable.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Transakcja.h"
+
+#include <QCoreApplication>
 
 namespace {
 const QString kZadania = QString::fromLatin1(TRekordZadania::TABELA);
@@ -249,8 +252,25 @@ qint64 TBazaZadan::Zapisz(const TRekordZadania &R)
     dodaj("statusurl", "varchar", R.statusurl);
     if (R.Typ() == TTypZadania::KompresujWgRozszerzenia)
         dodaj("czas_waznosci", "varchar", R.czas_waznosci);
-    const qint64 nowy = w->Execute(R.id > 0 ? QString::number(R.id) : QString());
-    return R.id > 0 ? R.id : nowy;
+    if (R.id <= 0)
+        return w->Execute(QString());
+    // An editor may have stayed open while the task was deleted or a pass started it: saving
+    // then would bring back a deleted task, or mark a running one as waiting, so that it could
+    // start a second time and its end would overwrite the edit.
+    TTransakcja transakcja(fDB);
+    const QString stan =
+        fDB.GetValue(QStringLiteral("SELECT IFNULL(status,0) FROM dkt_backups WHERE id=")
+                         + QString::number(R.id) + QStringLiteral(" AND ids='") + Ids() + QLatin1Char('\''),
+                     QStringLiteral("brak"), 0, false);
+    if (stan == QLatin1String("brak"))
+        throw TBinError(
+            QCoreApplication::translate("TListaZadan", "Tego zadania już nie ma: zostało usunięte."));
+    if (stan == Status(TStatusZadania::WTrakcie))
+        throw TBinError(QCoreApplication::translate(
+            "TListaZadan", "To zadanie jest w trakcie realizacji. Nie można go edytować!"));
+    w->Execute(QString::number(R.id));
+    transakcja.Zatwierdz();
+    return R.id;
 }
 
 void TBazaZadan::Usun(const std::vector<qint64> &Id)

@@ -234,6 +234,19 @@ TEST_F(TBazaZadanTest, EditorSave)
     EXPECT_EQ(Kolumna(QStringLiteral("SELECT count(*) FROM dkt_backups")), QStringLiteral("6"));
 }
 
+// An editor left open while its task was deleted or started by a pass saves nothing.
+TEST_F(TBazaZadanTest, EditorSaveOfADeletedOrRunningTask)
+{
+    for (const qint64 id : {qint64(2), qint64(99)}) {
+        TRekordZadania r = fBaza->Zadanie(1).value();
+        r.id = id;
+        r.dt = QStringLiteral("2031-01-01 00:00:00");
+        EXPECT_THROW(fBaza->Zapisz(r), TBinError) << id;
+        EXPECT_EQ(Zadania(), kPrzed) << id;
+        EXPECT_FALSE(fDB->InTransaction()) << id;
+    }
+}
+
 // A statement that fails midway leaves nothing of the earlier ones behind.
 TEST_F(TBazaZadanTest, FailureRollsBack)
 {
