@@ -164,8 +164,7 @@ int Historia(TAplikacja &a, const TPolecenie &p)
             if (p.Limit != 0 && wypisane >= p.Limit)
                 return false;
             if (p.Json) {
-                const QByteArray obiekt =
-                    QJsonDocument(TZadaniaJson::Historia(h)).toJson(QJsonDocument::Compact);
+                const QByteArray obiekt = TZadaniaJson::HistoriaLinia(h);
                 std::fputs(wypisane ? ",\n" : "\n", stdout);
                 std::fwrite(obiekt.constData(), 1, std::size_t(obiekt.size()), stdout);
                 ++wypisane;

@@ -13,6 +13,47 @@ namespace {
 const char *const kTekstowe[] = {"nazwa",  "dt",    "zrodlo",       "cel",          "statusurl",
                                  "kodbat", "pomin", "zrodlo_lista", "czas_waznosci"};
 
+void DopiszTekst(QByteArray &Do, const QString &S)
+{
+    static const char kHex[] = "0123456789abcdef";
+    Do += '"';
+    for (const char c : S.toUtf8()) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            Do += "\\\"";
+            break;
+        case '\\':
+            Do += "\\\\";
+            break;
+        case '\n':
+            Do += "\\n";
+            break;
+        case '\r':
+            Do += "\\r";
+            break;
+        case '\t':
+            Do += "\\t";
+            break;
+        case '\b':
+            Do += "\\b";
+            break;
+        case '\f':
+            Do += "\\f";
+            break;
+        default:
+            if (b < 0x20) {
+                Do += "\\u00";
+                Do += kHex[b >> 4];
+                Do += kHex[b & 15];
+            } else {
+                Do += c;
+            }
+        }
+    }
+    Do += '"';
+}
+
 QJsonValue TekstLubNull(const QString &s)
 {
     return s.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s);
@@ -95,6 +136,23 @@ QJsonObject TZadaniaJson::Historia(const TRekordHistorii &H)
         {QStringLiteral("status"), H.status},
         {QStringLiteral("serror"), H.serror},
         {QStringLiteral("outcome"), H.Sukces() ? QStringLiteral("success") : QStringLiteral("failure")}};
+}
+
+QByteArray TZadaniaJson::HistoriaLinia(const TRekordHistorii &H)
+{
+    // Keys in the order QJsonObject keeps them, so both forms read the same.
+    QByteArray o;
+    o.reserve(160 + H.nazwa.size() + H.serror.size());
+    o += "{\"dt\":";
+    DopiszTekst(o, H.dt);
+    o += ",\"id\":" + QByteArray::number(H.id) + ",\"idb\":" + QByteArray::number(H.idb) + ",\"ids\":";
+    DopiszTekst(o, H.ids);
+    o += ",\"nazwa\":";
+    DopiszTekst(o, H.nazwa);
+    o += H.Sukces() ? ",\"outcome\":\"success\",\"serror\":" : ",\"outcome\":\"failure\",\"serror\":";
+    DopiszTekst(o, H.serror);
+    o += ",\"status\":" + QByteArray::number(H.status) + '}';
+    return o;
 }
 
 QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania)

@@ -19,6 +19,9 @@ public:
     // remaining_seconds (null unless the task waits), last_result and outcome.
     static QJsonObject Zadanie(const TRekordZadania &R, const QDateTime &Teraz);
     static QJsonObject Historia(const TRekordHistorii &H);
+    // The same object written compactly on one line, without building it: --history prints
+    // millions of them.
+    static QByteArray HistoriaLinia(const TRekordHistorii &H);
 
     static QByteArray Eksport(const std::vector<TRekordZadania> &Zadania);
     // The tasks of an exported file, ready to be saved as new tasks of this installation.

@@ -1,0 +1,38 @@
+#include "app/core/ZadaniaJson.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <gtest/gtest.h>
+
+// --history --json writes each run by hand: it must read back as the object the other commands
+// build, whatever the texts hold.
+TEST(ZadaniaJsonTest, HistoryLineReadsAsTheObject)
+{
+    const QString teksty[] = {QString(),
+                              QStringLiteral("Zadanie 7 Łódź Żółć"),
+                              QStringLiteral("cudzysłów \" i ukośnik \\ / koniec"),
+                              QStringLiteral("tab\tnowa\nlinia\rpowrót"),
+                              QStringLiteral("sterujące \x01\x1f\x7f") + QChar(0x08) + QChar(0x0c),
+                              QStringLiteral("emoji 😀, znak U+2028 \u2028")};
+    for (const QString &t : teksty) {
+        for (const int status : {0, 1}) {
+            TRekordHistorii h;
+            h.id = 1234567890123;
+            h.ids = QStringLiteral("A18D-6A8C");
+            h.idb = -3;
+            h.nazwa = t;
+            h.dt = QStringLiteral("2026-12-14 23:59:59");
+            h.status = status;
+            h.serror = status ? t : QString();
+            const QByteArray linia = TZadaniaJson::HistoriaLinia(h);
+            EXPECT_FALSE(linia.contains('\n')) << linia.toStdString();
+            QJsonParseError blad{};
+            const QJsonDocument d = QJsonDocument::fromJson(linia, &blad);
+            ASSERT_EQ(blad.error, QJsonParseError::NoError) << linia.toStdString();
+            EXPECT_EQ(d.object(), TZadaniaJson::Historia(h)) << linia.toStdString();
+            const QByteArray qt = QJsonDocument(TZadaniaJson::Historia(h)).toJson(QJsonDocument::Compact);
+            EXPECT_EQ(linia.toStdString(), qt.toStdString());
+        }
+    }
+}
