@@ -1,8 +1,12 @@
 #include "ui/list/Drzewo.h"
 
+#include "db/BinUtils.h"
+#include "tasks/record/Kody.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/ModelZadan.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -129,6 +133,48 @@ void TDrzewo::setModel(QAbstractItemModel *model)
     UstawDomyslneKolumny();
 }
 
+int TDrzewo::SzerokoscTekstow(int kolumna) const
+{
+    // Every text the column can show, so that no later row is cut short.
+    QStringList teksty;
+    const auto nazwy = [&teksty](QString (*nazwa)(int)) {
+        for (int kod = 0; kod < 64; ++kod)
+            if (!nazwa(kod).isEmpty())
+                teksty << TKody::Wyswietlana(nazwa(kod));
+    };
+    switch (kolumna) {
+    case TModelZadan::kPozostalo:
+        teksty << QCoreApplication::translate("TModelZadan", "%1 dni %2 h").arg(999).arg(23)
+               << DurationText(23 * 3600 + 59 * 60 + 59)
+               << QCoreApplication::translate("TModelZadan", "Zaległe");
+        break;
+    case TModelZadan::kData:
+        teksty << QStringLiteral("2000-00-00 00:00:00");
+        break;
+    case TModelZadan::kCykl:
+        nazwy(&TKody::CyklNazwa);
+        break;
+    case TModelZadan::kTyp:
+        nazwy(&TKody::TypNazwaListy);
+        nazwy(&TKody::TypNazwaEdytora);
+        break;
+    case TModelZadan::kStatus:
+        nazwy(&TKody::StatusNazwa);
+        teksty << QCoreApplication::translate("TModelZadan", "Wykonano z błędem")
+               << TKody::Wyswietlana(TKody::StatusNazwa(TStatusZadania::WTrakcie)) + QStringLiteral(" 100%");
+        break;
+    default:
+        return 0;
+    }
+    const QFontMetrics fm(font());
+    int szerokosc = header()->sectionSizeHint(kolumna);
+    // The text's margins in a cell of this style, with some air.
+    const int margines = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 12;
+    for (const QString &t : teksty)
+        szerokosc = std::max(szerokosc, fm.horizontalAdvance(t) + margines);
+    return szerokosc;
+}
+
 void TDrzewo::UstawDomyslneKolumny()
 {
     static const int szerokosci[TModelZadan::kLiczbaKolumn] = {5, 60, 192, 208, 199, 168, 149, 236, 260};
@@ -137,7 +183,10 @@ void TDrzewo::UstawDomyslneKolumny()
         return;
     for (int i = 0; i < TModelZadan::kLiczbaKolumn; ++i) {
         h->setSectionResizeMode(i, QHeaderView::Interactive);
-        h->resizeSection(i, szerokosci[i]);
+        // Never wider than its texts need: at the old fixed widths the last column, the one that
+        // shows a failed run, began beyond the right edge of a 1280 pixel window.
+        const int potrzebna = SzerokoscTekstow(i);
+        h->resizeSection(i, potrzebna > 0 ? std::min(szerokosci[i], potrzebna) : szerokosci[i]);
     }
     fSzerokoscNazwy = szerokosci[TModelZadan::kNazwa];
     DopasujNazwe();

@@ -33,6 +33,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The width the column needs for the longest text it can show and its header; 0 for a
+    // column whose texts are not known beforehand.
+    int SzerokoscTekstow(int kolumna) const;
+
     Qt::MouseButton fPrzyciskNaglowka = Qt::NoButton;
     int fSzerokoscNazwy = 192;
     bool fDopasowanie = false;
