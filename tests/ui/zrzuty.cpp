@@ -306,8 +306,11 @@ int main(int argc, char **argv)
         m.show();
         (void)QTest::qWaitForWindowExposed(&m);
         Zapisz(&m, wyniki + "/komunikat-tak-nie.png");
-        m.UstawTeksty(QStringLiteral("Pierwsza linia\r\n<b>pogrubiona</b> druga linia i dłuższy tekst, "
-                                     "który musi się zawinąć w oknie komunikatu bez ucinania słów."),
+        m.UstawTeksty(TJezyk::AngielskiWczytany()
+                          ? QStringLiteral("First line\r\n<b>bold</b> second line and a longer text, which "
+                                           "must wrap in the message window without cutting words.")
+                          : QStringLiteral("Pierwsza linia\r\n<b>pogrubiona</b> druga linia i dłuższy tekst, "
+                                           "który musi się zawinąć w oknie komunikatu bez ucinania słów."),
                       QStringLiteral("Tormelin Backup"), QStringLiteral("Tormelin Backup"), true, false);
         m.UstawIkone(3);
         Zapisz(&m, wyniki + "/komunikat-tak-nie-anuluj.png");
