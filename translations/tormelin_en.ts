@@ -15,6 +15,13 @@
     </message>
 </context>
 <context>
+    <name>RunWindow</name>
+    <message>
+        <source>Brak ekranu: użyj trybu bez okien, np. --run-due</source>
+        <translation>No display: use the headless mode, e.g. --run-due</translation>
+    </message>
+</context>
+<context>
     <name>TAktualizacje</name>
     <message>
         <source>Dostępna jest nowa (</source>

@@ -129,6 +129,20 @@ void TAplikacja::WczytajUstawienia()
     }
 }
 
+int TAplikacja::JezykUstawien() const
+{
+    try {
+        const TIniFile ini(FolderZapisu() + QStringLiteral("data/config.ini"), QString(),
+                           TIniFile::TylkoOdczyt);
+        const int jezyk = TUstawienia::Czytaj(ini, TUstawienia::Language);
+        if (ini.BladOdczytu().isEmpty() && jezyk >= 0 && jezyk <= 2)
+            return jezyk;
+    } catch (const std::exception &) {
+        // An unreadable file: the start reports it; the texts take the system's language.
+    }
+    return TUstawienia::Language.Domyslna;
+}
+
 bool TAplikacja::ZapiszUstawienia() const
 {
     try {

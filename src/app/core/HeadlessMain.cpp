@@ -84,16 +84,6 @@ QString NazwaTypu(int typ)
     return TKody::Wyswietlana(lista.isEmpty() ? TKody::TypNazwaEdytora(typ) : lista);
 }
 
-// The "Language" setting, read without creating any folder or file, so that a command
-// refused at once speaks the user's language too.
-int WyborJezyka()
-{
-    TAplikacja a(QCoreApplication::applicationFilePath());
-    a._PATH_DATA = a.FolderZapisu() + QStringLiteral("data/");
-    a.WczytajUstawienia();
-    return a.OpcJezyk;
-}
-
 // One line per row and one field per column, whatever a name holds.
 QString Pole(QString s)
 {
@@ -334,7 +324,8 @@ int RunHeadless(int argc, char **argv)
     // The messages speak the windows' language (TJezyk's translation, carried by the same
     // executable); the exit codes, the --json output and the texts a pass stores never change.
     QTranslator tlumaczenie;
-    if (TJezykSystemu::Angielski(WyborJezyka()) && tlumaczenie.load(QStringLiteral(":/i18n/tormelin_en.qm")))
+    if (TJezykSystemu::Angielski(TAplikacja(QCoreApplication::applicationFilePath()).JezykUstawien())
+        && tlumaczenie.load(QStringLiteral(":/i18n/tormelin_en.qm")))
         QCoreApplication::installTranslator(&tlumaczenie);
     QStringList argumenty = QCoreApplication::arguments();
     argumenty.removeFirst();

@@ -252,17 +252,22 @@ private slots:
     // an unknown dash argument never reaches it.
     void bezEkranu()
     {
-        QProcess p;
-        Srodowisko(p);
-        QProcessEnvironment env = p.processEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.remove("QT_QPA_PLATFORM");
-        p.setProcessEnvironment(env);
-        p.start(fProgram, {"/min"});
-        TWynik w = Zakoncz(p);
-        QCOMPARE(w.Kod, 1);
-        QCOMPARE(w.Bledy, QString("Brak ekranu: użyj trybu bez okien, np. --run-due\n"));
+        for (const auto &[jezyk, tekst] :
+             {std::pair{"C.UTF-8", "Brak ekranu: użyj trybu bez okien, np. --run-due\n"},
+              std::pair{"en_US.UTF-8", "No display: use the headless mode, e.g. --run-due\n"}}) {
+            fJezyk = jezyk;
+            QProcess p;
+            Srodowisko(p);
+            QProcessEnvironment env = p.processEnvironment();
+            env.remove("DISPLAY");
+            env.remove("WAYLAND_DISPLAY");
+            env.remove("QT_QPA_PLATFORM");
+            p.setProcessEnvironment(env);
+            p.start(fProgram, {"/min"});
+            TWynik w = Zakoncz(p);
+            QCOMPARE(w.Kod, 1);
+            QCOMPARE(w.Bledy, QString::fromUtf8(tekst));
+        }
     }
 
     // The lists as JSON, with the derived values, and the text lists one line per row
