@@ -94,6 +94,13 @@ The downloaded file has been deleted and will not be started.</translation>
     </message>
 </context>
 <context>
+    <name>TAutostart</name>
+    <message>
+        <source>Nie można utworzyć folderu %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+</context>
+<context>
     <name>TCzasPozostaly</name>
     <message>
         <source>%1 dni %2 h</source>
