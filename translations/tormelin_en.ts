@@ -15,6 +15,13 @@
     </message>
 </context>
 <context>
+    <name>RunWindow</name>
+    <message>
+        <source>Brak ekranu: użyj trybu bez okien, np. --run-due</source>
+        <translation>No display: use the headless mode, e.g. --run-due</translation>
+    </message>
+</context>
+<context>
     <name>TAktualizacje</name>
     <message>
         <source>Dostępna jest nowa (</source>
@@ -76,6 +83,35 @@ The downloaded file has been deleted and will not be started.</translation>
     </message>
 </context>
 <context>
+    <name>TAplikacja</name>
+    <message>
+        <source>Nie można odnaleźć bazy danych!</source>
+        <translation>Cannot find the database!</translation>
+    </message>
+    <message>
+        <source>Nie można utworzyć folderu danych %1</source>
+        <translation>Cannot create the data folder %1</translation>
+    </message>
+</context>
+<context>
+    <name>TAutostart</name>
+    <message>
+        <source>Nie można utworzyć folderu %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+</context>
+<context>
+    <name>TCzasPozostaly</name>
+    <message>
+        <source>%1 dni %2 h</source>
+        <translation>%1 days %2 h</translation>
+    </message>
+    <message>
+        <source>%1 dzień %2 h</source>
+        <translation>%1 day %2 h</translation>
+    </message>
+</context>
+<context>
     <name>TDialogListy</name>
     <message>
         <source>&amp;Anuluj</source>
@@ -87,6 +123,17 @@ The downloaded file has been deleted and will not be started.</translation>
     <message>
         <source>Wprowadzone hasło jest nieprawidłowe!</source>
         <translation>The password you entered is wrong!</translation>
+    </message>
+</context>
+<context>
+    <name>TGospodarzKonsoli</name>
+    <message>
+        <source>Komunikat: %1</source>
+        <translation>Message: %1</translation>
+    </message>
+    <message>
+        <source>%1: %2% (%3/%4 plików) %5</source>
+        <translation>%1: %2% (%3/%4 files) %5</translation>
     </message>
 </context>
 <context>
@@ -110,6 +157,13 @@ The downloaded file has been deleted and will not be started.</translation>
     <message>
         <source>Wynik</source>
         <translation>Result</translation>
+    </message>
+</context>
+<context>
+    <name>TIniFile</name>
+    <message>
+        <source>Nie można odczytać pliku %1: jego początek wygląda na zaszyfrowany, a pliku nie da się odszyfrować (pierwsze znaki pliku tekstowego nie mogą być np. znacznikiem BOM ani średnikiem)</source>
+        <translation>Cannot read the file %1: its beginning looks encrypted, and the file cannot be decrypted (the first characters of a text file must not be, for example, a BOM or a semicolon)</translation>
     </message>
 </context>
 <context>
@@ -384,6 +438,117 @@ The downloaded file has been deleted and will not be started.</translation>
     </message>
 </context>
 <context>
+    <name>TLiniaPolecen</name>
+    <message>
+        <source>%1 %2: tryb bez okien
+Użycie: RurozedeDudevo POLECENIE [OPCJE]
+Polecenia:
+  --run-due           wykonuje zadania, których termin nadszedł (jak harmonogram programu)
+  --run ID            wykonuje natychmiast zadanie o numerze ID
+  --list              wypisuje zadania tej instalacji
+  --history           wypisuje historię wykonań, od najnowszych
+  --info              wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU
+  --export PLIK       zapisuje zadania tej instalacji do pliku JSON
+  --import PLIK       dodaje zadania z pliku JSON (wszystkie albo żadne)
+  -h, --help          wypisuje ten opis
+  --version           wypisuje wersję programu
+Opcje:
+  --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji
+  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście błędów
+  --json              (z --list, --history, --info) jeden dokument JSON
+  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)
+  --task ID           (z --history) wykonania zadania ID
+  --limit N           (z --history) najwyżej N najnowszych wykonań
+Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,
+  143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.</source>
+        <translation>%1 %2: headless mode
+Usage: RurozedeDudevo COMMAND [OPTIONS]
+Commands:
+  --run-due           runs the tasks whose time has come (as the program&apos;s schedule does)
+  --run ID            runs the task number ID at once
+  --list              lists the tasks of this installation
+  --history           lists the history of runs, newest first
+  --info              prints the version, folders, database, settings file and IDSYSTEMU
+  --export FILE       saves the tasks of this installation to a JSON file
+  --import FILE       adds the tasks of a JSON file (all of them or none)
+  -h, --help          prints this description
+  --version           prints the program&apos;s version
+Options:
+  --postep            (with --run, --run-due) prints the progress of copying and compression
+  --quiet             (with --run, --run-due) prints errors only, to the standard error output
+  --json              (with --list, --history, --info) one JSON document
+  --since DATE        (with --history) runs from the day DATE on (YYYY-MM-DD)
+  --task ID           (with --history) runs of the task ID
+  --limit N           (with --history) at most the N newest runs
+Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
+  143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
+    </message>
+    <message>
+        <source>PLIK</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>DATA</source>
+        <translation>DATE</translation>
+    </message>
+    <message>
+        <source>Opcja %1 wymaga wartości (%2).</source>
+        <translation>The option %1 needs a value (%2).</translation>
+    </message>
+    <message>
+        <source>Nieznana opcja: %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>Nieoczekiwany argument: %1</source>
+        <translation>Unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>Brak polecenia.</source>
+        <translation>No command given.</translation>
+    </message>
+    <message>
+        <source>Podaj jedno polecenie, a nie kilka: %1</source>
+        <translation>Give one command, not several: %1</translation>
+    </message>
+    <message>
+        <source>Opcja --%1 podana więcej niż raz.</source>
+        <translation>The option --%1 is given more than once.</translation>
+    </message>
+    <message>
+        <source>Opcja --%1 działa tylko z %2.</source>
+        <translation>The option --%1 works only with %2.</translation>
+    </message>
+    <message>
+        <source>--run i --run-due</source>
+        <translation>--run and --run-due</translation>
+    </message>
+    <message>
+        <source>--list, --history i --info</source>
+        <translation>--list, --history and --info</translation>
+    </message>
+    <message>
+        <source>--run wymaga numeru zadania (liczby całkowitej), np. --run 12</source>
+        <translation>--run needs a task number (a whole number), e.g. --run 12</translation>
+    </message>
+    <message>
+        <source>Podaj nazwę pliku, np. --export zadania.json</source>
+        <translation>Give a file name, e.g. --export tasks.json</translation>
+    </message>
+    <message>
+        <source>--since wymaga daty RRRR-MM-DD, np. --since 2026-12-01</source>
+        <translation>--since needs a date YYYY-MM-DD, e.g. --since 2026-12-01</translation>
+    </message>
+    <message>
+        <source>--task wymaga numeru zadania (liczby całkowitej), np. --task 12</source>
+        <translation>--task needs a task number (a whole number), e.g. --task 12</translation>
+    </message>
+    <message>
+        <source>--limit wymaga liczby dodatniej, np. --limit 20</source>
+        <translation>--limit needs a positive number, e.g. --limit 20</translation>
+    </message>
+</context>
+<context>
     <name>TListaZadan</name>
     <message>
         <source>Wykonaj natychmiast</source>
@@ -578,6 +743,43 @@ No program that shows folders was found.</translation>
     </message>
 </context>
 <context>
+    <name>TPobieranie</name>
+    <message>
+        <source>Sprawdzanie pliku...</source>
+        <translation>Checking the file...</translation>
+    </message>
+    <message>
+        <source>Pobieranie pliku...</source>
+        <translation>Downloading the file...</translation>
+    </message>
+    <message>
+        <source>Nawiązywanie połączenia...</source>
+        <translation>Connecting...</translation>
+    </message>
+    <message>
+        <source>Analiza pliku...</source>
+        <translation>Checking the downloaded file...</translation>
+    </message>
+    <message>
+        <source>Strona jest za duża.</source>
+        <translation>The page is too large.</translation>
+    </message>
+    <message>
+        <source>Nie udało się dokonać pobrać pliku.</source>
+        <translation>The file could not be downloaded.</translation>
+    </message>
+    <message>
+        <source>Nie udało się dokonać aktualizacji.</source>
+        <translation>The update could not be made.</translation>
+    </message>
+    <message>
+        <source>Nie udało się zapisać pliku:<byte value="xd"/>
+%1</source>
+        <translation>The file could not be saved:<byte value="xd"/>
+%1</translation>
+    </message>
+</context>
+<context>
     <name>TRaportHtml</name>
     <message>
         <source>Raport z dnia %1</source>
@@ -620,6 +822,88 @@ No program that shows folders was found.</translation>
     <message>
         <source>Błędne: %1</source>
         <translation>Failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TZadaniaJson</name>
+    <message>
+        <source>To nie jest poprawny plik JSON (bajt %1): %2</source>
+        <translation>This is not a valid JSON file (byte %1): %2</translation>
+    </message>
+    <message>
+        <source>To nie jest plik zadań programu (brak &quot;format&quot;: &quot;%1&quot; i listy &quot;tasks&quot;).</source>
+        <translation>This is not a task file of the program (no &quot;format&quot;: &quot;%1&quot; and no &quot;tasks&quot; list).</translation>
+    </message>
+    <message>
+        <source>Nieznana wersja pliku zadań: %1</source>
+        <translation>Unknown task file version: %1</translation>
+    </message>
+    <message>
+        <source>Zadanie %1%2: %3</source>
+        <translation>Task %1%2: %3</translation>
+    </message>
+    <message>
+        <source>wpis nie jest obiektem</source>
+        <translation>the entry is not an object</translation>
+    </message>
+    <message>
+        <source>pole %1 musi być tekstem</source>
+        <translation>the field %1 must be a text</translation>
+    </message>
+    <message>
+        <source>pole %1 zawiera znak NUL</source>
+        <translation>the field %1 holds a NUL character</translation>
+    </message>
+    <message>
+        <source>pole %1 ma %2 znaków, a kolumna przyjmuje najwyżej %3</source>
+        <translation>the field %1 has %2 characters, and the column takes at most %3</translation>
+    </message>
+    <message>
+        <source>pole %1 musi być liczbą całkowitą</source>
+        <translation>the field %1 must be a whole number</translation>
+    </message>
+    <message>
+        <source>brak nazwy</source>
+        <translation>no name</translation>
+    </message>
+    <message>
+        <source>nieznany typ %1</source>
+        <translation>unknown type %1</translation>
+    </message>
+    <message>
+        <source>nieznany cykl %1</source>
+        <translation>unknown cycle %1</translation>
+    </message>
+    <message>
+        <source>niepoprawna data dt: „%1”</source>
+        <translation>invalid date dt: “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>TZadanie</name>
+    <message>
+        <source>Zaplanowana data już była. Zadanie zostanie wykonane natychmiast.</source>
+        <translation>The planned date has passed. The task will be run at once.</translation>
+    </message>
+    <message>
+        <source>Zaplanowana data minęła dawniej niż tolerancja (%1 h). </source>
+        <translation>The planned date passed longer ago than the tolerance (%1 h). </translation>
+    </message>
+    <message>
+        <source>Zadanie zostanie wykonane raz natychmiast, a następny termin to %1.</source>
+        <translation>The task will be run once at once, and its next time is %1.</translation>
+    </message>
+    <message>
+        <source>Zadanie zostanie wykonane natychmiast.</source>
+        <translation>The task will be run at once.</translation>
+    </message>
+    <message>
+        <source>Zadanie nie zostanie teraz wykonane: termin przejdzie na %1, a pominięcie zostanie zapisane w historii.</source>
+        <translation>The task will not be run now: its time moves on to %1, and the skipped run is written to the history.</translation>
+    </message>
+    <message>
+        <source>Zadanie nie zostanie wykonane, dopóki nie zmienisz terminu albo nie wykonasz go poleceniem „Wykonaj natychmiast”.</source>
+        <translation>The task will not be run until you change its time or run it with the “Run now” command.</translation>
     </message>
 </context>
 <context>
@@ -1205,6 +1489,85 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
     <message>
         <source>Pliki niezmienione od poprzedniego archiwum zadania są z niego kopiowane zamiast ponownie kompresowane</source>
         <translation>Files unchanged since the task&apos;s previous archive are copied from it instead of being compressed again</translation>
+    </message>
+</context>
+<context>
+    <name>TrybKonsolowy</name>
+    <message>
+        <source>Pozytywny</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Negatywny</source>
+        <translation>Failure</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać pliku %1: %2</source>
+        <translation>Cannot save the file %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 nie jest zwykłym plikiem.</source>
+        <translation>%1 is not a regular file.</translation>
+    </message>
+    <message>
+        <source>Nie można odczytać pliku %1: %2</source>
+        <translation>Cannot read the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Plik %1 jest za duży na plik zadań.</source>
+        <translation>The file %1 is too large for a task file.</translation>
+    </message>
+    <message>
+        <source>%1: %2
+Nie dodano żadnego zadania.</source>
+        <translation>%1: %2
+No task was added.</translation>
+    </message>
+    <message>
+        <source>Dodane zadania: %1</source>
+        <translation>Tasks added: %1</translation>
+    </message>
+    <message>
+        <source>%1
+Zadania nie zostały wykonane: nie można odczytać ustawień.</source>
+        <translation>%1
+No task was run: the settings cannot be read.</translation>
+    </message>
+    <message>
+        <source>Nie odnaleziono zadania %1</source>
+        <translation>Task %1 not found</translation>
+    </message>
+    <message>
+        <source>%1 %2: zadanie nie zostało zakończone przy poprzednim wykonaniu; aby je powtórzyć, użyj --run %1</source>
+        <translation>%1 %2: the task was not finished at its last run; to run it again, use --run %1</translation>
+    </message>
+    <message>
+        <source>%1: Pozytywny</source>
+        <translation>%1: Success</translation>
+    </message>
+    <message>
+        <source>Wykonane zadania: %1</source>
+        <translation>Tasks run: %1</translation>
+    </message>
+    <message>
+        <source>Przerwano: sygnał %1</source>
+        <translation>Stopped: signal %1</translation>
+    </message>
+    <message>
+        <source>Program %1 jest uruchomiony w trybie okienkowym i sam wykonuje zadania; polecenie odrzucono.</source>
+        <translation>The program %1 is running with its windows and runs the tasks itself; the command is refused.</translation>
+    </message>
+    <message>
+        <source>Nie można utworzyć folderu danych %1</source>
+        <translation>Cannot create the data folder %1</translation>
+    </message>
+    <message>
+        <source>Inny przebieg (program okienkowy albo polecenie --run lub --run-due) właśnie wykonuje zadania; polecenie odrzucono.</source>
+        <translation>Another pass (the window program or a --run or --run-due command) is running the tasks now; the command is refused.</translation>
+    </message>
+    <message>
+        <source>czekam na bazę danych %1: zablokowana przez inny proces</source>
+        <translation>waiting for the database %1: locked by another process</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "platform/Ekran.h"
 #include "platform/Foldery.h"
 #include "platform/JednaInstancja.h"
+#include "platform/JezykSystemu.h"
 #include "platform/Przywolanie.h"
 #include "platform/SygnalZakonczenia.h"
 #include "ui/common/Jezyk.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QSessionManager>
+#include <QTranslator>
 
 #include <clocale>
 #include <cstdio>
@@ -41,7 +43,16 @@ QString SciezkaPliku(const char *argv0)
 int RunWindow(int argc, char **argv)
 {
     if (!TEkran::Dostepny()) {
-        std::fputs("Brak ekranu: użyj trybu bez okien, np. --run-due\n", stderr);
+        // Told in the user's language, like the headless mode it points to.
+        QCoreApplication app(argc, argv);
+        QTranslator tlumaczenie;
+        if (TJezykSystemu::Angielski(TAplikacja(QString()).JezykUstawien())
+            && tlumaczenie.load(QStringLiteral(":/i18n/tormelin_en.qm")))
+            QCoreApplication::installTranslator(&tlumaczenie);
+        std::fputs(qPrintable(QCoreApplication::translate("RunWindow",
+                                                          "Brak ekranu: użyj trybu bez okien, np. --run-due")
+                              + QLatin1Char('\n')),
+                   stderr);
         return 1;
     }
     UstawFormaty();

@@ -2,6 +2,7 @@
 
 #include "WersjaProgramu.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -164,7 +165,8 @@ QString TAutostart::Zapisz(const QString &program, const QStringList &argumenty)
 {
     const QString sciezka = SciezkaWpisu();
     if (!QDir().mkpath(QFileInfo(sciezka).absolutePath()))
-        return QStringLiteral("Nie można utworzyć folderu %1").arg(QFileInfo(sciezka).absolutePath());
+        return QCoreApplication::translate("TAutostart", "Nie można utworzyć folderu %1")
+            .arg(QFileInfo(sciezka).absolutePath());
     QSaveFile f(sciezka);
     if (!f.open(QIODevice::WriteOnly))
         return f.errorString();

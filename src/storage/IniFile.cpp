@@ -4,6 +4,7 @@
 #include "platform/VolumeSerial.h"
 #include "storage/Encryption.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QSaveFile>
 #include <QThread>
@@ -394,8 +395,9 @@ QString TIniFile::BladOdczytu() const
 {
     if (!fIncorectPassoword)
         return QString();
-    return QStringLiteral("Nie można odczytać pliku %1: jego początek wygląda na zaszyfrowany, a pliku nie "
-                          "da się odszyfrować (pierwsze znaki pliku tekstowego nie mogą być np. znacznikiem "
-                          "BOM ani średnikiem)")
+    return QCoreApplication::translate("TIniFile",
+                                       "Nie można odczytać pliku %1: jego początek wygląda na zaszyfrowany, "
+                                       "a pliku nie da się odszyfrować (pierwsze znaki pliku tekstowego nie "
+                                       "mogą być np. znacznikiem BOM ani średnikiem)")
         .arg(fFileName);
 }

@@ -144,29 +144,28 @@ bool TZadanie::Nalezne(const QDateTime &planowany, int tolerancjaGodzin)
 
 QString TZadanie::OpisDatyWstecznej(const QDateTime &termin, int cykl, int tolerancjaGodzin, int zalegle)
 {
+    // Shown by the editor only, so in the windows' language; the texts a pass stores stay Polish.
     const QDateTime teraz = TZegar::Teraz();
     const QDateTime planowany = TZegar::Naiwny(termin);
     if (planowany >= teraz)
         return QString();
     if (Nalezne(planowany, tolerancjaGodzin))
-        return QStringLiteral("Zaplanowana data już była. Zadanie zostanie wykonane natychmiast.");
-    const QString poza =
-        QStringLiteral("Zaplanowana data minęła dawniej niż tolerancja (%1 h). ").arg(tolerancjaGodzin);
+        return tr("Zaplanowana data już była. Zadanie zostanie wykonane natychmiast.");
+    const QString poza = tr("Zaplanowana data minęła dawniej niż tolerancja (%1 h). ").arg(tolerancjaGodzin);
     const std::optional<QDateTime> nastepny = THarmonogram::PierwszyNieminiony(planowany, cykl, teraz);
-    const QString reczne = QStringLiteral("dopóki nie zmienisz terminu albo nie wykonasz go poleceniem "
-                                          "„Wykonaj natychmiast”.");
     if (zalegle == TKody::ZALEGLE_WYKONAJ_RAZ)
         return poza
-               + (nastepny ? QStringLiteral("Zadanie zostanie wykonane raz natychmiast, a następny "
-                                            "termin to %1.")
+               + (nastepny ? tr("Zadanie zostanie wykonane raz natychmiast, a następny termin to %1.")
                                  .arg(TDataTekst::Tekst(*nastepny))
-                           : QStringLiteral("Zadanie zostanie wykonane natychmiast."));
+                           : tr("Zadanie zostanie wykonane natychmiast."));
     if (zalegle == TKody::ZALEGLE_PRZESUN && nastepny)
         return poza
-               + QStringLiteral("Zadanie nie zostanie teraz wykonane: termin przejdzie na %1, "
-                                "a pominięcie zostanie zapisane w historii.")
+               + tr("Zadanie nie zostanie teraz wykonane: termin przejdzie na %1, a pominięcie zostanie "
+                    "zapisane w historii.")
                      .arg(TDataTekst::Tekst(*nastepny));
-    return poza + QStringLiteral("Zadanie nie zostanie wykonane, ") + reczne;
+    return poza
+           + tr("Zadanie nie zostanie wykonane, dopóki nie zmienisz terminu albo nie wykonasz go "
+                "poleceniem „Wykonaj natychmiast”.");
 }
 
 QString TZadanie::TekstPominiecia(const QDateTime &planowany, int tolerancjaGodzin)

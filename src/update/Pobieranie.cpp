@@ -2,6 +2,7 @@
 
 #include "update/Curl.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -60,9 +61,9 @@ int DebugFtp(CURL *, curl_infotype Typ, char *Dane, size_t Rozmiar, void *P)
         return 0;
     const QByteArray Polecenie = QByteArray(Dane, 5).toUpper();
     if (Polecenie == "SIZE ")
-        K->Zdarzenia->Krok(QStringLiteral("Sprawdzanie pliku..."));
+        K->Zdarzenia->Krok(QCoreApplication::translate("TPobieranie", "Sprawdzanie pliku..."));
     else if (Polecenie == "RETR ")
-        K->Zdarzenia->Krok(QStringLiteral("Pobieranie pliku..."));
+        K->Zdarzenia->Krok(QCoreApplication::translate("TPobieranie", "Pobieranie pliku..."));
     return 0;
 }
 
@@ -139,7 +140,7 @@ TPobieranie::TWynik TPobieranie::Uruchom(const QString &URL, const QString &Cel,
         const QString Sciezka = Ukosnik < 0 ? QString() : Reszta.mid(Ukosnik + 1);
         Adres = QByteArray("ftp://") + Host.toUtf8() + '/' + Sciezka.toUtf8();
         if (Zdarzenia.Krok)
-            Zdarzenia.Krok(QStringLiteral("Nawiązywanie połączenia..."));
+            Zdarzenia.Krok(QCoreApplication::translate("TPobieranie", "Nawiązywanie połączenia..."));
         curl_easy_setopt(C.h(), CURLOPT_PROTOCOLS_STR, "ftp");
         curl_easy_setopt(C.h(), CURLOPT_IPRESOLVE, CURL_IPRESOLVE_V4);
         curl_easy_setopt(C.h(), CURLOPT_USERNAME, UzytkownikFtp);
@@ -150,7 +151,7 @@ TPobieranie::TWynik TPobieranie::Uruchom(const QString &URL, const QString &Cel,
     } else {
         Adres = URL.toUtf8();
         if (Zdarzenia.Krok)
-            Zdarzenia.Krok(QStringLiteral("Pobieranie pliku..."));
+            Zdarzenia.Krok(QCoreApplication::translate("TPobieranie", "Pobieranie pliku..."));
         UstawHttp(C);
     }
     curl_easy_setopt(C.h(), CURLOPT_URL, Adres.constData());
@@ -170,7 +171,7 @@ TPobieranie::TWynik TPobieranie::Uruchom(const QString &URL, const QString &Cel,
         return TWynik::BladPliku;
     }
     if (Zdarzenia.Krok)
-        Zdarzenia.Krok(QStringLiteral("Analiza pliku..."));
+        Zdarzenia.Krok(QCoreApplication::translate("TPobieranie", "Analiza pliku..."));
     // rename() replaces an existing target in one step; a failure is a failure.
     if (std::rename(QFile::encodeName(Tymczasowy).constData(), QFile::encodeName(Cel).constData()) != 0) {
         Ustaw(QString::fromLocal8Bit(std::strerror(errno)));
@@ -190,7 +191,8 @@ std::optional<QByteArray> TPobieranie::Strona(const QString &URL, const std::ato
     C.DoPamieci(Limit);
     if (!C.Wykonaj()) {
         if (Blad)
-            *Blad = C.ZaDuzo() ? QStringLiteral("Strona jest za duża.") : C.Blad();
+            *Blad =
+                C.ZaDuzo() ? QCoreApplication::translate("TPobieranie", "Strona jest za duża.") : C.Blad();
         return std::nullopt;
     }
     return C.Tresc();
@@ -200,11 +202,11 @@ QString TPobieranie::Komunikat(TWynik Wynik, const QString &Cel)
 {
     switch (Wynik) {
     case TWynik::BladFtp:
-        return QStringLiteral("Nie udało się dokonać pobrać pliku.");
+        return QCoreApplication::translate("TPobieranie", "Nie udało się dokonać pobrać pliku.");
     case TWynik::BladHttp:
-        return QStringLiteral("Nie udało się dokonać aktualizacji.");
+        return QCoreApplication::translate("TPobieranie", "Nie udało się dokonać aktualizacji.");
     case TWynik::BladPliku:
-        return QStringLiteral("Nie udało się zapisać pliku:\r\n%1").arg(Cel);
+        return QCoreApplication::translate("TPobieranie", "Nie udało się zapisać pliku:\r\n%1").arg(Cel);
     case TWynik::Pobrano:
     case TWynik::Przerwano:
         break;

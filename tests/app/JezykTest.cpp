@@ -8,17 +8,22 @@
 #include "reports/fRaporty.h"
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
+#include "tasks/record/Kody.h"
 #include "ui/common/MessageBoxHook.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
 #include "ui/list/Naglowek.h"
+#include "ui/list/fHaslo.h"
 #include "ui/list/fRekord.h"
 #include "ui/list/fUstawienia.h"
+#include "ui/update/fKomunikat.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCollator>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -204,6 +209,40 @@ private slots:
         edytor.show();
         QCOMPARE(edytor.windowTitle(), QStringLiteral("Scheduled task"));
         BezPolskich(&edytor);
+        // Every type lays the editor out anew, with texts of its own.
+        for (const TKody::TTyp &t : TKody::Typy()) {
+            edytor.ETyp->setCurrentIndex(edytor.ETyp->findData(t.Kod));
+            edytor.ETypChange(true);
+            BezPolskich(&edytor);
+        }
+        // The types are offered in the order of their English names.
+        const QCollator angielski{QLocale(QLocale::English)};
+        for (int i = 1; i < edytor.ETyp->count(); ++i)
+            QVERIFY2(
+                angielski.compare(edytor.ETyp->itemText(i - 1), edytor.ETyp->itemText(i)) <= 0,
+                qPrintable(edytor.ETyp->itemText(i - 1) + QStringLiteral(" > ") + edytor.ETyp->itemText(i)));
+        // The warning about a planned time already past, asked before saving.
+        TMessageBoxHook::Wyczysc();
+        edytor.ETyp->setCurrentIndex(edytor.ETyp->findData(int(TKody::TYP_NIC)));
+        edytor.ETypChange(true);
+        edytor.ENazwa->setText(QStringLiteral("Past"));
+        edytor.EData->setDateTime(QDateTime::currentDateTime().addDays(-30));
+        edytor.BtnOKClick();
+        const QList<TPytanie> pytania = TMessageBoxHook::Pytania();
+        QVERIFY(!pytania.isEmpty());
+        QCOMPARE(pytania.constLast().Title, QStringLiteral("Date in the past"));
+        QVERIFY2(pytania.constLast().Text.startsWith(QStringLiteral("The planned date ")),
+                 qPrintable(pytania.constLast().Text));
+        for (const TPytanie &p : pytania)
+            for (const QString &t : {p.Text, p.Caption, p.Title})
+                QVERIFY2(!t.contains(QRegularExpression(QStringLiteral("[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]"))),
+                         qPrintable(t));
+
+        TfHaslo haslo(&okno);
+        BezPolskich(&haslo);
+
+        TfKomunikat komunikat(&okno);
+        BezPolskich(&komunikat);
 
         TfUstawienia ustawienia(app, &okno);
         QCOMPARE(ustawienia.EJezyk->currentText(), QStringLiteral("Automatic"));

@@ -2,11 +2,14 @@
 // of each type, the history window with its calendar open, the message boxes, the settings,
 // in a light and a dark palette and at two window sizes; then the whole screen with the
 // notice of a failed pass. Run by zrzuty.sh under Xvfb (offscreen works for all but the last).
+// The windows speak the system's language, as the program's automatic choice takes it: with
+// LANG=en_US.UTF-8 the pictures are of the English windows.
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
 #include "app/fGlowny.h"
 #include "db/BinDatabase.h"
 #include "reports/fRaporty.h"
+#include "ui/common/Jezyk.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
 #include "ui/common/Wyglad.h"
@@ -95,6 +98,12 @@ QPalette CiemnaPaleta()
     return p;
 }
 
+// A text of the task list's message boxes, in the language of the windows.
+QString Lista(const char *tekst)
+{
+    return QCoreApplication::translate("TListaZadan", tekst);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -102,7 +111,8 @@ int main(int argc, char **argv)
     QApplication a(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QPalette jasna = QApplication::style()->standardPalette();
-    WczytajTlumaczenieQt();
+    if (!TJezyk::Wczytaj(TJezyk::jAutomatycznie))
+        std::fprintf(stderr, "the English translation cannot be loaded\n");
     const QString wyniki = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(wyniki);
     QTemporaryDir dir;
@@ -242,8 +252,8 @@ int main(int argc, char **argv)
                 continue;
             {
                 TfMessageBox m(&okno);
-                m.UstawTeksty(QStringLiteral("Czy na pewno chcesz usunąć wybrane zadania?"),
-                              QStringLiteral("Uwaga"), QStringLiteral("Usuwanie zadań"), true, true);
+                m.UstawTeksty(Lista("Czy na pewno chcesz usunąć wybrane zadania?"), Lista("Uwaga"),
+                              Lista("Usuwanie zadań"), true, true);
                 m.UstawIkone(52);
                 m.show();
                 (void)QTest::qWaitForWindowExposed(&m);
@@ -290,14 +300,17 @@ int main(int argc, char **argv)
     }
     {
         TfMessageBox m(&okno);
-        m.UstawTeksty(QStringLiteral("Czy na pewno chcesz usunąć wybrane zadania?"), QStringLiteral("Uwaga"),
-                      QStringLiteral("Usuwanie zadań"), true, true);
+        m.UstawTeksty(Lista("Czy na pewno chcesz usunąć wybrane zadania?"), Lista("Uwaga"),
+                      Lista("Usuwanie zadań"), true, true);
         m.UstawIkone(52);
         m.show();
         (void)QTest::qWaitForWindowExposed(&m);
         Zapisz(&m, wyniki + "/komunikat-tak-nie.png");
-        m.UstawTeksty(QStringLiteral("Pierwsza linia\r\n<b>pogrubiona</b> druga linia i dłuższy tekst, "
-                                     "który musi się zawinąć w oknie komunikatu bez ucinania słów."),
+        m.UstawTeksty(TJezyk::AngielskiWczytany()
+                          ? QStringLiteral("First line\r\n<b>bold</b> second line and a longer text, which "
+                                           "must wrap in the message window without cutting words.")
+                          : QStringLiteral("Pierwsza linia\r\n<b>pogrubiona</b> druga linia i dłuższy tekst, "
+                                           "który musi się zawinąć w oknie komunikatu bez ucinania słów."),
                       QStringLiteral("Tormelin Backup"), QStringLiteral("Tormelin Backup"), true, false);
         m.UstawIkone(3);
         Zapisz(&m, wyniki + "/komunikat-tak-nie-anuluj.png");
@@ -310,7 +323,7 @@ int main(int argc, char **argv)
                 w->close();
             }
         });
-        AMessageBox(QStringLiteral("To zadanie jest w trakcie realizacji. Nie można go edytować!"),
+        AMessageBox(Lista("To zadanie jest w trakcie realizacji. Nie można go edytować!"),
                     QStringLiteral("Tormelin Backup"), MB_YESNOCANCEL | MB_ICONWARNING);
     }
     {

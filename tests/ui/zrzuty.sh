@@ -3,6 +3,7 @@
 # an error notice, in a light and a dark palette at 1280x800 and 900x400, under Xvfb with a
 # window manager, a tray panel and a notification daemon, for checking by eye.
 # Usage: tests/ui/zrzuty.sh [build folder] [output folder]
+# The English windows: LANG=en_US.UTF-8 tests/ui/zrzuty.sh build /tmp/zrzuty_en
 # Without Xvfb: QT_QPA_PLATFORM=offscreen build/tests/ui/list_zrzuty [output folder]
 # (everything but the whole-screen picture of the notice).
 set -euo pipefail

@@ -10,12 +10,17 @@
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <stdexcept>
+
+namespace {
+const char *const kBrakBazy = QT_TRANSLATE_NOOP("TAplikacja", "Nie można odnaleźć bazy danych!");
+}
 
 TAplikacja::TAplikacja(const QString &exePath)
 {
@@ -78,7 +83,8 @@ QString TAplikacja::UstalFoldery()
             return QString::fromLocal8Bit(e.what());
         }
         if (!TFoldery::UtworzFolderPrywatny(_PATH_DATA))
-            return QStringLiteral("Nie można utworzyć folderu danych %1").arg(_PATH_DATA);
+            return QCoreApplication::translate("TAplikacja", "Nie można utworzyć folderu danych %1")
+                .arg(_PATH_DATA);
     }
     _PATH_DATA += QLatin1Char('/');
     return QString();
@@ -121,6 +127,20 @@ void TAplikacja::WczytajUstawienia()
     } catch (const std::exception &e) {
         BladUstawien = QString::fromStdString(e.what());
     }
+}
+
+int TAplikacja::JezykUstawien() const
+{
+    try {
+        const TIniFile ini(FolderZapisu() + QStringLiteral("data/config.ini"), QString(),
+                           TIniFile::TylkoOdczyt);
+        const int jezyk = TUstawienia::Czytaj(ini, TUstawienia::Language);
+        if (ini.BladOdczytu().isEmpty() && jezyk >= 0 && jezyk <= 2)
+            return jezyk;
+    } catch (const std::exception &) {
+        // An unreadable file: the start reports it; the texts take the system's language.
+    }
+    return TUstawienia::Language.Domyslna;
 }
 
 bool TAplikacja::ZapiszUstawienia() const
@@ -168,7 +188,7 @@ bool TAplikacja::ZamienStareHaslo()
 QString TAplikacja::OtworzBaze()
 {
     ZamknijBaze();
-    const QString blad = QStringLiteral("Nie można odnaleźć bazy danych!");
+    const QString blad = QCoreApplication::translate("TAplikacja", kBrakBazy);
     // A new database is made readable by its owner only; SQLite gives its journal the same mode.
     if (TFoldery::UtworzFolderPrywatny(FolderZapisu() + QStringLiteral("data")))
         (void)TFoldery::UtworzPlikPrywatny(SciezkaBazy());
@@ -190,7 +210,7 @@ QString TAplikacja::OtworzBaze()
 QString TAplikacja::AktualizujTabele()
 {
     if (!BinDB)
-        return QStringLiteral("Nie można odnaleźć bazy danych!");
+        return QCoreApplication::translate("TAplikacja", kBrakBazy);
     try {
         BinDB->AlterTable(QString::fromLatin1(TRekordZadania::TABELA),
                           QString::fromLatin1(TRekordZadania::SCHEMAT));

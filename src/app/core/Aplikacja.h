@@ -56,6 +56,9 @@ public:
     // the message to show ("Nie można odnaleźć bazy danych!" for the database).
     [[nodiscard]] QString UstalFoldery(); // _PATH, _PATH_DATA (probe, fallback), IDSYSTEMU
     void WczytajUstawienia();             // reads config.ini, never writes it
+    // The "Language" setting of the installation, read before the folders are settled and
+    // without creating anything (for texts printed before the program has started).
+    int JezykUstawien() const;
     // Why config.ini could not be read by WczytajUstawienia() (the options then keep their
     // defaults); empty when it was read or is absent.
     QString BladUstawien;

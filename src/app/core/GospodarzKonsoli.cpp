@@ -1,12 +1,15 @@
 #include "app/core/GospodarzKonsoli.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 void TGospodarzKonsoli::PokazKomunikat(const QString &tekst)
 {
     if (!fWyjscie)
         return;
-    std::fprintf(fWyjscie, "Komunikat: %s\n", tekst.toUtf8().constData());
+    const QString linia = QCoreApplication::translate("TGospodarzKonsoli", "Komunikat: %1").arg(tekst);
+    std::fprintf(fWyjscie, "%s\n", linia.toUtf8().constData());
     std::fflush(fWyjscie);
 }
 
@@ -16,8 +19,9 @@ void TGospodarzKonsoli::Postep(const TPostep &p)
         return;
     const qint64 procent =
         p.BajtyRazem > 0 ? std::clamp<qint64>(p.BajtyZrobione * 100 / p.BajtyRazem, 0, 100) : 0;
-    std::fprintf(fPostep, "%s: %lld%% (%lld/%lld plików) %s\n", p.NazwaZadania.toUtf8().constData(),
-                 static_cast<long long>(procent), static_cast<long long>(p.PlikiZrobione),
-                 static_cast<long long>(p.PlikiRazem), p.Plik.toUtf8().constData());
+    const QString linia = QCoreApplication::translate("TGospodarzKonsoli", "%1: %2% (%3/%4 plików) %5")
+                              .arg(p.NazwaZadania, QString::number(procent), QString::number(p.PlikiZrobione),
+                                   QString::number(p.PlikiRazem), p.Plik);
+    std::fprintf(fPostep, "%s\n", linia.toUtf8().constData());
     std::fflush(fPostep);
 }

@@ -9,6 +9,7 @@
 #include "db/BinError.h"
 #include "platform/Foldery.h"
 #include "platform/JednaInstancja.h"
+#include "platform/JezykSystemu.h"
 #include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
 #include "tasks/Zadanie.h"
@@ -31,6 +32,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cstdio>
@@ -80,7 +82,7 @@ void Wypisz(std::FILE *f, const QString &tekst)
 QString NazwaTypu(int typ)
 {
     const QString lista = TKody::TypNazwaListy(typ);
-    return lista.isEmpty() ? TKody::TypNazwaEdytora(typ) : lista;
+    return TKody::Wyswietlana(lista.isEmpty() ? TKody::TypNazwaEdytora(typ) : lista);
 }
 
 // One line per row and one field per column, whatever a name holds.
@@ -136,9 +138,10 @@ int Lista(TAplikacja &a, bool json)
         return Sukces;
     }
     for (const TRekordZadania &r : TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie()) {
-        Wypisz(stdout,
-               Wiersz({QString::number(r.id), r.nazwa, r.dt, TCzasPozostaly::Tekst(r.dt, TZegar::Teraz()),
-                       TKody::CyklNazwa(r.cykl), NazwaTypu(r.typ), TKody::StatusNazwa(r.status)}));
+        Wypisz(stdout, Wiersz({QString::number(r.id), r.nazwa, r.dt,
+                               TCzasPozostaly::Wyswietlany(TCzasPozostaly::Tekst(r.dt, TZegar::Teraz())),
+                               TKody::Wyswietlana(TKody::CyklNazwa(r.cykl)), NazwaTypu(r.typ),
+                               TKody::Wyswietlana(TKody::StatusNazwa(r.status))}));
     }
     return Sukces;
 }
@@ -172,8 +175,8 @@ int Historia(TAplikacja &a, const TPolecenie &p)
             }
             ++wypisane;
             const QString wynik = !h.serror.isEmpty() ? h.serror
-                                  : h.Sukces()        ? QStringLiteral("Pozytywny")
-                                                      : QStringLiteral("Negatywny");
+                                  : h.Sukces() ? QCoreApplication::translate("TrybKonsolowy", "Pozytywny")
+                                               : QCoreApplication::translate("TrybKonsolowy", "Negatywny");
             const QByteArray linia = Wiersz({QString::number(h.id), h.nazwa, h.dt, wynik}).toUtf8();
             std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
             std::fputc('\n', stdout);
@@ -210,7 +213,8 @@ int Eksport(TAplikacja &a, const QString &plik)
     QSaveFile f(plik);
     const QByteArray dane = TZadaniaJson::Eksport(TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie());
     if (!f.open(QIODevice::WriteOnly) || f.write(dane) != dane.size() || !f.commit()) {
-        Wypisz(stderr, QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, f.errorString()));
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie można zapisać pliku %1: %2")
+                           .arg(plik, f.errorString()));
         return Porazka;
     }
     return Sukces;
@@ -222,22 +226,26 @@ int Import(TAplikacja &a, const QString &plik, bool cichy)
     constexpr qint64 kNajwiecej = 64 * 1024 * 1024;
     QFile f(plik);
     if (!QFileInfo(plik).isFile()) {
-        Wypisz(stderr, QStringLiteral("%1 nie jest zwykłym plikiem.").arg(plik));
+        Wypisz(stderr,
+               QCoreApplication::translate("TrybKonsolowy", "%1 nie jest zwykłym plikiem.").arg(plik));
         return Porazka;
     }
     if (!f.open(QIODevice::ReadOnly)) {
-        Wypisz(stderr, QStringLiteral("Nie można odczytać pliku %1: %2").arg(plik, f.errorString()));
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie można odczytać pliku %1: %2")
+                           .arg(plik, f.errorString()));
         return Porazka;
     }
     const QByteArray dane = f.read(kNajwiecej + 1);
     if (dane.size() > kNajwiecej) {
-        Wypisz(stderr, QStringLiteral("Plik %1 jest za duży na plik zadań.").arg(plik));
+        Wypisz(stderr,
+               QCoreApplication::translate("TrybKonsolowy", "Plik %1 jest za duży na plik zadań.").arg(plik));
         return Porazka;
     }
     QString blad;
     const std::vector<TRekordZadania> zadania = TZadaniaJson::Import(dane, blad);
     if (!blad.isEmpty()) {
-        Wypisz(stderr, QStringLiteral("%1: %2\nNie dodano żadnego zadania.").arg(plik, blad));
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "%1: %2\nNie dodano żadnego zadania.")
+                           .arg(plik, blad));
         return Porazka;
     }
     TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
@@ -248,7 +256,8 @@ int Import(TAplikacja &a, const QString &plik, bool cichy)
     }
     transakcja.Zatwierdz();
     if (!cichy)
-        Wypisz(stdout, QStringLiteral("Dodane zadania: %1").arg(zadania.size()));
+        Wypisz(stdout,
+               QCoreApplication::translate("TrybKonsolowy", "Dodane zadania: %1").arg(zadania.size()));
     return Sukces;
 }
 
@@ -257,13 +266,14 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
     // With the defaults in place of the user's settings a pass could prune archives the
     // user's limit keeps, or run tasks outside the user's tolerance.
     if (!a.BladUstawien.isEmpty()) {
-        Wypisz(stderr, QStringLiteral("%1\nZadania nie zostały wykonane: nie można odczytać ustawień.")
+        Wypisz(stderr, QCoreApplication::translate(
+                           "TrybKonsolowy", "%1\nZadania nie zostały wykonane: nie można odczytać ustawień.")
                            .arg(a.BladUstawien));
         return Porazka;
     }
     TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
     if (!id.isEmpty() && !baza.Zadanie(id.toLongLong())) {
-        Wypisz(stderr, QStringLiteral("Nie odnaleziono zadania %1").arg(id));
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie odnaleziono zadania %1").arg(id));
         return Porazka;
     }
     // A task still marked as running was cut off by a pass that died (power loss, a killed
@@ -273,8 +283,9 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
     QStringList niezakonczone;
     if (id.isEmpty()) {
         for (const TRekordZadania &r : baza.Uruchomione()) {
-            niezakonczone << QStringLiteral("%1 %2: zadanie nie zostało zakończone przy poprzednim "
-                                            "wykonaniu; aby je powtórzyć, użyj --run %1")
+            niezakonczone << QCoreApplication::translate(
+                                 "TrybKonsolowy", "%1 %2: zadanie nie zostało zakończone przy poprzednim "
+                                                  "wykonaniu; aby je powtórzyć, użyj --run %1")
                                  .arg(r.id)
                                  .arg(r.nazwa);
         }
@@ -290,9 +301,10 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
     // One line per task with its outcome, so that the journal of a timer reads as a log.
     if (!cichy)
         for (const QString &p : zadanie.Pozytywne())
-            Wypisz(stdout, p + QStringLiteral(": Pozytywny"));
+            Wypisz(stdout, QCoreApplication::translate("TrybKonsolowy", "%1: Pozytywny").arg(p));
     if (zadanie.WykonaneZadania() > 0 && !cichy)
-        Wypisz(stdout, QStringLiteral("Wykonane zadania: %1").arg(zadanie.WykonaneZadania()));
+        Wypisz(stdout, QCoreApplication::translate("TrybKonsolowy", "Wykonane zadania: %1")
+                           .arg(zadanie.WykonaneZadania()));
     // Tasks the schedule passed over (a skipped run, a time beyond the tolerance left as it is,
     // an unreadable time) are named too: otherwise a cron job sees success while they wait.
     QStringList pominiete;
@@ -311,7 +323,8 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
         kod = Porazka;
     }
     if (sygnal != 0) {
-        Wypisz(stderr, QStringLiteral("Przerwano: sygnał %1").arg(TSygnalZakonczenia::Nazwa(sygnal)));
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Przerwano: sygnał %1")
+                           .arg(TSygnalZakonczenia::Nazwa(sygnal)));
         kod = KodSygnalu(sygnal);
     }
     return kod;
@@ -330,6 +343,12 @@ bool IsHeadlessCommand(int argc, char **argv)
 int RunHeadless(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The messages speak the windows' language (TJezyk's translation, carried by the same
+    // executable); the exit codes, the --json output and the texts a pass stores never change.
+    QTranslator tlumaczenie;
+    if (TJezykSystemu::Angielski(TAplikacja(QCoreApplication::applicationFilePath()).JezykUstawien())
+        && tlumaczenie.load(QStringLiteral(":/i18n/tormelin_en.qm")))
+        QCoreApplication::installTranslator(&tlumaczenie);
     QStringList argumenty = QCoreApplication::arguments();
     argumenty.removeFirst();
     const TPolecenie polecenie = TLiniaPolecen::Rozbierz(argumenty);
@@ -364,13 +383,18 @@ int RunHeadless(int argc, char **argv)
     if (wykonanie) {
         if (TJednaInstancja::ZajetaPrzezInny(
                 TJednaInstancja::NazwaOkna(QCoreApplication::applicationFilePath()))) {
-            Wypisz(stderr, QStringLiteral("Program " TORMELIN_TYTUL " jest uruchomiony w trybie okienkowym "
-                                          "i sam wykonuje zadania; polecenie odrzucono."));
+            Wypisz(stderr, QCoreApplication::translate(
+                               "TrybKonsolowy",
+                               "Program %1 jest uruchomiony w trybie okienkowym i sam wykonuje zadania; "
+                               "polecenie odrzucono.")
+                               .arg(QStringLiteral(TORMELIN_TYTUL)));
             return ProgramDziala;
         }
         const QString folderBazy = QFileInfo(aplikacja.SciezkaBazy()).absolutePath();
         if (!TFoldery::UtworzFolderPrywatny(folderBazy)) {
-            Wypisz(stderr, QStringLiteral("Nie można utworzyć folderu danych %1").arg(folderBazy));
+            Wypisz(stderr,
+                   QCoreApplication::translate("TrybKonsolowy", "Nie można utworzyć folderu danych %1")
+                       .arg(folderBazy));
             return Porazka;
         }
         if (!przebieg.Zajmij()) {
@@ -378,9 +402,10 @@ int RunHeadless(int argc, char **argv)
                 Wypisz(stderr, przebieg.BladOtwarcia());
                 return Porazka;
             }
-            Wypisz(stderr,
-                   QStringLiteral("Inny przebieg (program okienkowy albo polecenie --run lub --run-due) "
-                                  "właśnie wykonuje zadania; polecenie odrzucono."));
+            Wypisz(stderr, QCoreApplication::translate(
+                               "TrybKonsolowy",
+                               "Inny przebieg (program okienkowy albo polecenie --run lub --run-due) "
+                               "właśnie wykonuje zadania; polecenie odrzucono."));
             return ProgramDziala;
         }
     }
@@ -389,14 +414,15 @@ int RunHeadless(int argc, char **argv)
         // A scheduled run must not wait without end for a database another process keeps locked.
         aplikacja.CzekanieNaBaze.Ograniczone = true;
         aplikacja.CzekanieNaBaze.Czekam = [](const QString &plik) {
-            Wypisz(stderr,
-                   QStringLiteral("czekam na bazę danych %1: zablokowana przez inny proces").arg(plik));
+            Wypisz(stderr, QCoreApplication::translate(
+                               "TrybKonsolowy", "czekam na bazę danych %1: zablokowana przez inny proces")
+                               .arg(plik));
         };
         aplikacja.CzekanieNaBaze.Przerwij = [] { return TSygnalZakonczenia::Otrzymany() != 0; };
     }
     const QString blad = aplikacja.Start();
     if (wykonanie && TSygnalZakonczenia::Otrzymany() != 0) {
-        Wypisz(stderr, QStringLiteral("Przerwano: sygnał %1")
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Przerwano: sygnał %1")
                            .arg(TSygnalZakonczenia::Nazwa(TSygnalZakonczenia::Otrzymany())));
         return KodSygnalu(TSygnalZakonczenia::Otrzymany());
     }

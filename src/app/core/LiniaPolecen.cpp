@@ -4,6 +4,7 @@
 #include "platform/Wersja.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace {
 
@@ -40,9 +41,9 @@ bool TLiniaPolecen::BezOkien(const QStringList &Argumenty)
 
 QString TLiniaPolecen::Pomoc()
 {
-    return QStringLiteral(
-               TORMELIN_TYTUL
-               " %1: tryb bez okien\n"
+    return QCoreApplication::translate(
+               "TLiniaPolecen",
+               "%1 %2: tryb bez okien\n"
                "Użycie: RurozedeDudevo POLECENIE [OPCJE]\n"
                "Polecenia:\n"
                "  --run-due           wykonuje zadania, których termin nadszedł (jak harmonogram programu)\n"
@@ -64,7 +65,7 @@ QString TLiniaPolecen::Pomoc()
                "  --limit N           (z --history) najwyżej N najnowszych wykonań\n"
                "Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,\n"
                "  143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.")
-        .arg(__Wersja(false));
+        .arg(QStringLiteral(TORMELIN_TYTUL), __Wersja(false));
 }
 
 TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
@@ -73,10 +74,13 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption run(QStringLiteral("run"), QString(), QStringLiteral("ID"));
-    const QCommandLineOption eksport(QStringLiteral("export"), QString(), QStringLiteral("PLIK"));
-    const QCommandLineOption import(QStringLiteral("import"), QString(), QStringLiteral("PLIK"));
+    const QCommandLineOption eksport(QStringLiteral("export"), QString(),
+                                     QCoreApplication::translate("TLiniaPolecen", "PLIK"));
+    const QCommandLineOption import(QStringLiteral("import"), QString(),
+                                    QCoreApplication::translate("TLiniaPolecen", "PLIK"));
     const QCommandLineOption pomoc(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption since(QStringLiteral("since"), QString(), QStringLiteral("DATA"));
+    const QCommandLineOption since(QStringLiteral("since"), QString(),
+                                   QCoreApplication::translate("TLiniaPolecen", "DATA"));
     const QCommandLineOption task(QStringLiteral("task"), QString(), QStringLiteral("ID"));
     const QCommandLineOption limit(QStringLiteral("limit"), QString(), QStringLiteral("N"));
     const QCommandLineOption postep(QStringLiteral("postep"));
@@ -91,19 +95,20 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
         const QString ostatni = Argumenty.constLast();
         for (const QCommandLineOption *o : {&run, &eksport, &import, &since, &task, &limit})
             if (ostatni == QStringLiteral("--") + o->names().constFirst()) {
-                p.Blad = QStringLiteral("Opcja %1 wymaga wartości (%2).").arg(ostatni, o->valueName());
+                p.Blad = QCoreApplication::translate("TLiniaPolecen", "Opcja %1 wymaga wartości (%2).")
+                             .arg(ostatni, o->valueName());
                 return p;
             }
     }
     if (!parser.parse(QStringList{QStringLiteral("RurozedeDudevo")} + Argumenty)) {
         p.Blad = parser.unknownOptionNames().isEmpty()
                      ? parser.errorText()
-                     : QStringLiteral("Nieznana opcja: %1")
+                     : QCoreApplication::translate("TLiniaPolecen", "Nieznana opcja: %1")
                            .arg(parser.unknownOptionNames().join(QLatin1String(", ")));
         return p;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        p.Blad = QStringLiteral("Nieoczekiwany argument: %1")
+        p.Blad = QCoreApplication::translate("TLiniaPolecen", "Nieoczekiwany argument: %1")
                      .arg(parser.positionalArguments().join(QLatin1Char(' ')));
         return p;
     }
@@ -117,14 +122,16 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
     }
     if (polecenia.size() != 1) {
         p.Rodzaj = TRodzaj::Brak;
-        p.Blad = polecenia.isEmpty() ? QStringLiteral("Brak polecenia.")
-                                     : QStringLiteral("Podaj jedno polecenie, a nie kilka: %1")
-                                           .arg(polecenia.join(QLatin1String(", ")));
+        p.Blad = polecenia.isEmpty()
+                     ? QCoreApplication::translate("TLiniaPolecen", "Brak polecenia.")
+                     : QCoreApplication::translate("TLiniaPolecen", "Podaj jedno polecenie, a nie kilka: %1")
+                           .arg(polecenia.join(QLatin1String(", ")));
         return p;
     }
     for (const QCommandLineOption *o : {&run, &eksport, &import, &since, &task, &limit}) {
         if (parser.values(*o).size() > 1) {
-            p.Blad = QStringLiteral("Opcja --%1 podana więcej niż raz.").arg(o->names().constFirst());
+            p.Blad = QCoreApplication::translate("TLiniaPolecen", "Opcja --%1 podana więcej niż raz.")
+                         .arg(o->names().constFirst());
             return p;
         }
     }
@@ -133,12 +140,15 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                             const char *opis) {
         if (p.Blad.isEmpty() && parser.isSet(o)
             && std::find(rodzaje.begin(), rodzaje.end(), p.Rodzaj) == rodzaje.end())
-            p.Blad = QStringLiteral("Opcja --%1 działa tylko z %2.")
-                         .arg(o.names().constLast(), QString::fromUtf8(opis));
+            p.Blad = QCoreApplication::translate("TLiniaPolecen", "Opcja --%1 działa tylko z %2.")
+                         .arg(o.names().constLast(), QCoreApplication::translate("TLiniaPolecen", opis));
     };
-    tylkoZ(postep, {TRodzaj::Uruchom, TRodzaj::UruchomNalezne}, "--run i --run-due");
-    tylkoZ(cichy, {TRodzaj::Uruchom, TRodzaj::UruchomNalezne}, "--run i --run-due");
-    tylkoZ(json, {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje}, "--list, --history i --info");
+    tylkoZ(postep, {TRodzaj::Uruchom, TRodzaj::UruchomNalezne},
+           QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
+    tylkoZ(cichy, {TRodzaj::Uruchom, TRodzaj::UruchomNalezne},
+           QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
+    tylkoZ(json, {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje},
+           QT_TRANSLATE_NOOP("TLiniaPolecen", "--list, --history i --info"));
     for (const QCommandLineOption *o : {&since, &task, &limit})
         tylkoZ(*o, {TRodzaj::Historia}, "--history");
     if (!p.Blad.isEmpty())
@@ -151,25 +161,30 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
     case TRodzaj::Uruchom: {
         const QString id = parser.value(run);
         if (!LiczbaDodatnia(id, p.Id) || id.size() > 18)
-            p.Blad = QStringLiteral("--run wymaga numeru zadania (liczby całkowitej), np. --run 12");
+            p.Blad = QCoreApplication::translate(
+                "TLiniaPolecen", "--run wymaga numeru zadania (liczby całkowitej), np. --run 12");
         break;
     }
     case TRodzaj::Eksport:
     case TRodzaj::Import:
         p.Plik = parser.value(p.Rodzaj == TRodzaj::Eksport ? eksport : import);
         if (p.Plik.isEmpty() || p.Plik.contains(QChar(0)))
-            p.Blad = QStringLiteral("Podaj nazwę pliku, np. --export zadania.json");
+            p.Blad =
+                QCoreApplication::translate("TLiniaPolecen", "Podaj nazwę pliku, np. --export zadania.json");
         break;
     case TRodzaj::Historia:
         if (parser.isSet(since)) {
             p.Od = QDate::fromString(parser.value(since), Qt::ISODate);
             if (!p.Od.isValid())
-                p.Blad = QStringLiteral("--since wymaga daty RRRR-MM-DD, np. --since 2026-12-01");
+                p.Blad = QCoreApplication::translate(
+                    "TLiniaPolecen", "--since wymaga daty RRRR-MM-DD, np. --since 2026-12-01");
         }
         if (parser.isSet(task) && !LiczbaDodatnia(parser.value(task), p.Zadanie))
-            p.Blad = QStringLiteral("--task wymaga numeru zadania (liczby całkowitej), np. --task 12");
+            p.Blad = QCoreApplication::translate(
+                "TLiniaPolecen", "--task wymaga numeru zadania (liczby całkowitej), np. --task 12");
         if (parser.isSet(limit) && !LiczbaDodatnia(parser.value(limit), p.Limit))
-            p.Blad = QStringLiteral("--limit wymaga liczby dodatniej, np. --limit 20");
+            p.Blad = QCoreApplication::translate("TLiniaPolecen",
+                                                 "--limit wymaga liczby dodatniej, np. --limit 20");
         break;
     default:
         break;

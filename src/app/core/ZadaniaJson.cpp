@@ -4,6 +4,7 @@
 #include "tasks/record/Kody.h"
 #include "tasks/record/OstatniWynik.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -180,19 +181,22 @@ std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString
     QJsonParseError e;
     const QJsonDocument d = QJsonDocument::fromJson(Dane, &e);
     if (e.error != QJsonParseError::NoError) {
-        Blad =
-            QStringLiteral("To nie jest poprawny plik JSON (bajt %1): %2").arg(e.offset).arg(e.errorString());
+        Blad = QCoreApplication::translate("TZadaniaJson", "To nie jest poprawny plik JSON (bajt %1): %2")
+                   .arg(e.offset)
+                   .arg(e.errorString());
         return {};
     }
     const QJsonObject glowny = d.object();
     if (!d.isObject() || glowny.value(QStringLiteral("format")).toString() != QLatin1String(FORMAT)
         || !glowny.value(QStringLiteral("tasks")).isArray()) {
-        Blad = QStringLiteral("To nie jest plik zadań programu (brak \"format\": \"%1\" i listy \"tasks\").")
+        Blad = QCoreApplication::translate(
+                   "TZadaniaJson",
+                   "To nie jest plik zadań programu (brak \"format\": \"%1\" i listy \"tasks\").")
                    .arg(QString::fromLatin1(FORMAT));
         return {};
     }
     if (glowny.value(QStringLiteral("version")).toInt() != 1) {
-        Blad = QStringLiteral("Nieznana wersja pliku zadań: %1")
+        Blad = QCoreApplication::translate("TZadaniaJson", "Nieznana wersja pliku zadań: %1")
                    .arg(glowny.value(QStringLiteral("version")).toVariant().toString());
         return {};
     }
@@ -203,13 +207,13 @@ std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString
         const QString nazwa = o.value(QStringLiteral("nazwa")).toString();
         const auto zly = [&](const QString &powod) {
             Blad =
-                QStringLiteral("Zadanie %1%2: %3")
+                QCoreApplication::translate("TZadaniaJson", "Zadanie %1%2: %3")
                     .arg(i + 1)
                     .arg(nazwa.isEmpty() ? QString() : QStringLiteral(" („%1”)").arg(nazwa.left(60)), powod);
             return std::vector<TRekordZadania>{};
         };
         if (!lista.at(i).isObject())
-            return zly(QStringLiteral("wpis nie jest obiektem"));
+            return zly(QCoreApplication::translate("TZadaniaJson", "wpis nie jest obiektem"));
         TRekordZadania r;
         for (const char *p : kTekstowe) {
             const QString pole = QString::fromLatin1(p);
@@ -217,13 +221,14 @@ std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString
             if (v.isUndefined() || v.isNull())
                 continue;
             if (!v.isString())
-                return zly(QStringLiteral("pole %1 musi być tekstem").arg(pole));
+                return zly(QCoreApplication::translate("TZadaniaJson", "pole %1 musi być tekstem").arg(pole));
             const QString s = v.toString();
             if (s.contains(QChar(0)))
-                return zly(QStringLiteral("pole %1 zawiera znak NUL").arg(pole));
+                return zly(QCoreApplication::translate("TZadaniaJson", "pole %1 zawiera znak NUL").arg(pole));
             const int dlugosc = TRekordZadania::DlugoscPola(pole);
             if (dlugosc > 0 && s.size() > dlugosc)
-                return zly(QStringLiteral("pole %1 ma %2 znaków, a kolumna przyjmuje najwyżej %3")
+                return zly(QCoreApplication::translate(
+                               "TZadaniaJson", "pole %1 ma %2 znaków, a kolumna przyjmuje najwyżej %3")
                                .arg(pole)
                                .arg(s.size())
                                .arg(dlugosc));
@@ -232,18 +237,19 @@ std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString
         for (const char *p : {"typ", "cykl"}) {
             const QJsonValue v = o.value(QString::fromLatin1(p));
             if (!v.isDouble() || v.toDouble() != double(v.toInt()))
-                return zly(QStringLiteral("pole %1 musi być liczbą całkowitą").arg(QString::fromLatin1(p)));
+                return zly(QCoreApplication::translate("TZadaniaJson", "pole %1 musi być liczbą całkowitą")
+                               .arg(QString::fromLatin1(p)));
         }
         r.typ = o.value(QStringLiteral("typ")).toInt();
         r.cykl = o.value(QStringLiteral("cykl")).toInt();
         if (r.nazwa.trimmed().isEmpty())
-            return zly(QStringLiteral("brak nazwy"));
+            return zly(QCoreApplication::translate("TZadaniaJson", "brak nazwy"));
         if (!TKody::TypZnany(r.typ))
-            return zly(QStringLiteral("nieznany typ %1").arg(r.typ));
+            return zly(QCoreApplication::translate("TZadaniaJson", "nieznany typ %1").arg(r.typ));
         if (!TKody::CyklZnany(r.cykl))
-            return zly(QStringLiteral("nieznany cykl %1").arg(r.cykl));
+            return zly(QCoreApplication::translate("TZadaniaJson", "nieznany cykl %1").arg(r.cykl));
         if (!TCzasPozostaly::ParsujDate(r.dt).isValid())
-            return zly(QStringLiteral("niepoprawna data dt: „%1”").arg(r.dt));
+            return zly(QCoreApplication::translate("TZadaniaJson", "niepoprawna data dt: „%1”").arg(r.dt));
         wynik.push_back(r);
     }
     return wynik;

@@ -3,6 +3,9 @@
 #include "db/BinUtils.h"
 #include "tasks/record/DataTekst.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+
 namespace {
 constexpr qint64 GranicaPrzyszlosci = 2117341696;
 }
@@ -32,6 +35,18 @@ QString TCzasPozostaly::Tekst(const QString &slot, const QDateTime &teraz)
     if (roznica / 86400 == 1 && t.startsWith(QLatin1String("1 dni")))
         t.replace(0, 5, QStringLiteral("1 dzień"));
     return t;
+}
+
+QString TCzasPozostaly::Wyswietlany(const QString &tekst)
+{
+    static const QRegularExpression dni(QStringLiteral("^(\\d+) (dni|dzień) (\\d+) h$"));
+    const QRegularExpressionMatch m = dni.match(tekst);
+    if (!m.hasMatch())
+        return tekst;
+    const QString wzor = m.captured(2) == QLatin1String("dni")
+                             ? QCoreApplication::translate("TCzasPozostaly", "%1 dni %2 h")
+                             : QCoreApplication::translate("TCzasPozostaly", "%1 dzień %2 h");
+    return wzor.arg(m.captured(1), m.captured(3));
 }
 
 bool TCzasPozostaly::PoTolerancji(const QDateTime &termin, const QDateTime &teraz, int godziny)

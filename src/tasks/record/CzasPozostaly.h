@@ -10,6 +10,8 @@ class TCzasPozostaly
 public:
     // teraz: local wall-clock time; slot: the row's dt text (or whole seconds).
     static QString Tekst(const QString &slot, const QDateTime &teraz);
+    // Tekst() in the language of the program's texts: only its day form has words.
+    static QString Wyswietlany(const QString &tekst);
     // Both stored forms of dt; invalid when the text is neither.
     static QDateTime ParsujDate(const QString &tekst);
     // More than `godziny` clock hours between the planned time and teraz: the wall-clock

@@ -1,5 +1,7 @@
 #include "ui/common/Jezyk.h"
 
+#include "platform/JezykSystemu.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -44,30 +46,17 @@ TTlumaczenia &Tlumaczenia()
     static TTlumaczenia t;
     return t;
 }
-
-bool JezykAngielski(const QByteArray &nazwa)
-{
-    // "en", "en_GB.UTF-8", "en@quot"; not "eo" nor "english"-like words of other systems.
-    return nazwa == "en" || nazwa.startsWith("en_") || nazwa.startsWith("en.") || nazwa.startsWith("en@");
-}
 } // namespace
 
 bool TJezyk::Angielski(int wybor, const QByteArray &lcAll, const QByteArray &lcMessages,
                        const QByteArray &lang)
 {
-    if (wybor == jPolski)
-        return false;
-    if (wybor == jAngielski)
-        return true;
-    for (const QByteArray *z : {&lcAll, &lcMessages, &lang})
-        if (!z->isEmpty())
-            return JezykAngielski(*z);
-    return false;
+    return TJezykSystemu::Angielski(wybor, lcAll, lcMessages, lang);
 }
 
 bool TJezyk::Angielski(int wybor)
 {
-    return Angielski(wybor, qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG"));
+    return TJezykSystemu::Angielski(wybor);
 }
 
 bool TJezyk::Wczytaj(int wybor)

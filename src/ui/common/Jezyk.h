@@ -5,7 +5,7 @@
 
 // The windows' language. The program's texts are written in Polish; an English translation
 // is installed when the user chose it or, with the automatic choice, when the system's
-// language is English. Stored values, settings keys and the headless mode stay Polish.
+// language is English. Stored values and settings keys stay Polish.
 class TJezyk
 {
 public:
@@ -15,9 +15,7 @@ public:
         jAngielski = 2
     };
 
-    // True for English. The system's language is the first set of LC_ALL, LC_MESSAGES
-    // and LANG, as the C library takes it; every language but English (C and POSIX too)
-    // keeps Polish.
+    // True for English (the rule of TJezykSystemu).
     static bool Angielski(int wybor, const QByteArray &lcAll, const QByteArray &lcMessages,
                           const QByteArray &lang);
     // The same with the process's environment.

@@ -183,10 +183,10 @@ void TfRekord::ZbudujStronePodstawowe()
     ETyp = new QComboBox(formularz);
     ETyp->setObjectName(QStringLiteral("ETyp"));
     std::vector<TKody::TTyp> typy = TKody::Typy();
-    // The program's locale is C; the names are Polish words and sort as such.
-    QCollator polski{QLocale(QLocale::Polish, QLocale::Poland)};
-    std::stable_sort(typy.begin(), typy.end(), [&polski](const TKody::TTyp &a, const TKody::TTyp &b) {
-        return polski.compare(TKody::Wyswietlana(a.NazwaEdytora), TKody::Wyswietlana(b.NazwaEdytora)) < 0;
+    // The program's locale is C; the names sort as words of the language they are shown in.
+    QCollator jezyk{TJezyk::Lokalizacja()};
+    std::stable_sort(typy.begin(), typy.end(), [&jezyk](const TKody::TTyp &a, const TKody::TTyp &b) {
+        return jezyk.compare(TKody::Wyswietlana(a.NazwaEdytora), TKody::Wyswietlana(b.NazwaEdytora)) < 0;
     });
     for (const auto &t : typy)
         ETyp->addItem(TKody::Wyswietlana(t.NazwaEdytora), t.Kod);

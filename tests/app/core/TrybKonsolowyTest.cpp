@@ -39,6 +39,8 @@ class TTrybKonsolowyTest : public QObject
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> fFolder;
     QString fProgram;
+    // The system's language of the runs: Polish output unless a test asks for another.
+    QString fJezyk;
 
     void Srodowisko(QProcess &p, const QString &tmpdir = QString())
     {
@@ -48,6 +50,9 @@ class TTrybKonsolowyTest : public QObject
         env.insert("XDG_RUNTIME_DIR", fFolder->filePath("run"));
         env.insert("XDG_DATA_HOME", fFolder->filePath("xdg"));
         env.insert("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        env.remove("LC_ALL");
+        env.remove("LC_MESSAGES");
+        env.insert("LANG", fJezyk);
         p.setProcessEnvironment(env);
     }
 
@@ -100,6 +105,7 @@ private slots:
     void init()
     {
         fFolder = std::make_unique<QTemporaryDir>();
+        fJezyk = "C.UTF-8";
         QDir().mkpath(fFolder->filePath("run"));
         QFile::setPermissions(fFolder->filePath("run"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -175,21 +181,93 @@ private slots:
         QCOMPARE(info.value("version").toString(), QString("21.11.10.0"));
     }
 
+    // The messages follow the windows' language: the system's, unless the setting names one.
+    // Exit codes and JSON never change, nor do the stored texts.
+    void poAngielsku_data()
+    {
+        QTest::addColumn<QString>("jezyk");
+        QTest::addColumn<QByteArray>("ustawienia");
+        QTest::addColumn<bool>("angielski");
+        QTest::newRow("English system") << "en_US.UTF-8" << QByteArray() << true;
+        QTest::newRow("English setting") << "pl_PL.UTF-8" << QByteArray("[Ustawienia]\nLanguage=2\n") << true;
+        QTest::newRow("Polish setting") << "en_GB.UTF-8" << QByteArray("[Ustawienia]\nLanguage=1\n") << false;
+        QTest::newRow("Polish system") << "pl_PL.UTF-8" << QByteArray() << false;
+    }
+
+    void poAngielsku()
+    {
+        QFETCH(QString, jezyk);
+        QFETCH(QByteArray, ustawienia);
+        QFETCH(bool, angielski);
+        fJezyk = jezyk;
+        if (!ustawienia.isEmpty())
+            ZapiszUstawienia(ustawienia);
+        const auto tekst = [angielski](const char *pl, const char *en) {
+            return QString::fromUtf8(angielski ? en : pl);
+        };
+
+        TWynik w = Uruchom({"--list", "--kolor"});
+        QCOMPARE(w.Kod, 2);
+        QVERIFY2(w.Bledy.startsWith(tekst("Nieznana opcja: kolor\n", "Unknown option: kolor\n")),
+                 qPrintable(w.Bledy));
+        QVERIFY(w.Bledy.contains(tekst("--export PLIK ", "--export FILE ")));
+        QVERIFY(!QFileInfo::exists(fFolder->filePath("prog/data/data.db")));
+
+        Wstaw(QStringLiteral("('$ID', 'co tydzień', '2030-01-01 10:00:00', 7, 1, 0, '', ''), "
+                             "('$ID', 'pusty', '2020-01-01 10:00:00', 0, 3, 0, '', '')"));
+        w = Uruchom({"--list"});
+        QCOMPARE(w.Kod, 0);
+        // A task's name is the user's, even when it reads like a name of the program.
+        QVERIFY2(w.Wyjscie.startsWith("1\tco tydzień\t2030-01-01 10:00:00\t"), qPrintable(w.Wyjscie));
+        QVERIFY2(w.Wyjscie.contains(
+                     tekst("\tCo tydzień\tKompresja\tOczekuje\n", "\tWeekly\tCompression\tWaiting\n")),
+                 qPrintable(w.Wyjscie));
+        QVERIFY2(QRegularExpression(tekst("^1\t.*\t\\d+ dni \\d+ h\t", "^1\t.*\t\\d+ days \\d+ h\t"))
+                     .match(w.Wyjscie)
+                     .hasMatch(),
+                 qPrintable(w.Wyjscie));
+
+        w = Uruchom({"--run", "2"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Wyjscie,
+                 tekst("2 pusty: Pozytywny\nWykonane zadania: 1\n", "2 pusty: Success\nTasks run: 1\n"));
+        w = Uruchom({"--run", "9"});
+        QCOMPARE(w.Kod, 1);
+        QCOMPARE(w.Bledy, tekst("Nie odnaleziono zadania 9\n", "Task 9 not found\n"));
+        w = Uruchom({"--history"});
+        QCOMPARE(w.Kod, 0);
+        QVERIFY2(w.Wyjscie.endsWith(tekst("\tPozytywny\n", "\tSuccess\n")), qPrintable(w.Wyjscie));
+
+        // The JSON keeps the Polish names, whatever the language.
+        w = Uruchom({"--list", "--json"});
+        QCOMPARE(w.Kod, 0);
+        const QJsonArray lista = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array();
+        QCOMPARE(lista.at(0).toObject().value("type_name").toString(), QString("Kompresuj katalog"));
+        QCOMPARE(lista.at(0).toObject().value("status_name").toString(), QString("Oczekuje"));
+        const QJsonObject pusty = lista.at(1).toObject();
+        QCOMPARE(pusty.value("last_result").toString(), QString("Pozytywny"));
+    }
+
     // Without a display the window program says so instead of aborting in Qt's plugin loader;
     // an unknown dash argument never reaches it.
     void bezEkranu()
     {
-        QProcess p;
-        Srodowisko(p);
-        QProcessEnvironment env = p.processEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.remove("QT_QPA_PLATFORM");
-        p.setProcessEnvironment(env);
-        p.start(fProgram, {"/min"});
-        TWynik w = Zakoncz(p);
-        QCOMPARE(w.Kod, 1);
-        QCOMPARE(w.Bledy, QString("Brak ekranu: użyj trybu bez okien, np. --run-due\n"));
+        for (const auto &[jezyk, tekst] :
+             {std::pair{"C.UTF-8", "Brak ekranu: użyj trybu bez okien, np. --run-due\n"},
+              std::pair{"en_US.UTF-8", "No display: use the headless mode, e.g. --run-due\n"}}) {
+            fJezyk = jezyk;
+            QProcess p;
+            Srodowisko(p);
+            QProcessEnvironment env = p.processEnvironment();
+            env.remove("DISPLAY");
+            env.remove("WAYLAND_DISPLAY");
+            env.remove("QT_QPA_PLATFORM");
+            p.setProcessEnvironment(env);
+            p.start(fProgram, {"/min"});
+            TWynik w = Zakoncz(p);
+            QCOMPARE(w.Kod, 1);
+            QCOMPARE(w.Bledy, QString::fromUtf8(tekst));
+        }
     }
 
     // The lists as JSON, with the derived values, and the text lists one line per row
