@@ -2,16 +2,20 @@
 
 #include <cstdint>
 #include <ctime>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class TLicznikPostepu;
 
 // Writes one ZIP archive (ZIP64 where sizes or counts need it, UTF-8 names). Entries are
-// collected first; `Zapisz` then packs them in that order. Two threads compress the file data
-// with libdeflate ahead of libzip, which receives the finished Deflate data through a source
-// of its own; incompressible files are stored. Memory stays bounded whatever the tree holds.
+// collected first, packed tightly (a tree of many small files must not cost a few hundred
+// bytes a file); `Zapisz` then writes them in that order as a stream: two threads compress
+// the file data with libdeflate ahead of the writer, incompressible files are stored, and the
+// central directory goes to a temporary file once it grows. Memory stays bounded whatever the
+// files hold.
 class TZapisZip
 {
 public:
@@ -42,7 +46,11 @@ public:
         } Klucz;
     };
 
-    void Dodaj(TWpis Wpis) { fWpisy.push_back(std::move(Wpis)); }
+    TZapisZip() = default;
+    TZapisZip(const TZapisZip &) = delete;
+    TZapisZip &operator=(const TZapisZip &) = delete;
+
+    void Dodaj(const TWpis &Wpis);
     [[nodiscard]] std::size_t Liczba() const { return fWpisy.size(); }
 
     // An earlier archive whose entries are copied, compressed as they are, for files whose
@@ -57,12 +65,37 @@ public:
     // Writes the archive to `Archiwum` (replacing a file of that name). `Przerwij` is asked
     // before each entry; answering true abandons the archive. Returns the error text, empty on
     // success; on failure or abandonment no file is left under `Archiwum`. `Postep`, when
-    // given, counts the bytes and files with data as libzip takes them in.
+    // given, counts the bytes and files with data as they are written, copied entries included.
     [[nodiscard]] std::string Zapisz(const std::string &Archiwum, const std::function<bool()> &Przerwij = {},
                                      TLicznikPostepu *Postep = nullptr);
 
+    // An entry as kept until it is written; the texts live in fTeksty.
+    struct TZwarty
+    {
+        std::uint64_t Rozmiar = 0;
+        std::int64_t Czas = 0;
+        TWpis::TKlucz Klucz;
+        const char *Sciezka = nullptr;
+        const char *Nazwa = nullptr;
+        std::uint32_t DlSciezki = 0;
+        std::uint32_t DlNazwy = 0;
+        std::uint32_t Tryb = 0;
+        TRodzaj Rodzaj = TRodzaj::Plik;
+        // Decided by `Zapisz` before the data is written.
+        std::uint8_t Sposob = 0;
+        std::uint32_t Kawalki = 0;
+        std::uint64_t Poprzedni = 0; // central record of the entry copied from the earlier archive, + 1
+
+        std::string SciezkaTekst() const { return std::string(Sciezka, DlSciezki); }
+    };
+
 private:
-    std::vector<TWpis> fWpisy;
+    const char *Zachowaj(const char *Tekst, std::size_t Dlugosc);
+
+    std::deque<TZwarty> fWpisy;
+    std::vector<std::unique_ptr<char[]>> fTeksty;
+    char *fMiejsce = nullptr; // free space of the newest block of fTeksty
+    std::size_t fWolne = 0;
     std::string fPoprzednie;
     std::string fUwaga;
     std::size_t fSkopiowane = 0;
