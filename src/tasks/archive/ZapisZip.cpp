@@ -877,6 +877,37 @@ private:
     bool fBezPliku = false;
 };
 
+constexpr std::size_t OKNO = 1u << 20;
+
+// A piece of a file read ahead: reads that follow one another cost one read of the file
+// between them, not one each.
+class TOkno
+{
+public:
+    TOkno() : fBufor(OKNO) {}
+
+    // `Ile` (at most OKNO) bytes at `Od`, valid until the next call; nullptr when the file
+    // holds fewer.
+    const unsigned char *Czytaj(std::FILE *F, std::uint64_t Od, std::size_t Ile)
+    {
+        if (Od < fOd || Od + Ile > fOd + fDlugosc) {
+            fOd = Od;
+            fDlugosc = 0;
+            if (Ile > fBufor.size() || std::fseek(F, static_cast<long>(Od), SEEK_SET) != 0)
+                return nullptr;
+            fDlugosc = std::fread(fBufor.data(), 1, fBufor.size(), F);
+            if (fDlugosc < Ile)
+                return nullptr;
+        }
+        return fBufor.data() + (Od - fOd);
+    }
+
+private:
+    std::vector<unsigned char> fBufor;
+    std::uint64_t fOd = 0;
+    std::size_t fDlugosc = 0;
+};
+
 // The previous archive of the task, read while the new one is written: which of its entries
 // hold the data of a file in the state recorded with them. Only a compact index (a hash of the
 // state and where the central record lies) is kept; a hit is checked against the record itself.
@@ -909,6 +940,7 @@ public:
         fPlik = std::fopen(Sciezka.c_str(), "rb");
         if (!fPlik)
             return BladPliku(Sciezka);
+        std::setvbuf(fPlik, nullptr, _IONBF, 0); // the windows are the buffers
         if (std::fseek(fPlik, 0, SEEK_END) != 0)
             return BladPliku(Sciezka);
         const long Koniec = std::ftell(fPlik);
@@ -953,8 +985,6 @@ public:
             return Uszkodzone;
         fKoniecDanych = PoczSpisu;
 
-        if (std::fseek(fPlik, static_cast<long>(PoczSpisu), SEEK_SET) != 0)
-            return BladPliku(Sciezka);
         std::uint64_t Poz = PoczSpisu;
         fKoniecSpisu = KoniecSpisu;
         for (std::uint64_t i = 0; i < Liczba; ++i) {
@@ -972,30 +1002,27 @@ public:
         return std::string();
     }
 
-    // The central record (+ 1) of an entry holding `W`'s data in its recorded state, 0 when none.
-    std::uint64_t Znajdz(const TZapisZip::TZwarty &W)
+    // An entry holding `W`'s data in its recorded state: false when there is none.
+    bool Znajdz(const TZapisZip::TZwarty &W, TZnaleziony &Z)
     {
         if (!fOtwarte || !W.Klucz.Jest)
-            return 0;
+            return false;
         const auto Pola = PolaKlucza(W);
         const std::uint64_t H = Skrot(Pola);
         auto It = std::lower_bound(fIndeks.begin(), fIndeks.end(), std::make_pair(H, std::uint64_t(0)));
-        for (; It != fIndeks.end() && It->first == H; ++It) {
-            TZnaleziony Z;
-            if (Odczytaj(It->second + 1, Pola, Z))
-                return It->second + 1;
-        }
-        return 0;
+        for (; It != fIndeks.end() && It->first == H; ++It)
+            if (Odczytaj(It->second, Pola, Z))
+                return true;
+        return false;
     }
 
     bool Odczytaj(std::uint64_t Rekord, const std::array<std::uint64_t, 5> &Pola, TZnaleziony &Z)
     {
         TRekord R;
-        if (Rekord == 0 || std::fseek(fPlik, static_cast<long>(Rekord - 1), SEEK_SET) != 0
-            || !CzytajRekord(Rekord - 1, R) || !R.Stan || R.Pola != Pola)
+        if (!CzytajRekord(Rekord, R) || !R.Stan || R.Pola != Pola)
             return false;
-        unsigned char L[30];
-        if (!Czytaj(R.Lokalny, L, 30) || Wez32(L) != 0x04034b50 || Wez16(L + 8) != R.Metoda)
+        const unsigned char *L = fOknoDanych.Czytaj(fPlik, R.Lokalny, 30);
+        if (!L || Wez32(L) != 0x04034b50 || Wez16(L + 8) != R.Metoda)
             return false;
         Z.Dane = R.Lokalny + 30 + Wez16(L + 26) + Wez16(L + 28);
         if (Z.Dane > fKoniecDanych || R.Skompresowany > fKoniecDanych - Z.Dane)
@@ -1007,21 +1034,21 @@ public:
         return true;
     }
 
-    bool Kopiuj(const TZnaleziony &Z, TWyjscie &Wy, std::vector<char> &Bufor, std::string &Blad)
+    // Entries copied in archive order read the earlier archive through the window in large
+    // pieces.
+    bool Kopiuj(std::uint64_t Od, std::uint64_t Dlugosc, TWyjscie &Wy, std::string &Blad)
     {
-        if (std::fseek(fPlik, static_cast<long>(Z.Dane), SEEK_SET) != 0) {
-            Blad = BladPliku(fSciezka);
-            return false;
-        }
-        for (std::uint64_t Zostalo = Z.Skompresowany; Zostalo > 0;) {
-            const std::size_t Ile = static_cast<std::size_t>(std::min<std::uint64_t>(Zostalo, Bufor.size()));
-            if (std::fread(Bufor.data(), 1, Ile, fPlik) != Ile) {
+        while (Dlugosc > 0) {
+            const std::size_t Ile = static_cast<std::size_t>(std::min<std::uint64_t>(Dlugosc, OKNO));
+            const unsigned char *P = fOknoDanych.Czytaj(fPlik, Od, Ile);
+            if (!P) {
                 Blad = fSciezka + ": " + (std::ferror(fPlik) ? std::strerror(errno) : "nieoczekiwany koniec pliku");
                 return false;
             }
-            if (!Wy.Pisz(Bufor.data(), Ile, Blad))
+            if (!Wy.Pisz(P, Ile, Blad))
                 return false;
-            Zostalo -= Ile;
+            Od += Ile;
+            Dlugosc -= Ile;
         }
         return true;
     }
@@ -1044,22 +1071,25 @@ private:
         return std::fseek(fPlik, static_cast<long>(Od), SEEK_SET) == 0 && std::fread(Dokad, 1, Ile, fPlik) == Ile;
     }
 
-    // The central record at the file's current position (which is `Poz`).
+    // The central record at `Poz`.
     bool CzytajRekord(std::uint64_t Poz, TRekord &R)
     {
-        unsigned char S[46];
-        if (std::fread(S, 1, 46, fPlik) != 46 || Wez32(S) != 0x02014b50)
+        if (Poz + 46 > fKoniecSpisu)
             return false;
+        const unsigned char *Stale = fOknoSpisu.Czytaj(fPlik, Poz, 46);
+        if (!Stale || Wez32(Stale) != 0x02014b50)
+            return false;
+        unsigned char S[46];
+        std::memcpy(S, Stale, 46);
         const std::uint32_t DlNazwy = Wez16(S + 28), DlDodatkow = Wez16(S + 30), DlKomentarza = Wez16(S + 32);
         R.Dlugosc = 46u + DlNazwy + DlDodatkow + DlKomentarza;
         if (Poz + R.Dlugosc > fKoniecSpisu)
             return false;
-        fNazwa.resize(DlNazwy);
-        fDodatki.resize(DlDodatkow);
-        if ((DlNazwy && std::fread(fNazwa.data(), 1, DlNazwy, fPlik) != DlNazwy)
-            || (DlDodatkow && std::fread(fDodatki.data(), 1, DlDodatkow, fPlik) != DlDodatkow)
-            || (DlKomentarza && std::fseek(fPlik, static_cast<long>(DlKomentarza), SEEK_CUR) != 0))
+        const unsigned char *Reszta = fOknoSpisu.Czytaj(fPlik, Poz + 46, DlNazwy + DlDodatkow);
+        if (!Reszta)
             return false;
+        fNazwa.assign(reinterpret_cast<const char *>(Reszta), DlNazwy);
+        fDodatki.assign(Reszta + DlNazwy, Reszta + DlNazwy + DlDodatkow);
         const std::uint16_t Flagi = static_cast<std::uint16_t>(Wez16(S + 8));
         R.Metoda = static_cast<std::uint16_t>(Wez16(S + 10));
         R.Crc = Wez32(S + 16);
@@ -1111,6 +1141,8 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint64_t>> fIndeks; // hash of the state, central record
     std::string fNazwa;
     std::vector<unsigned char> fDodatki;
+    TOkno fOknoSpisu;
+    TOkno fOknoDanych;
 };
 
 bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
@@ -1209,21 +1241,26 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         }
         BajtyRazem += static_cast<std::int64_t>(W.Rozmiar);
         ++PlikiRazem;
-        if ((W.Poprzedni = Poprzednie.Znajdz(W)) != 0) {
+        TPoprzednie::TZnaleziony Z;
+        if (Poprzednie.Znajdz(W, Z)) {
             W.Sposob = KOPIA;
+            W.Poprzedni = Z.Dane;
+            W.PoprzedniSkompresowany = Z.Skompresowany;
+            W.PoprzedniCrc = Z.Crc;
+            W.PoprzedniaMetoda = static_cast<std::uint8_t>(Z.Metoda);
             continue;
         }
         const auto Kawalki = static_cast<std::size_t>((W.Rozmiar + KAWALEK - 1) / KAWALEK);
         std::size_t Ile = 0;
-        std::vector<bool> Z;
+        std::vector<bool> Zap;
         if (W.Rozmiar > 2 * PROBKA) {
             const std::string Sciezka = W.SciezkaTekst();
-            Z.assign(Kawalki, false);
+            Zap.assign(Kawalki, false);
             for (std::size_t k = 0; k < Kawalki; ++k) {
                 // A short last piece follows the one before it.
                 const std::uint64_t Od = static_cast<std::uint64_t>(k) * KAWALEK;
-                Z[k] = W.Rozmiar - Od < PROBKA && k > 0 ? Z[k - 1] : Nieskompresowalny(Sciezka, Od, Szybki);
-                Ile += Z[k] ? 1 : 0;
+                Zap[k] = W.Rozmiar - Od < PROBKA && k > 0 ? Zap[k - 1] : Nieskompresowalny(Sciezka, Od, Szybki);
+                Ile += Zap[k] ? 1 : 0;
             }
         }
         if (Ile == Kawalki) {
@@ -1232,7 +1269,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             W.Sposob = DEFLATE;
             W.Kawalki = static_cast<std::uint32_t>(Kawalki);
             if (Ile > 0)
-                Zapisane.emplace(i, std::move(Z));
+                Zapisane.emplace(i, std::move(Zap));
         }
     }
     if (Szybki)
@@ -1292,23 +1329,19 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 Wy.Pisz(W.Sciezka, W.DlSciezki, Blad);
         } else if (W.Sposob == KOPIA) {
             // Compressed data, CRC and sizes as they are: nothing is inflated or deflated.
-            TPoprzednie::TZnaleziony Z;
-            if (!Poprzednie.Odczytaj(W.Poprzedni, PolaKlucza(W), Z)) {
-                Blad = fPoprzednie + ": nie można odczytać wpisu " + Nazwa;
-                break;
-            }
-            H.Metoda = Z.Metoda;
-            H.Crc = Z.Crc;
-            H.Rozmiar = Z.Rozmiar;
-            H.Skompresowany = Z.Skompresowany;
-            if (Wy.Pisz(NaglowekLokalny(H, Nazwa), Blad) && Poprzednie.Kopiuj(Z, Wy, Bufor, Blad)) {
+            H.Metoda = W.PoprzedniaMetoda;
+            H.Crc = W.PoprzedniCrc;
+            H.Rozmiar = W.Rozmiar;
+            H.Skompresowany = W.PoprzedniSkompresowany;
+            if (Wy.Pisz(NaglowekLokalny(H, Nazwa), Blad)
+                && Poprzednie.Kopiuj(W.Poprzedni, W.PoprzedniSkompresowany, Wy, Blad)) {
                 ++Skopiowane;
-                if (Przerwane(Z.Skompresowany)) {
+                if (Przerwane(W.PoprzedniSkompresowany)) {
                     Blad = "Przerwano";
                     break;
                 }
                 if (Postep)
-                    Postep->DodajBajty(static_cast<std::int64_t>(Z.Rozmiar));
+                    Postep->DodajBajty(static_cast<std::int64_t>(W.Rozmiar));
             }
         } else if (W.Sposob == DEFLATE) {
             H.Metoda = METODA_DEFLATE;

@@ -84,7 +84,11 @@ public:
         // Decided by `Zapisz` before the data is written.
         std::uint8_t Sposob = 0;
         std::uint32_t Kawalki = 0;
-        std::uint64_t Poprzedni = 0; // central record of the entry copied from the earlier archive, + 1
+        // An entry copied from the earlier archive: where its data lies there, and what it is.
+        std::uint64_t Poprzedni = 0;
+        std::uint64_t PoprzedniSkompresowany = 0;
+        std::uint32_t PoprzedniCrc = 0;
+        std::uint8_t PoprzedniaMetoda = 0;
 
         std::string SciezkaTekst() const { return std::string(Sciezka, DlSciezki); }
     };
