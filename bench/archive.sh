@@ -97,10 +97,10 @@ small)
     sleep 1   # files whose status changed just before the listing are not trusted for reuse
     rm -f "$WORK/zip.zip"
     measure zip1 sh -c "cd '$MUT' && zip -qr -6 '$WORK/zip.zip' ."
-    measure first task "$MUT" "$OUT" 1
+    measure first "$HELPER" 1 "$MUT" "$OUT" bench "$(stamp 1)"
     change "$MUT" 100 "$run"
     sleep 1
-    measure second task "$MUT" "$OUT" 2
+    measure second "$HELPER" 1 "$MUT" "$OUT" bench "$(stamp 2)"
     if [ "$run" = 1 ]; then
       archive=$(ls "$OUT"/bench-*.zip | sort | tail -1)
       unzip -tq "$archive" >/dev/null || { echo "unzip -t rejects $archive" >&2; exit 1; }
@@ -130,8 +130,8 @@ memory)
   SRC=$(small_tree "$COUNT" --tiny)
   OUT=$WORK/mem-out
   rm -rf "$OUT" && mkdir -p "$OUT"
-  measure first task "$SRC" "$OUT" 1
-  measure second task "$SRC" "$OUT" 2
+  measure first "$HELPER" 1 "$SRC" "$OUT" bench "$(stamp 1)"
+  measure second "$HELPER" 1 "$SRC" "$OUT" bench "$(stamp 2)"
   archive=$(ls "$OUT"/bench-*.zip | sort | tail -1)
   unzip -tq "$archive" >/dev/null || { echo "unzip -t rejects $archive" >&2; exit 1; }
   header "\`bench/archive.sh --memory --count $COUNT\`"
@@ -160,7 +160,7 @@ mixed)
   rm -f "$WORK"/*.sizes
   for run in $(seq "$RUNS"); do
     rm -rf "$OUT" && mkdir -p "$OUT"
-    measure task task "$SRC" "$OUT" "$run"
+    measure task "$HELPER" 1 "$SRC" "$OUT" bench "$(stamp "$run")"
     archive=$(ls "$OUT"/bench-*.zip)
     stat -c %s "$archive" >> "$WORK/task.sizes"
     measure task_t unzip -tq "$archive"
@@ -205,7 +205,7 @@ second)
     fi
     change "$MUT" 20 "$run"
     sleep 1
-    measure second task "$MUT" "$OUT" 2
+    measure second "$HELPER" 1 "$MUT" "$OUT" bench "$(stamp 2)"
     rm -rf "$WORK/cp"
     measure cp cp -a "$MUT" "$WORK/cp"
     if [ "$BORG" = 1 ]; then measure borg borg create -q --compression lz4 "$WORK/borg::second" "$MUT"; fi
