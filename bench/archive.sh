@@ -62,7 +62,7 @@ row() {   # row LABEL DESCRIPTION [extra column]
     "$(echo "$(median 2 "$WORK/$1.times") / 1024" | bc -l)" "${3:+ $3 |}"
 }
 ratio() { echo "scale=3; $(median 1 "$WORK/$1.times") / $(median 1 "$WORK/$2.times")" | bc -l; }
-stamp() { date -d "2030-01-01 00:00:00 + $1 min" '+%Y-%m-%d %H:%M:%S'; }
+stamp() { date -u -d "@$((1893456000 + $1 * 60))" '+%Y-%m-%d %H:%M:%S'; }   # 2030-01-01 + N min
 # task SRC DEST MINUTE: one run of the compression task (type 1) with its own run stamp
 task() { "$HELPER" 1 "$1" "$2" bench "$(stamp "$3")"; }
 header() {
@@ -193,6 +193,7 @@ second)
   MUT=$WORK/second-mut
   OUT=$WORK/second-out
   BORG=0
+  export BORG_UNKNOWN_UNENCRYPTED_REPO_ACCESS_IS_OK=yes BORG_RELOCATED_REPO_ACCESS_IS_OK=yes
   if command -v borg >/dev/null; then BORG=1; else echo "borg is not installed: its runs are skipped" >&2; fi
   command -v zstd >/dev/null || { echo "missing: zstd" >&2; exit 2; }
   for run in $(seq "$RUNS"); do
@@ -200,15 +201,15 @@ second)
     sleep 1
     task "$MUT" "$OUT" 1 >/dev/null
     if [ "$BORG" = 1 ]; then
-      BORG_PASSPHRASE="" borg init -q --encryption=none "$WORK/borg"
-      borg create -q --compression lz4 "$WORK/borg::first" "$MUT"
+      borg init --encryption=none "$WORK/borg"
+      borg create --compression lz4 "$WORK/borg::first" "$MUT"
     fi
     change "$MUT" 20 "$run"
     sleep 1
     measure second "$HELPER" 1 "$MUT" "$OUT" bench "$(stamp 2)"
     rm -rf "$WORK/cp"
     measure cp cp -a "$MUT" "$WORK/cp"
-    if [ "$BORG" = 1 ]; then measure borg borg create -q --compression lz4 "$WORK/borg::second" "$MUT"; fi
+    if [ "$BORG" = 1 ]; then measure borg borg create --compression lz4 "$WORK/borg::second" "$MUT"; fi
     measure zstd sh -c "tar -cf - -C '$MUT' . | zstd -q -T2 > '$WORK/tar.zst'"
     echo "   run $run done" >&2
   done

@@ -626,8 +626,8 @@ constexpr std::uint16_t METODA_DEFLATE = 8;
 
 std::array<std::uint64_t, 5> PolaKlucza(const TZapisZip::TZwarty &W)
 {
-    return {W.Klucz.Urzadzenie, W.Klucz.Wezel, W.Rozmiar, static_cast<std::uint64_t>(W.Klucz.CzasNs),
-            static_cast<std::uint64_t>(W.Klucz.ZmianaNs)};
+    return {W.Urzadzenie, W.Wezel, W.Rozmiar, static_cast<std::uint64_t>(W.CzasNs),
+            static_cast<std::uint64_t>(W.ZmianaNs)};
 }
 
 std::uint64_t Skrot(const std::array<std::uint64_t, 5> &Pola)
@@ -1005,7 +1005,7 @@ public:
     // An entry holding `W`'s data in its recorded state: false when there is none.
     bool Znajdz(const TZapisZip::TZwarty &W, TZnaleziony &Z)
     {
-        if (!fOtwarte || !W.Klucz.Jest)
+        if (!fOtwarte || !W.JestKlucz)
             return false;
         const auto Pola = PolaKlucza(W);
         const std::uint64_t H = Skrot(Pola);
@@ -1191,18 +1191,35 @@ void TZapisZip::Dodaj(const TWpis &Wpis)
     TZwarty Z;
     Z.Rozmiar = Wpis.Rozmiar;
     Z.Czas = static_cast<std::int64_t>(Wpis.Czas);
-    Z.Klucz = Wpis.Klucz;
+    Z.JestKlucz = Wpis.Klucz.Jest;
+    Z.Urzadzenie = Wpis.Klucz.Urzadzenie;
+    Z.Wezel = Wpis.Klucz.Wezel;
+    Z.CzasNs = Wpis.Klucz.CzasNs;
+    Z.ZmianaNs = Wpis.Klucz.ZmianaNs;
     Z.Tryb = Wpis.Tryb;
     Z.Rodzaj = Wpis.Rodzaj;
-    Z.Sciezka = Zachowaj(Wpis.Sciezka.data(), Wpis.Sciezka.size());
-    Z.DlSciezki = static_cast<std::uint32_t>(Wpis.Sciezka.size());
+    const std::string &S = Wpis.Sciezka;
+    const std::size_t Ukosnik = Wpis.Rodzaj == TRodzaj::Link ? std::string::npos : S.rfind('/');
+    if (Ukosnik != std::string::npos) {
+        const auto Dl = static_cast<std::uint32_t>(Ukosnik);
+        for (const auto &F : fFoldery)
+            if (F.first && F.second == Dl && S.compare(0, Dl, F.first, Dl) == 0)
+                Z.Folder = F.first;
+        if (!Z.Folder) {
+            Z.Folder = Zachowaj(S.data(), Dl);
+            fFoldery[fNastFolder] = {Z.Folder, Dl};
+            fNastFolder = (fNastFolder + 1) % (sizeof(fFoldery) / sizeof(fFoldery[0]));
+        }
+        Z.DlFolderu = Dl;
+    }
+    const std::size_t Od = Ukosnik == std::string::npos ? 0 : Ukosnik + 1;
+    Z.Plik = Zachowaj(S.data() + Od, S.size() - Od);
+    Z.DlPliku = static_cast<std::uint32_t>(S.size() - Od);
     Z.DlNazwy = static_cast<std::uint32_t>(Wpis.Nazwa.size());
     // A file's name in the archive is mostly the end of its path: kept once.
-    const std::size_t Roznica = Wpis.Sciezka.size() - std::min(Wpis.Sciezka.size(), Wpis.Nazwa.size());
-    if (!Wpis.Nazwa.empty() && Wpis.Sciezka.size() >= Wpis.Nazwa.size()
-        && Wpis.Sciezka.compare(Roznica, Wpis.Nazwa.size(), Wpis.Nazwa) == 0)
-        Z.Nazwa = Z.Sciezka + Roznica;
-    else
+    const bool Koncowka = !Wpis.Nazwa.empty() && S.size() >= Wpis.Nazwa.size()
+                          && S.compare(S.size() - Wpis.Nazwa.size(), Wpis.Nazwa.size(), Wpis.Nazwa) == 0;
+    if (!Koncowka)
         Z.Nazwa = Zachowaj(Wpis.Nazwa.data(), Wpis.Nazwa.size());
     fWpisy.push_back(Z);
 }
@@ -1302,7 +1319,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             Blad = "Przerwano";
             break;
         }
-        Nazwa.assign(W.Nazwa, W.DlNazwy);
+        Nazwa = W.NazwaTekst();
         TNaglowek H;
         H.Folder = W.Rodzaj == TRodzaj::Folder;
         if (H.Folder)
@@ -1323,10 +1340,11 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         if (W.Sposob == BEZ_DANYCH) {
             Wy.Pisz(NaglowekLokalny(H, Nazwa), Blad);
         } else if (W.Sposob == TEKST) {
-            H.Crc = static_cast<std::uint32_t>(libdeflate_crc32(0, W.Sciezka, W.DlSciezki));
-            H.Rozmiar = H.Skompresowany = W.DlSciezki;
+            const std::string Cel = W.SciezkaTekst();
+            H.Crc = static_cast<std::uint32_t>(libdeflate_crc32(0, Cel.data(), Cel.size()));
+            H.Rozmiar = H.Skompresowany = Cel.size();
             if (Wy.Pisz(NaglowekLokalny(H, Nazwa), Blad))
-                Wy.Pisz(W.Sciezka, W.DlSciezki, Blad);
+                Wy.Pisz(Cel, Blad);
         } else if (W.Sposob == KOPIA) {
             // Compressed data, CRC and sizes as they are: nothing is inflated or deflated.
             H.Metoda = W.PoprzedniaMetoda;
@@ -1433,7 +1451,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             Postep->PlikGotowy();
 
         std::string Stan;
-        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.Klucz.Jest)
+        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz)
             DopiszStan(Stan, W, H.Metoda);
         DopiszCentralny(Spis.Bufor(), H, Nazwa, Tryb, Stan);
         ++Spis.Liczba;

@@ -19,7 +19,7 @@ class TLicznikPostepu;
 class TZapisZip
 {
 public:
-    enum class TRodzaj {
+    enum class TRodzaj : std::uint8_t {
         Plik,
         Folder,
         Link
@@ -69,28 +69,48 @@ public:
     [[nodiscard]] std::string Zapisz(const std::string &Archiwum, const std::function<bool()> &Przerwij = {},
                                      TLicznikPostepu *Postep = nullptr);
 
-    // An entry as kept until it is written; the texts live in fTeksty.
+    // An entry as kept until it is written, its fields ordered to leave no padding. The texts
+    // live in fTeksty; files of one folder share its path.
     struct TZwarty
     {
         std::uint64_t Rozmiar = 0;
         std::int64_t Czas = 0;
-        TWpis::TKlucz Klucz;
-        const char *Sciezka = nullptr;
-        const char *Nazwa = nullptr;
-        std::uint32_t DlSciezki = 0;
-        std::uint32_t DlNazwy = 0;
-        std::uint32_t Tryb = 0;
-        TRodzaj Rodzaj = TRodzaj::Plik;
-        // Decided by `Zapisz` before the data is written.
-        std::uint8_t Sposob = 0;
-        std::uint32_t Kawalki = 0;
+        std::uint64_t Urzadzenie = 0;
+        std::uint64_t Wezel = 0;
+        std::int64_t CzasNs = 0;
+        std::int64_t ZmianaNs = 0;
+        const char *Folder = nullptr; // the path up to its last "/" (none: the whole path is in Plik)
+        const char *Plik = nullptr;   // the rest of the path
+        const char *Nazwa = nullptr;  // nullptr: the name is the end of the path
         // An entry copied from the earlier archive: where its data lies there, and what it is.
         std::uint64_t Poprzedni = 0;
         std::uint64_t PoprzedniSkompresowany = 0;
         std::uint32_t PoprzedniCrc = 0;
+        std::uint32_t DlFolderu = 0;
+        std::uint32_t DlPliku = 0;
+        std::uint32_t DlNazwy = 0;
+        std::uint32_t Tryb = 0;
+        std::uint32_t Kawalki = 0; // decided by `Zapisz` before the data is written
+        TRodzaj Rodzaj = TRodzaj::Plik;
+        std::uint8_t Sposob = 0; // decided by `Zapisz`
         std::uint8_t PoprzedniaMetoda = 0;
+        bool JestKlucz = false;
 
-        std::string SciezkaTekst() const { return std::string(Sciezka, DlSciezki); }
+        std::string SciezkaTekst() const
+        {
+            std::string S;
+            S.reserve(DlFolderu + 1 + DlPliku);
+            if (Folder)
+                S.append(Folder, DlFolderu).push_back('/');
+            return S.append(Plik, DlPliku);
+        }
+        std::string NazwaTekst() const
+        {
+            if (Nazwa)
+                return std::string(Nazwa, DlNazwy);
+            const std::string S = SciezkaTekst();
+            return S.substr(S.size() - DlNazwy);
+        }
     };
 
 private:
@@ -100,6 +120,9 @@ private:
     std::vector<std::unique_ptr<char[]>> fTeksty;
     char *fMiejsce = nullptr; // free space of the newest block of fTeksty
     std::size_t fWolne = 0;
+    // Folder paths stored lately: a walk goes back to a parent after each subfolder.
+    std::pair<const char *, std::uint32_t> fFoldery[8] = {};
+    std::size_t fNastFolder = 0;
     std::string fPoprzednie;
     std::string fUwaga;
     std::size_t fSkopiowane = 0;
