@@ -65,9 +65,10 @@ ratio() { echo "scale=3; $(median 1 "$WORK/$1.times") / $(median 1 "$WORK/$2.tim
 stamp() { date -u -d "@$((1893456000 + $1 * 60))" '+%Y-%m-%d %H:%M:%S'; }   # 2030-01-01 + N min
 # task SRC DEST MINUTE: one run of the compression task (type 1) with its own run stamp
 task() { "$HELPER" 1 "$1" "$2" bench "$(stamp "$3")"; }
+LOAD_BEFORE=$(cut -d' ' -f1-3 /proc/loadavg)
 header() {
   echo
-  echo "$1, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average before: $(cut -d' ' -f1-3 /proc/loadavg)."
+  echo "$1, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average before: $LOAD_BEFORE, after: $(cut -d' ' -f1-3 /proc/loadavg)."
   echo
 }
 
@@ -222,7 +223,7 @@ second)
   row second "compression task, second run"
   row cp "\`cp -a\`"
   [ "$BORG" = 1 ] && row borg "\`borg create --compression lz4\`, second archive"
-  row zstd "\`tar -cf - DIR | zstd -T2\`"
+  row zstd "\`tar -cf - DIR \\| zstd -T2\`"
   echo
   echo "| ratio | value | goal |"
   echo "|---|---|---|"
