@@ -56,8 +56,8 @@ bool PoprawneUtf8(const std::string &T)
 }
 
 // Reads up to `Ile` bytes from `Od`; returns the count read, or -1 with `Blad` set.
-std::int64_t CzytajFragment(const std::string &Sciezka, std::uint64_t Od, std::size_t Ile, std::uint8_t *Bufor,
-                            std::string &Blad)
+std::int64_t CzytajFragment(const std::string &Sciezka, std::uint64_t Od, std::size_t Ile,
+                            std::uint8_t *Bufor, std::string &Blad)
 {
     std::ifstream Plik(Sciezka, std::ios::binary);
     if (!Plik) {
@@ -657,7 +657,7 @@ struct TNaglowek
 {
     std::uint16_t Metoda = METODA_STORE;
     std::uint16_t Flagi = 0;
-    std::uint16_t Czas = 0;  // MS-DOS time and date, local
+    std::uint16_t Czas = 0; // MS-DOS time and date, local
     std::uint16_t Data = 0;
     std::uint32_t Crc = 0;
     std::uint64_t Skompresowany = 0;
@@ -1042,7 +1042,8 @@ public:
             const std::size_t Ile = static_cast<std::size_t>(std::min<std::uint64_t>(Dlugosc, OKNO));
             const unsigned char *P = fOknoDanych.Czytaj(fPlik, Od, Ile);
             if (!P) {
-                Blad = fSciezka + ": " + (std::ferror(fPlik) ? std::strerror(errno) : "nieoczekiwany koniec pliku");
+                Blad = fSciezka + ": "
+                       + (std::ferror(fPlik) ? std::strerror(errno) : "nieoczekiwany koniec pliku");
                 return false;
             }
             if (!Wy.Pisz(P, Ile, Blad))
@@ -1068,7 +1069,8 @@ private:
 
     bool Czytaj(std::uint64_t Od, void *Dokad, std::size_t Ile)
     {
-        return std::fseek(fPlik, static_cast<long>(Od), SEEK_SET) == 0 && std::fread(Dokad, 1, Ile, fPlik) == Ile;
+        return std::fseek(fPlik, static_cast<long>(Od), SEEK_SET) == 0
+               && std::fread(Dokad, 1, Ile, fPlik) == Ile;
     }
 
     // The central record at `Poz`.
@@ -1116,7 +1118,8 @@ private:
                 };
                 if (!Pole(R.Rozmiar) || !Pole(R.Skompresowany) || !Pole(R.Lokalny))
                     return false;
-            } else if (Id == ID_STANU && Dl == DL_STANU && P[0] == WERSJA_STANU && P[DL_STANU - 2] == POZIOM) {
+            } else if (Id == ID_STANU && Dl == DL_STANU && P[0] == WERSJA_STANU
+                       && P[DL_STANU - 2] == POZIOM) {
                 Stan = P;
             }
             i += 4 + Dl;
@@ -1276,7 +1279,8 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             for (std::size_t k = 0; k < Kawalki; ++k) {
                 // A short last piece follows the one before it.
                 const std::uint64_t Od = static_cast<std::uint64_t>(k) * KAWALEK;
-                Zap[k] = W.Rozmiar - Od < PROBKA && k > 0 ? Zap[k - 1] : Nieskompresowalny(Sciezka, Od, Szybki);
+                Zap[k] =
+                    W.Rozmiar - Od < PROBKA && k > 0 ? Zap[k - 1] : Nieskompresowalny(Sciezka, Od, Szybki);
                 Ile += Zap[k] ? 1 : 0;
             }
         }
@@ -1324,8 +1328,9 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         H.Folder = W.Rodzaj == TRodzaj::Folder;
         if (H.Folder)
             Nazwa += '/';
-        if (PoprawneUtf8(Nazwa)
-            && std::any_of(Nazwa.begin(), Nazwa.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        if (PoprawneUtf8(Nazwa) && std::any_of(Nazwa.begin(), Nazwa.end(), [](char c) {
+                return static_cast<unsigned char>(c) >= 0x80;
+            }))
             H.Flagi |= 1u << 11;
         CzasDos(static_cast<std::time_t>(W.Czas), H);
         H.Polozenie = Wy.Pozycja();
@@ -1389,7 +1394,8 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 }
                 if (!Wy.Pisz(K->Dane.data(), K->Dlugosc, Blad))
                     break;
-                Crc = static_cast<std::uint32_t>(crc32_combine(Crc, K->Crc, static_cast<z_off_t>(K->Wejscie)));
+                Crc =
+                    static_cast<std::uint32_t>(crc32_combine(Crc, K->Crc, static_cast<z_off_t>(K->Wejscie)));
                 Rozmiar += K->Wejscie;
                 Skompresowany += K->Dlugosc;
                 if (Postep)
@@ -1421,7 +1427,8 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             std::uint32_t Crc = 0;
             std::uint64_t Rozmiar = 0;
             while (Rozmiar < W.Rozmiar && Blad.empty()) {
-                const auto Ile = static_cast<std::streamsize>(std::min<std::uint64_t>(Bufor.size(), W.Rozmiar - Rozmiar));
+                const auto Ile =
+                    static_cast<std::streamsize>(std::min<std::uint64_t>(Bufor.size(), W.Rozmiar - Rozmiar));
                 Plik.read(Bufor.data(), Ile);
                 if (Plik.bad()) {
                     Blad = BladPliku(Sciezka);

@@ -1,5 +1,5 @@
-#include "platform/LicznikPostepu.h"
 #include "tasks/archive/Kompresja.h"
+#include "platform/LicznikPostepu.h"
 #include "tasks/archive/ZapisZip.h"
 
 #include <gtest/gtest.h>
