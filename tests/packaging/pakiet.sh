@@ -12,7 +12,7 @@ appstreamcli validate --no-net --explain "$build/generated/pl.tormelin.Backup.me
 (cd "$build" && cpack -G DEB -B "$work/pakiet" > "$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/pakiet/*.deb)
 dpkg-deb -f "$deb" Depends | tee "$work/depends.txt"
-for p in libqt6svg6 qt6-translations-l10n xdg-utils libzip4 libcurl4 libdeflate0; do
+for p in libqt6svg6 qt6-translations-l10n xdg-utils libcurl4 libdeflate0; do
     grep -q "$p" "$work/depends.txt" || { echo "Depends lacks $p"; exit 1; }
 done
 if command -v lintian > /dev/null; then

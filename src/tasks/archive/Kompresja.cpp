@@ -117,6 +117,9 @@ struct TPraca
     TKompresja::TWynik &Wynik;
     TZapisZip Zapis;
     QSet<QByteArray> Nazwy; // names already in the archive, as bytes (not every name is UTF-8)
+    // Only folders packed side by side can give two entries one name; one tree cannot, and a
+    // set of all its names would cost more than the entries themselves.
+    bool Powtorzenia = false;
     std::int64_t Poczatek = TDostepPliku::ZegarNs();
 
     void UstawKlucz(TZapisZip::TWpis &W, const TDostepPliku::TOpis &Opis) const
@@ -139,11 +142,13 @@ struct TPraca
 
     void Dodaj(TZapisZip::TWpis W)
     {
-        const QByteArray Klucz = QByteArray::fromStdString(W.Nazwa);
-        if (Nazwy.contains(Klucz))
-            return;
-        Nazwy.insert(Klucz);
-        Zapis.Dodaj(std::move(W));
+        if (Powtorzenia) {
+            const QByteArray Klucz = QByteArray::fromStdString(W.Nazwa);
+            if (Nazwy.contains(Klucz))
+                return;
+            Nazwy.insert(Klucz);
+        }
+        Zapis.Dodaj(W);
     }
 
     // Adds everything below `Folder`, named `Nazwa` + "/" + relative path (`Nazwa` may be
@@ -306,6 +311,7 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
     if (!Zrodlo.isEmpty() && !JestZrodlo)
         Lista << Zrodlo;
 
+    Praca.Powtorzenia = Lista.size() > 1;
     const QString Baza = Zrodlo.isEmpty() ? QString() : QDir::cleanPath(Zrodlo);
     QSet<QString> Zewnetrzne; // top-level names given to folders outside the base folder
     int Dodane = 0;

@@ -3,21 +3,22 @@
 #include "platform/LicznikPostepu.h"
 
 #include <libdeflate.h>
-#include <zip.h>
 #include <zlib.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <tuple>
 
 namespace {
 
@@ -55,21 +56,21 @@ bool PoprawneUtf8(const std::string &T)
 }
 
 // Reads up to `Ile` bytes from `Od`; returns the count read, or -1 with `Blad` set.
-std::int64_t CzytajFragment(const TZapisZip::TWpis &W, std::uint64_t Od, std::size_t Ile, std::uint8_t *Bufor,
-                            std::string &Blad)
+std::int64_t CzytajFragment(const std::string &Sciezka, std::uint64_t Od, std::size_t Ile,
+                            std::uint8_t *Bufor, std::string &Blad)
 {
-    std::ifstream Plik(W.Sciezka, std::ios::binary);
+    std::ifstream Plik(Sciezka, std::ios::binary);
     if (!Plik) {
-        Blad = W.Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + std::strerror(errno);
         return -1;
     }
     if (Od > 0 && !Plik.seekg(static_cast<std::streamoff>(Od))) {
-        Blad = W.Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + std::strerror(errno);
         return -1;
     }
     Plik.read(reinterpret_cast<char *>(Bufor), static_cast<std::streamsize>(Ile));
     if (Plik.bad()) {
-        Blad = W.Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + std::strerror(errno);
         return -1;
     }
     return Plik.gcount();
@@ -364,13 +365,60 @@ bool KompresujZlib(const std::uint8_t *We, std::size_t N, bool Ostatni, std::vec
     return Dobrze;
 }
 
-enum class TMetoda {
-    Deflate,
-    ZPliku
+// How an entry's data is written.
+enum TSposob : std::uint8_t {
+    BEZ_DANYCH, // folder or empty file
+    TEKST,      // link: its target text, stored
+    DEFLATE,    // pieces compressed by the workers
+    Z_PLIKU,    // the file as it is, stored
+    KOPIA,      // compressed data copied from the earlier archive
 };
+
+constexpr std::uint32_t MAX16 = 0xFFFFu;
+constexpr std::uint32_t MAX32 = 0xFFFFFFFFu;
+// From this size on an entry carries ZIP64 sizes in its local header: the header is written
+// before the compressed size is known, and that size may pass 4 GiB.
+constexpr std::uint64_t PROG_ZIP64 = 0xF0000000u;
+constexpr std::uint16_t WERSJA_TWORCY = 3u << 8 | 63; // Unix, ZIP 6.3
+constexpr std::size_t BUFOR = 1u << 20;
+constexpr std::size_t SPIS_W_PAMIECI = 1u << 20; // central directory bytes kept before a spill
+
+void Dopisz16(std::string &B, std::uint32_t V)
+{
+    B.push_back(static_cast<char>(V & 0xFF));
+    B.push_back(static_cast<char>((V >> 8) & 0xFF));
+}
+void Dopisz32(std::string &B, std::uint32_t V)
+{
+    Dopisz16(B, V & 0xFFFF);
+    Dopisz16(B, V >> 16);
+}
+void Dopisz64(std::string &B, std::uint64_t V)
+{
+    Dopisz32(B, static_cast<std::uint32_t>(V));
+    Dopisz32(B, static_cast<std::uint32_t>(V >> 32));
+}
+std::uint32_t Wez16(const unsigned char *P)
+{
+    return static_cast<std::uint32_t>(P[0]) | static_cast<std::uint32_t>(P[1]) << 8;
+}
+std::uint32_t Wez32(const unsigned char *P)
+{
+    return Wez16(P) | Wez16(P + 2) << 16;
+}
+std::uint64_t Wez64(const unsigned char *P)
+{
+    return Wez32(P) | static_cast<std::uint64_t>(Wez32(P + 4)) << 32;
+}
+
+std::string BladPliku(const std::string &Sciezka)
+{
+    return Sciezka + ": " + std::strerror(errno);
+}
 
 struct TKawalek
 {
+    std::size_t Wpis = 0;
     std::vector<std::uint8_t> Dane;
     std::size_t Dlugosc = 0;   // compressed bytes in Dane
     std::uint64_t Wejscie = 0; // input bytes read
@@ -380,34 +428,16 @@ struct TKawalek
     std::string Blad;
 };
 
-struct TStan
-{
-    TMetoda Metoda = TMetoda::Deflate;
-    std::size_t Kawalki = 0;
-    std::vector<bool> Zapisane; // pieces kept as stored Deflate blocks (empty: none)
-    std::vector<std::unique_ptr<TKawalek>> Wyniki;
-};
+using TWpisy = std::deque<TZapisZip::TZwarty>;
+using TZapisane = std::map<std::size_t, std::vector<bool>>; // pieces kept as stored blocks
 
-class TPotok;
-
-struct TZrodloWpisu
-{
-    TPotok *Potok = nullptr;
-    std::size_t Wpis = 0;
-};
-
-// Compression ahead of libzip: workers take pieces in archive order, the writer (libzip,
-// inside zip_close on the calling thread) takes them back in the same order.
+// Compression ahead of the writer: workers take pieces in archive order and queue them in that
+// order; the writer takes them from the front.
 class TPotok
 {
 public:
-    TPotok(const std::vector<TZapisZip::TWpis> &Wpisy, std::vector<TStan> &Stany,
-           const std::function<bool()> &Przerwij, TLicznikPostepu *Postep)
-        : fWpisy(Wpisy), fStany(Stany), fPrzerwij(Przerwij), fPostep(Postep)
-    {
-        zip_error_init(&fBlad);
-    }
-    ~TPotok() { zip_error_fini(&fBlad); }
+    TPotok(const TWpisy &Wpisy, const TZapisane &Zapisane) : fWpisy(Wpisy), fZapisane(Zapisane) {}
+    ~TPotok() { Stop(); }
 
     void Start(int Watki)
     {
@@ -427,198 +457,31 @@ public:
         fWatki.clear();
     }
 
-    const std::string &BladOpis() const { return fBladOpis; }
-    bool Przerwano() const { return fPrzerwano; }
-
-    static zip_int64_t Wywolanie(void *Dane, void *Bufor, zip_uint64_t Dl, zip_source_cmd_t Cmd)
-    {
-        auto *Z = static_cast<TZrodloWpisu *>(Dane);
-        return Z->Potok->Obsluz(Z->Wpis, Bufor, Dl, Cmd);
-    }
-
-private:
-    zip_int64_t Obsluz(std::size_t W, void *Bufor, zip_uint64_t Dl, zip_source_cmd_t Cmd)
-    {
-        switch (Cmd) {
-        case ZIP_SOURCE_OPEN:
-            return Otworz(W);
-        case ZIP_SOURCE_READ:
-            return Czytaj(W, static_cast<std::uint8_t *>(Bufor), Dl);
-        case ZIP_SOURCE_CLOSE:
-            Zamknij(W);
-            return 0;
-        case ZIP_SOURCE_STAT:
-            return Stat(W, static_cast<zip_stat_t *>(Bufor));
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&fBlad, Bufor, Dl);
-        case ZIP_SOURCE_FREE:
-            return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-        default:
-            zip_error_set(&fBlad, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
-        }
-    }
-
-    zip_int64_t Blad(const std::string &Opis, int Kod = ZIP_ER_READ)
-    {
-        if (fBladOpis.empty())
-            fBladOpis = Opis;
-        zip_error_set(&fBlad, Kod, 0);
-        return -1;
-    }
-
-    zip_int64_t Otworz(std::size_t W)
-    {
-        if (fPrzerwij && fPrzerwij()) {
-            fPrzerwano = true;
-            return Blad("Przerwano", ZIP_ER_INTERNAL);
-        }
-        fBiezacy = W;
-        fKawalek = 0;
-        fPozycja = 0;
-        fCrc = 0;
-        fRozmiar = 0;
-        fSkompresowane = 0;
-        fGotowe = false;
-        if (fPostep)
-            fPostep->Plik(fWpisy[W].Sciezka);
-        if (fStany[W].Metoda == TMetoda::ZPliku) {
-            fPlik.close();
-            fPlik.clear();
-            fPlik.open(fWpisy[W].Sciezka, std::ios::binary);
-            if (!fPlik)
-                return Blad(fWpisy[W].Sciezka + ": " + std::strerror(errno));
-        }
-        return 0;
-    }
-
-    zip_int64_t Czytaj(std::size_t W, std::uint8_t *Bufor, zip_uint64_t Dl)
-    {
-        // A stop must not wait for the end of one big file (systemd kills a slow stop).
-        fDoSprawdzenia += Dl;
-        if (fDoSprawdzenia >= (std::uint64_t(1) << 20)) {
-            fDoSprawdzenia = 0;
-            if (fPrzerwij && fPrzerwij()) {
-                fPrzerwano = true;
-                return Blad("Przerwano", ZIP_ER_INTERNAL);
-            }
-        }
-        const TStan &S = fStany[W];
-        if (S.Metoda == TMetoda::ZPliku) {
-            const std::uint64_t Zostalo = fWpisy[W].Rozmiar - fRozmiar;
-            const std::size_t Ile = static_cast<std::size_t>(std::min<std::uint64_t>(Dl, Zostalo));
-            if (Ile == 0)
-                return 0;
-            fPlik.read(reinterpret_cast<char *>(Bufor), static_cast<std::streamsize>(Ile));
-            if (fPlik.bad())
-                return Blad(fWpisy[W].Sciezka + ": " + std::strerror(errno));
-            const auto N = fPlik.gcount();
-            fRozmiar += static_cast<std::uint64_t>(N);
-            if (fPostep)
-                fPostep->DodajBajty(N);
-            return N;
-        }
-        zip_uint64_t Dano = 0;
-        while (Dano < Dl) {
-            if (fKawalek >= S.Kawalki) {
-                fGotowe = true;
-                break;
-            }
-            TKawalek *K = Czekaj(W, fKawalek);
-            if (!K->Blad.empty())
-                return Blad(K->Blad);
-            const std::size_t Ile =
-                static_cast<std::size_t>(std::min<zip_uint64_t>(Dl - Dano, K->Dlugosc - fPozycja));
-            std::memcpy(Bufor + Dano, K->Dane.data() + fPozycja, Ile);
-            fPozycja += Ile;
-            Dano += Ile;
-            if (fPozycja == K->Dlugosc) {
-                fCrc =
-                    static_cast<std::uint32_t>(crc32_combine(fCrc, K->Crc, static_cast<z_off_t>(K->Wejscie)));
-                fRozmiar += K->Wejscie;
-                fSkompresowane += K->Dlugosc;
-                if (fPostep)
-                    fPostep->DodajBajty(static_cast<std::int64_t>(K->Wejscie));
-                Zwolnij(W, fKawalek);
-                ++fKawalek;
-                fPozycja = 0;
-            }
-        }
-        return static_cast<zip_int64_t>(Dano);
-    }
-
-    void Zamknij(std::size_t W)
-    {
-        if (fPostep)
-            fPostep->PlikGotowy();
-        if (fStany[W].Metoda == TMetoda::ZPliku) {
-            fPlik.close();
-            return;
-        }
-        // An entry abandoned half way still frees what was compressed for it.
-        for (std::size_t k = fKawalek; k < fStany[W].Kawalki; ++k) {
-            std::lock_guard<std::mutex> L(fM);
-            auto &Wynik = fStany[W].Wyniki;
-            if (k < Wynik.size() && Wynik[k] && Wynik[k]->Gotowy) {
-                fZajete -= Wynik[k]->Rezerwa;
-                Wynik[k].reset();
-            }
-        }
-        fCvPracownik.notify_all();
-    }
-
-    zip_int64_t Stat(std::size_t W, zip_stat_t *St)
-    {
-        zip_stat_init(St);
-        const auto &Wpis = fWpisy[W];
-        St->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME | ZIP_STAT_COMP_METHOD;
-        St->mtime = Wpis.Czas;
-        St->size = Wpis.Rozmiar;
-        if (fStany[W].Metoda == TMetoda::ZPliku) {
-            St->comp_method = ZIP_CM_STORE;
-            return sizeof(*St);
-        }
-        St->comp_method = ZIP_CM_DEFLATE;
-        if (fBiezacy == W && fGotowe) {
-            St->valid |= ZIP_STAT_CRC | ZIP_STAT_COMP_SIZE;
-            St->size = fRozmiar;
-            St->crc = fCrc;
-            St->comp_size = fSkompresowane;
-        }
-        return sizeof(*St);
-    }
-
-    TKawalek *Czekaj(std::size_t W, std::size_t K)
+    // The next piece in archive order, once compressed; `Oddaj` frees it.
+    TKawalek *Wez()
     {
         std::unique_lock<std::mutex> L(fM);
-        fCvPisarz.wait(L, [&] {
-            const auto &Wynik = fStany[W].Wyniki;
-            return K < Wynik.size() && Wynik[K] && Wynik[K]->Gotowy;
-        });
-        return fStany[W].Wyniki[K].get();
+        fCvPisarz.wait(L, [&] { return !fKolejka.empty() && fKolejka.front()->Gotowy; });
+        return fKolejka.front().get();
     }
 
-    void Zwolnij(std::size_t W, std::size_t K)
+    void Oddaj()
     {
         {
             std::lock_guard<std::mutex> L(fM);
-            fZajete -= fStany[W].Wyniki[K]->Rezerwa;
-            fStany[W].Wyniki[K].reset();
+            fZajete -= fKolejka.front()->Rezerwa;
+            fKolejka.pop_front();
         }
         fCvPracownik.notify_all();
     }
 
+private:
     // Next piece in archive order, under the lock. False when none is left.
     bool Nastepny(std::size_t &W, std::size_t &K, std::size_t &Ile)
     {
         while (fNastWpis < fWpisy.size()) {
             const auto &Wpis = fWpisy[fNastWpis];
-            const TStan &S = fStany[fNastWpis];
-            if (Wpis.Rodzaj != TZapisZip::TRodzaj::Plik || S.Metoda != TMetoda::Deflate
-                || fNastKawalek >= S.Kawalki) {
+            if (Wpis.Sposob != DEFLATE || fNastKawalek >= Wpis.Kawalki) {
                 ++fNastWpis;
                 fNastKawalek = 0;
                 continue;
@@ -641,28 +504,26 @@ private:
             TKawalek *Wynik = nullptr;
             {
                 std::unique_lock<std::mutex> L(fM);
-                for (;;) {
-                    if (fKoniec)
+                bool Jest = false;
+                while (!fKoniec && Nastepny(W, K, Ile)) {
+                    if (fZajete == 0 || fZajete + Ile <= BUDZET) {
+                        Jest = true;
                         break;
-                    if (!Nastepny(W, K, Ile))
-                        break;
-                    if (fZajete == 0 || fZajete + Ile <= BUDZET)
-                        break;
+                    }
                     fCvPracownik.wait(L);
                 }
-                if (fKoniec || fNastWpis >= fWpisy.size())
+                if (!Jest)
                     break;
-                auto &Wyniki = fStany[W].Wyniki;
-                if (Wyniki.size() < fStany[W].Kawalki)
-                    Wyniki.resize(fStany[W].Kawalki);
-                Wyniki[K] = std::make_unique<TKawalek>();
-                Wynik = Wyniki[K].get();
+                fKolejka.push_back(std::make_unique<TKawalek>());
+                Wynik = fKolejka.back().get();
+                Wynik->Wpis = W;
                 Wynik->Rezerwa = Ile;
                 fZajete += Ile;
                 ++fNastKawalek;
             }
-            const bool Zapisany = K < fStany[W].Zapisane.size() && fStany[W].Zapisane[K];
-            Kompresuj(C, fWpisy[W], K, fStany[W].Kawalki, Zapisany, Ile, We, *Wynik);
+            const auto It = fZapisane.find(W);
+            const bool Zapisany = It != fZapisane.end() && K < It->second.size() && It->second[K];
+            Kompresuj(C, fWpisy[W], K, Zapisany, Ile, We, *Wynik);
             {
                 std::lock_guard<std::mutex> L(fM);
                 Wynik->Gotowy = true;
@@ -673,22 +534,22 @@ private:
             libdeflate_free_compressor(C);
     }
 
-    static void Kompresuj(libdeflate_compressor *C, const TZapisZip::TWpis &Wpis, std::size_t K,
-                          std::size_t Kawalki, bool Zapisany, std::size_t Ile, std::vector<std::uint8_t> &We,
-                          TKawalek &Wynik)
+    static void Kompresuj(libdeflate_compressor *C, const TZapisZip::TZwarty &Wpis, std::size_t K,
+                          bool Zapisany, std::size_t Ile, std::vector<std::uint8_t> &We, TKawalek &Wynik)
     {
         if (!C) {
             Wynik.Blad = "libdeflate: brak pamięci";
             return;
         }
+        const std::string Sciezka = Wpis.SciezkaTekst();
         const std::int64_t N =
-            CzytajFragment(Wpis, static_cast<std::uint64_t>(K) * KAWALEK, Ile, We.data(), Wynik.Blad);
+            CzytajFragment(Sciezka, static_cast<std::uint64_t>(K) * KAWALEK, Ile, We.data(), Wynik.Blad);
         if (N < 0)
             return;
         const std::size_t n = static_cast<std::size_t>(N);
         Wynik.Wejscie = n;
         Wynik.Crc = libdeflate_crc32(0, We.data(), n);
-        const bool Ostatni = K + 1 == Kawalki;
+        const bool Ostatni = K + 1 == Wpis.Kawalki;
         if (Zapisany) {
             Zapisz(We.data(), n, Ostatni, Wynik);
             return;
@@ -699,7 +560,7 @@ private:
         if (Dobrze && !Ostatni)
             Dobrze = DoKontynuacji(Wynik.Dane, Wynik.Dlugosc);
         if (!Dobrze && !KompresujZlib(We.data(), n, Ostatni, Wynik.Dane, Wynik.Dlugosc))
-            Wynik.Blad = Wpis.Sciezka + ": błąd kompresji";
+            Wynik.Blad = Sciezka + ": błąd kompresji";
     }
 
     // The piece as stored blocks; every piece before it ended on a byte boundary.
@@ -724,10 +585,8 @@ private:
         Wynik.Dlugosc = static_cast<std::size_t>(Wy - Wynik.Dane.data());
     }
 
-    const std::vector<TZapisZip::TWpis> &fWpisy;
-    std::vector<TStan> &fStany;
-    const std::function<bool()> &fPrzerwij;
-    TLicznikPostepu *fPostep;
+    const TWpisy &fWpisy;
+    const TZapisane &fZapisane;
     std::vector<std::thread> fWatki;
 
     std::mutex fM;
@@ -737,29 +596,16 @@ private:
     std::size_t fNastWpis = 0;
     std::size_t fNastKawalek = 0;
     std::size_t fZajete = 0;
-
-    // Reading side: libzip reads one entry at a time, on the calling thread.
-    zip_error_t fBlad;
-    std::string fBladOpis;
-    bool fPrzerwano = false;
-    std::uint64_t fDoSprawdzenia = 0; // bytes asked for since the last look at fPrzerwij
-    std::size_t fBiezacy = static_cast<std::size_t>(-1);
-    std::size_t fKawalek = 0;
-    std::size_t fPozycja = 0;
-    std::uint32_t fCrc = 0;
-    std::uint64_t fRozmiar = 0;
-    std::uint64_t fSkompresowane = 0;
-    bool fGotowe = false;
-    std::ifstream fPlik;
+    std::deque<std::unique_ptr<TKawalek>> fKolejka;
 };
 
 // A piece whose first bytes do not shrink (a photo, an archive, inside a big file or as the
 // whole of it) is stored, not deflated.
-bool Nieskompresowalny(const TZapisZip::TWpis &W, std::uint64_t Od, libdeflate_compressor *Szybki)
+bool Nieskompresowalny(const std::string &Sciezka, std::uint64_t Od, libdeflate_compressor *Szybki)
 {
     std::vector<std::uint8_t> We(PROBKA);
     std::string Blad;
-    const std::int64_t N = CzytajFragment(W, Od, PROBKA, We.data(), Blad);
+    const std::int64_t N = CzytajFragment(Sciezka, Od, PROBKA, We.data(), Blad);
     if (N <= 0 || !Szybki)
         return false;
     std::vector<std::uint8_t> Wy(libdeflate_deflate_compress_bound(Szybki, PROBKA));
@@ -771,35 +617,300 @@ bool Nieskompresowalny(const TZapisZip::TWpis &W, std::uint64_t Od, libdeflate_c
 // Private extra field of a file entry: the source file's state when it was packed and how its
 // data was compressed. Little-endian: version, device, inode, size, mtime ns, ctime ns, level,
 // ZIP method.
-constexpr zip_uint16_t ID_STANU = 0x5A54;
+constexpr std::uint16_t ID_STANU = 0x5A54;
 constexpr std::uint8_t WERSJA_STANU = 1;
 constexpr std::size_t DL_STANU = 1 + 5 * 8 + 2;
+constexpr std::uint16_t ID_ZIP64 = 0x0001;
+constexpr std::uint16_t METODA_STORE = 0;
+constexpr std::uint16_t METODA_DEFLATE = 8;
 
-using TKluczStanu = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::int64_t, std::int64_t>;
-
-TKluczStanu KluczWpisu(const TZapisZip::TWpis &W)
+std::array<std::uint64_t, 5> PolaKlucza(const TZapisZip::TZwarty &W)
 {
-    return {W.Klucz.Urzadzenie, W.Klucz.Wezel, W.Rozmiar, W.Klucz.CzasNs, W.Klucz.ZmianaNs};
+    return {W.Urzadzenie, W.Wezel, W.Rozmiar, static_cast<std::uint64_t>(W.CzasNs),
+            static_cast<std::uint64_t>(W.ZmianaNs)};
 }
 
-std::vector<std::uint8_t> KodujStan(const TZapisZip::TWpis &W, std::uint8_t Metoda)
+std::uint64_t Skrot(const std::array<std::uint64_t, 5> &Pola)
 {
-    std::vector<std::uint8_t> D;
-    D.reserve(DL_STANU);
-    D.push_back(WERSJA_STANU);
-    const std::uint64_t Pola[] = {W.Klucz.Urzadzenie, W.Klucz.Wezel, W.Rozmiar,
-                                  static_cast<std::uint64_t>(W.Klucz.CzasNs),
-                                  static_cast<std::uint64_t>(W.Klucz.ZmianaNs)};
-    for (const std::uint64_t V : Pola)
-        for (int k = 0; k < 8; ++k)
-            D.push_back(static_cast<std::uint8_t>(V >> (8 * k)));
-    D.push_back(static_cast<std::uint8_t>(POZIOM));
-    D.push_back(Metoda);
-    return D;
+    std::uint64_t H = 0x9E3779B97F4A7C15u;
+    for (std::uint64_t V : Pola) {
+        H ^= V + 0x9E3779B97F4A7C15u + (H << 6) + (H >> 2);
+        H *= 0xBF58476D1CE4E5B9u;
+        H ^= H >> 31;
+    }
+    return H;
 }
 
-// The previous archive of the task, open for reading while the new one is written: which of its
-// entries hold the data of a file in the state recorded with them.
+void DopiszStan(std::string &B, const TZapisZip::TZwarty &W, std::uint16_t Metoda)
+{
+    Dopisz16(B, ID_STANU);
+    Dopisz16(B, DL_STANU);
+    B.push_back(static_cast<char>(WERSJA_STANU));
+    for (const std::uint64_t V : PolaKlucza(W))
+        Dopisz64(B, V);
+    B.push_back(static_cast<char>(POZIOM));
+    B.push_back(static_cast<char>(Metoda));
+}
+
+// What the headers of one entry say.
+struct TNaglowek
+{
+    std::uint16_t Metoda = METODA_STORE;
+    std::uint16_t Flagi = 0;
+    std::uint16_t Czas = 0; // MS-DOS time and date, local
+    std::uint16_t Data = 0;
+    std::uint32_t Crc = 0;
+    std::uint64_t Skompresowany = 0;
+    std::uint64_t Rozmiar = 0;
+    std::uint64_t Polozenie = 0; // of the local header in the archive
+    bool Zip64 = false;          // sizes as ZIP64 in both headers
+    bool Folder = false;
+};
+
+void CzasDos(std::time_t T, TNaglowek &H)
+{
+    std::tm Tm{};
+    if (!localtime_r(&T, &Tm) || Tm.tm_year < 80) {
+        H.Czas = 0;
+        H.Data = 1 << 5 | 1; // 1980-01-01
+        return;
+    }
+    H.Czas = static_cast<std::uint16_t>(Tm.tm_hour << 11 | Tm.tm_min << 5 | Tm.tm_sec / 2);
+    H.Data = static_cast<std::uint16_t>((Tm.tm_year - 80) << 9 | (Tm.tm_mon + 1) << 5 | Tm.tm_mday);
+}
+
+std::uint16_t Potrzebna(const TNaglowek &H, bool Zip64)
+{
+    if (Zip64)
+        return 45;
+    return H.Metoda == METODA_DEFLATE || H.Folder ? 20 : 10;
+}
+
+std::string NaglowekLokalny(const TNaglowek &H, const std::string &Nazwa)
+{
+    std::string B;
+    B.reserve(30 + Nazwa.size() + 20);
+    Dopisz32(B, 0x04034b50);
+    Dopisz16(B, Potrzebna(H, H.Zip64));
+    Dopisz16(B, H.Flagi);
+    Dopisz16(B, H.Metoda);
+    Dopisz16(B, H.Czas);
+    Dopisz16(B, H.Data);
+    Dopisz32(B, H.Crc);
+    Dopisz32(B, H.Zip64 ? MAX32 : static_cast<std::uint32_t>(H.Skompresowany));
+    Dopisz32(B, H.Zip64 ? MAX32 : static_cast<std::uint32_t>(H.Rozmiar));
+    Dopisz16(B, static_cast<std::uint32_t>(Nazwa.size()));
+    Dopisz16(B, H.Zip64 ? 20 : 0);
+    B += Nazwa;
+    if (H.Zip64) {
+        Dopisz16(B, ID_ZIP64);
+        Dopisz16(B, 16);
+        Dopisz64(B, H.Rozmiar);
+        Dopisz64(B, H.Skompresowany);
+    }
+    return B;
+}
+
+void DopiszCentralny(std::string &B, const TNaglowek &H, const std::string &Nazwa, std::uint32_t Tryb,
+                     const std::string &Dodatek)
+{
+    std::string Z64;
+    if (H.Zip64) {
+        Dopisz64(Z64, H.Rozmiar);
+        Dopisz64(Z64, H.Skompresowany);
+    }
+    if (H.Polozenie >= MAX32)
+        Dopisz64(Z64, H.Polozenie);
+    const std::size_t Dodatki = (Z64.empty() ? 0 : 4 + Z64.size()) + Dodatek.size();
+    Dopisz32(B, 0x02014b50);
+    Dopisz16(B, WERSJA_TWORCY);
+    Dopisz16(B, Potrzebna(H, !Z64.empty()));
+    Dopisz16(B, H.Flagi);
+    Dopisz16(B, H.Metoda);
+    Dopisz16(B, H.Czas);
+    Dopisz16(B, H.Data);
+    Dopisz32(B, H.Crc);
+    Dopisz32(B, H.Zip64 ? MAX32 : static_cast<std::uint32_t>(H.Skompresowany));
+    Dopisz32(B, H.Zip64 ? MAX32 : static_cast<std::uint32_t>(H.Rozmiar));
+    Dopisz16(B, static_cast<std::uint32_t>(Nazwa.size()));
+    Dopisz16(B, static_cast<std::uint32_t>(Dodatki));
+    Dopisz16(B, 0); // comment
+    Dopisz16(B, 0); // disk
+    Dopisz16(B, 0); // internal attributes
+    Dopisz32(B, Tryb << 16);
+    Dopisz32(B, H.Polozenie >= MAX32 ? MAX32 : static_cast<std::uint32_t>(H.Polozenie));
+    B += Nazwa;
+    if (!Z64.empty()) {
+        Dopisz16(B, ID_ZIP64);
+        Dopisz16(B, static_cast<std::uint32_t>(Z64.size()));
+        B += Z64;
+    }
+    B += Dodatek;
+}
+
+// The archive being written, in order; a local header may be written again once its entry's
+// sizes are known.
+class TWyjscie
+{
+public:
+    TWyjscie() : fBufor(BUFOR) {}
+    TWyjscie(const TWyjscie &) = delete;
+    TWyjscie &operator=(const TWyjscie &) = delete;
+    ~TWyjscie()
+    {
+        if (fPlik)
+            std::fclose(fPlik);
+    }
+
+    bool Otworz(const std::string &Sciezka, std::string &Blad)
+    {
+        fSciezka = Sciezka;
+        fPlik = std::fopen(Sciezka.c_str(), "wb");
+        if (!fPlik) {
+            Blad = BladPliku(Sciezka);
+            return false;
+        }
+        std::setvbuf(fPlik, fBufor.data(), _IOFBF, fBufor.size());
+        return true;
+    }
+
+    bool Pisz(const void *Dane, std::size_t N, std::string &Blad)
+    {
+        if (N > 0 && std::fwrite(Dane, 1, N, fPlik) != N) {
+            Blad = BladPliku(fSciezka);
+            return false;
+        }
+        fPoz += N;
+        return true;
+    }
+    bool Pisz(const std::string &B, std::string &Blad) { return Pisz(B.data(), B.size(), Blad); }
+
+    bool Popraw(std::uint64_t Gdzie, const std::string &B, std::string &Blad)
+    {
+        if (std::fflush(fPlik) != 0 || std::fseek(fPlik, static_cast<long>(Gdzie), SEEK_SET) != 0
+            || std::fwrite(B.data(), 1, B.size(), fPlik) != B.size() || std::fseek(fPlik, 0, SEEK_END) != 0) {
+            Blad = BladPliku(fSciezka);
+            return false;
+        }
+        return true;
+    }
+
+    bool Zamknij(std::string &Blad)
+    {
+        if (!fPlik)
+            return true;
+        const int R = std::fclose(fPlik);
+        fPlik = nullptr;
+        if (R != 0) {
+            Blad = BladPliku(fSciezka);
+            return false;
+        }
+        return true;
+    }
+
+    std::uint64_t Pozycja() const { return fPoz; }
+
+private:
+    std::vector<char> fBufor;
+    std::string fSciezka;
+    std::FILE *fPlik = nullptr;
+    std::uint64_t fPoz = 0;
+};
+
+// The central directory while the entries are written: in memory up to a limit, then in an
+// unnamed temporary file, so that a million entries do not hold a hundred megabytes.
+class TSpisCentralny
+{
+public:
+    TSpisCentralny() = default;
+    TSpisCentralny(const TSpisCentralny &) = delete;
+    TSpisCentralny &operator=(const TSpisCentralny &) = delete;
+    ~TSpisCentralny()
+    {
+        if (fPlik)
+            std::fclose(fPlik);
+    }
+
+    std::string &Bufor() { return fBufor; }
+    std::uint64_t Liczba = 0;
+
+    // After each record: moves the bytes held so far out of memory once there are enough.
+    bool Odloz(std::string &Blad)
+    {
+        if (fBufor.size() < SPIS_W_PAMIECI || fBezPliku)
+            return true;
+        if (!fPlik && !(fPlik = std::tmpfile())) {
+            fBezPliku = true; // no temporary folder: the directory stays in memory
+            return true;
+        }
+        if (std::fwrite(fBufor.data(), 1, fBufor.size(), fPlik) != fBufor.size()) {
+            Blad = std::string("plik tymczasowy spisu archiwum: ") + std::strerror(errno);
+            return false;
+        }
+        fBufor.clear();
+        return true;
+    }
+
+    bool Przepisz(TWyjscie &Wy, std::string &Blad)
+    {
+        if (fPlik) {
+            if (std::fflush(fPlik) != 0 || std::fseek(fPlik, 0, SEEK_SET) != 0) {
+                Blad = std::string("plik tymczasowy spisu archiwum: ") + std::strerror(errno);
+                return false;
+            }
+            std::vector<char> B(BUFOR);
+            std::size_t N = 0;
+            while ((N = std::fread(B.data(), 1, B.size(), fPlik)) > 0)
+                if (!Wy.Pisz(B.data(), N, Blad))
+                    return false;
+            if (std::ferror(fPlik)) {
+                Blad = std::string("plik tymczasowy spisu archiwum: ") + std::strerror(errno);
+                return false;
+            }
+        }
+        return Wy.Pisz(fBufor, Blad);
+    }
+
+private:
+    std::string fBufor;
+    std::FILE *fPlik = nullptr;
+    bool fBezPliku = false;
+};
+
+constexpr std::size_t OKNO = 1u << 20;
+
+// A piece of a file read ahead: reads that follow one another cost one read of the file
+// between them, not one each.
+class TOkno
+{
+public:
+    TOkno() : fBufor(OKNO) {}
+
+    // `Ile` (at most OKNO) bytes at `Od`, valid until the next call; nullptr when the file
+    // holds fewer.
+    const unsigned char *Czytaj(std::FILE *F, std::uint64_t Od, std::size_t Ile)
+    {
+        if (Od < fOd || Od + Ile > fOd + fDlugosc) {
+            fOd = Od;
+            fDlugosc = 0;
+            if (Ile > fBufor.size() || std::fseek(F, static_cast<long>(Od), SEEK_SET) != 0)
+                return nullptr;
+            fDlugosc = std::fread(fBufor.data(), 1, fBufor.size(), F);
+            if (fDlugosc < Ile)
+                return nullptr;
+        }
+        return fBufor.data() + (Od - fOd);
+    }
+
+private:
+    std::vector<unsigned char> fBufor;
+    std::uint64_t fOd = 0;
+    std::size_t fDlugosc = 0;
+};
+
+// The previous archive of the task, read while the new one is written: which of its entries
+// hold the data of a file in the state recorded with them. Only a compact index (a hash of the
+// state and where the central record lies) is kept; a hit is checked against the record itself.
 class TPoprzednie
 {
 public:
@@ -808,71 +919,233 @@ public:
     TPoprzednie &operator=(const TPoprzednie &) = delete;
     ~TPoprzednie()
     {
-        if (fZa)
-            zip_discard(fZa);
-    }
-
-    // Returns why the archive cannot be used, empty when it can.
-    std::string Otworz(const std::string &Sciezka)
-    {
-        int Kod = 0;
-        fZa = zip_open(Sciezka.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &Kod);
-        if (!fZa) {
-            zip_error_t E;
-            zip_error_init_with_code(&E, Kod);
-            std::string Blad = Sciezka + ": " + zip_error_strerror(&E);
-            zip_error_fini(&E);
-            return Blad;
-        }
-        const zip_int64_t Ile = zip_get_num_entries(fZa, 0);
-        for (zip_int64_t i = 0; i < Ile; ++i) {
-            const auto Idx = static_cast<zip_uint64_t>(i);
-            zip_uint16_t Dl = 0;
-            const zip_uint8_t *P = zip_file_extra_field_get_by_id(fZa, Idx, ID_STANU, 0, &Dl, ZIP_FL_CENTRAL);
-            if (!P || Dl != DL_STANU || P[0] != WERSJA_STANU || P[DL_STANU - 2] != POZIOM)
-                continue;
-            std::uint64_t Pola[5] = {};
-            for (int f = 0; f < 5; ++f)
-                for (int k = 0; k < 8; ++k)
-                    Pola[f] |= static_cast<std::uint64_t>(P[1 + 8 * f + k]) << (8 * k);
-            const std::uint8_t Metoda = P[DL_STANU - 1];
-            zip_stat_t St;
-            if (zip_stat_index(fZa, Idx, 0, &St) != 0)
-                continue;
-            const zip_uint64_t Potrzebne = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC
-                                           | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD
-                                           | ZIP_STAT_NAME;
-            if ((St.valid & Potrzebne) != Potrzebne || St.size != Pola[2] || St.size == 0
-                || St.comp_method != Metoda || (Metoda != ZIP_CM_STORE && Metoda != ZIP_CM_DEFLATE)
-                || (Metoda == ZIP_CM_STORE && St.comp_size != St.size) || St.encryption_method != ZIP_EM_NONE
-                || (St.name[0] != '\0' && St.name[std::strlen(St.name) - 1] == '/'))
-                continue;
-            fWpisy.emplace(TKluczStanu{Pola[0], Pola[1], Pola[2], static_cast<std::int64_t>(Pola[3]),
-                                       static_cast<std::int64_t>(Pola[4])},
-                           TZnaleziony{Idx, Metoda});
-        }
-        return std::string();
+        if (fPlik)
+            std::fclose(fPlik);
     }
 
     struct TZnaleziony
     {
-        zip_uint64_t Indeks = 0;
-        std::uint8_t Metoda = 0;
+        std::uint64_t Dane = 0; // where the compressed data starts
+        std::uint64_t Skompresowany = 0;
+        std::uint64_t Rozmiar = 0;
+        std::uint32_t Crc = 0;
+        std::uint16_t Metoda = 0;
     };
 
-    const TZnaleziony *Znajdz(const TZapisZip::TWpis &W) const
+    // Returns why the archive cannot be used, empty when it can.
+    std::string Otworz(const std::string &Sciezka)
     {
-        if (!fZa || !W.Klucz.Jest)
-            return nullptr;
-        const auto It = fWpisy.find(KluczWpisu(W));
-        return It == fWpisy.end() ? nullptr : &It->second;
+        fSciezka = Sciezka;
+        const std::string Uszkodzone = Sciezka + ": to nie jest poprawne archiwum ZIP";
+        fPlik = std::fopen(Sciezka.c_str(), "rb");
+        if (!fPlik)
+            return BladPliku(Sciezka);
+        std::setvbuf(fPlik, nullptr, _IONBF, 0); // the windows are the buffers
+        if (std::fseek(fPlik, 0, SEEK_END) != 0)
+            return BladPliku(Sciezka);
+        const long Koniec = std::ftell(fPlik);
+        if (Koniec < 22)
+            return Uszkodzone;
+        const auto Rozmiar = static_cast<std::uint64_t>(Koniec);
+        const std::uint64_t Ogon = std::min<std::uint64_t>(Rozmiar, 22 + 65535);
+        std::vector<unsigned char> T(Ogon);
+        if (!Czytaj(Rozmiar - Ogon, T.data(), T.size()))
+            return BladPliku(Sciezka);
+        std::int64_t Eocd = -1;
+        for (std::int64_t i = static_cast<std::int64_t>(Ogon) - 22; i >= 0; --i) {
+            const unsigned char *P = T.data() + i;
+            if (Wez32(P) == 0x06054b50 && static_cast<std::uint64_t>(i) + 22 + Wez16(P + 20) == Ogon) {
+                Eocd = i;
+                break;
+            }
+        }
+        if (Eocd < 0)
+            return Uszkodzone;
+        const unsigned char *E = T.data() + Eocd;
+        const std::uint64_t PozEocd = Rozmiar - Ogon + static_cast<std::uint64_t>(Eocd);
+        std::uint64_t Liczba = Wez16(E + 10);
+        std::uint64_t DlSpisu = Wez32(E + 12);
+        std::uint64_t PoczSpisu = Wez32(E + 16);
+        std::uint64_t KoniecSpisu = PozEocd;
+        if (Wez16(E + 4) != 0 || Wez16(E + 6) != 0 || Wez16(E + 8) != Liczba)
+            return Uszkodzone;
+        if (Liczba == MAX16 || DlSpisu == MAX32 || PoczSpisu == MAX32) {
+            unsigned char L[20], Z[56];
+            if (PozEocd < 20 || !Czytaj(PozEocd - 20, L, 20) || Wez32(L) != 0x07064b50)
+                return Uszkodzone;
+            const std::uint64_t PozZ64 = Wez64(L + 8);
+            if (PozZ64 + 56 > PozEocd - 20 || !Czytaj(PozZ64, Z, 56) || Wez32(Z) != 0x06064b50)
+                return Uszkodzone;
+            Liczba = Wez64(Z + 32);
+            DlSpisu = Wez64(Z + 40);
+            PoczSpisu = Wez64(Z + 48);
+            KoniecSpisu = PozZ64;
+        }
+        if (PoczSpisu > KoniecSpisu || DlSpisu != KoniecSpisu - PoczSpisu)
+            return Uszkodzone;
+        fKoniecDanych = PoczSpisu;
+
+        std::uint64_t Poz = PoczSpisu;
+        fKoniecSpisu = KoniecSpisu;
+        for (std::uint64_t i = 0; i < Liczba; ++i) {
+            TRekord R;
+            if (!CzytajRekord(Poz, R))
+                return Uszkodzone;
+            if (R.Stan)
+                fIndeks.emplace_back(Skrot(R.Pola), Poz);
+            Poz += R.Dlugosc;
+        }
+        if (Poz != KoniecSpisu)
+            return Uszkodzone;
+        std::sort(fIndeks.begin(), fIndeks.end());
+        fOtwarte = true;
+        return std::string();
     }
 
-    zip_t *Archiwum() const { return fZa; }
+    // An entry holding `W`'s data in its recorded state: false when there is none.
+    bool Znajdz(const TZapisZip::TZwarty &W, TZnaleziony &Z)
+    {
+        if (!fOtwarte || !W.JestKlucz)
+            return false;
+        const auto Pola = PolaKlucza(W);
+        const std::uint64_t H = Skrot(Pola);
+        auto It = std::lower_bound(fIndeks.begin(), fIndeks.end(), std::make_pair(H, std::uint64_t(0)));
+        for (; It != fIndeks.end() && It->first == H; ++It)
+            if (Odczytaj(It->second, Pola, Z))
+                return true;
+        return false;
+    }
+
+    bool Odczytaj(std::uint64_t Rekord, const std::array<std::uint64_t, 5> &Pola, TZnaleziony &Z)
+    {
+        TRekord R;
+        if (!CzytajRekord(Rekord, R) || !R.Stan || R.Pola != Pola)
+            return false;
+        const unsigned char *L = fOknoDanych.Czytaj(fPlik, R.Lokalny, 30);
+        if (!L || Wez32(L) != 0x04034b50 || Wez16(L + 8) != R.Metoda)
+            return false;
+        Z.Dane = R.Lokalny + 30 + Wez16(L + 26) + Wez16(L + 28);
+        if (Z.Dane > fKoniecDanych || R.Skompresowany > fKoniecDanych - Z.Dane)
+            return false;
+        Z.Skompresowany = R.Skompresowany;
+        Z.Rozmiar = R.Rozmiar;
+        Z.Crc = R.Crc;
+        Z.Metoda = R.Metoda;
+        return true;
+    }
+
+    // Entries copied in archive order read the earlier archive through the window in large
+    // pieces.
+    bool Kopiuj(std::uint64_t Od, std::uint64_t Dlugosc, TWyjscie &Wy, std::string &Blad)
+    {
+        while (Dlugosc > 0) {
+            const std::size_t Ile = static_cast<std::size_t>(std::min<std::uint64_t>(Dlugosc, OKNO));
+            const unsigned char *P = fOknoDanych.Czytaj(fPlik, Od, Ile);
+            if (!P) {
+                Blad = fSciezka + ": "
+                       + (std::ferror(fPlik) ? std::strerror(errno) : "nieoczekiwany koniec pliku");
+                return false;
+            }
+            if (!Wy.Pisz(P, Ile, Blad))
+                return false;
+            Od += Ile;
+            Dlugosc -= Ile;
+        }
+        return true;
+    }
 
 private:
-    zip_t *fZa = nullptr;
-    std::map<TKluczStanu, TZnaleziony> fWpisy;
+    struct TRekord
+    {
+        std::uint64_t Dlugosc = 0;
+        bool Stan = false; // a file entry that records its state and may be copied
+        std::array<std::uint64_t, 5> Pola{};
+        std::uint64_t Lokalny = 0;
+        std::uint64_t Skompresowany = 0;
+        std::uint64_t Rozmiar = 0;
+        std::uint32_t Crc = 0;
+        std::uint16_t Metoda = 0;
+    };
+
+    bool Czytaj(std::uint64_t Od, void *Dokad, std::size_t Ile)
+    {
+        return std::fseek(fPlik, static_cast<long>(Od), SEEK_SET) == 0
+               && std::fread(Dokad, 1, Ile, fPlik) == Ile;
+    }
+
+    // The central record at `Poz`.
+    bool CzytajRekord(std::uint64_t Poz, TRekord &R)
+    {
+        if (Poz + 46 > fKoniecSpisu)
+            return false;
+        const unsigned char *Stale = fOknoSpisu.Czytaj(fPlik, Poz, 46);
+        if (!Stale || Wez32(Stale) != 0x02014b50)
+            return false;
+        unsigned char S[46];
+        std::memcpy(S, Stale, 46);
+        const std::uint32_t DlNazwy = Wez16(S + 28), DlDodatkow = Wez16(S + 30), DlKomentarza = Wez16(S + 32);
+        R.Dlugosc = 46u + DlNazwy + DlDodatkow + DlKomentarza;
+        if (Poz + R.Dlugosc > fKoniecSpisu)
+            return false;
+        const unsigned char *Reszta = fOknoSpisu.Czytaj(fPlik, Poz + 46, DlNazwy + DlDodatkow);
+        if (!Reszta)
+            return false;
+        fNazwa.assign(reinterpret_cast<const char *>(Reszta), DlNazwy);
+        fDodatki.assign(Reszta + DlNazwy, Reszta + DlNazwy + DlDodatkow);
+        const std::uint16_t Flagi = static_cast<std::uint16_t>(Wez16(S + 8));
+        R.Metoda = static_cast<std::uint16_t>(Wez16(S + 10));
+        R.Crc = Wez32(S + 16);
+        R.Skompresowany = Wez32(S + 20);
+        R.Rozmiar = Wez32(S + 24);
+        R.Lokalny = Wez32(S + 42);
+        const unsigned char *Stan = nullptr;
+        const unsigned char *D = fDodatki.data();
+        for (std::size_t i = 0; i + 4 <= fDodatki.size();) {
+            const std::uint32_t Id = Wez16(D + i), Dl = Wez16(D + i + 2);
+            if (i + 4 + Dl > fDodatki.size())
+                return false;
+            const unsigned char *P = D + i + 4;
+            if (Id == ID_ZIP64) {
+                std::size_t k = 0;
+                const auto Pole = [&](std::uint64_t &V) {
+                    if (V != MAX32)
+                        return true;
+                    if (k + 8 > Dl)
+                        return false;
+                    V = Wez64(P + k);
+                    k += 8;
+                    return true;
+                };
+                if (!Pole(R.Rozmiar) || !Pole(R.Skompresowany) || !Pole(R.Lokalny))
+                    return false;
+            } else if (Id == ID_STANU && Dl == DL_STANU && P[0] == WERSJA_STANU
+                       && P[DL_STANU - 2] == POZIOM) {
+                Stan = P;
+            }
+            i += 4 + Dl;
+        }
+        if (!Stan)
+            return true;
+        for (int f = 0; f < 5; ++f)
+            R.Pola[static_cast<std::size_t>(f)] = Wez64(Stan + 1 + 8 * f);
+        const std::uint16_t Metoda = Stan[DL_STANU - 1];
+        R.Stan = R.Rozmiar == R.Pola[2] && R.Rozmiar != 0 && R.Metoda == Metoda
+                 && (Metoda == METODA_STORE || Metoda == METODA_DEFLATE)
+                 && (Metoda != METODA_STORE || R.Skompresowany == R.Rozmiar) && (Flagi & 1) == 0
+                 && !(DlNazwy > 0 && fNazwa.back() == '/');
+        return true;
+    }
+
+    std::FILE *fPlik = nullptr;
+    std::string fSciezka;
+    std::uint64_t fKoniecDanych = 0; // where the central directory starts
+    std::uint64_t fKoniecSpisu = 0;
+    bool fOtwarte = false;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> fIndeks; // hash of the state, central record
+    std::string fNazwa;
+    std::vector<unsigned char> fDodatki;
+    TOkno fOknoSpisu;
+    TOkno fOknoDanych;
 };
 
 bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
@@ -880,12 +1153,12 @@ bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
     static const unsigned char Koniec[22] = {'P', 'K', 5, 6};
     std::FILE *F = std::fopen(Archiwum.c_str(), "wb");
     if (!F) {
-        Blad = Archiwum + ": " + std::strerror(errno);
+        Blad = BladPliku(Archiwum);
         return false;
     }
     const bool Dobrze = std::fwrite(Koniec, 1, sizeof(Koniec), F) == sizeof(Koniec);
     if (std::fclose(F) != 0 || !Dobrze) {
-        Blad = Archiwum + ": " + std::strerror(errno);
+        Blad = BladPliku(Archiwum);
         std::remove(Archiwum.c_str());
         return false;
     }
@@ -893,6 +1166,66 @@ bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
 }
 
 } // namespace
+
+const char *TZapisZip::Zachowaj(const char *Tekst, std::size_t Dlugosc)
+{
+    constexpr std::size_t BLOK = 256u << 10;
+    if (Dlugosc == 0)
+        return "";
+    if (Dlugosc > BLOK / 4) {
+        fTeksty.push_back(std::make_unique<char[]>(Dlugosc));
+        std::memcpy(fTeksty.back().get(), Tekst, Dlugosc);
+        return fTeksty.back().get();
+    }
+    if (Dlugosc > fWolne) {
+        fTeksty.push_back(std::make_unique<char[]>(BLOK));
+        fMiejsce = fTeksty.back().get();
+        fWolne = BLOK;
+    }
+    char *Wynik = fMiejsce;
+    std::memcpy(Wynik, Tekst, Dlugosc);
+    fMiejsce += Dlugosc;
+    fWolne -= Dlugosc;
+    return Wynik;
+}
+
+void TZapisZip::Dodaj(const TWpis &Wpis)
+{
+    TZwarty Z;
+    Z.Rozmiar = Wpis.Rozmiar;
+    Z.Czas = static_cast<std::int64_t>(Wpis.Czas);
+    Z.JestKlucz = Wpis.Klucz.Jest;
+    Z.Urzadzenie = Wpis.Klucz.Urzadzenie;
+    Z.Wezel = Wpis.Klucz.Wezel;
+    Z.CzasNs = Wpis.Klucz.CzasNs;
+    Z.ZmianaNs = Wpis.Klucz.ZmianaNs;
+    Z.Tryb = Wpis.Tryb;
+    Z.Rodzaj = Wpis.Rodzaj;
+    const std::string &S = Wpis.Sciezka;
+    const std::size_t Ukosnik = Wpis.Rodzaj == TRodzaj::Link ? std::string::npos : S.rfind('/');
+    if (Ukosnik != std::string::npos) {
+        const auto Dl = static_cast<std::uint32_t>(Ukosnik);
+        for (const auto &F : fFoldery)
+            if (F.first && F.second == Dl && S.compare(0, Dl, F.first, Dl) == 0)
+                Z.Folder = F.first;
+        if (!Z.Folder) {
+            Z.Folder = Zachowaj(S.data(), Dl);
+            fFoldery[fNastFolder] = {Z.Folder, Dl};
+            fNastFolder = (fNastFolder + 1) % (sizeof(fFoldery) / sizeof(fFoldery[0]));
+        }
+        Z.DlFolderu = Dl;
+    }
+    const std::size_t Od = Ukosnik == std::string::npos ? 0 : Ukosnik + 1;
+    Z.Plik = Zachowaj(S.data() + Od, S.size() - Od);
+    Z.DlPliku = static_cast<std::uint32_t>(S.size() - Od);
+    Z.DlNazwy = static_cast<std::uint32_t>(Wpis.Nazwa.size());
+    // A file's name in the archive is mostly the end of its path: kept once.
+    const bool Koncowka = !Wpis.Nazwa.empty() && S.size() >= Wpis.Nazwa.size()
+                          && S.compare(S.size() - Wpis.Nazwa.size(), Wpis.Nazwa.size(), Wpis.Nazwa) == 0;
+    if (!Koncowka)
+        Z.Nazwa = Zachowaj(Wpis.Nazwa.data(), Wpis.Nazwa.size());
+    fWpisy.push_back(Z);
+}
 
 std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<bool()> &Przerwij,
                               TLicznikPostepu *Postep)
@@ -905,143 +1238,271 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         return Blad;
     }
 
-    int Kod = 0;
-    zip_t *Za = zip_open(Archiwum.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &Kod);
-    if (!Za) {
-        zip_error_t E;
-        zip_error_init_with_code(&E, Kod);
-        std::string Blad = Archiwum + ": " + zip_error_strerror(&E);
-        zip_error_fini(&E);
-        return Blad;
-    }
-
-    // Declared before the new archive's sources, which read from it until zip_close.
     TPoprzednie Poprzednie;
     if (!fPoprzednie.empty())
         fUwaga = Poprzednie.Otworz(fPoprzednie);
-    std::size_t Skopiowane = 0;
 
-    std::vector<TStan> Stany(fWpisy.size());
-    TPotok Potok(fWpisy, Stany, Przerwij, Postep);
+    // How each entry's data is written; the workers follow these decisions.
+    TZapisane Zapisane;
     std::int64_t BajtyRazem = 0;
     std::int64_t PlikiRazem = 0;
-    std::vector<TZrodloWpisu> Zrodla(fWpisy.size());
     libdeflate_compressor *Szybki = libdeflate_alloc_compressor(1);
-
-    std::string Blad;
-    for (std::size_t i = 0; i < fWpisy.size() && Blad.empty(); ++i) {
-        const TWpis &W = fWpisy[i];
-        const zip_flags_t Kodowanie = PoprawneUtf8(W.Nazwa) ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_RAW;
-        zip_int64_t Indeks = -1;
-        std::uint32_t Tryb = W.Tryb;
-        if (W.Rodzaj == TRodzaj::Folder) {
-            Indeks = zip_dir_add(Za, W.Nazwa.c_str(), Kodowanie);
-            if ((Tryb & S_IFMT) == 0)
-                Tryb |= S_IFDIR | 0755;
+    for (std::size_t i = 0; i < fWpisy.size(); ++i) {
+        TZwarty &W = fWpisy[i];
+        W.Kawalki = 0;
+        W.Poprzedni = 0;
+        if (W.Rodzaj == TRodzaj::Folder || (W.Rodzaj == TRodzaj::Plik && W.Rozmiar == 0)) {
+            W.Sposob = BEZ_DANYCH;
+            continue;
+        }
+        if (W.Rodzaj == TRodzaj::Link) {
+            W.Sposob = TEKST;
+            continue;
+        }
+        BajtyRazem += static_cast<std::int64_t>(W.Rozmiar);
+        ++PlikiRazem;
+        TPoprzednie::TZnaleziony Z;
+        if (Poprzednie.Znajdz(W, Z)) {
+            W.Sposob = KOPIA;
+            W.Poprzedni = Z.Dane;
+            W.PoprzedniSkompresowany = Z.Skompresowany;
+            W.PoprzedniCrc = Z.Crc;
+            W.PoprzedniaMetoda = static_cast<std::uint8_t>(Z.Metoda);
+            continue;
+        }
+        const auto Kawalki = static_cast<std::size_t>((W.Rozmiar + KAWALEK - 1) / KAWALEK);
+        std::size_t Ile = 0;
+        std::vector<bool> Zap;
+        if (W.Rozmiar > 2 * PROBKA) {
+            const std::string Sciezka = W.SciezkaTekst();
+            Zap.assign(Kawalki, false);
+            for (std::size_t k = 0; k < Kawalki; ++k) {
+                // A short last piece follows the one before it.
+                const std::uint64_t Od = static_cast<std::uint64_t>(k) * KAWALEK;
+                Zap[k] =
+                    W.Rozmiar - Od < PROBKA && k > 0 ? Zap[k - 1] : Nieskompresowalny(Sciezka, Od, Szybki);
+                Ile += Zap[k] ? 1 : 0;
+            }
+        }
+        if (Ile == Kawalki) {
+            W.Sposob = Z_PLIKU;
         } else {
-            zip_source_t *Zr = nullptr;
-            bool Przechowaj = true;
-            bool Skopiowany = false;
-            const TPoprzednie::TZnaleziony *Stary = nullptr;
-            if (W.Rodzaj == TRodzaj::Link) {
-                Zr = zip_source_buffer(Za, W.Sciezka.data(), W.Sciezka.size(), 0);
-            } else if (W.Rozmiar == 0) {
-                Zr = zip_source_buffer(Za, nullptr, 0, 0);
-            } else if ((Stary = Poprzednie.Znajdz(W)) != nullptr) {
-                // Compressed data, CRC and sizes as they are: nothing is inflated or deflated.
-                Zr = zip_source_zip(Za, Poprzednie.Archiwum(), Stary->Indeks, ZIP_FL_COMPRESSED, 0, -1);
-                Przechowaj = Stary->Metoda == ZIP_CM_STORE;
-                Skopiowany = true;
-            } else {
-                TStan &S = Stany[i];
-                const auto Kawalki = static_cast<std::size_t>((W.Rozmiar + KAWALEK - 1) / KAWALEK);
-                std::size_t Zapisane = 0;
-                if (W.Rozmiar > 2 * PROBKA) {
-                    S.Zapisane.assign(Kawalki, false);
-                    for (std::size_t k = 0; k < Kawalki; ++k) {
-                        // A short last piece follows the one before it.
-                        const std::uint64_t Od = static_cast<std::uint64_t>(k) * KAWALEK;
-                        S.Zapisane[k] = W.Rozmiar - Od < PROBKA && k > 0 ? S.Zapisane[k - 1]
-                                                                         : Nieskompresowalny(W, Od, Szybki);
-                        Zapisane += S.Zapisane[k] ? 1 : 0;
-                    }
-                }
-                if (Zapisane == Kawalki) {
-                    S.Metoda = TMetoda::ZPliku;
-                    S.Zapisane.clear();
-                } else {
-                    S.Metoda = TMetoda::Deflate;
-                    S.Kawalki = Kawalki;
-                    if (Zapisane == 0)
-                        S.Zapisane.clear();
-                    Przechowaj = false;
-                }
-                Zrodla[i] = TZrodloWpisu{&Potok, i};
-                Zr = zip_source_function(Za, &TPotok::Wywolanie, &Zrodla[i]);
-            }
-            if (!Zr) {
-                Blad = std::string("libzip: ") + zip_strerror(Za);
-                break;
-            }
-            Indeks = zip_file_add(Za, W.Nazwa.c_str(), Zr, Kodowanie);
-            if (Indeks < 0) {
-                zip_source_free(Zr);
-                // Two source folders can hold the same file: it is stored once.
-                if (zip_error_code_zip(zip_get_error(Za)) == ZIP_ER_EXISTS) {
-                    zip_error_clear(Za);
-                    Stany[i].Metoda = TMetoda::ZPliku;
-                    Stany[i].Kawalki = 0;
-                    continue;
-                }
-            } else {
-                const auto Idx = static_cast<zip_uint64_t>(Indeks);
-                if (Przechowaj)
-                    zip_set_file_compression(Za, Idx, ZIP_CM_STORE, 0);
-                if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.Klucz.Jest) {
-                    const auto Stan = KodujStan(W, Przechowaj ? ZIP_CM_STORE : ZIP_CM_DEFLATE);
-                    if (zip_file_extra_field_set(Za, Idx, ID_STANU, ZIP_EXTRA_FIELD_NEW, Stan.data(),
-                                                 static_cast<zip_uint16_t>(Stan.size()), ZIP_FL_CENTRAL)
-                        != 0) {
-                        Blad = W.Nazwa + ": " + zip_strerror(Za);
-                        break;
-                    }
-                }
-                if (Skopiowany)
-                    ++Skopiowane;
-                if (Stany[i].Metoda == TMetoda::ZPliku || Stany[i].Kawalki > 0) {
-                    BajtyRazem += static_cast<std::int64_t>(W.Rozmiar);
-                    ++PlikiRazem;
-                }
-            }
+            W.Sposob = DEFLATE;
+            W.Kawalki = static_cast<std::uint32_t>(Kawalki);
+            if (Ile > 0)
+                Zapisane.emplace(i, std::move(Zap));
         }
-        if (Indeks < 0) {
-            if (zip_error_code_zip(zip_get_error(Za)) == ZIP_ER_EXISTS) {
-                zip_error_clear(Za);
-                continue;
-            }
-            Blad = W.Nazwa + ": " + zip_strerror(Za);
-            break;
-        }
-        const auto Idx = static_cast<zip_uint64_t>(Indeks);
-        zip_file_set_external_attributes(Za, Idx, 0, ZIP_OPSYS_UNIX, static_cast<zip_uint32_t>(Tryb) << 16);
-        zip_file_set_mtime(Za, Idx, W.Czas, 0);
     }
     if (Szybki)
         libdeflate_free_compressor(Szybki);
-
-    if (!Blad.empty()) {
-        zip_discard(Za);
-        return Blad;
-    }
-
     if (Postep)
         Postep->UstawRazem(BajtyRazem, PlikiRazem);
+
+    std::string Blad;
+    TWyjscie Wy;
+    if (!Wy.Otworz(Archiwum, Blad))
+        return Blad;
+    TSpisCentralny Spis;
+    std::vector<char> Bufor(BUFOR);
+    std::size_t Skopiowane = 0;
+    std::uint64_t DoSprawdzenia = 0; // data bytes since the last look at Przerwij
+    const auto Przerwane = [&](std::uint64_t Bajty) {
+        DoSprawdzenia += Bajty;
+        if (DoSprawdzenia < (std::uint64_t(1) << 20))
+            return false;
+        DoSprawdzenia = 0;
+        return Przerwij && Przerwij();
+    };
+    TPotok Potok(fWpisy, Zapisane);
     Potok.Start(WATKI);
-    const int Wynik = zip_close(Za);
+
+    std::string Nazwa;
+    for (std::size_t i = 0; i < fWpisy.size() && Blad.empty(); ++i) {
+        const TZwarty &W = fWpisy[i];
+        if (Przerwij && Przerwij()) {
+            Blad = "Przerwano";
+            break;
+        }
+        Nazwa = W.NazwaTekst();
+        TNaglowek H;
+        H.Folder = W.Rodzaj == TRodzaj::Folder;
+        if (H.Folder)
+            Nazwa += '/';
+        if (PoprawneUtf8(Nazwa) && std::any_of(Nazwa.begin(), Nazwa.end(), [](char c) {
+                return static_cast<unsigned char>(c) >= 0x80;
+            }))
+            H.Flagi |= 1u << 11;
+        CzasDos(static_cast<std::time_t>(W.Czas), H);
+        H.Polozenie = Wy.Pozycja();
+        H.Zip64 = W.Rozmiar >= PROG_ZIP64 && W.Rodzaj == TRodzaj::Plik;
+        std::uint32_t Tryb = W.Tryb;
+        if (H.Folder && (Tryb & S_IFMT) == 0)
+            Tryb |= S_IFDIR | 0755;
+        const bool ZDanymi = W.Sposob == DEFLATE || W.Sposob == Z_PLIKU || W.Sposob == KOPIA;
+        if (ZDanymi && Postep)
+            Postep->Plik(W.SciezkaTekst());
+
+        if (W.Sposob == BEZ_DANYCH) {
+            Wy.Pisz(NaglowekLokalny(H, Nazwa), Blad);
+        } else if (W.Sposob == TEKST) {
+            const std::string Cel = W.SciezkaTekst();
+            H.Crc = static_cast<std::uint32_t>(libdeflate_crc32(0, Cel.data(), Cel.size()));
+            H.Rozmiar = H.Skompresowany = Cel.size();
+            if (Wy.Pisz(NaglowekLokalny(H, Nazwa), Blad))
+                Wy.Pisz(Cel, Blad);
+        } else if (W.Sposob == KOPIA) {
+            // Compressed data, CRC and sizes as they are: nothing is inflated or deflated.
+            H.Metoda = W.PoprzedniaMetoda;
+            H.Crc = W.PoprzedniCrc;
+            H.Rozmiar = W.Rozmiar;
+            H.Skompresowany = W.PoprzedniSkompresowany;
+            if (Wy.Pisz(NaglowekLokalny(H, Nazwa), Blad)
+                && Poprzednie.Kopiuj(W.Poprzedni, W.PoprzedniSkompresowany, Wy, Blad)) {
+                ++Skopiowane;
+                if (Przerwane(W.PoprzedniSkompresowany)) {
+                    Blad = "Przerwano";
+                    break;
+                }
+                if (Postep)
+                    Postep->DodajBajty(static_cast<std::int64_t>(W.Rozmiar));
+            }
+        } else if (W.Sposob == DEFLATE) {
+            H.Metoda = METODA_DEFLATE;
+            // One piece is complete before its header is written; more are counted as they come.
+            const bool Jeden = W.Kawalki == 1;
+            TKawalek *K = nullptr;
+            if (Jeden) {
+                K = Potok.Wez();
+                if (!K->Blad.empty()) {
+                    Blad = K->Blad;
+                    break;
+                }
+                H.Crc = K->Crc;
+                H.Rozmiar = K->Wejscie;
+                H.Skompresowany = K->Dlugosc;
+            }
+            if (!Wy.Pisz(NaglowekLokalny(H, Nazwa), Blad))
+                break;
+            std::uint32_t Crc = 0;
+            std::uint64_t Rozmiar = 0, Skompresowany = 0;
+            for (std::uint32_t k = 0; k < W.Kawalki && Blad.empty(); ++k) {
+                if (!K)
+                    K = Potok.Wez();
+                if (!K->Blad.empty()) {
+                    Blad = K->Blad;
+                    break;
+                }
+                if (!Wy.Pisz(K->Dane.data(), K->Dlugosc, Blad))
+                    break;
+                Crc =
+                    static_cast<std::uint32_t>(crc32_combine(Crc, K->Crc, static_cast<z_off_t>(K->Wejscie)));
+                Rozmiar += K->Wejscie;
+                Skompresowany += K->Dlugosc;
+                if (Postep)
+                    Postep->DodajBajty(static_cast<std::int64_t>(K->Wejscie));
+                Potok.Oddaj();
+                K = nullptr;
+                if (Przerwane(Rozmiar)) {
+                    Blad = "Przerwano";
+                    break;
+                }
+            }
+            if (!Blad.empty())
+                break;
+            if (!Jeden) {
+                H.Crc = Crc;
+                H.Rozmiar = Rozmiar;
+                H.Skompresowany = Skompresowany;
+                Wy.Popraw(H.Polozenie, NaglowekLokalny(H, Nazwa), Blad);
+            }
+        } else {
+            if (!Wy.Pisz(NaglowekLokalny(H, Nazwa), Blad))
+                break;
+            const std::string Sciezka = W.SciezkaTekst();
+            std::ifstream Plik(Sciezka, std::ios::binary);
+            if (!Plik) {
+                Blad = BladPliku(Sciezka);
+                break;
+            }
+            std::uint32_t Crc = 0;
+            std::uint64_t Rozmiar = 0;
+            while (Rozmiar < W.Rozmiar && Blad.empty()) {
+                const auto Ile =
+                    static_cast<std::streamsize>(std::min<std::uint64_t>(Bufor.size(), W.Rozmiar - Rozmiar));
+                Plik.read(Bufor.data(), Ile);
+                if (Plik.bad()) {
+                    Blad = BladPliku(Sciezka);
+                    break;
+                }
+                const auto N = static_cast<std::size_t>(Plik.gcount());
+                if (N == 0)
+                    break;
+                Crc = static_cast<std::uint32_t>(libdeflate_crc32(Crc, Bufor.data(), N));
+                Rozmiar += N;
+                if (!Wy.Pisz(Bufor.data(), N, Blad))
+                    break;
+                if (Postep)
+                    Postep->DodajBajty(static_cast<std::int64_t>(N));
+                if (Przerwane(N))
+                    Blad = "Przerwano";
+            }
+            if (!Blad.empty())
+                break;
+            H.Crc = Crc;
+            H.Rozmiar = H.Skompresowany = Rozmiar;
+            Wy.Popraw(H.Polozenie, NaglowekLokalny(H, Nazwa), Blad);
+        }
+        if (!Blad.empty())
+            break;
+        if (ZDanymi && Postep)
+            Postep->PlikGotowy();
+
+        std::string Stan;
+        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz)
+            DopiszStan(Stan, W, H.Metoda);
+        DopiszCentralny(Spis.Bufor(), H, Nazwa, Tryb, Stan);
+        ++Spis.Liczba;
+        Spis.Odloz(Blad);
+    }
     Potok.Stop();
-    if (Wynik != 0) {
-        Blad = Potok.BladOpis().empty() ? std::string("libzip: ") + zip_strerror(Za) : Potok.BladOpis();
-        zip_discard(Za);
+
+    if (Blad.empty()) {
+        const std::uint64_t Poczatek = Wy.Pozycja();
+        if (Spis.Przepisz(Wy, Blad)) {
+            const std::uint64_t Dlugosc = Wy.Pozycja() - Poczatek;
+            const std::uint64_t N = Spis.Liczba;
+            std::string K;
+            if (N >= MAX16 || Dlugosc >= MAX32 || Poczatek >= MAX32) {
+                const std::uint64_t Z64 = Wy.Pozycja();
+                Dopisz32(K, 0x06064b50);
+                Dopisz64(K, 44);
+                Dopisz16(K, WERSJA_TWORCY);
+                Dopisz16(K, 45);
+                Dopisz32(K, 0);
+                Dopisz32(K, 0);
+                Dopisz64(K, N);
+                Dopisz64(K, N);
+                Dopisz64(K, Dlugosc);
+                Dopisz64(K, Poczatek);
+                Dopisz32(K, 0x07064b50);
+                Dopisz32(K, 0);
+                Dopisz64(K, Z64);
+                Dopisz32(K, 1);
+            }
+            Dopisz32(K, 0x06054b50);
+            Dopisz32(K, 0);
+            Dopisz16(K, static_cast<std::uint32_t>(std::min<std::uint64_t>(N, MAX16)));
+            Dopisz16(K, static_cast<std::uint32_t>(std::min<std::uint64_t>(N, MAX16)));
+            Dopisz32(K, static_cast<std::uint32_t>(std::min<std::uint64_t>(Dlugosc, MAX32)));
+            Dopisz32(K, static_cast<std::uint32_t>(std::min<std::uint64_t>(Poczatek, MAX32)));
+            Dopisz16(K, 0);
+            if (Wy.Pisz(K, Blad))
+                Wy.Zamknij(Blad);
+        }
+    }
+    if (!Blad.empty()) {
+        std::string Nieistotny;
+        Wy.Zamknij(Nieistotny);
         std::remove(Archiwum.c_str());
         return Blad;
     }

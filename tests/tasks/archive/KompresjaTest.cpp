@@ -1,4 +1,5 @@
 #include "tasks/archive/Kompresja.h"
+#include "platform/LicznikPostepu.h"
 #include "tasks/archive/ZapisZip.h"
 
 #include <gtest/gtest.h>
@@ -612,6 +613,48 @@ TEST(Kompresja, DrugiPrzebiegKopiujeNiezmienionePliki)
         ASSERT_TRUE(Z2.open(QIODevice::ReadOnly));
         ASSERT_TRUE(Z3.open(QIODevice::ReadOnly));
         EXPECT_TRUE(Z2.readAll() == Z3.readAll());
+    }
+}
+
+// Entries copied from the previous archive count in the progress totals and in what is done,
+// so that a run which copies everything still reaches its total.
+TEST(Kompresja, PostepObejmujeSkopiowaneWpisy)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("zr"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Cel);
+    Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(3 * 1024 * 1024)); // several pieces
+    Zapisz(Zr + QStringLiteral("/b.bin"), Losowe(300000));         // stored
+    Zapisz(Zr + QStringLiteral("/c/d.txt"), "d\n");
+    Zapisz(Zr + QStringLiteral("/pusty.txt"), QByteArray());
+    ASSERT_TRUE(QFile::link(QStringLiteral("a.txt"), Zr + QStringLiteral("/skrot")));
+    const qint64 Bajty = 3 * 1024 * 1024 + 300000 + 2;
+    QThread::msleep(150);
+
+    struct TPrzebieg
+    {
+        const char *Opis;
+        const char *Stempel;
+        int Skopiowane;
+    };
+    const TPrzebieg Przebiegi[] = {{"first run", "2016-03-04 22:00:00", 0},
+                                   {"second run copies all", "2016-03-05 22:00:00", 3}};
+    for (const auto &P : Przebiegi) {
+        SCOPED_TRACE(P.Opis);
+        TLicznikPostepu Licznik;
+        auto D = Zadanie(1, Zr, Cel);
+        D.Stempel = QString::fromLatin1(P.Stempel);
+        D.Postep = &Licznik;
+        const auto W = TKompresja::Wykonaj(D);
+        ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+        EXPECT_EQ(W.Skopiowane, P.Skopiowane);
+        const auto S = Licznik.Stan();
+        EXPECT_EQ(S.PlikiRazem, 3);
+        EXPECT_EQ(S.PlikiZrobione, 3);
+        EXPECT_EQ(S.BajtyRazem, Bajty);
+        EXPECT_EQ(S.BajtyZrobione, Bajty);
+        SprawdzNarzedziami(W.Archiwum);
     }
 }
 
