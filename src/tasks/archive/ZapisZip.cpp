@@ -686,10 +686,12 @@ std::uint16_t Potrzebna(const TNaglowek &H, bool Zip64)
     return H.Metoda == METODA_DEFLATE || H.Folder ? 20 : 10;
 }
 
-std::string NaglowekLokalny(const TNaglowek &H, const std::string &Nazwa)
+// The private extra field goes into both headers, as into the central directory, so that tools
+// that expect the two to match find them so.
+std::string NaglowekLokalny(const TNaglowek &H, const std::string &Nazwa, const std::string &Dodatek)
 {
     std::string B;
-    B.reserve(30 + Nazwa.size() + 20);
+    B.reserve(30 + Nazwa.size() + 20 + Dodatek.size());
     Dopisz32(B, 0x04034b50);
     Dopisz16(B, Potrzebna(H, H.Zip64));
     Dopisz16(B, H.Flagi);
@@ -700,7 +702,7 @@ std::string NaglowekLokalny(const TNaglowek &H, const std::string &Nazwa)
     Dopisz32(B, H.Zip64 ? MAX32 : static_cast<std::uint32_t>(H.Skompresowany));
     Dopisz32(B, H.Zip64 ? MAX32 : static_cast<std::uint32_t>(H.Rozmiar));
     Dopisz16(B, static_cast<std::uint32_t>(Nazwa.size()));
-    Dopisz16(B, H.Zip64 ? 20 : 0);
+    Dopisz16(B, static_cast<std::uint32_t>((H.Zip64 ? 20 : 0) + Dodatek.size()));
     B += Nazwa;
     if (H.Zip64) {
         Dopisz16(B, ID_ZIP64);
@@ -708,6 +710,7 @@ std::string NaglowekLokalny(const TNaglowek &H, const std::string &Nazwa)
         Dopisz64(B, H.Rozmiar);
         Dopisz64(B, H.Skompresowany);
     }
+    B += Dodatek;
     return B;
 }
 
@@ -1339,16 +1342,24 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         if (H.Folder && (Tryb & S_IFMT) == 0)
             Tryb |= S_IFDIR | 0755;
         const bool ZDanymi = W.Sposob == DEFLATE || W.Sposob == Z_PLIKU || W.Sposob == KOPIA;
+        // The method is known before any byte is written, and with it the entry's record.
+        if (W.Sposob == KOPIA)
+            H.Metoda = W.PoprzedniaMetoda;
+        else if (W.Sposob == DEFLATE)
+            H.Metoda = METODA_DEFLATE;
+        std::string Stan;
+        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz)
+            DopiszStan(Stan, W, H.Metoda);
         if (ZDanymi && Postep)
             Postep->Plik(W.SciezkaTekst());
 
         if (W.Sposob == BEZ_DANYCH) {
-            Wy.Pisz(NaglowekLokalny(H, Nazwa), Blad);
+            Wy.Pisz(NaglowekLokalny(H, Nazwa, Stan), Blad);
         } else if (W.Sposob == TEKST) {
             const std::string Cel = W.SciezkaTekst();
             H.Crc = static_cast<std::uint32_t>(libdeflate_crc32(0, Cel.data(), Cel.size()));
             H.Rozmiar = H.Skompresowany = Cel.size();
-            if (Wy.Pisz(NaglowekLokalny(H, Nazwa), Blad))
+            if (Wy.Pisz(NaglowekLokalny(H, Nazwa, Stan), Blad))
                 Wy.Pisz(Cel, Blad);
         } else if (W.Sposob == KOPIA) {
             // Compressed data, CRC and sizes as they are: nothing is inflated or deflated.
@@ -1356,7 +1367,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             H.Crc = W.PoprzedniCrc;
             H.Rozmiar = W.Rozmiar;
             H.Skompresowany = W.PoprzedniSkompresowany;
-            if (Wy.Pisz(NaglowekLokalny(H, Nazwa), Blad)
+            if (Wy.Pisz(NaglowekLokalny(H, Nazwa, Stan), Blad)
                 && Poprzednie.Kopiuj(W.Poprzedni, W.PoprzedniSkompresowany, Wy, Blad)) {
                 ++Skopiowane;
                 if (Przerwane(W.PoprzedniSkompresowany)) {
@@ -1381,7 +1392,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 H.Rozmiar = K->Wejscie;
                 H.Skompresowany = K->Dlugosc;
             }
-            if (!Wy.Pisz(NaglowekLokalny(H, Nazwa), Blad))
+            if (!Wy.Pisz(NaglowekLokalny(H, Nazwa, Stan), Blad))
                 break;
             std::uint32_t Crc = 0;
             std::uint64_t Rozmiar = 0, Skompresowany = 0;
@@ -1413,10 +1424,10 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 H.Crc = Crc;
                 H.Rozmiar = Rozmiar;
                 H.Skompresowany = Skompresowany;
-                Wy.Popraw(H.Polozenie, NaglowekLokalny(H, Nazwa), Blad);
+                Wy.Popraw(H.Polozenie, NaglowekLokalny(H, Nazwa, Stan), Blad);
             }
         } else {
-            if (!Wy.Pisz(NaglowekLokalny(H, Nazwa), Blad))
+            if (!Wy.Pisz(NaglowekLokalny(H, Nazwa, Stan), Blad))
                 break;
             const std::string Sciezka = W.SciezkaTekst();
             std::ifstream Plik(Sciezka, std::ios::binary);
@@ -1450,16 +1461,13 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 break;
             H.Crc = Crc;
             H.Rozmiar = H.Skompresowany = Rozmiar;
-            Wy.Popraw(H.Polozenie, NaglowekLokalny(H, Nazwa), Blad);
+            Wy.Popraw(H.Polozenie, NaglowekLokalny(H, Nazwa, Stan), Blad);
         }
         if (!Blad.empty())
             break;
         if (ZDanymi && Postep)
             Postep->PlikGotowy();
 
-        std::string Stan;
-        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz)
-            DopiszStan(Stan, W, H.Metoda);
         DopiszCentralny(Spis.Bufor(), H, Nazwa, Tryb, Stan);
         ++Spis.Liczba;
         Spis.Odloz(Blad);

@@ -3,6 +3,7 @@
 #include "tasks/archive/ZapisZip.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -73,12 +74,38 @@ TWynikProcesu Uruchom(const QString &Program, const QStringList &Argumenty)
     return {P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1, QString::fromUtf8(P.readAll())};
 }
 
+// libzip reads it too, with its consistency check of the local headers against the central
+// directory, and every entry to its end (where it checks the CRC).
+void SprawdzLibzip(const QString &Archiwum)
+{
+    int blad = 0;
+    zip_t *z = zip_open(QFile::encodeName(Archiwum).constData(), ZIP_CHECKCONS | ZIP_RDONLY, &blad);
+    ASSERT_NE(z, nullptr) << "libzip: " << blad;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    std::vector<char> bufor(1 << 16);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat_index(z, zip_uint64_t(i), 0, &st), 0) << zip_strerror(z);
+        zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        ASSERT_NE(f, nullptr) << st.name << ": " << zip_strerror(z);
+        zip_uint64_t razem = 0;
+        zip_int64_t r;
+        while ((r = zip_fread(f, bufor.data(), bufor.size())) > 0)
+            razem += zip_uint64_t(r);
+        EXPECT_EQ(r, 0) << st.name << ": " << zip_file_strerror(f);
+        EXPECT_EQ(razem, st.size) << st.name;
+        zip_fclose(f);
+    }
+    zip_discard(z);
+}
+
 void SprawdzNarzedziami(const QString &Archiwum)
 {
     const auto U = Uruchom(QStringLiteral("unzip"), {QStringLiteral("-tq"), Archiwum});
     EXPECT_EQ(U.Kod, 0) << qPrintable(U.Wyjscie);
     const auto S = Uruchom(QStringLiteral("7zz"), {QStringLiteral("t"), Archiwum});
     EXPECT_EQ(S.Kod, 0) << qPrintable(S.Wyjscie);
+    SprawdzLibzip(Archiwum);
 }
 
 QStringList Lista(const QString &Archiwum)
