@@ -2,7 +2,8 @@
 # The window program at rest: hidden in the tray (Xvfb, openbox, trayer) with N tasks none of
 # which is due, it is sampled for S seconds after a settling pause. Prints the CPU seconds per
 # 120 s (utime+stime from /proc), wake-ups per second (voluntary context switches of all its
-# threads) and the resident memory at the start and the end of the sample.
+# threads) and the resident memory at the start and the end of the sample, with its highest value
+# (sampled every minute: an hour's run shows whether the program grows).
 # Usage: bench/idle.sh [build folder] [tasks] [seconds]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -47,7 +48,11 @@ def run(rest):
                 if line.startswith("VmRSS"):
                     rss.append(int(line.split()[1]) / 1024)
     sample()
-    time.sleep(rest)
+    end = time.monotonic() + rest
+    while time.monotonic() < end - 60:
+        time.sleep(60)
+        sample()
+    time.sleep(max(0, end - time.monotonic()))
     sample()
     p.send_signal(signal.SIGTERM)
     _, _, ru = os.wait4(p.pid, 0)
@@ -60,5 +65,6 @@ with open("/proc/loadavg") as f:
 print(f"sampled: {seconds} s after {settle} s, load: {load}")
 print(f"cpu per 120 s: {(c1 - c0) * 120 / seconds:.3f} s")
 print(f"wake-ups per s: {(w1 - w0) / seconds:.2f}")
-print(f"resident: {rss[0]:.1f} -> {rss[1]:.1f} MiB ({rss[1] - rss[0]:+.1f})")
+print(f"resident: {rss[0]:.1f} -> {rss[-1]:.1f} MiB ({rss[-1] - rss[0]:+.1f}), highest {max(rss):.1f} MiB"
+      f" in {len(rss)} samples")
 PY
