@@ -722,6 +722,9 @@ void TfGlowny::PrzebiegZakonczony()
     PokazPostep(TPostep{});
     UstawAkcjePrzerwania();
     UstalMinDate();
+    // Out of sight no general tick comes to start the runner's timer again.
+    if (!fZamykanie && fLicznik >= 10)
+        Timer->start(OdstepTimera());
     ZglosNiepowodzenia(niepowodzenia);
 }
 
