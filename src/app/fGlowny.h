@@ -138,7 +138,8 @@ public:
     static const QString Wersja; // TORMELIN_WERSJA
 
 signals:
-    // Every tick of TimerOgolne, with its count (1, 2, ...).
+    // Every tick of TimerOgolne, with its count (1, 2, ...). Out of sight the ticks stop once
+    // the update check is over; showing the window starts them again.
     void TikOgolny(int licznik);
     // The close request was allowed.
     void Zamknieto();
