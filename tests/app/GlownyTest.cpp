@@ -703,7 +703,8 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(w->Timer, "timeout"));
         QVERIFY(w->ZadanieAktywne());
         QTRY_VERIFY(!w->ZadanieAktywne());
-        QCOMPARE(db.GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history")), QStringLiteral("2"));
+        QCOMPARE(db.GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history")),
+                 QStringLiteral("2"));
         QVERIFY(!w->MinDate.isValid());
         QVERIFY(w->Timer->isActive());
         QCOMPARE(w->Timer->interval(), 60000);
