@@ -643,7 +643,8 @@ void TfGlowny::TimerTimer()
 // again a second later, as before.
 int TfGlowny::OdstepTimera() const
 {
-    if (!MinDate.isValid())
+    // No pass can start before the program restarts: a past MinDate must not wake it each second.
+    if (!MinDate.isValid() || !fAplikacja->BinDB || !fAplikacja->BladUstawien.isEmpty())
         return kNajdluzszyOdstep;
     const qint64 ms = TZegar::Teraz().msecsTo(TZegar::Naiwny(MinDate));
     return int(std::clamp<qint64>(ms, kNajkrotszyOdstep, kNajdluzszyOdstep));

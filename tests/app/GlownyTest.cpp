@@ -858,6 +858,10 @@ private slots:
                 .arg(w->Aplikacja().IDSYSTEMU));
         QVERIFY(!w->UruchomZadanie(QStringLiteral("1")));
         QVERIFY(!w->ZadanieAktywne());
+        // Nor does the runner's timer wake each second for the task it may not run.
+        QVERIFY(QMetaObject::invokeMethod(w->Timer, "timeout"));
+        QVERIFY(!w->ZadanieAktywne());
+        QCOMPARE(w->Timer->interval(), 60000);
         w.reset();
         if (tresc.size() > 1) {
             QFile f(Config());
