@@ -67,6 +67,12 @@ void KomunikatProsty(const QString &tekst)
 const char *const kTytulPowiadomienia = QT_TRANSLATE_NOOP("TfGlowny", "%1: błąd zadania");
 const QString kAkcjaRaporty = QStringLiteral("raporty");
 const int kNazwWPodpowiedzi = 5;
+// The general timer's count after which the update check has nothing more to do.
+const int kKoniecAktualizacji = 20;
+const int kNajkrotszyOdstep = 1000;
+const int kNajdluzszyOdstep = 60000;
+// The list hidden this long is reloaded when shown again.
+const qint64 kListaAktualnaMs = 60000;
 
 QIcon ZOstrzezeniem(const QIcon &ikona)
 {
@@ -146,6 +152,7 @@ TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
     sb->addWidget(fPanelPostepu, 1);
     setStatusBar(sb);
     fZegarPostepu.start();
+    fUkrycie.start();
 }
 
 TfGlowny::~TfGlowny()
@@ -478,6 +485,8 @@ void TfGlowny::changeEvent(QEvent *event)
     if (event->type() != QEvent::WindowStateChange)
         return;
     if (isMinimized()) {
+        if (!fUkrycie.isValid())
+            fUkrycie.start();
         // Minimising hides the program to the tray, where there is one.
         if (QSystemTrayIcon::isSystemTrayAvailable() && !fUkryty)
             QTimer::singleShot(0, this, &TfGlowny::UkryjDoZasobnika);
@@ -498,12 +507,23 @@ bool TfGlowny::ListaWidoczna() const
     return isVisible() && !isMinimized();
 }
 
+bool TfGlowny::ListaNieaktualna() const
+{
+    return fListaNieaktualna || (fUkrycie.isValid() && fUkrycie.elapsed() >= kListaAktualnaMs);
+}
+
 // Out of sight the list is neither repainted nor reloaded; it catches up once when shown.
 void TfGlowny::PoPokazaniu()
 {
-    if (!fLista || !ListaWidoczna())
+    if (!ListaWidoczna())
         return;
-    if (fListaNieaktualna) {
+    if (fUtworzony && !fZamykanie && !TimerOgolne->isActive())
+        TimerOgolne->start();
+    if (!fLista)
+        return;
+    const bool nieaktualna = ListaNieaktualna();
+    fUkrycie.invalidate();
+    if (nieaktualna) {
         fListaNieaktualna = false;
         fLista->OdswiezDrzewo(true);
     } else if (fDrzewo) {
@@ -513,6 +533,8 @@ void TfGlowny::PoPokazaniu()
 
 void TfGlowny::UkryjDoZasobnika()
 {
+    if (!fUkrycie.isValid())
+        fUkrycie.start();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         fUkryty = true;
         if (Tray)
@@ -564,43 +586,76 @@ void TfGlowny::TimerOgolneTimer()
 {
     ++fLicznik;
     if (fLicznik >= 10 && !Timer->isActive())
-        Timer->start();
-    if (fLista) {
-        if (ListaWidoczna())
-            fLista->TikOgolny(fLicznik);
-        else if (fLicznik > 0 && fLicznik % 60 == 0)
-            fListaNieaktualna = true;
-    }
-    // Another process (--run-due, --import, a second editor) may have changed the tasks: its
-    // commits move SQLite's data version, one cheap pragma a second; MinDate is worked out
-    // again only when it moved.
-    if (!Zadanie && fAplikacja->BinDB) {
-        const TParametryZadania p = fAplikacja->ParametryZadania();
-        qint64 wersja = -1;
-        try {
-            wersja = TBazaZadan(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU).WersjaDanych();
-        } catch (const std::exception &e) {
-            qWarning("%s", e.what());
-        }
-        if (wersja < 0 || wersja != fWersjaDanych || p.OpcTolerancja != fTolerancjaMinDate
-            || p.OpcZalegle != fZalegleMinDate)
-            UstalMinDate();
-    }
+        Timer->start(OdstepTimera());
+    if (fLista && ListaWidoczna())
+        fLista->TikOgolny(fLicznik);
+    SprawdzZmianyZadan();
     if (fAktualizacje)
         fLicznik = fAktualizacje->Tik(fLicznik);
     emit TikOgolny(fLicznik);
+    // Out of sight, once the update check is over, this timer has nothing left to do: the
+    // runner's timer looks at the database itself. Every wake-up of a program that rests in
+    // the tray for days costs; showing the window starts the timer again.
+    if (fLicznik >= kKoniecAktualizacji && !ListaWidoczna())
+        TimerOgolne->stop();
+}
+
+// Another process (--run-due, --import, a second editor) may have changed the tasks: its
+// commits move SQLite's data version, one cheap pragma; MinDate is worked out again only when
+// it moved.
+void TfGlowny::SprawdzZmianyZadan()
+{
+    if (Zadanie || !fAplikacja->BinDB)
+        return;
+    const TParametryZadania p = fAplikacja->ParametryZadania();
+    qint64 wersja = -1;
+    try {
+        wersja = TBazaZadan(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU).WersjaDanych();
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    }
+    if (wersja < 0 || wersja != fWersjaDanych || p.OpcTolerancja != fTolerancjaMinDate
+        || p.OpcZalegle != fZalegleMinDate)
+        UstalMinDate();
 }
 
 void TfGlowny::TimerTimer()
 {
-    // Compared with the wall clock on every tick: a time passed while the machine slept is
-    // due at the first tick after it wakes.
+    // While the general timer runs, it has just looked at the database.
+    if (!TimerOgolne->isActive())
+        SprawdzZmianyZadan();
+    // Compared with the wall clock on every tick: a time passed while the machine slept (or
+    // the clock was set on) is due at the first tick after it.
     if (!MinDate.isValid() || !fAplikacja->BinDB || !fAplikacja->BladUstawien.isEmpty()
-        || TZegar::Teraz() < TZegar::Naiwny(MinDate) || Zadanie)
+        || TZegar::Teraz() < TZegar::Naiwny(MinDate) || Zadanie) {
+        UzbrojTimer();
         return;
+    }
     Timer->stop();
     if (!UruchomPrzebieg(QString()))
-        Timer->start();
+        UzbrojTimer();
+}
+
+// The runner's timer is armed to MinDate, but never further than a minute: the monotonic
+// clock of a timer stands still while the machine sleeps, and the wall clock can be set, so
+// a due time is always looked at again within a minute; that look also reads the data version.
+// At least a second: a pass that cannot start now (another runner holds the lock) is tried
+// again a second later, as before.
+int TfGlowny::OdstepTimera() const
+{
+    // No pass can start before the program restarts: a past MinDate must not wake it each second.
+    if (!MinDate.isValid() || !fAplikacja->BinDB || !fAplikacja->BladUstawien.isEmpty())
+        return kNajdluzszyOdstep;
+    const qint64 ms = TZegar::Teraz().msecsTo(TZegar::Naiwny(MinDate));
+    return int(std::clamp<qint64>(ms, kNajkrotszyOdstep, kNajdluzszyOdstep));
+}
+
+void TfGlowny::UzbrojTimer()
+{
+    if (Timer->isActive())
+        Timer->start(OdstepTimera());
+    else
+        Timer->setInterval(OdstepTimera());
 }
 
 bool TfGlowny::UruchomZadanie(const QString &id)
@@ -655,6 +710,7 @@ void TfGlowny::UstalMinDate()
         fWersjaDanych = -1;
         MinDate = TZegar::Teraz();
     }
+    UzbrojTimer();
 }
 
 void TfGlowny::PrzebiegZakonczony()
@@ -667,6 +723,9 @@ void TfGlowny::PrzebiegZakonczony()
     PokazPostep(TPostep{});
     UstawAkcjePrzerwania();
     UstalMinDate();
+    // Out of sight no general tick comes to start the runner's timer again.
+    if (!fZamykanie && fLicznik >= 10)
+        Timer->start(OdstepTimera());
     ZglosNiepowodzenia(niepowodzenia);
 }
 
@@ -782,10 +841,10 @@ void TfGlowny::WlaczTimer()
         // A task saved right after start is looked at without waiting for the tenth tick.
         if (fLicznik < 180)
             fLicznik = 181;
-        Timer->start();
+        Timer->start(OdstepTimera());
         return;
     }
-    NaWatkuOkna([this] { Timer->start(); });
+    NaWatkuOkna([this] { Timer->start(OdstepTimera()); });
 }
 
 void TfGlowny::NaWatkuOkna(const std::function<void()> &f)

@@ -95,7 +95,7 @@ public:
     QTimer *Timer = nullptr;
     int LicznikOgolny() const { return fLicznik; }
     // Whether the task list waits for the reload it skipped while the window was out of sight.
-    bool ListaNieaktualna() const { return fListaNieaktualna; }
+    bool ListaNieaktualna() const;
 
     // "Zakończ program": Tag 5, then the close request decides (password).
     void ZakonczProgram();
@@ -138,7 +138,8 @@ public:
     static const QString Wersja; // TORMELIN_WERSJA
 
 signals:
-    // Every tick of TimerOgolne, with its count (1, 2, ...).
+    // Every tick of TimerOgolne, with its count (1, 2, ...). Out of sight the ticks stop once
+    // the update check is over; showing the window starts them again.
     void TikOgolny(int licznik);
     // The close request was allowed.
     void Zamknieto();
@@ -153,6 +154,11 @@ private:
     void ZapiszUstawienia();
     void TimerOgolneTimer();
     void TimerTimer();
+    void SprawdzZmianyZadan();
+    // The runner timer's next interval, in ms: to MinDate, within a second and a minute.
+    int OdstepTimera() const;
+    // Sets the runner timer's interval from MinDate; a running timer starts over with it.
+    void UzbrojTimer();
     // MinDate from the waiting tasks, as the periodic pass will see them.
     void UstalMinDate();
     bool ListaWidoczna() const;
@@ -183,6 +189,8 @@ private:
     bool fMaksymalizowane = true;
     int fLicznik = 0;
     bool fListaNieaktualna = false;
+    // Since when the list is out of sight (invalid while it is in sight).
+    QElapsedTimer fUkrycie;
     // What MinDate was last worked out from: the database's change count and the settings
     // that decide which tasks a pass takes.
     qint64 fWersjaDanych = -1;

@@ -669,6 +669,51 @@ private slots:
         QVERIFY(!w->ListaNieaktualna());
     }
 
+    // At rest in the tray only the runner's timer wakes: at MinDate, or within a minute. A due
+    // time that the clock went past meanwhile (the machine slept, the clock was set on) is found
+    // at its next tick, and so is another process's task.
+    void RestingInTheTray()
+    {
+        TZegar::UstawDlaTestow(Naiwny("2026-06-10 12:00:00"));
+        auto w = Utworz();
+        QVERIFY(w);
+        TBinDatabase &db = *w->Aplikacja().BinDB;
+        const QString ids = w->Aplikacja().IDSYSTEMU;
+        DodajZadanie(db, ids, "2026-06-10 15:00:00");
+        w->Pokaz();
+        w->UkryjDoZasobnika();
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(QMetaObject::invokeMethod(w->TimerOgolne, "timeout"));
+        QVERIFY(!w->TimerOgolne->isActive());
+        QVERIFY(w->Timer->isActive());
+        QCOMPARE(w->Timer->interval(), 60000);
+
+        {
+            TBinDatabase inny(QStringLiteral("SQLite"), QString(), QString(), QString(),
+                              w->Aplikacja().SciezkaBazy());
+            DodajZadanie(inny, ids, "2026-06-10 12:00:30");
+        }
+        QVERIFY(QMetaObject::invokeMethod(w->Timer, "timeout"));
+        QCOMPARE(w->MinDate, Naiwny("2026-06-10 12:00:30"));
+        QCOMPARE(w->Timer->interval(), 30000);
+        QVERIFY(!w->ZadanieAktywne());
+
+        // Woken at 15:00:05: both tasks are due at the first tick, in one pass.
+        TZegar::UstawDlaTestow(Naiwny("2026-06-10 15:00:05"));
+        QVERIFY(QMetaObject::invokeMethod(w->Timer, "timeout"));
+        QVERIFY(w->ZadanieAktywne());
+        QTRY_VERIFY(!w->ZadanieAktywne());
+        QCOMPARE(db.GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history")),
+                 QStringLiteral("2"));
+        QVERIFY(!w->MinDate.isValid());
+        QVERIFY(w->Timer->isActive());
+        QCOMPARE(w->Timer->interval(), 60000);
+
+        w->PokazZZasobnika();
+        QVERIFY(w->TimerOgolne->isActive());
+        QCOMPARE(w->Lista()->Model->rowCount(), 2);
+    }
+
     void TrayAnimation()
     {
         auto w = Utworz();
@@ -813,6 +858,10 @@ private slots:
                 .arg(w->Aplikacja().IDSYSTEMU));
         QVERIFY(!w->UruchomZadanie(QStringLiteral("1")));
         QVERIFY(!w->ZadanieAktywne());
+        // Nor does the runner's timer wake each second for the task it may not run.
+        QVERIFY(QMetaObject::invokeMethod(w->Timer, "timeout"));
+        QVERIFY(!w->ZadanieAktywne());
+        QCOMPARE(w->Timer->interval(), 60000);
         w.reset();
         if (tresc.size() > 1) {
             QFile f(Config());
