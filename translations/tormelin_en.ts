@@ -711,14 +711,6 @@ No program that shows folders was found.</translation>
         <source>Ostatni wynik</source>
         <translation>Last result</translation>
     </message>
-    <message>
-        <source>%1 dni %2 h</source>
-        <translation>%1 days %2 h</translation>
-    </message>
-    <message>
-        <source>%1 dzień %2 h</source>
-        <translation>%1 day %2 h</translation>
-    </message>
 </context>
 <context>
     <name>TObliczWielkosc</name>

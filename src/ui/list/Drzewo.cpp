@@ -1,6 +1,7 @@
 #include "ui/list/Drzewo.h"
 
 #include "db/BinUtils.h"
+#include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/ModelZadan.h"
@@ -144,7 +145,7 @@ int TDrzewo::SzerokoscTekstow(int kolumna) const
     };
     switch (kolumna) {
     case TModelZadan::kPozostalo:
-        teksty << QCoreApplication::translate("TModelZadan", "%1 dni %2 h").arg(999).arg(23)
+        teksty << TCzasPozostaly::Wyswietlany(QStringLiteral("999 dni 23 h"))
                << DurationText(23 * 3600 + 59 * 60 + 59)
                << QCoreApplication::translate("TModelZadan", "Zaległe");
         break;

@@ -9,7 +9,6 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -19,19 +18,6 @@ const QString TModelZadan::PoczatekPominiecia = QStringLiteral("Pominięto: term
 namespace {
 const QColor KolorBledu(200, 0, 0);
 const char *const kZalegle = QT_TRANSLATE_NOOP("TModelZadan", "Zaległe");
-
-// The time left is made in Polish below the windows; only its day form needs words.
-QString PozostaloWyswietlane(const QString &t)
-{
-    static const QRegularExpression dni(QStringLiteral("^(\\d+) (dni|dzień) (\\d+) h$"));
-    const QRegularExpressionMatch m = dni.match(t);
-    if (!m.hasMatch())
-        return t;
-    const QString wzor = m.captured(2) == QLatin1String("dni")
-                             ? QCoreApplication::translate("TModelZadan", "%1 dni %2 h")
-                             : QCoreApplication::translate("TModelZadan", "%1 dzień %2 h");
-    return wzor.arg(m.captured(1), m.captured(3));
-}
 } // namespace
 
 bool TModelZadan::WynikBledny(const QString &serror, const QString &dtk)
@@ -101,7 +87,8 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
             return QString();
         if (k == kPozostalo) {
             const QString t = TCzasPozostaly::Tekst(w.dt, Teraz());
-            return t == QLatin1String("---") && Zalegle(index.row()) ? tr(kZalegle) : PozostaloWyswietlane(t);
+            return t == QLatin1String("---") && Zalegle(index.row()) ? tr(kZalegle)
+                                                                     : TCzasPozostaly::Wyswietlany(t);
         }
         if (k == kStatus) {
             const QString t = TekstStatusu(w, Zalegle(index.row()));
