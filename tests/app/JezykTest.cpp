@@ -151,7 +151,7 @@ private slots:
         QFETCH(QByteArray, lcMessages);
         QFETCH(QByteArray, lang);
         QFETCH(bool, angielski);
-        QCOMPARE(TJezyk::Angielski(wybor, lcAll, lcMessages, lang), angielski);
+        QCOMPARE(TJezykSystemu::Angielski(wybor, lcAll, lcMessages, lang), angielski);
     }
 
     void UstawienieWPliku()

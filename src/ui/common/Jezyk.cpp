@@ -48,17 +48,6 @@ TTlumaczenia &Tlumaczenia()
 }
 } // namespace
 
-bool TJezyk::Angielski(int wybor, const QByteArray &lcAll, const QByteArray &lcMessages,
-                       const QByteArray &lang)
-{
-    return TJezykSystemu::Angielski(wybor, lcAll, lcMessages, lang);
-}
-
-bool TJezyk::Angielski(int wybor)
-{
-    return TJezykSystemu::Angielski(wybor);
-}
-
 bool TJezyk::Wczytaj(int wybor)
 {
     TTlumaczenia &t = Tlumaczenia();
@@ -66,7 +55,7 @@ bool TJezyk::Wczytaj(int wybor)
     QCoreApplication::removeTranslator(&t.Qt);
     QCoreApplication::removeTranslator(&t.Edytor);
     t.Angielski = false;
-    if (Angielski(wybor)) {
+    if (TJezykSystemu::Angielski(wybor)) {
         if (!t.Program.load(QStringLiteral(":/i18n/tormelin_en.qm")))
             return false;
         QCoreApplication::installTranslator(&t.Program);

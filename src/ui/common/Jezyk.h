@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/JezykSystemu.h"
+
 #include <QLocale>
 
 // The windows' language. The program's texts are written in Polish; an English translation
@@ -9,17 +10,11 @@
 class TJezyk
 {
 public:
-    enum TWybor {
-        jAutomatycznie = 0,
-        jPolski = 1,
-        jAngielski = 2
-    };
-
-    // True for English (the rule of TJezykSystemu).
-    static bool Angielski(int wybor, const QByteArray &lcAll, const QByteArray &lcMessages,
-                          const QByteArray &lang);
-    // The same with the process's environment.
-    static bool Angielski(int wybor);
+    // The values of the "Language" setting; TJezykSystemu::Angielski picks the language.
+    using TWybor = TJezykSystemu::TWybor;
+    static constexpr TWybor jAutomatycznie = TJezykSystemu::jAutomatycznie;
+    static constexpr TWybor jPolski = TJezykSystemu::jPolski;
+    static constexpr TWybor jAngielski = TJezykSystemu::jAngielski;
 
     // Installs the translations for the choice, replacing those of an earlier call: the
     // English one of the program, or Qt's Polish one and the code editor's Polish menu.
