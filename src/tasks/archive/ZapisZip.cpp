@@ -582,19 +582,28 @@ public:
                 fNastKawalek = 0;
             }
         }
-        const std::size_t Do = std::min(fLiczba, i + NAPRZOD);
-        bool Nowe = false;
-        while (fPierwszy + fOkno.size() < Do) {
-            TZapisZip::TZwarty W;
-            if (!fLista.Nastepny(W, Blad))
-                break;
-            fDecyzja(W);
-            std::lock_guard<std::mutex> L(fM);
-            fOkno.push_back(std::move(W));
-            Nowe = true;
+        // Filled in batches: each one wakes the workers once, and only when it brings them work.
+        if (fPierwszy + fOkno.size() < std::min(fLiczba, i + NAPRZOD / 2)) {
+            const std::size_t Do = std::min(fLiczba, i + NAPRZOD);
+            std::vector<TZapisZip::TZwarty> Nowe;
+            Nowe.reserve(Do - fPierwszy - fOkno.size());
+            bool Praca = false;
+            while (fPierwszy + fOkno.size() + Nowe.size() < Do) {
+                TZapisZip::TZwarty W;
+                if (!fLista.Nastepny(W, Blad))
+                    break;
+                fDecyzja(W);
+                Praca = Praca || W.Sposob == DEFLATE;
+                Nowe.push_back(std::move(W));
+            }
+            {
+                std::lock_guard<std::mutex> L(fM);
+                for (auto &W : Nowe)
+                    fOkno.push_back(std::move(W));
+            }
+            if (Praca)
+                fCvPracownik.notify_all();
         }
-        if (Nowe)
-            fCvPracownik.notify_all();
         if (i < fPierwszy || i >= fPierwszy + fOkno.size())
             return nullptr;
         return &fOkno[i - fPierwszy];
