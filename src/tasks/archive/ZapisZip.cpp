@@ -15,7 +15,6 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -1394,7 +1393,9 @@ void TZapisZip::Odloz()
         }
         std::setvbuf(fPlik, nullptr, _IOFBF, 256u << 10);
     }
-    if (std::fwrite(fZapisy.data(), 1, fZapisy.size(), fPlik) != fZapisy.size()) {
+    // A `Zapisz` before may have left the position anywhere in the file.
+    if (std::fseek(fPlik, 0, SEEK_END) != 0
+        || std::fwrite(fZapisy.data(), 1, fZapisy.size(), fPlik) != fZapisy.size()) {
         fBladListy = BLAD_LISTY + std::strerror(errno);
         fZapisy = std::string();
         return;
