@@ -15,7 +15,6 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -382,6 +381,27 @@ constexpr std::uint64_t PROG_ZIP64 = 0xF0000000u;
 constexpr std::uint16_t WERSJA_TWORCY = 3u << 8 | 63; // Unix, ZIP 6.3
 constexpr std::size_t BUFOR = 1u << 20;
 constexpr std::size_t SPIS_W_PAMIECI = 1u << 20; // central directory bytes kept before a spill
+constexpr std::size_t LISTA_W_PAMIECI = 4u << 20; // packed entry bytes kept before a spill
+const std::string BLAD_LISTY = "plik tymczasowy listy archiwum: ";
+
+// One entry as packed by `Dodaj`, followed by the end of its path (the part that differs from
+// the path before it) and, when the name is not the end of the path, the name.
+struct TRekordWpisu
+{
+    std::uint64_t Rozmiar;
+    std::int64_t Czas;
+    std::uint64_t Urzadzenie;
+    std::uint64_t Wezel;
+    std::int64_t CzasNs;
+    std::int64_t ZmianaNs;
+    std::uint32_t Tryb;
+    std::uint32_t Wspolne;
+    std::uint32_t DlReszty;
+    std::uint32_t DlNazwy;
+    std::uint8_t Rodzaj;
+    std::uint8_t JestKlucz;
+    std::uint8_t NazwaOsobno;
+};
 
 void Dopisz16(std::string &B, std::uint32_t V)
 {
@@ -428,15 +448,103 @@ struct TKawalek
     std::string Blad;
 };
 
-using TWpisy = std::deque<TZapisZip::TZwarty>;
-using TZapisane = std::map<std::size_t, std::vector<bool>>; // pieces kept as stored blocks
+using TDecyzja = std::function<void(TZapisZip::TZwarty &)>;
 
-// Compression ahead of the writer: workers take pieces in archive order and queue them in that
-// order; the writer takes them from the front.
+// The packed entries read back in the order they were added.
+class TLista
+{
+public:
+    TLista(std::FILE *Plik, const std::string &Pamiec) : fPlik(Plik), fPamiec(Pamiec) {}
+
+    bool Start(std::string &Blad)
+    {
+        if (fPlik && (std::fflush(fPlik) != 0 || std::fseek(fPlik, 0, SEEK_SET) != 0)) {
+            Blad = BLAD_LISTY + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+
+    bool Nastepny(TZapisZip::TZwarty &W, std::string &Blad)
+    {
+        TRekordWpisu R;
+        if (!Czytaj(&R, sizeof(R), Blad) || R.Wspolne > fSciezka.size())
+            return Uszkodzona(Blad);
+        fSciezka.resize(R.Wspolne + std::size_t(R.DlReszty));
+        if (!Czytaj(&fSciezka[R.Wspolne], R.DlReszty, Blad))
+            return Uszkodzona(Blad);
+        W = TZapisZip::TZwarty();
+        W.Rozmiar = R.Rozmiar;
+        W.Czas = R.Czas;
+        W.Urzadzenie = R.Urzadzenie;
+        W.Wezel = R.Wezel;
+        W.CzasNs = R.CzasNs;
+        W.ZmianaNs = R.ZmianaNs;
+        W.Tryb = R.Tryb;
+        W.Rodzaj = static_cast<TZapisZip::TRodzaj>(R.Rodzaj);
+        W.JestKlucz = R.JestKlucz != 0;
+        W.Sciezka = fSciezka;
+        if (R.NazwaOsobno) {
+            W.Nazwa.resize(R.DlNazwy);
+            if (!Czytaj(W.Nazwa.data(), R.DlNazwy, Blad))
+                return Uszkodzona(Blad);
+        } else if (R.DlNazwy <= fSciezka.size()) {
+            W.Nazwa.assign(fSciezka, fSciezka.size() - R.DlNazwy, R.DlNazwy);
+        } else {
+            return Uszkodzona(Blad);
+        }
+        return true;
+    }
+
+private:
+    bool Czytaj(void *Dokad, std::size_t Ile, std::string &Blad)
+    {
+        if (Ile == 0)
+            return true;
+        if (fPlik && !fKoniecPliku) {
+            const std::size_t N = std::fread(Dokad, 1, Ile, fPlik);
+            if (N == Ile)
+                return true;
+            if (std::ferror(fPlik)) {
+                Blad = BLAD_LISTY + std::strerror(errno);
+                return false;
+            }
+            // The file holds whole entries only; the rest are in memory.
+            if (N != 0)
+                return false;
+            fKoniecPliku = true;
+        }
+        if (Ile > fPamiec.size() - fOd)
+            return false;
+        std::memcpy(Dokad, fPamiec.data() + fOd, Ile);
+        fOd += Ile;
+        return true;
+    }
+
+    static bool Uszkodzona(std::string &Blad)
+    {
+        if (Blad.empty())
+            Blad = BLAD_LISTY + "niepełny wpis";
+        return false;
+    }
+
+    std::FILE *fPlik;
+    const std::string &fPamiec;
+    std::size_t fOd = 0;
+    bool fKoniecPliku = false;
+    std::string fSciezka;
+};
+
+// Compression ahead of the writer: the writer reads and decides the entries a little ahead of
+// itself into a window; workers take pieces from it in archive order and queue them in that
+// order; the writer takes them from the front and drops the entries it has written.
 class TPotok
 {
 public:
-    TPotok(const TWpisy &Wpisy, const TZapisane &Zapisane) : fWpisy(Wpisy), fZapisane(Zapisane) {}
+    TPotok(TLista &Lista, std::size_t Liczba, TDecyzja Decyzja)
+        : fLista(Lista), fLiczba(Liczba), fDecyzja(std::move(Decyzja))
+    {
+    }
     ~TPotok() { Stop(); }
 
     void Start(int Watki)
@@ -455,6 +563,49 @@ public:
         for (auto &W : fWatki)
             W.join();
         fWatki.clear();
+    }
+
+    // Entry `i`, the one after the last asked for: the entries before it are dropped and the
+    // window is filled ahead of it. Writer only. Nullptr with `Blad` set when the list fails.
+    const TZapisZip::TZwarty *Wpis(std::size_t i, std::string &Blad)
+    {
+        {
+            std::lock_guard<std::mutex> L(fM);
+            while (!fOkno.empty() && fPierwszy < i) {
+                fOkno.pop_front();
+                ++fPierwszy;
+            }
+            // Entries the writer passed without the workers hold no pieces left to take.
+            if (fNastWpis < fPierwszy) {
+                fNastWpis = fPierwszy;
+                fNastKawalek = 0;
+            }
+        }
+        // Filled in batches: each one wakes the workers once, and only when it brings them work.
+        if (fPierwszy + fOkno.size() < std::min(fLiczba, i + NAPRZOD / 2)) {
+            const std::size_t Do = std::min(fLiczba, i + NAPRZOD);
+            std::vector<TZapisZip::TZwarty> Nowe;
+            Nowe.reserve(Do - fPierwszy - fOkno.size());
+            bool Praca = false;
+            while (fPierwszy + fOkno.size() + Nowe.size() < Do) {
+                TZapisZip::TZwarty W;
+                if (!fLista.Nastepny(W, Blad))
+                    break;
+                fDecyzja(W);
+                Praca = Praca || W.Sposob == DEFLATE;
+                Nowe.push_back(std::move(W));
+            }
+            {
+                std::lock_guard<std::mutex> L(fM);
+                for (auto &W : Nowe)
+                    fOkno.push_back(std::move(W));
+            }
+            if (Praca)
+                fCvPracownik.notify_all();
+        }
+        if (i < fPierwszy || i >= fPierwszy + fOkno.size())
+            return nullptr;
+        return &fOkno[i - fPierwszy];
     }
 
     // The next piece in archive order, once compressed; `Oddaj` frees it.
@@ -476,17 +627,20 @@ public:
     }
 
 private:
-    // Next piece in archive order, under the lock. False when none is left.
-    bool Nastepny(std::size_t &W, std::size_t &K, std::size_t &Ile)
+    // Entries read and decided ahead of the writer.
+    static constexpr std::size_t NAPRZOD = 4096;
+
+    // Next piece in archive order among the entries in the window, under the lock.
+    bool Nastepny(const TZapisZip::TZwarty *&W, std::size_t &K, std::size_t &Ile)
     {
-        while (fNastWpis < fWpisy.size()) {
-            const auto &Wpis = fWpisy[fNastWpis];
+        while (fNastWpis < fPierwszy + fOkno.size()) {
+            const auto &Wpis = fOkno[fNastWpis - fPierwszy];
             if (Wpis.Sposob != DEFLATE || fNastKawalek >= Wpis.Kawalki) {
                 ++fNastWpis;
                 fNastKawalek = 0;
                 continue;
             }
-            W = fNastWpis;
+            W = &Wpis;
             K = fNastKawalek;
             const std::uint64_t Od = static_cast<std::uint64_t>(K) * KAWALEK;
             Ile = static_cast<std::size_t>(std::min<std::uint64_t>(KAWALEK, Wpis.Rozmiar - Od));
@@ -500,14 +654,19 @@ private:
         libdeflate_compressor *C = libdeflate_alloc_compressor(POZIOM);
         std::vector<std::uint8_t> We(KAWALEK);
         for (;;) {
-            std::size_t W = 0, K = 0, Ile = 0;
+            const TZapisZip::TZwarty *W = nullptr;
+            std::size_t K = 0, Ile = 0;
             TKawalek *Wynik = nullptr;
             {
                 std::unique_lock<std::mutex> L(fM);
                 bool Jest = false;
-                while (!fKoniec && Nastepny(W, K, Ile)) {
-                    if (fZajete == 0 || fZajete + Ile <= BUDZET) {
-                        Jest = true;
+                while (!fKoniec) {
+                    if (Nastepny(W, K, Ile)) {
+                        if (fZajete == 0 || fZajete + Ile <= BUDZET) {
+                            Jest = true;
+                            break;
+                        }
+                    } else if (fNastWpis >= fLiczba) {
                         break;
                     }
                     fCvPracownik.wait(L);
@@ -516,14 +675,14 @@ private:
                     break;
                 fKolejka.push_back(std::make_unique<TKawalek>());
                 Wynik = fKolejka.back().get();
-                Wynik->Wpis = W;
+                Wynik->Wpis = fNastWpis;
                 Wynik->Rezerwa = Ile;
                 fZajete += Ile;
                 ++fNastKawalek;
             }
-            const auto It = fZapisane.find(W);
-            const bool Zapisany = It != fZapisane.end() && K < It->second.size() && It->second[K];
-            Kompresuj(C, fWpisy[W], K, Zapisany, Ile, We, *Wynik);
+            // The entry stays in the window until the writer has taken all its pieces.
+            const bool Zapisany = K < W->Zapisane.size() && W->Zapisane[K];
+            Kompresuj(C, *W, K, Zapisany, Ile, We, *Wynik);
             {
                 std::lock_guard<std::mutex> L(fM);
                 Wynik->Gotowy = true;
@@ -585,8 +744,11 @@ private:
         Wynik.Dlugosc = static_cast<std::size_t>(Wy - Wynik.Dane.data());
     }
 
-    const TWpisy &fWpisy;
-    const TZapisane &fZapisane;
+    TLista &fLista;
+    const std::size_t fLiczba;
+    const TDecyzja fDecyzja;
+    std::deque<TZapisZip::TZwarty> fOkno;
+    std::size_t fPierwszy = 0; // index of the window's first entry
     std::vector<std::thread> fWatki;
 
     std::mutex fM;
@@ -1024,7 +1186,7 @@ public:
         TRekord R;
         if (!CzytajRekord(Rekord, R) || !R.Stan || R.Pola != Pola)
             return false;
-        const unsigned char *L = fOknoDanych.Czytaj(fPlik, R.Lokalny, 30);
+        const unsigned char *L = fOknoNaglowkow.Czytaj(fPlik, R.Lokalny, 30);
         if (!L || Wez32(L) != 0x04034b50 || Wez16(L + 8) != R.Metoda)
             return false;
         Z.Dane = R.Lokalny + 30 + Wez16(L + 26) + Wez16(L + 28);
@@ -1148,6 +1310,8 @@ private:
     std::string fNazwa;
     std::vector<unsigned char> fDodatki;
     TOkno fOknoSpisu;
+    // Headers are looked up ahead of the data being copied: each keeps its own window.
+    TOkno fOknoNaglowkow;
     TOkno fOknoDanych;
 };
 
@@ -1170,64 +1334,73 @@ bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
 
 } // namespace
 
-const char *TZapisZip::Zachowaj(const char *Tekst, std::size_t Dlugosc)
+TZapisZip::~TZapisZip()
 {
-    constexpr std::size_t BLOK = 256u << 10;
-    if (Dlugosc == 0)
-        return "";
-    if (Dlugosc > BLOK / 4) {
-        fTeksty.push_back(std::make_unique<char[]>(Dlugosc));
-        std::memcpy(fTeksty.back().get(), Tekst, Dlugosc);
-        return fTeksty.back().get();
-    }
-    if (Dlugosc > fWolne) {
-        fTeksty.push_back(std::make_unique<char[]>(BLOK));
-        fMiejsce = fTeksty.back().get();
-        fWolne = BLOK;
-    }
-    char *Wynik = fMiejsce;
-    std::memcpy(Wynik, Tekst, Dlugosc);
-    fMiejsce += Dlugosc;
-    fWolne -= Dlugosc;
-    return Wynik;
+    if (fPlik)
+        std::fclose(fPlik);
 }
 
 void TZapisZip::Dodaj(const TWpis &Wpis)
 {
-    TZwarty Z;
-    Z.Rozmiar = Wpis.Rozmiar;
-    Z.Czas = static_cast<std::int64_t>(Wpis.Czas);
-    Z.JestKlucz = Wpis.Klucz.Jest;
-    Z.Urzadzenie = Wpis.Klucz.Urzadzenie;
-    Z.Wezel = Wpis.Klucz.Wezel;
-    Z.CzasNs = Wpis.Klucz.CzasNs;
-    Z.ZmianaNs = Wpis.Klucz.ZmianaNs;
-    Z.Tryb = Wpis.Tryb;
-    Z.Rodzaj = Wpis.Rodzaj;
+    if (!fBladListy.empty())
+        return;
+    TRekordWpisu R;
+    std::memset(&R, 0, sizeof(R));
+    R.Rozmiar = Wpis.Rozmiar;
+    R.Czas = static_cast<std::int64_t>(Wpis.Czas);
+    R.JestKlucz = Wpis.Klucz.Jest ? 1 : 0;
+    R.Urzadzenie = Wpis.Klucz.Urzadzenie;
+    R.Wezel = Wpis.Klucz.Wezel;
+    R.CzasNs = Wpis.Klucz.CzasNs;
+    R.ZmianaNs = Wpis.Klucz.ZmianaNs;
+    R.Tryb = Wpis.Tryb;
+    R.Rodzaj = static_cast<std::uint8_t>(Wpis.Rodzaj);
     const std::string &S = Wpis.Sciezka;
-    const std::size_t Ukosnik = Wpis.Rodzaj == TRodzaj::Link ? std::string::npos : S.rfind('/');
-    if (Ukosnik != std::string::npos) {
-        const auto Dl = static_cast<std::uint32_t>(Ukosnik);
-        for (const auto &F : fFoldery)
-            if (F.first && F.second == Dl && S.compare(0, Dl, F.first, Dl) == 0)
-                Z.Folder = F.first;
-        if (!Z.Folder) {
-            Z.Folder = Zachowaj(S.data(), Dl);
-            fFoldery[fNastFolder] = {Z.Folder, Dl};
-            fNastFolder = (fNastFolder + 1) % (sizeof(fFoldery) / sizeof(fFoldery[0]));
-        }
-        Z.DlFolderu = Dl;
-    }
-    const std::size_t Od = Ukosnik == std::string::npos ? 0 : Ukosnik + 1;
-    Z.Plik = Zachowaj(S.data() + Od, S.size() - Od);
-    Z.DlPliku = static_cast<std::uint32_t>(S.size() - Od);
-    Z.DlNazwy = static_cast<std::uint32_t>(Wpis.Nazwa.size());
+    // Paths of one walk mostly share their folder with the path before.
+    const std::size_t Najwyzej = std::min(S.size(), fOstatniaSciezka.size());
+    std::size_t Wspolne = 0;
+    while (Wspolne < Najwyzej && S[Wspolne] == fOstatniaSciezka[Wspolne])
+        ++Wspolne;
+    R.Wspolne = static_cast<std::uint32_t>(Wspolne);
+    R.DlReszty = static_cast<std::uint32_t>(S.size() - Wspolne);
+    R.DlNazwy = static_cast<std::uint32_t>(Wpis.Nazwa.size());
     // A file's name in the archive is mostly the end of its path: kept once.
     const bool Koncowka = !Wpis.Nazwa.empty() && S.size() >= Wpis.Nazwa.size()
                           && S.compare(S.size() - Wpis.Nazwa.size(), Wpis.Nazwa.size(), Wpis.Nazwa) == 0;
+    R.NazwaOsobno = Koncowka ? 0 : 1;
+    fZapisy.append(reinterpret_cast<const char *>(&R), sizeof(R));
+    fZapisy.append(S, Wspolne, std::string::npos);
     if (!Koncowka)
-        Z.Nazwa = Zachowaj(Wpis.Nazwa.data(), Wpis.Nazwa.size());
-    fWpisy.push_back(Z);
+        fZapisy += Wpis.Nazwa;
+    fOstatniaSciezka = S;
+    ++fLiczba;
+    if (Wpis.Rodzaj == TRodzaj::Plik && Wpis.Rozmiar > 0) {
+        fBajtyRazem += static_cast<std::int64_t>(Wpis.Rozmiar);
+        ++fPlikiRazem;
+    }
+    Odloz();
+}
+
+void TZapisZip::Odloz()
+{
+    if (fZapisy.size() < LISTA_W_PAMIECI || fBezPliku)
+        return;
+    if (!fPlik) {
+        fPlik = std::tmpfile();
+        if (!fPlik) {
+            fBezPliku = true; // no temporary folder: the list stays in memory
+            return;
+        }
+        std::setvbuf(fPlik, nullptr, _IOFBF, 256u << 10);
+    }
+    // A `Zapisz` before may have left the position anywhere in the file.
+    if (std::fseek(fPlik, 0, SEEK_END) != 0
+        || std::fwrite(fZapisy.data(), 1, fZapisy.size(), fPlik) != fZapisy.size()) {
+        fBladListy = BLAD_LISTY + std::strerror(errno);
+        fZapisy = std::string();
+        return;
+    }
+    fZapisy.clear();
 }
 
 std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<bool()> &Przerwij,
@@ -1235,35 +1408,35 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
 {
     fUwaga.clear();
     fSkopiowane = 0;
-    if (fWpisy.empty()) {
+    if (!fBladListy.empty())
+        return fBladListy;
+    if (fLiczba == 0) {
         std::string Blad;
         ZapiszPuste(Archiwum, Blad);
         return Blad;
     }
 
+    std::string Blad;
+    TLista Lista(fPlik, fZapisy);
+    if (!Lista.Start(Blad))
+        return Blad;
+
     TPoprzednie Poprzednie;
     if (!fPoprzednie.empty())
         fUwaga = Poprzednie.Otworz(fPoprzednie);
 
-    // How each entry's data is written; the workers follow these decisions.
-    TZapisane Zapisane;
-    std::int64_t BajtyRazem = 0;
-    std::int64_t PlikiRazem = 0;
-    libdeflate_compressor *Szybki = libdeflate_alloc_compressor(1);
-    for (std::size_t i = 0; i < fWpisy.size(); ++i) {
-        TZwarty &W = fWpisy[i];
-        W.Kawalki = 0;
-        W.Poprzedni = 0;
+    // How each entry's data is written, decided as it is read back; the workers follow it.
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor *)> Szybki(
+        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
+    const auto Decyduj = [&Poprzednie, &Szybki](TZwarty &W) {
         if (W.Rodzaj == TRodzaj::Folder || (W.Rodzaj == TRodzaj::Plik && W.Rozmiar == 0)) {
             W.Sposob = BEZ_DANYCH;
-            continue;
+            return;
         }
         if (W.Rodzaj == TRodzaj::Link) {
             W.Sposob = TEKST;
-            continue;
+            return;
         }
-        BajtyRazem += static_cast<std::int64_t>(W.Rozmiar);
-        ++PlikiRazem;
         TPoprzednie::TZnaleziony Z;
         if (Poprzednie.Znajdz(W, Z)) {
             W.Sposob = KOPIA;
@@ -1271,19 +1444,18 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             W.PoprzedniSkompresowany = Z.Skompresowany;
             W.PoprzedniCrc = Z.Crc;
             W.PoprzedniaMetoda = static_cast<std::uint8_t>(Z.Metoda);
-            continue;
+            return;
         }
         const auto Kawalki = static_cast<std::size_t>((W.Rozmiar + KAWALEK - 1) / KAWALEK);
         std::size_t Ile = 0;
         std::vector<bool> Zap;
         if (W.Rozmiar > 2 * PROBKA) {
-            const std::string Sciezka = W.SciezkaTekst();
             Zap.assign(Kawalki, false);
             for (std::size_t k = 0; k < Kawalki; ++k) {
                 // A short last piece follows the one before it.
                 const std::uint64_t Od = static_cast<std::uint64_t>(k) * KAWALEK;
-                Zap[k] =
-                    W.Rozmiar - Od < PROBKA && k > 0 ? Zap[k - 1] : Nieskompresowalny(Sciezka, Od, Szybki);
+                Zap[k] = W.Rozmiar - Od < PROBKA && k > 0 ? Zap[k - 1]
+                                                          : Nieskompresowalny(W.Sciezka, Od, Szybki.get());
                 Ile += Zap[k] ? 1 : 0;
             }
         }
@@ -1293,15 +1465,12 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             W.Sposob = DEFLATE;
             W.Kawalki = static_cast<std::uint32_t>(Kawalki);
             if (Ile > 0)
-                Zapisane.emplace(i, std::move(Zap));
+                W.Zapisane = std::move(Zap);
         }
-    }
-    if (Szybki)
-        libdeflate_free_compressor(Szybki);
+    };
     if (Postep)
-        Postep->UstawRazem(BajtyRazem, PlikiRazem);
+        Postep->UstawRazem(fBajtyRazem, fPlikiRazem);
 
-    std::string Blad;
     TWyjscie Wy;
     if (!Wy.Otworz(Archiwum, Blad))
         return Blad;
@@ -1316,12 +1485,18 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         DoSprawdzenia = 0;
         return Przerwij && Przerwij();
     };
-    TPotok Potok(fWpisy, Zapisane);
+    TPotok Potok(Lista, fLiczba, Decyduj);
     Potok.Start(WATKI);
 
     std::string Nazwa;
-    for (std::size_t i = 0; i < fWpisy.size() && Blad.empty(); ++i) {
-        const TZwarty &W = fWpisy[i];
+    for (std::size_t i = 0; i < fLiczba && Blad.empty(); ++i) {
+        const TZwarty *Wsk = Potok.Wpis(i, Blad);
+        if (!Wsk) {
+            if (Blad.empty())
+                Blad = BLAD_LISTY + "niepełny wpis";
+            break;
+        }
+        const TZwarty &W = *Wsk;
         if (Przerwij && Przerwij()) {
             Blad = "Przerwano";
             break;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,11 +11,12 @@
 class TLicznikPostepu;
 
 // Writes one ZIP archive (ZIP64 where sizes or counts need it, UTF-8 names). Entries are
-// collected first, packed tightly (a tree of many small files must not cost a few hundred
-// bytes a file); `Zapisz` then writes them in that order as a stream: two threads compress
-// the file data with libdeflate ahead of the writer, incompressible files are stored, and the
-// central directory goes to a temporary file once it grows. Memory stays bounded whatever the
-// files hold.
+// collected first as packed records (each path stored as the part that differs from the one
+// before), moved to an unnamed temporary file once they pass a few MiB: a tree of a million
+// files must not hold a hundred bytes a file in memory. `Zapisz` reads them back in order and
+// writes them as a stream: two threads compress the file data with libdeflate ahead of the
+// writer, incompressible files are stored, and the central directory goes to a temporary file
+// once it grows. Memory stays bounded whatever the files hold and however many there are.
 class TZapisZip
 {
 public:
@@ -47,11 +48,12 @@ public:
     };
 
     TZapisZip() = default;
+    ~TZapisZip();
     TZapisZip(const TZapisZip &) = delete;
     TZapisZip &operator=(const TZapisZip &) = delete;
 
     void Dodaj(const TWpis &Wpis);
-    [[nodiscard]] std::size_t Liczba() const { return fWpisy.size(); }
+    [[nodiscard]] std::size_t Liczba() const { return fLiczba; }
 
     // An earlier archive whose entries are copied, compressed as they are, for files whose
     // state still matches the one recorded with them. One that cannot be read is passed over
@@ -69,8 +71,7 @@ public:
     [[nodiscard]] std::string Zapisz(const std::string &Archiwum, const std::function<bool()> &Przerwij = {},
                                      TLicznikPostepu *Postep = nullptr);
 
-    // An entry as kept until it is written, its fields ordered to leave no padding. The texts
-    // live in fTeksty; files of one folder share its path.
+    // An entry read back while the archive is written, with what `Zapisz` decided for it.
     struct TZwarty
     {
         std::uint64_t Rozmiar = 0;
@@ -79,50 +80,35 @@ public:
         std::uint64_t Wezel = 0;
         std::int64_t CzasNs = 0;
         std::int64_t ZmianaNs = 0;
-        const char *Folder = nullptr; // the path up to its last "/" (none: the whole path is in Plik)
-        const char *Plik = nullptr;   // the rest of the path
-        const char *Nazwa = nullptr;  // nullptr: the name is the end of the path
+        std::uint32_t Tryb = 0;
+        TRodzaj Rodzaj = TRodzaj::Plik;
+        bool JestKlucz = false;
+        std::string Sciezka;
+        std::string Nazwa;
         // An entry copied from the earlier archive: where its data lies there, and what it is.
         std::uint64_t Poprzedni = 0;
         std::uint64_t PoprzedniSkompresowany = 0;
         std::uint32_t PoprzedniCrc = 0;
-        std::uint32_t DlFolderu = 0;
-        std::uint32_t DlPliku = 0;
-        std::uint32_t DlNazwy = 0;
-        std::uint32_t Tryb = 0;
-        std::uint32_t Kawalki = 0; // decided by `Zapisz` before the data is written
-        TRodzaj Rodzaj = TRodzaj::Plik;
-        std::uint8_t Sposob = 0; // decided by `Zapisz`
+        std::uint32_t Kawalki = 0;
+        std::uint8_t Sposob = 0;
         std::uint8_t PoprzedniaMetoda = 0;
-        bool JestKlucz = false;
+        std::vector<bool> Zapisane; // pieces kept as stored blocks; empty: none
 
-        std::string SciezkaTekst() const
-        {
-            std::string S;
-            S.reserve(DlFolderu + 1 + DlPliku);
-            if (Folder)
-                S.append(Folder, DlFolderu).push_back('/');
-            return S.append(Plik, DlPliku);
-        }
-        std::string NazwaTekst() const
-        {
-            if (Nazwa)
-                return std::string(Nazwa, DlNazwy);
-            const std::string S = SciezkaTekst();
-            return S.substr(S.size() - DlNazwy);
-        }
+        const std::string &SciezkaTekst() const { return Sciezka; }
+        const std::string &NazwaTekst() const { return Nazwa; }
     };
 
 private:
-    const char *Zachowaj(const char *Tekst, std::size_t Dlugosc);
+    void Odloz();
 
-    std::deque<TZwarty> fWpisy;
-    std::vector<std::unique_ptr<char[]>> fTeksty;
-    char *fMiejsce = nullptr; // free space of the newest block of fTeksty
-    std::size_t fWolne = 0;
-    // Folder paths stored lately: a walk goes back to a parent after each subfolder.
-    std::pair<const char *, std::uint32_t> fFoldery[8] = {};
-    std::size_t fNastFolder = 0;
+    std::string fZapisy;       // packed entries not yet moved to fPlik
+    std::FILE *fPlik = nullptr; // the entries before those in fZapisy
+    bool fBezPliku = false;     // no temporary file could be made: all stay in memory
+    std::string fBladListy;
+    std::string fOstatniaSciezka;
+    std::size_t fLiczba = 0;
+    std::int64_t fBajtyRazem = 0;
+    std::int64_t fPlikiRazem = 0;
     std::string fPoprzednie;
     std::string fUwaga;
     std::size_t fSkopiowane = 0;

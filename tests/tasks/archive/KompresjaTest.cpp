@@ -226,6 +226,91 @@ TEST(Kompresja, Zip64DlaPonad65535Wpisow)
     EXPECT_TRUE(F.readAll().contains(QByteArray("PK\x06\x06", 4))); // ZIP64 end record
 }
 
+// More entries than the writer keeps in memory: they go through its temporary file and come back
+// in order, with their paths and names whole whatever each shares with the one before.
+TEST(Kompresja, WieleWpisowWracaWKolejnosci)
+{
+    QTemporaryDir T;
+    std::vector<std::string> Pliki;
+    std::vector<QByteArray> Zawartosci;
+    for (int d = 0; d < 5; ++d)
+        for (int f = 0; f < 4; ++f) {
+            const QString P = T.filePath(QStringLiteral("zr/d%1/f%2.txt").arg(d).arg(f));
+            Zawartosci.push_back("plik " + QByteArray::number(d * 4 + f) + "\n" + Tekst(d * 100 + f));
+            Zapisz(P, Zawartosci.back());
+            Pliki.push_back(QFile::encodeName(P).toStdString());
+        }
+    struct TOczekiwany
+    {
+        std::string Nazwa;
+        QByteArray Dane;
+    };
+    std::vector<TOczekiwany> Oczekiwane;
+    TZapisZip Z;
+    const auto Dodaj = [&](TZapisZip::TRodzaj Rodzaj, const std::string &Sciezka, const std::string &Nazwa,
+                           const QByteArray &Dane) {
+        TZapisZip::TWpis W;
+        W.Rodzaj = Rodzaj;
+        W.Sciezka = Sciezka;
+        W.Nazwa = Nazwa;
+        W.Rozmiar = static_cast<std::uint64_t>(Dane.size());
+        W.Czas = 1500000000;
+        W.Tryb = Rodzaj == TZapisZip::TRodzaj::Link ? 0120777 : 0100644;
+        Z.Dodaj(W);
+        Oczekiwane.push_back({Rodzaj == TZapisZip::TRodzaj::Folder ? Nazwa + "/" : Nazwa, Dane});
+    };
+    // Files named by the end of their path, then a mix of every kind with names of their own
+    // or at the end of the link's text, and a folder (no path at all) between them.
+    for (std::size_t i = 0; i < Pliki.size(); ++i)
+        Dodaj(TZapisZip::TRodzaj::Plik, Pliki[i], Pliki[i].substr(Pliki[i].size() - 9), Zawartosci[i]);
+    constexpr int Liczba = 70000;
+    for (int k = 0; k < Liczba; ++k) {
+        const std::size_t p = static_cast<std::size_t>(k / 7 % 20);
+        const std::string N = std::to_string(k);
+        switch (k % 4) {
+        case 0:
+            Dodaj(TZapisZip::TRodzaj::Plik, Pliki[p], "p/" + N + ".txt", Zawartosci[p]);
+            break;
+        case 1: {
+            const std::string Cel = "cel/" + std::to_string(k / 100) + "/x" + N;
+            Dodaj(TZapisZip::TRodzaj::Link, Cel, "x" + N, QByteArray::fromStdString(Cel));
+            break;
+        }
+        case 2:
+            Dodaj(TZapisZip::TRodzaj::Folder, std::string(), "f" + N, QByteArray());
+            break;
+        default:
+            Dodaj(TZapisZip::TRodzaj::Plik, Pliki[(p * 7) % 20], "q/" + N + ".txt", Zawartosci[(p * 7) % 20]);
+        }
+    }
+    const QString Archiwum = T.filePath(QStringLiteral("wiele.zip"));
+    ASSERT_EQ(Z.Zapisz(QFile::encodeName(Archiwum).toStdString()), std::string());
+    SprawdzNarzedziami(Archiwum);
+
+    int blad = 0;
+    zip_t *z = zip_open(QFile::encodeName(Archiwum).constData(), ZIP_RDONLY, &blad);
+    ASSERT_NE(z, nullptr);
+    ASSERT_EQ(zip_get_num_entries(z, 0), static_cast<zip_int64_t>(Oczekiwane.size()));
+    int Bledne = 0;
+    for (std::size_t i = 0; i < Oczekiwane.size() && Bledne < 5; ++i) {
+        const char *Nazwa = zip_get_name(z, i, ZIP_FL_ENC_RAW);
+        QByteArray Dane;
+        if (zip_file_t *f = zip_fopen_index(z, i, 0)) {
+            char B[4096];
+            zip_int64_t r;
+            while ((r = zip_fread(f, B, sizeof(B))) > 0)
+                Dane.append(B, static_cast<qsizetype>(r));
+            zip_fclose(f);
+        }
+        if (!Nazwa || Nazwa != Oczekiwane[i].Nazwa || Dane != Oczekiwane[i].Dane) {
+            ++Bledne;
+            ADD_FAILURE() << "entry " << i << ": " << (Nazwa ? Nazwa : "?") << ", expected "
+                          << Oczekiwane[i].Nazwa;
+        }
+    }
+    zip_discard(z);
+}
+
 TEST(Kompresja, Przycinanie)
 {
     struct TPrzypadek
