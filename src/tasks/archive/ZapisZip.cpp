@@ -380,7 +380,7 @@ constexpr std::uint32_t MAX32 = 0xFFFFFFFFu;
 constexpr std::uint64_t PROG_ZIP64 = 0xF0000000u;
 constexpr std::uint16_t WERSJA_TWORCY = 3u << 8 | 63; // Unix, ZIP 6.3
 constexpr std::size_t BUFOR = 1u << 20;
-constexpr std::size_t SPIS_W_PAMIECI = 1u << 20; // central directory bytes kept before a spill
+constexpr std::size_t SPIS_W_PAMIECI = 1u << 20;  // central directory bytes kept before a spill
 constexpr std::size_t LISTA_W_PAMIECI = 4u << 20; // packed entry bytes kept before a spill
 const std::string BLAD_LISTY = "plik tymczasowy listy archiwum: ";
 

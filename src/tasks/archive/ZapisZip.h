@@ -101,7 +101,7 @@ public:
 private:
     void Odloz();
 
-    std::string fZapisy;       // packed entries not yet moved to fPlik
+    std::string fZapisy;        // packed entries not yet moved to fPlik
     std::FILE *fPlik = nullptr; // the entries before those in fZapisy
     bool fBezPliku = false;     // no temporary file could be made: all stay in memory
     std::string fBladListy;
