@@ -77,26 +77,6 @@ void MaleLitery(sqlite3_context *Ctx, int /*Argc*/, sqlite3_value **Argv)
     sqlite3_result_text(Ctx, o.Dane, o.Dlugosc, SQLITE_TRANSIENT);
 }
 
-// x (a column's value) lowered as male_litery lowers it contains Igla (already lowered): the
-// history search's test, without LIKE's pattern walk and without a lowered copy of ASCII text.
-void ZawieraMale(sqlite3_context *Ctx, int /*Argc*/, sqlite3_value **Argv)
-{
-    const auto *igla = sqlite3_value_text(Argv[1]);
-    const int ni = sqlite3_value_bytes(Argv[1]);
-    const auto *t = sqlite3_value_text(Argv[0]);
-    const int n = sqlite3_value_bytes(Argv[0]);
-    if (!t || !igla) {
-        sqlite3_result_int(Ctx, 0);
-        return;
-    }
-    char bufor[512];
-    const TObnizone o = Obnizone(*static_cast<TMaleLitery *>(sqlite3_user_data(Ctx)), t, n, bufor);
-    sqlite3_result_int(
-        Ctx, ni == 0
-                 || ::memmem(o.Dane, static_cast<std::size_t>(o.Dlugosc), igla, static_cast<std::size_t>(ni))
-                        != nullptr);
-}
-
 bool Zawiera(const char *T, int N, const unsigned char *Igla, int NI)
 {
     return NI == 0 || ::memmem(T, static_cast<std::size_t>(N), Igla, static_cast<std::size_t>(NI)) != nullptr;
@@ -105,9 +85,17 @@ bool Zawiera(const char *T, int N, const unsigned char *Igla, int NI)
 // zawiera_slowa(nazwa, serror, dt, id, slowo...): every word (already lowered) occurs in the
 // lowered name or error text, or, when it holds only what a date or a number holds, in the date
 // or id text. One call per row however many words: each text is lowered once.
+// A lowered text from a table stays valid only until that table's next call, so the name and
+// the error text of a row each have their own.
+struct TPamieciSlow
+{
+    TMaleLitery Nazwy;
+    TMaleLitery Bledy;
+};
+
 void ZawieraSlowa(sqlite3_context *Ctx, int Argc, sqlite3_value **Argv)
 {
-    auto &pamiec = *static_cast<TMaleLitery *>(sqlite3_user_data(Ctx));
+    auto &pamieci = *static_cast<TPamieciSlow *>(sqlite3_user_data(Ctx));
     char buforNazwy[512];
     char buforBledu[512];
     std::optional<TObnizone> nazwa;
@@ -119,13 +107,15 @@ void ZawieraSlowa(sqlite3_context *Ctx, int Argc, sqlite3_value **Argv)
             continue;
         if (!nazwa) {
             const auto *t = sqlite3_value_text(Argv[0]);
-            nazwa = t ? Obnizone(pamiec, t, sqlite3_value_bytes(Argv[0]), buforNazwy) : TObnizone{"", 0};
+            nazwa =
+                t ? Obnizone(pamieci.Nazwy, t, sqlite3_value_bytes(Argv[0]), buforNazwy) : TObnizone{"", 0};
         }
         if (Zawiera(nazwa->Dane, nazwa->Dlugosc, igla, ni))
             continue;
         if (!blad) {
             const auto *t = sqlite3_value_text(Argv[1]);
-            blad = t ? Obnizone(pamiec, t, sqlite3_value_bytes(Argv[1]), buforBledu) : TObnizone{"", 0};
+            blad =
+                t ? Obnizone(pamieci.Bledy, t, sqlite3_value_bytes(Argv[1]), buforBledu) : TObnizone{"", 0};
         }
         if (Zawiera(blad->Dane, blad->Dlugosc, igla, ni))
             continue;
@@ -155,6 +145,11 @@ void ZawieraSlowa(sqlite3_context *Ctx, int Argc, sqlite3_value **Argv)
 void ZwolnijMaleLitery(void *Dane)
 {
     delete static_cast<TMaleLitery *>(Dane);
+}
+
+void ZwolnijPamieciSlow(void *Dane)
+{
+    delete static_cast<TPamieciSlow *>(Dane);
 }
 
 // One per connection: QCollator is not meant to be shared between threads. The history holds
@@ -218,11 +213,8 @@ void RejestrujFunkcjeTekstu(sqlite3 *DB)
     int rc = sqlite3_create_function_v2(DB, "male_litery", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                         new TMaleLitery, MaleLitery, nullptr, nullptr, ZwolnijMaleLitery);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(DB, "zawiera_male", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                        new TMaleLitery, ZawieraMale, nullptr, nullptr, ZwolnijMaleLitery);
-    if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(DB, "zawiera_slowa", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                        new TMaleLitery, ZawieraSlowa, nullptr, nullptr, ZwolnijMaleLitery);
+                                        new TPamieciSlow, ZawieraSlowa, nullptr, nullptr, ZwolnijPamieciSlow);
     if (rc == SQLITE_OK) {
         auto *p = new TPolskiePorownanie;
         rc = sqlite3_create_collation_v2(DB, "POLSKI", SQLITE_UTF8, p, Porownaj, Zwolnij);

@@ -216,6 +216,24 @@ TEST_F(SzukanieHistoriiTest, ManyWordsAllMustOccur)
     EXPECT_EQ(Nazwy(z), QStringList{});
 }
 
+// More distinct Polish names and error texts than the lowering keeps: a word found only in the
+// error text comes before one found in the name, so the lowered name is used again after the
+// error text was lowered (the sanitizer build sees a stale one).
+TEST_F(SzukanieHistoriiTest, ManyDistinctPolishTexts)
+{
+    {
+        TBinDatabase db(QStringLiteral("SQLite"), QString(), QString(), QString(), fPlik);
+        db.ExecSQL(
+            QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<3000) "
+                           "INSERT INTO dkt_backups_history (ids, idb, nazwa, dt, status, serror) "
+                           "SELECT 'A', 1, 'Łódź ' || x, '2025-01-01 00:00:00', 1, 'Błąd ' || x || 'x' FROM c"));
+    }
+    TZapytanieHistorii z;
+    z.fIds = QStringLiteral("A");
+    z.fSzukaj = QStringLiteral("BŁĄD łódź 2999x");
+    EXPECT_EQ(Nazwy(z), QStringList{"Łódź 2999"});
+}
+
 TEST_F(SzukanieHistoriiTest, NamesInPolishOrderAndWholeMonth)
 {
     TZapytanieHistorii z;
