@@ -5,7 +5,6 @@
 #include "platform/Ekran.h"
 #include "platform/Foldery.h"
 #include "platform/JednaInstancja.h"
-#include "platform/JezykSystemu.h"
 #include "platform/Przywolanie.h"
 #include "platform/SygnalZakonczenia.h"
 #include "ui/common/Jezyk.h"
@@ -46,8 +45,7 @@ int RunWindow(int argc, char **argv)
         // Told in the user's language, like the headless mode it points to.
         QCoreApplication app(argc, argv);
         QTranslator tlumaczenie;
-        if (TJezykSystemu::Angielski(TAplikacja(QString()).JezykUstawien())
-            && tlumaczenie.load(QStringLiteral(":/i18n/tormelin_en.qm")))
+        if (TAplikacja(QString()).WczytajTlumaczenie(tlumaczenie))
             QCoreApplication::installTranslator(&tlumaczenie);
         std::fputs(qPrintable(QCoreApplication::translate("RunWindow",
                                                           "Brak ekranu: użyj trybu bez okien, np. --run-due")

@@ -3,6 +3,7 @@
 #include "db/BinDatabase.h"
 #include "db/BinError.h"
 #include "platform/Foldery.h"
+#include "platform/JezykSystemu.h"
 #include "platform/VolumeSerial.h"
 #include "storage/HasloHash.h"
 #include "storage/IniFile.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTranslator>
 
 #include <algorithm>
 #include <stdexcept>
@@ -141,6 +143,12 @@ int TAplikacja::JezykUstawien() const
         // An unreadable file: the start reports it; the texts take the system's language.
     }
     return TUstawienia::Language.Domyslna;
+}
+
+bool TAplikacja::WczytajTlumaczenie(QTranslator &Tlumaczenie) const
+{
+    return TJezykSystemu::Angielski(JezykUstawien())
+           && Tlumaczenie.load(QStringLiteral(":/i18n/tormelin_en.qm"));
 }
 
 bool TAplikacja::ZapiszUstawienia() const

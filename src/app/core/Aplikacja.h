@@ -8,6 +8,7 @@
 #include "tasks/Zadanie.h"
 #include "tasks/record/Kody.h"
 
+class QTranslator;
 class TBinDatabase;
 class TIniFile;
 
@@ -59,6 +60,9 @@ public:
     // The "Language" setting of the installation, read before the folders are settled and
     // without creating anything (for texts printed before the program has started).
     int JezykUstawien() const;
+    // Loads the English translation into Tlumaczenie when that setting or the system asks for
+    // it (the headless mode and the texts before the windows start; the windows use TJezyk).
+    bool WczytajTlumaczenie(QTranslator &Tlumaczenie) const;
     // Why config.ini could not be read by WczytajUstawienia() (the options then keep their
     // defaults); empty when it was read or is absent.
     QString BladUstawien;

@@ -9,7 +9,6 @@
 #include "db/BinError.h"
 #include "platform/Foldery.h"
 #include "platform/JednaInstancja.h"
-#include "platform/JezykSystemu.h"
 #include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
 #include "tasks/Zadanie.h"
@@ -346,8 +345,7 @@ int RunHeadless(int argc, char **argv)
     // The messages speak the windows' language (TJezyk's translation, carried by the same
     // executable); the exit codes, the --json output and the texts a pass stores never change.
     QTranslator tlumaczenie;
-    if (TJezykSystemu::Angielski(TAplikacja(QCoreApplication::applicationFilePath()).JezykUstawien())
-        && tlumaczenie.load(QStringLiteral(":/i18n/tormelin_en.qm")))
+    if (TAplikacja(QCoreApplication::applicationFilePath()).WczytajTlumaczenie(tlumaczenie))
         QCoreApplication::installTranslator(&tlumaczenie);
     QStringList argumenty = QCoreApplication::arguments();
     argumenty.removeFirst();
