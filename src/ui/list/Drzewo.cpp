@@ -1,12 +1,8 @@
 #include "ui/list/Drzewo.h"
 
-#include "db/BinUtils.h"
-#include "tasks/record/CzasPozostaly.h"
-#include "tasks/record/Kody.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/ModelZadan.h"
 
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -137,36 +133,9 @@ void TDrzewo::setModel(QAbstractItemModel *model)
 int TDrzewo::SzerokoscTekstow(int kolumna) const
 {
     // Every text the column can show, so that no later row is cut short.
-    QStringList teksty;
-    const auto nazwy = [&teksty](QString (*nazwa)(int)) {
-        for (int kod = 0; kod < 64; ++kod)
-            if (!nazwa(kod).isEmpty())
-                teksty << TKody::Wyswietlana(nazwa(kod));
-    };
-    switch (kolumna) {
-    case TModelZadan::kPozostalo:
-        teksty << TCzasPozostaly::Wyswietlany(QStringLiteral("999 dni 23 h"))
-               << DurationText(23 * 3600 + 59 * 60 + 59)
-               << QCoreApplication::translate("TModelZadan", "Zaległe");
-        break;
-    case TModelZadan::kData:
-        teksty << QStringLiteral("2000-00-00 00:00:00");
-        break;
-    case TModelZadan::kCykl:
-        nazwy(&TKody::CyklNazwa);
-        break;
-    case TModelZadan::kTyp:
-        nazwy(&TKody::TypNazwaListy);
-        nazwy(&TKody::TypNazwaEdytora);
-        break;
-    case TModelZadan::kStatus:
-        nazwy(&TKody::StatusNazwa);
-        teksty << QCoreApplication::translate("TModelZadan", "Wykonano z błędem")
-               << TKody::Wyswietlana(TKody::StatusNazwa(TStatusZadania::WTrakcie)) + QStringLiteral(" 100%");
-        break;
-    default:
+    const QStringList teksty = TModelZadan::MozliweTeksty(kolumna);
+    if (teksty.isEmpty())
         return 0;
-    }
     const QFontMetrics fm(font());
     int szerokosc = header()->sectionSizeHint(kolumna);
     // The text's margins in a cell of this style, with some air.

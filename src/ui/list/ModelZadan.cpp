@@ -1,5 +1,6 @@
 #include "ui/list/ModelZadan.h"
 
+#include "db/BinUtils.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
@@ -18,7 +19,42 @@ const QString TModelZadan::PoczatekPominiecia = QStringLiteral("Pominięto: term
 namespace {
 const QColor KolorBledu(200, 0, 0);
 const char *const kZalegle = QT_TRANSLATE_NOOP("TModelZadan", "Zaległe");
+const char *const kWykonanoZBledem = QT_TRANSLATE_NOOP("TModelZadan", "Wykonano z błędem");
 } // namespace
+
+QStringList TModelZadan::MozliweTeksty(int kolumna)
+{
+    QStringList teksty;
+    const auto nazwy = [&teksty](QString (*nazwa)(int)) {
+        for (int kod = 0; kod < 64; ++kod)
+            if (!nazwa(kod).isEmpty())
+                teksty << TKody::Wyswietlana(nazwa(kod));
+    };
+    switch (kolumna) {
+    case kPozostalo:
+        teksty << TCzasPozostaly::Wyswietlany(QStringLiteral("999 dni 23 h"))
+               << DurationText(23 * 3600 + 59 * 60 + 59) << tr(kZalegle);
+        break;
+    case kData:
+        teksty << QStringLiteral("2000-00-00 00:00:00");
+        break;
+    case kCykl:
+        nazwy(&TKody::CyklNazwa);
+        break;
+    case kTyp:
+        nazwy(&TKody::TypNazwaListy);
+        nazwy(&TKody::TypNazwaEdytora);
+        break;
+    case kStatus:
+        nazwy(&TKody::StatusNazwa);
+        teksty << tr(kWykonanoZBledem) << tr(kZalegle)
+               << TKody::Wyswietlana(TKody::StatusNazwa(TStatusZadania::WTrakcie)) + QStringLiteral(" 100%");
+        break;
+    default:
+        break;
+    }
+    return teksty;
+}
 
 bool TModelZadan::WynikBledny(const QString &serror, const QString &dtk)
 {
@@ -115,7 +151,7 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
 QString TModelZadan::TekstStatusu(const TWiersz &w, bool zalegle) const
 {
     if (w.kodStatusu == TStatusZadania::Wykonano && WynikBledny(w.serror, w.dtk))
-        return tr("Wykonano z błędem");
+        return tr(kWykonanoZBledem);
     if (zalegle && w.kodStatusu == TStatusZadania::Oczekuje)
         return tr(kZalegle);
     return TKody::Wyswietlana(w.status);

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     // Texts of the "Ostatni wynik" column (the error text itself for a failure).
     static QString TekstWyniku(const QString &serror, const QString &dtk);
     static bool WynikBledny(const QString &serror, const QString &dtk);
+    // Every text a column can show, for columns whose texts are known beforehand (the time left,
+    // the date, the code-table names); empty for the others.
+    static QStringList MozliweTeksty(int kolumna);
 
     // Share done (0..1000 per mille) of the running task, on its status cell; none elsewhere.
     static constexpr int RolaPostepu = Qt::UserRole + 1;
