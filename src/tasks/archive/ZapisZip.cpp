@@ -700,7 +700,7 @@ private:
             Wynik.Blad = "libdeflate: brak pamięci";
             return;
         }
-        const std::string Sciezka = Wpis.SciezkaTekst();
+        const std::string Sciezka = Wpis.Sciezka;
         const std::int64_t N =
             CzytajFragment(Sciezka, static_cast<std::uint64_t>(K) * KAWALEK, Ile, We.data(), Wynik.Blad);
         if (N < 0)
@@ -1501,7 +1501,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             Blad = "Przerwano";
             break;
         }
-        Nazwa = W.NazwaTekst();
+        Nazwa = W.Nazwa;
         TNaglowek H;
         H.Folder = W.Rodzaj == TRodzaj::Folder;
         if (H.Folder)
@@ -1526,12 +1526,12 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz)
             DopiszStan(Stan, W, H.Metoda);
         if (ZDanymi && Postep)
-            Postep->Plik(W.SciezkaTekst());
+            Postep->Plik(W.Sciezka);
 
         if (W.Sposob == BEZ_DANYCH) {
             Wy.Pisz(NaglowekLokalny(H, Nazwa, Stan), Blad);
         } else if (W.Sposob == TEKST) {
-            const std::string Cel = W.SciezkaTekst();
+            const std::string &Cel = W.Sciezka;
             H.Crc = static_cast<std::uint32_t>(libdeflate_crc32(0, Cel.data(), Cel.size()));
             H.Rozmiar = H.Skompresowany = Cel.size();
             if (Wy.Pisz(NaglowekLokalny(H, Nazwa, Stan), Blad))
@@ -1604,7 +1604,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         } else {
             if (!Wy.Pisz(NaglowekLokalny(H, Nazwa, Stan), Blad))
                 break;
-            const std::string Sciezka = W.SciezkaTekst();
+            const std::string &Sciezka = W.Sciezka;
             std::ifstream Plik(Sciezka, std::ios::binary);
             if (!Plik) {
                 Blad = BladPliku(Sciezka);

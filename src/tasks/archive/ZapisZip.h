@@ -93,9 +93,6 @@ public:
         std::uint8_t Sposob = 0;
         std::uint8_t PoprzedniaMetoda = 0;
         std::vector<bool> Zapisane; // pieces kept as stored blocks; empty: none
-
-        const std::string &SciezkaTekst() const { return Sciezka; }
-        const std::string &NazwaTekst() const { return Nazwa; }
     };
 
 private:
