@@ -223,10 +223,10 @@ TEST_F(SzukanieHistoriiTest, ManyDistinctPolishTexts)
 {
     {
         TBinDatabase db(QStringLiteral("SQLite"), QString(), QString(), QString(), fPlik);
-        db.ExecSQL(
-            QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<3000) "
-                           "INSERT INTO dkt_backups_history (ids, idb, nazwa, dt, status, serror) "
-                           "SELECT 'A', 1, 'Łódź ' || x, '2025-01-01 00:00:00', 1, 'Błąd ' || x || 'x' FROM c"));
+        db.ExecSQL(QStringLiteral(
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<3000) "
+            "INSERT INTO dkt_backups_history (ids, idb, nazwa, dt, status, serror) "
+            "SELECT 'A', 1, 'Łódź ' || x, '2025-01-01 00:00:00', 1, 'Błąd ' || x || 'x' FROM c"));
     }
     TZapytanieHistorii z;
     z.fIds = QStringLiteral("A");
