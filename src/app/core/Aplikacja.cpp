@@ -8,6 +8,7 @@
 #include "storage/HasloHash.h"
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
 
@@ -224,6 +225,7 @@ QString TAplikacja::AktualizujTabele()
                           QString::fromLatin1(TRekordZadania::SCHEMAT));
         BinDB->AlterTable(QString::fromLatin1(TRekordHistorii::TABELA),
                           QString::fromLatin1(TRekordHistorii::SCHEMAT));
+        BinDB->AlterTable(QString::fromLatin1(TOpcjeZadan::TABELA), QString::fromLatin1(TOpcjeZadan::SCHEMAT));
     } catch (const TBinError &e) {
         return e.Message();
     }

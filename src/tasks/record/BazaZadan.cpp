@@ -5,6 +5,7 @@
 #include "db/BinInsertUpdateRow.h"
 #include "db/BinTable.h"
 #include "tasks/record/DataTekst.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/Transakcja.h"
 
 #include <QCoreApplication>
@@ -276,14 +277,22 @@ qint64 TBazaZadan::Zapisz(const TRekordZadania &R)
 void TBazaZadan::Usun(const std::vector<qint64> &Id)
 {
     TTransakcja transakcja(fDB);
-    for (const qint64 id : Id)
+    TOpcjeZadan opcje(fDB, fIds);
+    for (const qint64 id : Id) {
         fDB.ExecSQL(QStringLiteral("DELETE FROM dkt_backups WHERE id=") + QString::number(id));
+        opcje.UsunZadanie(id);
+    }
     transakcja.Zatwierdz();
 }
 
 qint64 TBazaZadan::Duplikuj(qint64 Id)
 {
-    return fDB.DuplicateRow(kZadania, QString::number(Id));
+    TTransakcja transakcja(fDB);
+    const qint64 nowe = fDB.DuplicateRow(kZadania, QString::number(Id));
+    if (nowe != 0)
+        TOpcjeZadan(fDB, fIds).Kopiuj(Id, nowe);
+    transakcja.Zatwierdz();
+    return nowe;
 }
 
 std::vector<TRekordHistorii> TBazaZadan::Historia(const QString &Warunki, const QString &Porzadek)

@@ -1,4 +1,5 @@
 #include "tasks/record/BazaZadan.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "db/BinDatabase.h"
 #include "db/BinError.h"
 #include "db/BinTable.h"
@@ -38,6 +39,7 @@ protected:
                         QString::fromLatin1(TRekordZadania::SCHEMAT));
         fDB->AlterTable(QString::fromLatin1(TRekordHistorii::TABELA),
                         QString::fromLatin1(TRekordHistorii::SCHEMAT));
+        fDB->AlterTable(QString::fromLatin1(TOpcjeZadan::TABELA), QString::fromLatin1(TOpcjeZadan::SCHEMAT));
         const QString my = fDB->AddSlashes(kMy);
         fDB->ExecSQL(
             QStringLiteral(
@@ -315,4 +317,29 @@ TEST(Rozszerzenia, ColumnFormat)
             EXPECT_EQ(TRekordZadania::ZapisRozszerzen(r.Lista, r.Wykluczenie), p.Zapisane);
         }
     }
+}
+
+// A task's own settings beside its row: stored per installation, removed with the task and
+// copied with it.
+TEST_F(TBazaZadanTest, TaskOptions)
+{
+    TOpcjeZadan opcje(*fDB, kMy);
+    opcje.Zapisz(1, QStringLiteral("adres"), QStringLiteral("sftp://ja@host/k'opie"));
+    opcje.Zapisz(1, QStringLiteral("dni"), QStringLiteral("3"));
+    opcje.Zapisz(1, QStringLiteral("dni"), QStringLiteral("4"));
+    TOpcjeZadan(*fDB, QStringLiteral("obca")).Zapisz(1, QStringLiteral("dni"), QStringLiteral("9"));
+    EXPECT_EQ(opcje.Czytaj(1, QStringLiteral("adres")), QStringLiteral("sftp://ja@host/k'opie"));
+    EXPECT_EQ(opcje.Czytaj(1, QStringLiteral("dni")), QStringLiteral("4"));
+    EXPECT_EQ(opcje.Czytaj(5, QStringLiteral("dni"), QStringLiteral("-")), QStringLiteral("-"));
+
+    const qint64 kopia = fBaza->Duplikuj(1);
+    ASSERT_NE(kopia, 0);
+    EXPECT_EQ(opcje.Wszystkie(kopia), opcje.Wszystkie(1));
+
+    opcje.Zapisz(kopia, QStringLiteral("adres"), QString());
+    EXPECT_EQ(opcje.Wszystkie(kopia).size(), 1U);
+    fBaza->Usun({1});
+    EXPECT_TRUE(opcje.Wszystkie(1).empty());
+    EXPECT_EQ(TOpcjeZadan(*fDB, QStringLiteral("obca")).Czytaj(1, QStringLiteral("dni")), QStringLiteral("9"));
+    EXPECT_EQ(opcje.Czytaj(kopia, QStringLiteral("dni")), QStringLiteral("4"));
 }
