@@ -225,7 +225,8 @@ QString TAplikacja::AktualizujTabele()
                           QString::fromLatin1(TRekordZadania::SCHEMAT));
         BinDB->AlterTable(QString::fromLatin1(TRekordHistorii::TABELA),
                           QString::fromLatin1(TRekordHistorii::SCHEMAT));
-        BinDB->AlterTable(QString::fromLatin1(TOpcjeZadan::TABELA), QString::fromLatin1(TOpcjeZadan::SCHEMAT));
+        BinDB->AlterTable(QString::fromLatin1(TOpcjeZadan::TABELA),
+                          QString::fromLatin1(TOpcjeZadan::SCHEMAT));
     } catch (const TBinError &e) {
         return e.Message();
     }

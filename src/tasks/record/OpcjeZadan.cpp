@@ -16,10 +16,10 @@ QString TOpcjeZadan::Czytaj(qint64 Id, const QString &Klucz, const QString &Domy
 std::map<QString, QString> TOpcjeZadan::Wszystkie(qint64 Id)
 {
     std::map<QString, QString> wynik;
-    std::unique_ptr<TBinTable> t =
-        fDB.GetTable(QStringLiteral("SELECT klucz, wartosc FROM dkt_backups_opcje WHERE ids='") + fDB.AddSlashes(fIds)
-                         + QStringLiteral("' AND idb=") + QString::number(Id) + QStringLiteral(" ORDER BY id"),
-                     0, 0, false);
+    std::unique_ptr<TBinTable> t = fDB.GetTable(
+        QStringLiteral("SELECT klucz, wartosc FROM dkt_backups_opcje WHERE ids='") + fDB.AddSlashes(fIds)
+            + QStringLiteral("' AND idb=") + QString::number(Id) + QStringLiteral(" ORDER BY id"),
+        0, 0, false);
     if (!t)
         return wynik;
     for (; !t->Eof(); t->Next())
@@ -29,9 +29,9 @@ std::map<QString, QString> TOpcjeZadan::Wszystkie(qint64 Id)
 
 void TOpcjeZadan::Zapisz(qint64 Id, const QString &Klucz, const QString &Wartosc)
 {
-    const QString warunek = QStringLiteral(" WHERE ids='") + fDB.AddSlashes(fIds) + QStringLiteral("' AND idb=")
-                            + QString::number(Id) + QStringLiteral(" AND klucz='") + fDB.AddSlashes(Klucz)
-                            + QLatin1Char('\'');
+    const QString warunek = QStringLiteral(" WHERE ids='") + fDB.AddSlashes(fIds)
+                            + QStringLiteral("' AND idb=") + QString::number(Id)
+                            + QStringLiteral(" AND klucz='") + fDB.AddSlashes(Klucz) + QLatin1Char('\'');
     TTransakcja transakcja(fDB);
     fDB.ExecSQL(QStringLiteral("DELETE FROM dkt_backups_opcje") + warunek);
     if (!Wartosc.isEmpty())

@@ -13,7 +13,8 @@ class TOpcjeZadan
 {
 public:
     static constexpr char TABELA[] = "dkt_backups_opcje";
-    static constexpr char SCHEMAT[] = "ids;varchar;50;;0@idb;int;50;;1@klucz;varchar;100;;0@wartosc;blob;1;;0";
+    static constexpr char SCHEMAT[] =
+        "ids;varchar;50;;0@idb;int;50;;1@klucz;varchar;100;;0@wartosc;blob;1;;0";
 
     TOpcjeZadan(TBinDatabase &DB, const QString &Ids);
 

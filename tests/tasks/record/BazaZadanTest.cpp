@@ -1,8 +1,8 @@
 #include "tasks/record/BazaZadan.h"
-#include "tasks/record/OpcjeZadan.h"
 #include "db/BinDatabase.h"
 #include "db/BinError.h"
 #include "db/BinTable.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/Transakcja.h"
 
 #include <QTemporaryDir>
@@ -340,6 +340,7 @@ TEST_F(TBazaZadanTest, TaskOptions)
     EXPECT_EQ(opcje.Wszystkie(kopia).size(), 1U);
     fBaza->Usun({1});
     EXPECT_TRUE(opcje.Wszystkie(1).empty());
-    EXPECT_EQ(TOpcjeZadan(*fDB, QStringLiteral("obca")).Czytaj(1, QStringLiteral("dni")), QStringLiteral("9"));
+    EXPECT_EQ(TOpcjeZadan(*fDB, QStringLiteral("obca")).Czytaj(1, QStringLiteral("dni")),
+              QStringLiteral("9"));
     EXPECT_EQ(opcje.Czytaj(kopia, QStringLiteral("dni")), QStringLiteral("4"));
 }
