@@ -1357,6 +1357,18 @@ Failed tasks:</translation>
 <context>
     <name>TfUstawienia</name>
     <message>
+        <source>Zadanie jest wykonywane raz, gdy tylko komputer działa (komunikaty i akcje systemowe są przesuwane).</source>
+        <translation>The task is run once as soon as the computer is on (messages and system actions are moved on).</translation>
+    </message>
+    <message>
+        <source>Zadanie nie jest wykonywane; termin przechodzi na najbliższy przyszły (wpis w historii).</source>
+        <translation>The task is not run; its time moves to the nearest future one (noted in the history).</translation>
+    </message>
+    <message>
+        <source>Zadanie czeka, aż zmienisz jego termin albo wykonasz je ręcznie.</source>
+        <translation>The task waits until you change its time or run it by hand.</translation>
+    </message>
+    <message>
         <source>Ustawienia</source>
         <translation>Settings</translation>
     </message>

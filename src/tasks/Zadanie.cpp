@@ -175,7 +175,13 @@ QString TZadanie::TekstPominiecia(const QDateTime &planowany, int tolerancjaGodz
         .arg(tolerancjaGodzin);
 }
 
-std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, int cykl,
+int TZadanie::RegulaZaleglych(int zalegle, int typ)
+{
+    const bool nigdyNadrabiany = typ == TKody::TYP_KOMUNIKAT || TZadaniaAkcji::AkcjaSystemowa(typ);
+    return nigdyNadrabiany && zalegle == TKody::ZALEGLE_WYKONAJ_RAZ ? TKody::ZALEGLE_PRZESUN : zalegle;
+}
+
+std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, int cykl, int typ,
                                                    const TParametryZadania &p, const QDateTime &teraz)
 {
     const QDateTime termin = TZegar::Naiwny(planowany);
@@ -183,8 +189,9 @@ std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, i
     if (termin >= chwila.addSecs(-3600LL * p.OpcTolerancja))
         return termin;
     // The same choice as the pass makes for a time beyond the tolerance.
-    if (p.OpcZalegle == TKody::ZALEGLE_WYKONAJ_RAZ
-        || (p.OpcZalegle == TKody::ZALEGLE_PRZESUN && THarmonogram::Powtarzany(cykl)))
+    const int zalegle = RegulaZaleglych(p.OpcZalegle, typ);
+    if (zalegle == TKody::ZALEGLE_WYKONAJ_RAZ
+        || (zalegle == TKody::ZALEGLE_PRZESUN && THarmonogram::Powtarzany(cykl)))
         return termin;
     return std::nullopt;
 }
@@ -197,7 +204,7 @@ std::optional<QDateTime> TZadanie::NajblizszyPrzebieg(TBazaZadan &baza, const TP
         const std::optional<QDateTime> planowany = TDataTekst::Odczytaj(r.dt);
         if (!planowany)
             continue;
-        const std::optional<QDateTime> t = TerminPrzebiegu(*planowany, r.cykl, p, teraz);
+        const std::optional<QDateTime> t = TerminPrzebiegu(*planowany, r.cykl, r.typ, p, teraz);
         if (t && (!najblizszy || *t < *najblizszy))
             najblizszy = t;
     }
@@ -282,9 +289,10 @@ void TZadanie::Przebieg()
                 continue;
             const QString pominiecie = TekstPominiecia(*planowany, fParametry.OpcTolerancja);
             const bool powtarzany = THarmonogram::Powtarzany(r.cykl);
-            if (fParametry.OpcZalegle == TKody::ZALEGLE_WYKONAJ_RAZ) {
+            const int zalegle = RegulaZaleglych(fParametry.OpcZalegle, r.typ);
+            if (zalegle == TKody::ZALEGLE_WYKONAJ_RAZ) {
                 nadrobic = true;
-            } else if (fParametry.OpcZalegle == TKody::ZALEGLE_PRZESUN && powtarzany) {
+            } else if (zalegle == TKody::ZALEGLE_PRZESUN && powtarzany) {
                 if (!baza.Zajmij(r, QString(), false))
                     continue;
                 baza.Zakoncz(r, pominiecie,

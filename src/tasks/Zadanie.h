@@ -23,7 +23,7 @@ struct TParametryZadania
     int OpcTolerancja = 3;        // hours
     int OpcLimit = 30;            // archives kept per compression task
     bool OpcPonowneUzycie = true; // unchanged files copied from the task's last archive
-    int OpcZalegle = 1;           // TKody::ZALEGLE_*: tasks beyond the tolerance
+    int OpcZalegle = 2;           // TKody::ZALEGLE_*: tasks beyond the tolerance
     long HttpPolaczenieMs = 30000;
     long HttpCaloscMs = 300000;
     qint64 LimitKoduWsadowegoMs = 60 * 60000; // a batch script still running then is left so; 0: no bound
@@ -94,8 +94,11 @@ public:
     // When a periodic pass acts on a waiting task planned at `planowany` (wall-clock values,
     // TZegar), seen at `teraz`: its planned time, or nothing when no periodic pass will (beyond
     // the tolerance with a setting that leaves it as it is).
-    static std::optional<QDateTime> TerminPrzebiegu(const QDateTime &planowany, int cykl,
+    static std::optional<QDateTime> TerminPrzebiegu(const QDateTime &planowany, int cykl, int typ,
                                                     const TParametryZadania &p, const QDateTime &teraz);
+    // The "Zaległe zadania" choice as it applies to a task of type `typ`: a message or a power
+    // action at an hour long gone would be a fault, so those are moved on instead of caught up.
+    static int RegulaZaleglych(int zalegle, int typ);
     // The earliest of those times among the waiting tasks; nothing when no task waits for a
     // periodic pass. A host starts a periodic pass only once this time has come.
     static std::optional<QDateTime> NajblizszyPrzebieg(TBazaZadan &baza, const TParametryZadania &p);

@@ -35,7 +35,7 @@ public:
     std::atomic<int> OpcTolerancja{3};
     std::atomic<int> OpcLimit{30};
     std::atomic<bool> OpcPonowneUzycie{true}; // archives copy unchanged files from the last one
-    std::atomic<int> OpcZalegle{TKody::ZALEGLE_PRZESUN};
+    std::atomic<int> OpcZalegle{TKody::ZALEGLE_WYKONAJ_RAZ};
     std::atomic<int> OpcBatchTimeout{60}; // minutes; 0: no bound
     int OpcDbLockTimeout = 10;            // minutes; used by the headless mode
     int OpcJezyk = 0;                     // windows' language: 0 the system's, 1 Polish, 2 English

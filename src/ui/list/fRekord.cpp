@@ -719,8 +719,9 @@ void TfRekord::BtnOKClick()
                         + ECykl->currentText());
     if (!SprawdzDlugosci() || !SprawdzFoldery() || !SprawdzInneZadania(typ) || !PotwierdzAkcjeSystemowa(typ))
         return;
-    const QString wsteczna = TZadanie::OpisDatyWstecznej(EData->dateTime(), WybranyCykl(),
-                                                         fApp.OpcTolerancja.load(), fApp.OpcZalegle.load());
+    const QString wsteczna =
+        TZadanie::OpisDatyWstecznej(EData->dateTime(), WybranyCykl(), fApp.OpcTolerancja.load(),
+                                    TZadanie::RegulaZaleglych(fApp.OpcZalegle.load(), typ));
     if (!wsteczna.isEmpty()) {
         const int odp = BinMessageBox(wsteczna + tr(" Jesteś pewien?"), tr("Uwaga"), 52, tr("Data wsteczna"),
                                       true, false);

@@ -2,6 +2,7 @@
 #include "Srodowisko.h"
 
 #include "tasks/record/DataTekst.h"
+#include "tasks/record/Kody.h"
 #include "tasks/record/Zegar.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimeZone>
 #include <QtTest>
@@ -619,6 +621,13 @@ void TTestEdytor::dataWsteczna()
     // Beyond the tolerance the question says what the setting will do instead.
     WybierzCykl(r, 1);
     r.EData->setDateTime(TZegar::Teraz().addDays(-2));
+    TMessageBoxHook::DodajOdpowiedz(OdpNie);
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 0);
+    QVERIFY2(TMessageBoxHook::Pytania().last().Text.contains("wykonane raz natychmiast"),
+             qPrintable(TMessageBoxHook::Pytania().last().Text));
+    S->App->OpcZalegle = TKody::ZALEGLE_PRZESUN;
+    const auto przywroc = qScopeGuard([this] { S->App->OpcZalegle = TKody::ZALEGLE_WYKONAJ_RAZ; });
     TMessageBoxHook::DodajOdpowiedz(OdpNie);
     r.BtnOKClick();
     QCOMPARE(r.Tag(), 0);
