@@ -434,16 +434,36 @@ void TfGlowny::FormActivate()
 
     if (!fAplikacja->BinDB)
         return;
+    PytajONiezakonczonych();
+}
+
+// A task still marked as running while no process holds the pass lock was cut off by a
+// program that died: its run is recorded as failed and its unfinished files go before asking.
+// The lock is held until the answer is stored, so no pass starts on those tasks meanwhile.
+void TfGlowny::PytajONiezakonczonych()
+{
     TBazaZadan baza(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU);
     try {
-        if (baza.SaUruchomione()) {
+        if (!baza.SaUruchomione() || Zadanie || !fBlokadaPrzebiegu->Zajmij())
+            return;
+        const std::vector<TRekordZadania> przerwane = TZadanie::OdnotujPrzerwane(baza);
+        if (!przerwane.empty()) {
+            constexpr int kWidoczne = 10;
+            QString lista;
+            for (int i = 0; i < int(przerwane.size()) && i < kWidoczne; ++i)
+                lista += QStringLiteral("<br>• ") + przerwane[size_t(i)].nazwa.toHtmlEscaped();
+            if (int(przerwane.size()) > kWidoczne)
+                lista += QStringLiteral("<br>") + IInne(int(przerwane.size()) - kWidoczne).toHtmlEscaped();
             const int odp = BinMessageBox(
-                tr("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?"),
+                tr("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?")
+                    + QStringLiteral("<br>") + lista,
                 tr("Uwaga"), 52, tr("Niezakończone zadania"), true, false);
             baza.Odzyskaj(odp == OdpTak);
-            OdswiezDrzewo();
         }
+        fBlokadaPrzebiegu->Zwolnij();
+        OdswiezDrzewo();
     } catch (const std::exception &e) {
+        fBlokadaPrzebiegu->Zwolnij();
         AMessageBox(QString::fromUtf8(e.what()), Tytul, MB_OK | MB_ICONERROR);
     }
 }

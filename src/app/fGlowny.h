@@ -51,6 +51,8 @@ public:
     void Pokaz();
     // First activation: "/min" and the recovery question. Runs only while Tag is 0.
     void FormActivate();
+    // Records the runs a program that died cut off, then asks whether to run those tasks again.
+    void PytajONiezakonczonych();
 
     // The command line as the first activation sees it (the program's arguments by default).
     QStringList Argumenty;

@@ -211,6 +211,40 @@ std::optional<QDateTime> TZadanie::NajblizszyPrzebieg(TBazaZadan &baza, const TP
     return najblizszy;
 }
 
+QString TZadanie::TekstPrzerwaniaProgramu()
+{
+    return QStringLiteral("Przerwano: program zakończył się w trakcie zadania");
+}
+
+std::vector<TRekordZadania> TZadanie::OdnotujPrzerwane(TBazaZadan &baza)
+{
+    std::vector<TRekordZadania> przerwane = baza.Uruchomione();
+    for (const TRekordZadania &r : przerwane) {
+        (void)baza.ZapiszPrzerwanie(r, TekstPrzerwaniaProgramu());
+        const QString nazwaBezpieczna = TRekordZadania::NazwaBezpieczna(r.nazwa);
+        switch (r.typ) {
+        case TKody::TYP_KOPIUJ:
+        case TKody::TYP_PRZENIES:
+        case TKody::TYP_PRZENIES_ZAWARTOSC:
+            TZadaniaFolderow::UprzatnijPrzerwane(r, nazwaBezpieczna);
+            break;
+        case TKody::TYP_KOMPRESUJ:
+        case TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA: {
+            TKompresja::TDane d;
+            d.Typ = r.typ;
+            d.Cel = r.cel;
+            d.NazwaBezpieczna = nazwaBezpieczna;
+            d.Stempel = r.dts;
+            TKompresja::UsunCzesciowe(d);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return przerwane;
+}
+
 void TZadanie::run()
 {
     fBladPrzebiegu.clear();

@@ -102,6 +102,12 @@ public:
     // The earliest of those times among the waiting tasks; nothing when no task waits for a
     // periodic pass. A host starts a periodic pass only once this time has come.
     static std::optional<QDateTime> NajblizszyPrzebieg(TBazaZadan &baza, const TParametryZadania &p);
+    // The error text of a run cut off because the program ended during it.
+    static QString TekstPrzerwaniaProgramu();
+    // Tasks a process that died left marked as running, by id: each such run gets its failed
+    // history row (once) and its unfinished work in the target is removed. The status stays
+    // for the caller to settle. Only a caller that holds the pass lock may call it.
+    static std::vector<TRekordZadania> OdnotujPrzerwane(TBazaZadan &baza);
 
 protected:
     void run() override;

@@ -337,17 +337,26 @@ private slots:
         const QString ids = w->Aplikacja().IDSYSTEMU;
         const QString inny =
             ids == QLatin1String("0000-0001") ? QStringLiteral("0000-0002") : QStringLiteral("0000-0001");
+        int n = 0;
         for (const auto &[i, s] : {std::pair{ids, 1}, {ids, 1}, {ids, 0}, {ids, 2}, {inny, 1}})
-            db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, status) VALUES ('%1', 'z', %2)")
+            db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, status, dts) VALUES ('%1', "
+                                       "'z%3 <b>', %2, '2026-01-0%3 02:30:00')")
                             .arg(i)
-                            .arg(s));
+                            .arg(s)
+                            .arg(++n));
         TMessageBoxHook::DodajOdpowiedz(odpowiedz);
         w->FormActivate();
         const auto pytania = TMessageBoxHook::Pytania();
         QCOMPARE(pytania.size(), 1);
         QCOMPARE(pytania[0].Text,
-                 QStringLiteral(
-                     "Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?"));
+                 QStringLiteral("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je "
+                                "ponownie?<br><br>• z1 &lt;b&gt;<br>• z2 &lt;b&gt;"));
+        // Each cut-off run of this installation has its failed history row.
+        QCOMPARE(
+            db->GetValue(QStringLiteral("SELECT group_concat(idb || '|' || dt || '|' || serror, ',') FROM "
+                                        "(SELECT * FROM dkt_backups_history ORDER BY idb)")),
+            QStringLiteral("1|2026-01-01 02:30:00|Przerwano: program zakończył się w trakcie zadania,"
+                           "2|2026-01-02 02:30:00|Przerwano: program zakończył się w trakcie zadania"));
         QCOMPARE(pytania[0].Caption, QStringLiteral("Uwaga"));
         QCOMPARE(pytania[0].Title, QStringLiteral("Niezakończone zadania"));
         QCOMPARE(pytania[0].Flags, 52);
