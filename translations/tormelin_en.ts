@@ -17,6 +17,10 @@
 <context>
     <name>RunWindow</name>
     <message>
+        <source>Nie można uruchomić programu. %1</source>
+        <translation>The program cannot start. %1</translation>
+    </message>
+    <message>
         <source>Brak ekranu: użyj trybu bez okien, np. --run-due</source>
         <translation>No display: use the headless mode, e.g. --run-due</translation>
     </message>
