@@ -946,6 +946,14 @@ No program that shows folders was found.</translation>
 <context>
     <name>TfGlowny</name>
     <message>
+        <source>Zadanie jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?</source>
+        <translation>A task is running. Do you really want to stop it and quit the program?</translation>
+    </message>
+    <message>
+        <source>Zadanie &lt;b&gt;%1&lt;/b&gt; jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?</source>
+        <translation>The task &lt;b&gt;%1&lt;/b&gt; is running. Do you really want to stop it and quit the program?</translation>
+    </message>
+    <message>
         <source>Nie można odnaleźć bazy danych!</source>
         <translation>Cannot find the database!</translation>
     </message>

@@ -580,6 +580,19 @@ void TfGlowny::PokazZZasobnika()
 
 void TfGlowny::ZakonczProgram()
 {
+    // Quitting stops the running task and throws its work away: asked like "Przerwij zadanie".
+    if (Zadanie) {
+        const QString nazwa = fOpisPostepu.Aktywny() ? fOpisPostepu.Stan().NazwaZadania : QString();
+        const QString tekst =
+            nazwa.isEmpty()
+                ? tr("Zadanie jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?")
+                : tr("Zadanie <b>%1</b> jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć "
+                     "program?")
+                      .arg(nazwa.toHtmlEscaped());
+        if (BinMessageBox(tekst, tr("Uwaga"), 52 | MB_DEFBUTTON2, tr("Zakończ program"), true, false)
+            != OdpTak)
+            return;
+    }
     Tag = 5;
     close();
 }
@@ -813,7 +826,8 @@ void TfGlowny::PrzerwijZadanie()
     const QString tekst =
         nazwa.isEmpty() ? tr("Czy na pewno chcesz przerwać wykonywane zadanie?")
                         : tr("Czy na pewno chcesz przerwać zadanie <b>%1</b>?").arg(nazwa.toHtmlEscaped());
-    const int odp = BinMessageBox(tekst, tr("Uwaga"), 52, tr("Przerywanie zadania"), true, false);
+    const int odp =
+        BinMessageBox(tekst, tr("Uwaga"), 52 | MB_DEFBUTTON2, tr("Przerywanie zadania"), true, false);
     // The pass may have ended while the question was open.
     if (odp == OdpTak && Zadanie)
         Zadanie->Przerwij();

@@ -805,6 +805,17 @@ private slots:
         });
         podglad.start();
         QSignalSpy zamknieto(w.get(), &TfGlowny::Zamknieto);
+        // Quitting asks first, "Nie" being the answer to Enter; "Nie" leaves the task running.
+        TMessageBoxHook::DodajOdpowiedz(OdpNie);
+        w->ZakonczProgram();
+        QCOMPARE(zamknieto.size(), 0);
+        QVERIFY(w->ZadanieAktywne());
+        QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+        QCOMPARE(TMessageBoxHook::Pytania()[0].Title, QStringLiteral("Zakończ program"));
+        QCOMPARE(TMessageBoxHook::Pytania()[0].Flags, 52 | MB_DEFBUTTON2);
+        QVERIFY2(TMessageBoxHook::Pytania()[0].Text.contains(QStringLiteral("<b>Duże archiwum</b>")),
+                 qPrintable(TMessageBoxHook::Pytania()[0].Text));
+        TMessageBoxHook::DodajOdpowiedz(OdpTak);
         w->ZakonczProgram();
         QCOMPARE(zamknieto.size(), 1);
         // The close returns only once the runner has stopped, and the wait window is gone.

@@ -468,8 +468,8 @@ void TListaZadan::AcUsunRekordExecute()
         return;
     if (ids.empty() || !fApp.BinDB)
         return;
-    const int odp = BinMessageBox(tr("Czy na pewno chcesz usunąć wybrane zadania?"), tr("Uwaga"), 52,
-                                  tr("Usuwanie zadań"), true, false);
+    const int odp = BinMessageBox(tr("Czy na pewno chcesz usunąć wybrane zadania?"), tr("Uwaga"),
+                                  52 | MB_DEFBUTTON2, tr("Usuwanie zadań"), true, false);
     if (odp == OdpNie)
         return;
     try {

@@ -35,6 +35,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStorageInfo>
@@ -697,8 +698,8 @@ bool TfRekord::PotwierdzAkcjeSystemowa(int typ)
         return true;
     }
     const QString kiedy = EData->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    const int odp = BinMessageBox(tr("Zadanie %1 o %2. Zapisać?").arg(czynnosc, kiedy), tr("Uwaga"), 52,
-                                  tr("Akcja systemowa"), false, false);
+    const int odp = BinMessageBox(tr("Zadanie %1 o %2. Zapisać?").arg(czynnosc, kiedy), tr("Uwaga"),
+                                  52 | MB_DEFBUTTON2, tr("Akcja systemowa"), false, false);
     return odp == OdpTak;
 }
 
@@ -714,7 +715,14 @@ void TfRekord::BtnOKClick()
         ETyp->setFocus();
         return;
     }
-    if (ENazwa->text().trimmed().isEmpty())
+    // A generated name that was not saved goes again, so a type chosen next gets a name of its own.
+    bool zapisano = false;
+    const bool nazwaWygenerowana = ENazwa->text().trimmed().isEmpty();
+    const auto cofnijNazwe = qScopeGuard([&] {
+        if (nazwaWygenerowana && !zapisano)
+            ENazwa->clear();
+    });
+    if (nazwaWygenerowana)
         ENazwa->setText(TKody::Wyswietlana(TKody::TypNazwaEdytora(typ)) + QStringLiteral(" - ")
                         + ECykl->currentText());
     if (!SprawdzDlugosci() || !SprawdzFoldery() || !SprawdzInneZadania(typ) || !PotwierdzAkcjeSystemowa(typ))
@@ -749,6 +757,7 @@ void TfRekord::BtnOKClick()
         Komunikat(QString::fromUtf8(e.what()));
         return;
     }
+    zapisano = true;
     fTag = 1;
     accept();
 }

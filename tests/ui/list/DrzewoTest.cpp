@@ -463,7 +463,7 @@ void TTestDrzewo::usuwanieTrzechWierszy()
     QCOMPARE(p.size(), 1);
     QCOMPARE(p[0].Text, QStringLiteral("Czy na pewno chcesz usunąć wybrane zadania?"));
     QCOMPARE(p[0].Title, QStringLiteral("Usuwanie zadań"));
-    QCOMPARE(p[0].Flags, 52);
+    QCOMPARE(p[0].Flags, 52 | MB_DEFBUTTON2);
     QCOMPARE(Kolumna(2), (QStringList{"1", "3"}));
     QCOMPARE(S->LiczbaZadan(), qint64(2));
     QCOMPARE(S->App->BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups_history"), qint64(1));

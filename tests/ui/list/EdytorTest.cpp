@@ -530,7 +530,9 @@ void TTestEdytor::akcjaSystemowa()
     QCOMPARE(S->LiczbaZadan(), qint64(0));
     const auto p = TMessageBoxHook::Pytania();
     QCOMPARE(p[0].Text, QStringLiteral("Zadanie %1 o 2031-02-03 22:30. Zapisać?").arg(czynnosc));
-    QCOMPARE(p[0].Flags, 52);
+    QCOMPARE(p[0].Flags, 52 | MB_DEFBUTTON2);
+    // Declined: the name made up for this type does not stay for another one.
+    QCOMPARE(r.ENazwa->text(), QString());
     TMessageBoxHook::DodajOdpowiedz(OdpTak);
     QTest::keyClick(r.windowHandle(), Qt::Key_F10);
     QTRY_COMPARE(r.Tag(), 1);
