@@ -502,16 +502,35 @@ private slots:
             QVERIFY(!h->isSectionHidden(8));
             QVERIFY(h->sectionSize(8) > 90);
             QCOMPARE(h->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("Ostatni wynik"));
-            h->resizeSection(8, 150);
+            // Below the width the column gives way to, so that the change is the user's own.
+            h->resizeSection(8, 140);
             h->moveSection(h->visualIndex(8), 1);
         }
         QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("Column8")), QStringLiteral("1"));
-        QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("WColumn8")), QStringLiteral("150"));
+        QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("WColumn8")), QStringLiteral("140"));
         QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("VColumn8")), QStringLiteral("-1"));
         auto w = Utworz();
         QVERIFY(w);
         QCOMPARE(w->Drzewo()->header()->visualIndex(8), 1);
-        QCOMPARE(w->Drzewo()->header()->sectionSize(8), 150);
+        QCOMPARE(w->Drzewo()->header()->sectionSize(8), 140);
+    }
+
+    // A window 1280 pixels wide shows every column without a horizontal scroll bar.
+    void EveryColumnInSightAt1280()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        w->showNormal();
+        w->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTreeView *d = w->Drzewo();
+        QTRY_COMPARE(w->width(), 1280);
+        QTRY_VERIFY2(
+            d->header()->length() <= d->viewport()->width(),
+            qPrintable(QStringLiteral("%1 > %2").arg(d->header()->length()).arg(d->viewport()->width())));
+        for (int i = 0; i < d->header()->count(); ++i)
+            QVERIFY(d->header()->isSectionHidden(i) || d->header()->sectionSize(i) >= 5);
+        QVERIFY(d->header()->sectionSize(TModelZadan::kWynik) >= 150);
     }
 
     void TrayMenuAndDoubleClickRestore()

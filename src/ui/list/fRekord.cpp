@@ -332,6 +332,7 @@ void TfRekord::ZbudujStroneKod()
     // The horizontal scroll bar follows the longest line instead of a fixed 2000 pixels.
     EEdytor->setScrollWidth(1);
     EEdytor->setScrollWidthTracking(true);
+    KoloryEdytora();
     u->addWidget(EEdytor);
     Strony->addTab(StronaKod, tr("Kod"));
 }
@@ -768,8 +769,38 @@ void TfRekord::BtnAnulujClick()
     reject();
 }
 
+void TfRekord::KoloryEdytora()
+{
+    QsciLexer *lekser = EEdytor->lexer();
+    if (!lekser)
+        return;
+    const QPalette p = EEdytor->palette();
+    const QColor tlo = p.color(QPalette::Base);
+    const bool ciemna = tlo.lightness() < 128;
+    lekser->setDefaultPaper(tlo);
+    lekser->setDefaultColor(p.color(QPalette::Text));
+    lekser->setPaper(tlo, -1);
+    for (int styl = 0; styl < 128; ++styl) {
+        if (lekser->description(styl).isEmpty())
+            continue;
+        QColor c = lekser->defaultColor(styl);
+        // In a dark palette a colour keeps its hue and takes the mirrored lightness.
+        if (ciemna)
+            c = QColor::fromHsl(c.hslHue(), c.hslSaturation(),
+                                std::clamp(255 - c.lightness() * 6 / 10, 150, 240));
+        lekser->setColor(styl == 0 ? p.color(QPalette::Text) : c, styl);
+    }
+    EEdytor->setMarginsBackgroundColor(p.color(QPalette::Window));
+    EEdytor->setMarginsForegroundColor(p.color(QPalette::WindowText));
+    EEdytor->setCaretForegroundColor(p.color(QPalette::Text));
+    EEdytor->setSelectionBackgroundColor(p.color(QPalette::Highlight));
+    EEdytor->setSelectionForegroundColor(p.color(QPalette::HighlightedText));
+}
+
 bool TfRekord::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == EEdytor && event->type() == QEvent::PaletteChange)
+        KoloryEdytora();
     if (watched == EEdytor && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         BtnAnulujClick();
