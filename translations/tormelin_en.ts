@@ -672,6 +672,10 @@ No program that shows folders was found.</translation>
 <context>
     <name>TModelZadan</name>
     <message>
+        <source>trwa</source>
+        <translation>running</translation>
+    </message>
+    <message>
         <source>Zaległe</source>
         <translation>Overdue</translation>
     </message>

@@ -11,6 +11,7 @@
 #include "ui/list/fRekord.h"
 
 #include <QAction>
+#include <QBrush>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -112,7 +113,8 @@ void TTestDrzewo::wierszeIPozostalo()
     L->Odswiez();
     QCOMPARE(L->Model->rowCount(), 4);
     QCOMPARE(Kolumna(2), (QStringList{"Za 90 minut", "Przed chwila", "Za 3 dni", "Zly termin"}));
-    QCOMPARE(Kolumna(3), (QStringList{"1 h 30 min", "---", "3 dni 2 h", "---"}));
+    // A running task counts down nothing.
+    QCOMPARE(Kolumna(3), (QStringList{"1 h 30 min", "---", "3 dni 2 h", "trwa"}));
     QCOMPARE(Kolumna(4)[0], QStringLiteral("2024-05-10 13:30:00"));
     QCOMPARE(Kolumna(5)[0], QStringLiteral("Bez powtarzania"));
     QCOMPARE(Kolumna(6), (QStringList{"Kompresja", "Kompresja wg rozszerzenia", "Uruchom", ""}));
@@ -140,6 +142,13 @@ void TTestDrzewo::ostatniWynik_data()
 
     // Now is 2024-03-31 04:45 in Warsaw, 2 h 45 min of real time after 01:30 that night
     // (the clocks went forward at 02:00); the tolerance is 3 hours.
+    // A one-off task run by hand before its date is done: nothing is counted down.
+    QTest::newRow("jednorazowe wykonane ręcznie") << 2 << "2024-04-02 10:00:00"
+                                                  << "2024-03-31 04:00:00"
+                                                  << ""
+                                                  << "---"
+                                                  << "Wykonano"
+                                                  << "Pozytywny" << false;
     QTest::newRow("udane") << 0 << "2024-04-01 04:45:00"
                            << "2024-03-31 04:00:00"
                            << ""
@@ -219,7 +228,10 @@ void TTestDrzewo::ostatniWynik()
     QCOMPARE(komorka(TModelZadan::kPozostalo).toString(), pozostalo);
     QCOMPARE(komorka(TModelZadan::kStatus).toString(), stan);
     QCOMPARE(komorka(TModelZadan::kWynik).toString(), wynik);
-    QCOMPARE(komorka(TModelZadan::kWynik, Qt::ForegroundRole).isValid(), czerwony);
+    const QVariant kolor = komorka(TModelZadan::kWynik, Qt::ForegroundRole);
+    QCOMPARE(kolor.isValid() && kolor.value<QBrush>().color() == QColor(200, 0, 0), czerwony);
+    // A skipped run in the warning colour.
+    QCOMPARE(kolor.isValid(), czerwony || wynik == QStringLiteral("Pominięto"));
     QCOMPARE(komorka(TModelZadan::kStatus, Qt::ForegroundRole).isValid(), czerwony && status == 2);
     if (czerwony)
         QCOMPARE(komorka(TModelZadan::kWynik, Qt::ToolTipRole).toString(), serror);
