@@ -555,6 +555,54 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
 <context>
     <name>TListaZadan</name>
     <message>
+        <source>&amp;Wykonaj natychmiast</source>
+        <translation>&amp;Run now</translation>
+    </message>
+    <message>
+        <source>&amp;Przerwij zadanie</source>
+        <translation>&amp;Stop task</translation>
+    </message>
+    <message>
+        <source>&amp;Dodaj zadanie</source>
+        <translation>&amp;Add task</translation>
+    </message>
+    <message>
+        <source>&amp;Edytuj zadanie</source>
+        <translation>&amp;Edit task</translation>
+    </message>
+    <message>
+        <source>&amp;Usuń zadanie</source>
+        <translation>&amp;Delete task</translation>
+    </message>
+    <message>
+        <source>&amp;Zaznacz wszystko</source>
+        <translation>Select a&amp;ll</translation>
+    </message>
+    <message>
+        <source>&amp;Otwórz folder docelowy</source>
+        <translation>&amp;Open target folder</translation>
+    </message>
+    <message>
+        <source>Dup&amp;likuj</source>
+        <translation>D&amp;uplicate</translation>
+    </message>
+    <message>
+        <source>Za&amp;kończ program</source>
+        <translation>E&amp;xit program</translation>
+    </message>
+    <message>
+        <source>&amp;Ustawienia</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Historia operacji</source>
+        <translation>&amp;History</translation>
+    </message>
+    <message>
+        <source>&amp;O programie</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
         <source>Wykonaj natychmiast</source>
         <translation>Run now</translation>
     </message>

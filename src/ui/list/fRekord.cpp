@@ -105,7 +105,8 @@ TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : TDialogListy(parent), fAp
     EData->setDateTime(TZegar::Teraz().addSecs(900));
     ECykl->setCurrentIndex(0);
     ETyp->setCurrentIndex(-1);
-    EOlderThan->setCurrentIndex(-1);
+    // "nieważne", as a new task of type 16 is saved when nothing is chosen.
+    EOlderThan->setCurrentIndex(EOlderThan->findData(QStringLiteral("0")));
     Strony->setTabVisible(Strony->indexOf(StronaKod), false);
     resize(720, 640);
 }

@@ -16,8 +16,10 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 #include <QtTest>
 
@@ -610,6 +612,22 @@ void TTestDrzewo::wpiecieWOkno()
     for (QAction *a : okno.menuBar()->actions())
         menu << a->text();
     QCOMPARE(menu, (QStringList{"&Edycja", "&Opcje", "&Pomoc"}));
+    // Every item of each menu has a mnemonic of its own; "Zakończ program" shows Ctrl+Q.
+    QList<QMenu *> menus = okno.menuBar()->findChildren<QMenu *>();
+    menus << lista.PopupDrzewa;
+    for (QMenu *m : menus) {
+        QSet<QChar> litery;
+        for (QAction *a : m->actions()) {
+            if (a->isSeparator())
+                continue;
+            const int amp = a->text().indexOf(QLatin1Char('&'));
+            QVERIFY2(amp >= 0 && amp + 1 < a->text().size(), qPrintable(a->text()));
+            const QChar litera = a->text().at(amp + 1).toLower();
+            QVERIFY2(!litery.contains(litera), qPrintable(a->text()));
+            litery.insert(litera);
+        }
+    }
+    QCOMPARE(lista.MnZakonczProgram->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     // F1 opens the help and Ctrl+Q ends the program, from anywhere in the window.
     okno.show();
     okno.activateWindow();

@@ -132,6 +132,8 @@ void TTestEdytor::uklady()
     QCOMPARE(r.WZrodlo->findChild<QPushButton *>()->isVisibleTo(&r),
              etykietaZrodla == QStringLiteral("Katalog źródłowy:"));
     QCOMPARE(r.LbOlderThan->isVisibleTo(&r), r.EOlderThan->isVisibleTo(&r));
+    // A new task's age limit shows what it is saved with.
+    QCOMPARE(r.EOlderThan->currentText(), QStringLiteral("nieważne"));
     QCOMPARE(r.LExt->isVisibleTo(&r), r.EExt->isVisibleTo(&r));
     QCOMPARE(r.LCel->isVisibleTo(&r), r.ECel->isVisibleTo(&r));
     QCOMPARE(r.LSize->isVisibleTo(&r), r.ECel->isVisibleTo(&r));
