@@ -1638,4 +1638,7 @@ No task was run: the settings cannot be read.</translation>
         <translation>waiting for the database %1: locked by another process</translation>
     </message>
 </context>
+<context>
+    <name>TfPomoc</name>
+</context>
 </TS>

@@ -3,6 +3,7 @@
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
+#include "app/fPomoc.h"
 #include "platform/Autostart.h"
 #include "platform/JednaInstancja.h"
 #include "platform/Powiadomienia.h"
@@ -50,6 +51,7 @@
 static void WczytajZasoby()
 {
     Q_INIT_RESOURCE(tormelin);
+    Q_INIT_RESOURCE(pomoc);
 }
 
 const QString TfGlowny::Tytul = QStringLiteral(TORMELIN_TYTUL);
@@ -995,7 +997,12 @@ void TfGlowny::OtworzAdres(const QString &adres)
 
 void TfGlowny::MnIndeksPomocyClick()
 {
-    OtworzAdres(fHelpURL);
+    // The manual ships with the program: no network and no browser are needed to read it.
+    if (!fPomoc)
+        fPomoc = new TfPomoc(this);
+    fPomoc->show();
+    fPomoc->raise();
+    fPomoc->activateWindow();
 }
 
 void TfGlowny::Image1Click()

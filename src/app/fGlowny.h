@@ -214,5 +214,6 @@ private:
     TListaZadan *fLista = nullptr;
     TAktualizacje *fAktualizacje = nullptr;
     QString fHelpURL;
+    QPointer<QWidget> fPomoc; // the manual's window while it is open
     QString fHomeURL;
 };

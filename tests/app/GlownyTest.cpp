@@ -1,6 +1,7 @@
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
 #include "app/fGlowny.h"
+#include "app/fPomoc.h"
 #include "db/BinDatabase.h"
 #include "platform/Autostart.h"
 #include "platform/JednaInstancja.h"
@@ -25,6 +26,7 @@
 #include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QThread>
 #include <QTreeView>
 #include <QtTest>
@@ -531,6 +533,27 @@ private slots:
         for (int i = 0; i < d->header()->count(); ++i)
             QVERIFY(d->header()->isSectionHidden(i) || d->header()->sectionSize(i) >= 5);
         QVERIFY(d->header()->sectionSize(TModelZadan::kWynik) >= 150);
+    }
+
+    // F1 and "Pomoc" open the manual carried inside the program, in a window of its own, once.
+    void HelpOpensOfflineInItsOwnWindow()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        w->MnIndeksPomocyClick();
+        w->MnIndeksPomocyClick();
+        const QList<TfPomoc *> okna = w->findChildren<TfPomoc *>();
+        QCOMPARE(okna.size(), 1);
+        TfPomoc *p = okna.first();
+        QVERIFY(p->isVisible());
+        QVERIFY(p->isWindow());
+        QVERIFY(p->Tekst->toPlainText().contains(QStringLiteral("Zaległe zadania")));
+        emit p->Tekst->anchorClicked(QUrl(QStringLiteral("#awarie")));
+        QCOMPARE(p->Tekst->source(), QUrl(QStringLiteral("qrc:/pomoc/pl.html")));
+        QVERIFY(TMessageBoxHook::Pytania().isEmpty());
+        QFile en(QStringLiteral(":/pomoc/en.html"));
+        QVERIFY(en.open(QIODevice::ReadOnly));
+        QVERIFY(en.readAll().contains("Headless mode"));
     }
 
     void TrayMenuAndDoubleClickRestore()
