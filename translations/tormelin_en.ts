@@ -555,6 +555,26 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
 <context>
     <name>TListaZadan</name>
     <message>
+        <source>Ek&amp;sportuj zadania…</source>
+        <translation>Ex&amp;port tasks…</translation>
+    </message>
+    <message>
+        <source>&amp;Importuj zadania…</source>
+        <translation>&amp;Import tasks…</translation>
+    </message>
+    <message>
+        <source>Eksportuj zadania</source>
+        <translation>Export tasks</translation>
+    </message>
+    <message>
+        <source>Importuj zadania</source>
+        <translation>Import tasks</translation>
+    </message>
+    <message>
+        <source>Zadania (*.json)</source>
+        <translation>Tasks (*.json)</translation>
+    </message>
+    <message>
         <source>&amp;Wykonaj natychmiast</source>
         <translation>&amp;Run now</translation>
     </message>

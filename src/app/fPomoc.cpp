@@ -33,13 +33,15 @@ TfPomoc::TfPomoc(QWidget *parent) : QWidget(parent, Qt::Window)
 
 QString TfPomoc::Zasob()
 {
-    return TJezyk::AngielskiWczytany() ? QStringLiteral("qrc:/pomoc/en.html") : QStringLiteral("qrc:/pomoc/pl.html");
+    return TJezyk::AngielskiWczytany() ? QStringLiteral("qrc:/pomoc/en.html")
+                                       : QStringLiteral("qrc:/pomoc/pl.html");
 }
 
 void TfPomoc::OtworzLacze(const QUrl &adres)
 {
     if (adres.isRelative() || adres.scheme() == QLatin1String("qrc")) {
-        if (adres.hasFragment() && (adres.path().isEmpty() || adres.matches(Tekst->source(), QUrl::RemoveFragment)))
+        if (adres.hasFragment()
+            && (adres.path().isEmpty() || adres.matches(Tekst->source(), QUrl::RemoveFragment)))
             Tekst->scrollToAnchor(adres.fragment());
         else
             Tekst->setSource(adres);

@@ -209,11 +209,10 @@ int Informacje(TAplikacja &a, bool json)
 
 int Eksport(TAplikacja &a, const QString &plik)
 {
-    QSaveFile f(plik);
-    const QByteArray dane = TZadaniaJson::Eksport(TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie());
-    if (!f.open(QIODevice::WriteOnly) || f.write(dane) != dane.size() || !f.commit()) {
-        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie można zapisać pliku %1: %2")
-                           .arg(plik, f.errorString()));
+    TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
+    const QString blad = TZadaniaJson::ZapiszPlik(baza, plik);
+    if (!blad.isEmpty()) {
+        Wypisz(stderr, blad);
         return Porazka;
     }
     return Sukces;
@@ -221,42 +220,14 @@ int Eksport(TAplikacja &a, const QString &plik)
 
 int Import(TAplikacja &a, const QString &plik, bool cichy)
 {
-    // A task list is a few hundred KiB at most; a bigger file is not one.
-    constexpr qint64 kNajwiecej = 64 * 1024 * 1024;
-    QFile f(plik);
-    if (!QFileInfo(plik).isFile()) {
-        Wypisz(stderr,
-               QCoreApplication::translate("TrybKonsolowy", "%1 nie jest zwykłym plikiem.").arg(plik));
-        return Porazka;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie można odczytać pliku %1: %2")
-                           .arg(plik, f.errorString()));
-        return Porazka;
-    }
-    const QByteArray dane = f.read(kNajwiecej + 1);
-    if (dane.size() > kNajwiecej) {
-        Wypisz(stderr,
-               QCoreApplication::translate("TrybKonsolowy", "Plik %1 jest za duży na plik zadań.").arg(plik));
-        return Porazka;
-    }
-    QString blad;
-    const std::vector<TRekordZadania> zadania = TZadaniaJson::Import(dane, blad);
+    int dodane = 0;
+    const QString blad = TZadaniaJson::WczytajPlik(*a.BinDB, a.IDSYSTEMU, plik, dodane);
     if (!blad.isEmpty()) {
-        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "%1: %2\nNie dodano żadnego zadania.")
-                           .arg(plik, blad));
+        Wypisz(stderr, blad);
         return Porazka;
     }
-    TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
-    TTransakcja transakcja(*a.BinDB);
-    for (TRekordZadania r : zadania) {
-        r.id = 0;
-        baza.Zapisz(r);
-    }
-    transakcja.Zatwierdz();
     if (!cichy)
-        Wypisz(stdout,
-               QCoreApplication::translate("TrybKonsolowy", "Dodane zadania: %1").arg(zadania.size()));
+        Wypisz(stdout, QCoreApplication::translate("TrybKonsolowy", "Dodane zadania: %1").arg(dodane));
     return Sukces;
 }
 

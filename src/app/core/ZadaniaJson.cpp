@@ -1,13 +1,20 @@
 #include "app/core/ZadaniaJson.h"
 
+#include "db/BinDatabase.h"
+#include "tasks/record/BazaZadan.h"
+#include "tasks/record/Transakcja.h"
+
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OstatniWynik.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QSaveFile>
 
 namespace {
 
@@ -253,4 +260,44 @@ std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString
         wynik.push_back(r);
     }
     return wynik;
+}
+
+QString TZadaniaJson::ZapiszPlik(TBazaZadan &Baza, const QString &Plik)
+{
+    QSaveFile f(Plik);
+    const QByteArray dane = Eksport(Baza.Wszystkie());
+    if (!f.open(QIODevice::WriteOnly) || f.write(dane) != dane.size() || !f.commit())
+        return QCoreApplication::translate("TrybKonsolowy", "Nie można zapisać pliku %1: %2")
+            .arg(Plik, f.errorString());
+    return QString();
+}
+
+QString TZadaniaJson::WczytajPlik(TBinDatabase &Db, const QString &Ids, const QString &Plik, int &Dodane)
+{
+    Dodane = 0;
+    // A task list is a few hundred KiB at most; a bigger file is not one.
+    constexpr qint64 kNajwiecej = 64 * 1024 * 1024;
+    QFile f(Plik);
+    if (!QFileInfo(Plik).isFile())
+        return QCoreApplication::translate("TrybKonsolowy", "%1 nie jest zwykłym plikiem.").arg(Plik);
+    if (!f.open(QIODevice::ReadOnly))
+        return QCoreApplication::translate("TrybKonsolowy", "Nie można odczytać pliku %1: %2")
+            .arg(Plik, f.errorString());
+    const QByteArray dane = f.read(kNajwiecej + 1);
+    if (dane.size() > kNajwiecej)
+        return QCoreApplication::translate("TrybKonsolowy", "Plik %1 jest za duży na plik zadań.").arg(Plik);
+    QString blad;
+    const std::vector<TRekordZadania> zadania = Import(dane, blad);
+    if (!blad.isEmpty())
+        return QCoreApplication::translate("TrybKonsolowy", "%1: %2\nNie dodano żadnego zadania.")
+            .arg(Plik, blad);
+    TBazaZadan baza(Db, Ids);
+    TTransakcja transakcja(Db);
+    for (TRekordZadania r : zadania) {
+        r.id = 0;
+        baza.Zapisz(r);
+    }
+    transakcja.Zatwierdz();
+    Dodane = int(zadania.size());
+    return QString();
 }

@@ -10,6 +10,9 @@
 
 #include <vector>
 
+class TBazaZadan;
+class TBinDatabase;
+
 // Tasks and history rows as JSON for scripts (--json) and for moving the task list to another
 // computer (--export, --import). The keys are fixed: scripts rely on them.
 class TZadaniaJson
@@ -27,6 +30,13 @@ public:
     // The tasks of an exported file, ready to be saved as new tasks of this installation.
     // Blad names the first entry that cannot be taken and why; nothing is returned then.
     static std::vector<TRekordZadania> Import(const QByteArray &Dane, QString &Blad);
+
+    // The tasks of this installation written to Plik, whole or not at all; the error text,
+    // empty on success.
+    static QString ZapiszPlik(TBazaZadan &Baza, const QString &Plik);
+    // The tasks of Plik added as new tasks of installation Ids, all or none; the error text,
+    // empty on success. Dodane: how many were added.
+    static QString WczytajPlik(TBinDatabase &Db, const QString &Ids, const QString &Plik, int &Dodane);
 
     static constexpr char FORMAT[] = "tormelin-backup-tasks";
 };

@@ -2,6 +2,7 @@
 
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
+#include "app/core/ZadaniaJson.h"
 #include "tasks/record/BazaZadan.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
@@ -14,6 +15,8 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -123,6 +126,10 @@ void TListaZadan::UtworzAkcje()
     // The first one is shown beside the item.
     MnZakonczProgram->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)});
     connect(MnZakonczProgram, &QAction::triggered, this, &TListaZadan::ZakonczProgram);
+    AcEksportuj =
+        akcja(QStringLiteral("acEksportuj"), tr("Ek&sportuj zadania…"), {}, &TListaZadan::AcEksportujExecute);
+    AcImportuj =
+        akcja(QStringLiteral("acImportuj"), tr("&Importuj zadania…"), {}, &TListaZadan::AcImportujExecute);
     MnUstawienia =
         akcja(QStringLiteral("mnUstawienia"), tr("&Ustawienia"), {}, &TListaZadan::MnUstawieniaClick);
     MnHistoria = akcja(QStringLiteral("mnHistoria"), tr("&Historia operacji"), {}, nullptr);
@@ -160,6 +167,9 @@ QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
     edycja->addAction(AcUsunRekord);
     edycja->addSeparator();
     edycja->addAction(AcZaznaczWszystko);
+    edycja->addSeparator();
+    edycja->addAction(AcEksportuj);
+    edycja->addAction(AcImportuj);
     edycja->addSeparator();
     edycja->addAction(MnZakonczProgram);
     connect(edycja, &QMenu::aboutToShow, this, &TListaZadan::AcDodajRekordUpdate);
@@ -479,6 +489,53 @@ void TListaZadan::AcUsunRekordExecute()
         PokazBlad(QString::fromUtf8(e.what()));
     }
     OdswiezDrzewo(true);
+}
+
+void TListaZadan::AcEksportujExecute()
+{
+    if (!fApp.BinDB)
+        return;
+    const QString plik =
+        TestPlikEksportu ? TestPlikEksportu()
+                         : QFileDialog::getSaveFileName(fOkno, tr("Eksportuj zadania"),
+                                                        QDir::home().filePath(QStringLiteral("zadania.json")),
+                                                        tr("Zadania (*.json)"));
+    if (plik.isEmpty())
+        return;
+    try {
+        TBazaZadan baza(*fApp.BinDB, fApp.IDSYSTEMU);
+        const QString blad = TZadaniaJson::ZapiszPlik(baza, plik);
+        if (!blad.isEmpty())
+            AMessageBox(blad, QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONERROR);
+    } catch (const std::exception &e) {
+        PokazBlad(QString::fromUtf8(e.what()));
+    }
+}
+
+void TListaZadan::AcImportujExecute()
+{
+    if (!fApp.BinDB || !Weryfikacja())
+        return;
+    const QString plik = TestPlikImportu
+                             ? TestPlikImportu()
+                             : QFileDialog::getOpenFileName(fOkno, tr("Importuj zadania"), QDir::homePath(),
+                                                            tr("Zadania (*.json)"));
+    if (plik.isEmpty())
+        return;
+    int dodane = 0;
+    QString blad;
+    try {
+        blad = TZadaniaJson::WczytajPlik(*fApp.BinDB, fApp.IDSYSTEMU, plik, dodane);
+    } catch (const std::exception &e) {
+        blad = QString::fromUtf8(e.what());
+    }
+    if (!blad.isEmpty()) {
+        AMessageBox(blad, QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONERROR);
+        return;
+    }
+    OdswiezDrzewo(true);
+    AMessageBox(tr("Dodane zadania: %1").arg(dodane), QStringLiteral(TORMELIN_TYTUL),
+                MB_OK | MB_ICONINFORMATION);
 }
 
 void TListaZadan::MnDuplikujClick()

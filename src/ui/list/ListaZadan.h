@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QMainWindow;
@@ -71,6 +73,12 @@ public:
     void MnFolderDocelowyClick();
     void AcZaznaczWszystkoExecute();
     void MnUstawieniaClick();
+    // "Eksportuj zadania…", "Importuj zadania…": the file of --export and --import.
+    void AcEksportujExecute();
+    void AcImportujExecute();
+    // For tests: the file the file dialog would give (empty: cancelled).
+    std::function<QString()> TestPlikEksportu;
+    std::function<QString()> TestPlikImportu;
     void AcDodajRekordUpdate();
     void UstawPrzyciski();
     void KliknietoNaglowek(int kolumna);
@@ -93,6 +101,8 @@ public:
     QAction *MnFolderDocelowy = nullptr;
     QAction *MnDuplikuj = nullptr;
     QAction *MnZakonczProgram = nullptr;
+    QAction *AcEksportuj = nullptr;
+    QAction *AcImportuj = nullptr;
     QAction *MnUstawienia = nullptr;
     QAction *MnHistoria = nullptr;
     QAction *MnPomoc = nullptr;

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QBrush>
+#include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -54,6 +55,7 @@ private slots:
     void edycjaZadaniaWTrakcie();
     void edycjaIZapis();
     void duplikuj();
+    void eksportImport();
     void wpiecieWOkno();
 
 private:
@@ -582,6 +584,39 @@ void TTestDrzewo::duplikuj()
     QCOMPARE(Kolumna(2), (QStringList{"Oryginal", "Oryginal"}));
     QVERIFY(Kolumna(1)[0] != Kolumna(1)[1]);
     QCOMPARE(L->Model->Slot(1, TModelZadan::sCel), QStringLiteral("/cel"));
+}
+
+// The window writes and reads the file of --export and --import; a bad file adds nothing.
+void TTestDrzewo::eksportImport()
+{
+    S->DodajZadanie("Kopia nocna", "2030-01-01 02:30:00", 0, 0, "/cel");
+    L->Odswiez();
+    const QString plik = S->Dir.filePath("zadania.json");
+    L->TestPlikEksportu = [&] { return plik; };
+    L->AcEksportujExecute();
+    QVERIFY(TMessageBoxHook::Pytania().isEmpty());
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("tormelin-backup-tasks"));
+    f.close();
+    L->TestPlikImportu = [&] { return plik; };
+    L->AcImportujExecute();
+    QCOMPARE(Kolumna(2), (QStringList{"Kopia nocna", "Kopia nocna"}));
+    QCOMPARE(L->Model->Slot(1, TModelZadan::sCel), QStringLiteral("/cel"));
+    QCOMPARE(TMessageBoxHook::Pytania().last().Text, QStringLiteral("Dodane zadania: 1"));
+
+    const QString zly = S->Dir.filePath("zly.json");
+    QFile z(zly);
+    QVERIFY(z.open(QIODevice::WriteOnly));
+    z.write("{\"format\": \"inny\"}");
+    z.close();
+    L->TestPlikImportu = [&] { return zly; };
+    L->AcImportujExecute();
+    QVERIFY2(TMessageBoxHook::Pytania().last().Text.contains("Nie dodano żadnego zadania"),
+             qPrintable(TMessageBoxHook::Pytania().last().Text));
+    QCOMPARE(S->LiczbaZadan(), qint64(2));
+    L->TestPlikEksportu = nullptr;
+    L->TestPlikImportu = nullptr;
 }
 
 void TTestDrzewo::wpiecieWOkno()
