@@ -1,5 +1,7 @@
 #include "platform/DostepPliku.h"
 
+#include "platform/BladSystemu.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -64,10 +66,10 @@ std::string TDostepPliku::Utrwal(const std::string &Sciezka)
 {
     const int Fd = ::open(Sciezka.c_str(), O_RDONLY | O_CLOEXEC);
     if (Fd < 0)
-        return Sciezka + ": " + std::strerror(errno);
+        return Sciezka + ": " + TBladSystemu::OpisBajty(errno);
     std::string Blad;
     if (::fsync(Fd) != 0)
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
     ::close(Fd);
     if (!Blad.empty())
         return Blad;

@@ -1,8 +1,11 @@
 #include "platform/OperacjePlikowe.h"
 
+#include "platform/BladSystemu.h"
 #include "platform/LicznikPostepu.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,7 +48,7 @@ QString Opis(const std::error_code &ec)
 {
     if (ec == std::errc::filename_too_long)
         return QStringLiteral("ścieżka za długa dla systemu plików");
-    return QString::fromLocal8Bit(ec.message().c_str());
+    return TBladSystemu::Opis(ec);
 }
 
 // True when `wnetrze` is `folder` itself or lies below it (both absolute, normalised).
@@ -770,6 +773,18 @@ QString TOperacjePlikowe::UtworzFolder(const QString &folder)
     if (!ec)
         ec = std::make_error_code(std::errc::file_exists);
     return QStringLiteral("Nie można utworzyć folderu %1: %2").arg(Tekst(p), Opis(ec));
+}
+
+QString TOperacjePlikowe::PrzygotujCel(const QString &cel)
+{
+    const QString folder = QDir::cleanPath(cel);
+    if (QFileInfo(folder).isDir())
+        return QString();
+    const QString rodzic = QFileInfo(folder).absolutePath();
+    if (!QFileInfo(rodzic).isDir())
+        return QStringLiteral("Nie odnaleziono folderu docelowego %1 ani folderu %2, w którym miałby powstać")
+            .arg(cel, rodzic);
+    return UtworzFolder(folder);
 }
 
 QString TOperacjePlikowe::UsunPustyFolder(const QString &folder)

@@ -1,5 +1,6 @@
 #include "platform/Powloka.h"
 
+#include "platform/BladSystemu.h"
 #include "platform/Foldery.h"
 
 #include <QDir>
@@ -163,8 +164,7 @@ QString TPowloka::CzekajNaSkrypt(const QString &sciezka, qint64 limitMs,
 {
     int potok[2];
     if (::pipe2(potok, O_CLOEXEC) != 0)
-        return QStringLiteral("Nie można uruchomić kodu wsadowego: %1")
-            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("Nie można uruchomić kodu wsadowego: %1").arg(TBladSystemu::Opis(errno));
     posix_spawn_file_actions_t akcje;
     posix_spawn_file_actions_init(&akcje);
     posix_spawn_file_actions_addopen(&akcje, 0, "/dev/null", O_RDONLY, 0);
@@ -194,8 +194,7 @@ QString TPowloka::CzekajNaSkrypt(const QString &sciezka, qint64 limitMs,
     ::close(potok[1]);
     if (wynik != 0) {
         ::close(potok[0]);
-        return QStringLiteral("Nie można uruchomić kodu wsadowego: %1")
-            .arg(QString::fromLocal8Bit(std::strerror(wynik)));
+        return QStringLiteral("Nie można uruchomić kodu wsadowego: %1").arg(TBladSystemu::Opis(wynik));
     }
 
     QByteArray bledy;
@@ -209,8 +208,7 @@ QString TPowloka::CzekajNaSkrypt(const QString &sciezka, qint64 limitMs,
             break;
         if (w < 0 && errno != EINTR) {
             ::close(potok[0]);
-            return QStringLiteral("Nie można czekać na kod wsadowy: %1")
-                .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return QStringLiteral("Nie można czekać na kod wsadowy: %1").arg(TBladSystemu::Opis(errno));
         }
         if (przerwij && przerwij()) {
             ZakonczGrupe(pid);

@@ -1,5 +1,6 @@
 #include "tasks/archive/ZapisZip.h"
 
+#include "platform/BladSystemu.h"
 #include "platform/LicznikPostepu.h"
 
 #include <libdeflate.h>
@@ -60,16 +61,16 @@ std::int64_t CzytajFragment(const std::string &Sciezka, std::uint64_t Od, std::s
 {
     std::ifstream Plik(Sciezka, std::ios::binary);
     if (!Plik) {
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
         return -1;
     }
     if (Od > 0 && !Plik.seekg(static_cast<std::streamoff>(Od))) {
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
         return -1;
     }
     Plik.read(reinterpret_cast<char *>(Bufor), static_cast<std::streamsize>(Ile));
     if (Plik.bad()) {
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
         return -1;
     }
     return Plik.gcount();
@@ -433,7 +434,7 @@ std::uint64_t Wez64(const unsigned char *P)
 
 std::string BladPliku(const std::string &Sciezka)
 {
-    return Sciezka + ": " + std::strerror(errno);
+    return Sciezka + ": " + TBladSystemu::OpisBajty(errno);
 }
 
 struct TKawalek
@@ -459,7 +460,7 @@ public:
     bool Start(std::string &Blad)
     {
         if (fPlik && (std::fflush(fPlik) != 0 || std::fseek(fPlik, 0, SEEK_SET) != 0)) {
-            Blad = BLAD_LISTY + std::strerror(errno);
+            Blad = BLAD_LISTY + TBladSystemu::OpisBajty(errno);
             return false;
         }
         return true;
@@ -506,7 +507,7 @@ private:
             if (N == Ile)
                 return true;
             if (std::ferror(fPlik)) {
-                Blad = BLAD_LISTY + std::strerror(errno);
+                Blad = BLAD_LISTY + TBladSystemu::OpisBajty(errno);
                 return false;
             }
             // The file holds whole entries only; the rest are in memory.
@@ -1009,7 +1010,7 @@ public:
             return true;
         }
         if (std::fwrite(fBufor.data(), 1, fBufor.size(), fPlik) != fBufor.size()) {
-            Blad = std::string("plik tymczasowy spisu archiwum: ") + std::strerror(errno);
+            Blad = std::string("plik tymczasowy spisu archiwum: ") + TBladSystemu::OpisBajty(errno);
             return false;
         }
         fBufor.clear();
@@ -1020,7 +1021,7 @@ public:
     {
         if (fPlik) {
             if (std::fflush(fPlik) != 0 || std::fseek(fPlik, 0, SEEK_SET) != 0) {
-                Blad = std::string("plik tymczasowy spisu archiwum: ") + std::strerror(errno);
+                Blad = std::string("plik tymczasowy spisu archiwum: ") + TBladSystemu::OpisBajty(errno);
                 return false;
             }
             std::vector<char> B(BUFOR);
@@ -1029,7 +1030,7 @@ public:
                 if (!Wy.Pisz(B.data(), N, Blad))
                     return false;
             if (std::ferror(fPlik)) {
-                Blad = std::string("plik tymczasowy spisu archiwum: ") + std::strerror(errno);
+                Blad = std::string("plik tymczasowy spisu archiwum: ") + TBladSystemu::OpisBajty(errno);
                 return false;
             }
         }
@@ -1208,7 +1209,7 @@ public:
             const unsigned char *P = fOknoDanych.Czytaj(fPlik, Od, Ile);
             if (!P) {
                 Blad = fSciezka + ": "
-                       + (std::ferror(fPlik) ? std::strerror(errno) : "nieoczekiwany koniec pliku");
+                       + (std::ferror(fPlik) ? TBladSystemu::OpisBajty(errno) : "nieoczekiwany koniec pliku");
                 return false;
             }
             if (!Wy.Pisz(P, Ile, Blad))
@@ -1396,7 +1397,7 @@ void TZapisZip::Odloz()
     // A `Zapisz` before may have left the position anywhere in the file.
     if (std::fseek(fPlik, 0, SEEK_END) != 0
         || std::fwrite(fZapisy.data(), 1, fZapisy.size(), fPlik) != fZapisy.size()) {
-        fBladListy = BLAD_LISTY + std::strerror(errno);
+        fBladListy = BLAD_LISTY + TBladSystemu::OpisBajty(errno);
         fZapisy = std::string();
         return;
     }
