@@ -147,11 +147,13 @@ QString TPowloka::UruchomKodWsadowy(const QString &idZadania, const QString &kod
     // A new file replaces the old by rename: a previous run still reading it keeps its copy.
     QSaveFile plik(sciezka);
     if (!plik.open(QIODevice::WriteOnly))
-        return QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, plik.errorString());
+        return QStringLiteral("Nie można zapisać kodu wsadowego w folderze tymczasowym %1: %2")
+            .arg(QFileInfo(sciezka).absolutePath(), plik.errorString());
     plik.write(linie.join(QLatin1Char('\n')).toUtf8());
     plik.write("\n");
     if (!plik.commit())
-        return QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, plik.errorString());
+        return QStringLiteral("Nie można zapisać kodu wsadowego w folderze tymczasowym %1: %2")
+            .arg(QFileInfo(sciezka).absolutePath(), plik.errorString());
     QFile::setPermissions(sciezka, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString wynik = CzekajNaSkrypt(sciezka, limitMs, przerwij);
     // The shell keeps the file it reads open, so a script left running goes on after this.
@@ -247,7 +249,11 @@ QString TPowloka::CzekajNaSkrypt(const QString &sciezka, qint64 limitMs,
     }
     ::close(potok[0]);
 
-    const QString linia = OstatniaLinia(bledy);
+    // The shell names the private file it reads; the user wrote lines of code, not that file.
+    QString linia = OstatniaLinia(bledy);
+    if (linia.startsWith(sciezka + QStringLiteral(": ")))
+        linia = QStringLiteral("wiersz ") + linia.mid(sciezka.size() + 2);
+    linia.replace(sciezka, QStringLiteral("kod wsadowy"));
     const QString dopisek = linia.isEmpty() ? QString() : QStringLiteral(": ") + linia;
     if (WIFEXITED(status)) {
         if (WEXITSTATUS(status) == 0)
