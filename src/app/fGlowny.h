@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -17,8 +16,6 @@
 #include <memory>
 
 class QLabel;
-class QMenu;
-class QSystemTrayIcon;
 class QTimer;
 class QTreeView;
 class TAktualizacje;
@@ -26,10 +23,10 @@ class TAplikacja;
 class TListaZadan;
 class TZadanie;
 class TJednaInstancja;
-class TPowiadomienia;
+class TZasobnik;
 
 // The main window: owns the application core (folders, IDSYSTEMU, BinDB, options), the two
-// timers, the tray icon and the runner; decides close requests and saves its state.
+// timers, the tray (TZasobnik) and the runner; decides close requests and saves its state.
 // Content of the window (task list, menus, history, update notices) comes from the window
 // libraries through their entry points; the task list reaches it as its host.
 class TfGlowny : public QMainWindow, public TGospodarzZadania, public TGospodarzListy
@@ -72,15 +69,8 @@ public:
     void UkryjDoZasobnika();
     void PokazZZasobnika();
     bool Ukryty() const { return fUkryty; }
-    QSystemTrayIcon *Tray = nullptr;
-    bool AnimacjaTrayAktywna() const;
-    int IndeksIkonyTray() const { return fIndeksIkony; }
-    // Failed or missed runs not yet seen: the tray icon carries a red mark until the
-    // history window is opened.
-    bool OstrzezenieTray() const { return !fNiepowodzeniaTray.isEmpty(); }
-    // The tray icon's tooltip: the program's name with the running task's progress, then the
-    // unseen failures.
-    QString PodpowiedzTray() const;
+    // Failed or missed runs stay marked on its icon until the history window is opened.
+    TZasobnik *Zasobnik() const { return fZasobnik; }
     // Opens the history window; the failures count as seen.
     void PokazHistorie();
 
@@ -165,9 +155,6 @@ private:
     void PoPokazaniu();
     bool UruchomPrzebieg(const QString &id);
     void PrzebiegZakonczony();
-    void KrokAnimacji();
-    void ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista);
-    void OdswiezTray();
     void UtworzTray();
     void UtworzListe();
     void NaWatkuOkna(const std::function<void()> &f);
@@ -196,16 +183,9 @@ private:
     qint64 fWersjaDanych = -1;
     int fTolerancjaMinDate = -1;
     int fZalegleMinDate = -1;
-    int fIndeksIkony = 0;
-    QIcon fIkonyTray[4];
-    QIcon fIkonyOstrzezenia[4];
-    QList<TNiepowodzenie> fNiepowodzeniaTray;
-    TPowiadomienia *fPowiadomienia = nullptr;
-    QTimer *fAnimacja = nullptr;
-    QMenu *popupTray = nullptr;
+    TZasobnik *fZasobnik = nullptr;
     QLabel *fPanel0 = nullptr;
     QLabel *fPanelPostepu = nullptr;
-    QAction *fTrayPrzerwij = nullptr;
     TOpisPostepu fOpisPostepu;
     QElapsedTimer fZegarPostepu;
     QTreeView *fDrzewo = nullptr;

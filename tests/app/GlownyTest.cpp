@@ -1,3 +1,4 @@
+#include "app/Zasobnik.h"
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
 #include "app/fGlowny.h"
@@ -509,25 +510,25 @@ private slots:
     {
         auto w = Utworz();
         QVERIFY(w);
-        QVERIFY(w->Tray && w->Tray->contextMenu());
+        QVERIFY(w->Zasobnik() && w->Zasobnik()->Ikona()->contextMenu());
         QStringList pozycje;
-        for (QAction *a : w->Tray->contextMenu()->actions())
+        for (QAction *a : w->Zasobnik()->Ikona()->contextMenu()->actions())
             pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(pozycje, (QStringList{QStringLiteral("Przywróć program"), QStringLiteral("Przerwij zadanie"),
                                        QStringLiteral("-"), QStringLiteral("Zakończ program")}));
         w->Pokaz();
         w->UkryjDoZasobnika();
         QVERIFY(w->isMinimized());
-        emit w->Tray->activated(QSystemTrayIcon::DoubleClick);
+        emit w->Zasobnik()->Ikona()->activated(QSystemTrayIcon::DoubleClick);
         QVERIFY(!w->isMinimized());
         QVERIFY(w->isVisible());
         w->UkryjDoZasobnika();
-        w->Tray->contextMenu()->actions().first()->trigger();
+        w->Zasobnik()->Ikona()->contextMenu()->actions().first()->trigger();
         QVERIFY(!w->isMinimized());
         // A single click too (trays that know no double-click).
         w->UkryjDoZasobnika();
         QVERIFY(w->isMinimized());
-        emit w->Tray->activated(QSystemTrayIcon::Trigger);
+        emit w->Zasobnik()->Ikona()->activated(QSystemTrayIcon::Trigger);
         QVERIFY(!w->isMinimized());
     }
 
@@ -719,11 +720,11 @@ private slots:
         auto w = Utworz();
         QVERIFY(w);
         w->StartAnimacji();
-        QVERIFY(w->AnimacjaTrayAktywna());
-        QTRY_VERIFY(w->IndeksIkonyTray() != 0);
+        QVERIFY(w->Zasobnik()->AnimacjaAktywna());
+        QTRY_VERIFY(w->Zasobnik()->IndeksIkony() != 0);
         w->StopAnimacji();
-        QVERIFY(!w->AnimacjaTrayAktywna());
-        QCOMPARE(w->IndeksIkonyTray(), 0);
+        QVERIFY(!w->Zasobnik()->AnimacjaAktywna());
+        QCOMPARE(w->Zasobnik()->IndeksIkony(), 0);
     }
 
     void LongArchiveShowsProgressAndStopsOnRequest()
@@ -755,7 +756,7 @@ private slots:
         QVERIFY(w->TekstPostepu().startsWith(QStringLiteral("Duże archiwum ")));
         QVERIFY(w->TekstPostepu().contains(QStringLiteral("rzadki.img")));
         QVERIFY(w->TekstPostepu().contains(QStringLiteral("/s")));
-        QVERIFY(w->PodpowiedzTray().startsWith(QStringLiteral("Tormelin Backup: Duże archiwum ")));
+        QVERIFY(w->Zasobnik()->Podpowiedz().startsWith(QStringLiteral("Tormelin Backup: Duże archiwum ")));
 
         // Answered "Nie": the task goes on.
         TMessageBoxHook::DodajOdpowiedz(OdpNie);
@@ -772,8 +773,8 @@ private slots:
         QCOMPARE(komorka(Qt::DisplayRole).toString(), QStringLiteral("Wykonano z błędem"));
         QCOMPARE(w->TekstPostepu(), QString());
         // The progress line is gone; the stopped task is named as a failure until the history is seen.
-        QVERIFY2(w->PodpowiedzTray().startsWith(QStringLiteral("Tormelin Backup\nNieudane zadania:")),
-                 qPrintable(w->PodpowiedzTray()));
+        QVERIFY2(w->Zasobnik()->Podpowiedz().startsWith(QStringLiteral("Tormelin Backup\nNieudane zadania:")),
+                 qPrintable(w->Zasobnik()->Podpowiedz()));
     }
 
     void ClosingDuringAPassWaitsInTheWaitWindow()
