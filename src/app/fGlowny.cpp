@@ -11,7 +11,6 @@
 #include "storage/Ustawienia.h"
 #include "tasks/Zadanie.h"
 #include "tasks/record/BazaZadan.h"
-#include "tasks/record/Zegar.h"
 #include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
@@ -34,7 +33,6 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QThread>
-#include <QTimeZone>
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
@@ -64,8 +62,6 @@ void KomunikatProsty(const QString &tekst)
 
 // The general timer's count after which the update check has nothing more to do.
 const int kKoniecAktualizacji = 20;
-const int kNajkrotszyOdstep = 1000;
-const int kNajdluzszyOdstep = 60000;
 // The list hidden this long is reloaded when shown again.
 const qint64 kListaAktualnaMs = 60000;
 } // namespace
@@ -80,7 +76,6 @@ TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
     WczytajZasoby();
     setObjectName(QStringLiteral("fGlowny"));
     Argumenty = QCoreApplication::arguments();
-    MinDate = QDateTime(QDate(2015, 12, 31), QTime(0, 0), QTimeZone::utc());
     Weryfikacja = [this] { return fLista ? fLista->Weryfikacja() : fAplikacja->OpcHasloUstawione.isEmpty(); };
     UstawOknoGlowne(this);
 
@@ -511,15 +506,7 @@ void TfGlowny::SprawdzZmianyZadan()
 {
     if (Zadanie || !fAplikacja->BinDB)
         return;
-    const TParametryZadania p = fAplikacja->ParametryZadania();
-    qint64 wersja = -1;
-    try {
-        wersja = TBazaZadan(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU).WersjaDanych();
-    } catch (const std::exception &e) {
-        qWarning("%s", e.what());
-    }
-    if (wersja < 0 || wersja != fWersjaDanych || p.OpcTolerancja != fTolerancjaMinDate
-        || p.OpcZalegle != fZalegleMinDate)
+    if (fTermin.Nieaktualny(*fAplikacja->BinDB, fAplikacja->ParametryZadania()))
         UstalMinDate();
 }
 
@@ -530,8 +517,7 @@ void TfGlowny::TimerTimer()
         SprawdzZmianyZadan();
     // Compared with the wall clock on every tick: a time passed while the machine slept (or
     // the clock was set on) is due at the first tick after it.
-    if (!MinDate.isValid() || !fAplikacja->BinDB || !fAplikacja->BladUstawien.isEmpty()
-        || TZegar::Teraz() < TZegar::Naiwny(MinDate) || Zadanie) {
+    if (!fTermin.Nalezny(fAplikacja->BinDB && fAplikacja->BladUstawien.isEmpty()) || Zadanie) {
         UzbrojTimer();
         return;
     }
@@ -540,18 +526,9 @@ void TfGlowny::TimerTimer()
         UzbrojTimer();
 }
 
-// The runner's timer is armed to MinDate, but never further than a minute: the monotonic
-// clock of a timer stands still while the machine sleeps, and the wall clock can be set, so
-// a due time is always looked at again within a minute; that look also reads the data version.
-// At least a second: a pass that cannot start now (another runner holds the lock) is tried
-// again a second later, as before.
 int TfGlowny::OdstepTimera() const
 {
-    // No pass can start before the program restarts: a past MinDate must not wake it each second.
-    if (!MinDate.isValid() || !fAplikacja->BinDB || !fAplikacja->BladUstawien.isEmpty())
-        return kNajdluzszyOdstep;
-    const qint64 ms = TZegar::Teraz().msecsTo(TZegar::Naiwny(MinDate));
-    return int(std::clamp<qint64>(ms, kNajkrotszyOdstep, kNajdluzszyOdstep));
+    return fTermin.Odstep(fAplikacja->BinDB && fAplikacja->BladUstawien.isEmpty());
 }
 
 void TfGlowny::UzbrojTimer()
@@ -594,27 +571,9 @@ bool TfGlowny::UruchomPrzebieg(const QString &id)
 
 void TfGlowny::UstalMinDate()
 {
-    MinDate = QDateTime();
-    fWersjaDanych = -1;
-    if (!fAplikacja->BinDB)
-        return;
-    const TParametryZadania p = fAplikacja->ParametryZadania();
-    fTolerancjaMinDate = p.OpcTolerancja;
-    fZalegleMinDate = p.OpcZalegle;
-    try {
-        TBazaZadan baza(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU);
-        // Taken first: a change made between the two reads is then seen at the next look.
-        const qint64 wersja = baza.WersjaDanych();
-        if (const std::optional<QDateTime> t = TZadanie::NajblizszyPrzebieg(baza, p))
-            MinDate = *t;
-        fWersjaDanych = wersja;
-    } catch (const std::exception &e) {
-        // A pass finds the same fault and records it; the next minute looks again.
-        qWarning("%s", e.what());
-        fWersjaDanych = -1;
-        MinDate = TZegar::Teraz();
-    }
-    UzbrojTimer();
+    fTermin.Ustal(fAplikacja->BinDB, fAplikacja->ParametryZadania());
+    if (fAplikacja->BinDB)
+        UzbrojTimer();
 }
 
 void TfGlowny::PrzebiegZakonczony()

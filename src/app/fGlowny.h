@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/OpisPostepu.h"
+#include "app/core/TerminPrzebiegu.h"
 #include "tasks/GospodarzZadania.h"
 #include "tasks/Zadanie.h"
 #include "ui/list/GospodarzListy.h"
@@ -56,7 +57,7 @@ public:
     // State of the window, as the program's fields.
     int Tag = 0;
     bool WymusZgode = false;
-    QDateTime MinDate;
+    const QDateTime &MinDate() const { return fTermin.MinDate(); }
     TZadanie *Zadanie = nullptr;
     bool LastNoShowKom() const;
 
@@ -145,7 +146,6 @@ private:
     void TimerOgolneTimer();
     void TimerTimer();
     void SprawdzZmianyZadan();
-    // The runner timer's next interval, in ms: to MinDate, within a second and a minute.
     int OdstepTimera() const;
     // Sets the runner timer's interval from MinDate; a running timer starts over with it.
     void UzbrojTimer();
@@ -178,11 +178,7 @@ private:
     bool fListaNieaktualna = false;
     // Since when the list is out of sight (invalid while it is in sight).
     QElapsedTimer fUkrycie;
-    // What MinDate was last worked out from: the database's change count and the settings
-    // that decide which tasks a pass takes.
-    qint64 fWersjaDanych = -1;
-    int fTolerancjaMinDate = -1;
-    int fZalegleMinDate = -1;
+    TTerminPrzebiegu fTermin;
     TZasobnik *fZasobnik = nullptr;
     QLabel *fPanel0 = nullptr;
     QLabel *fPanelPostepu = nullptr;

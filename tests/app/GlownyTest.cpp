@@ -633,7 +633,7 @@ private slots:
         QCOMPARE(db.GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history")),
                  QStringLiteral("1"));
         // Done or moved on: the next tick finds nothing to do.
-        QVERIFY(!w->MinDate.isValid() || w->MinDate > Naiwny("2026-06-10 12:00:00"));
+        QVERIFY(!w->MinDate().isValid() || w->MinDate() > Naiwny("2026-06-10 12:00:00"));
         QVERIFY(QMetaObject::invokeMethod(w->Timer, "timeout"));
         QVERIFY(!w->ZadanieAktywne());
     }
@@ -648,12 +648,12 @@ private slots:
         const QString ids = w->Aplikacja().IDSYSTEMU;
         w->Pokaz();
         w->UkryjDoZasobnika();
-        QVERIFY(!w->MinDate.isValid());
+        QVERIFY(!w->MinDate().isValid());
         DodajZadanie(*w->Aplikacja().BinDB, ids, "2026-06-10 13:00:00");
         w->OdswiezDrzewo();
         QCOMPARE(w->Lista()->Model->rowCount(), 0);
         QVERIFY(w->ListaNieaktualna());
-        QCOMPARE(w->MinDate, Naiwny("2026-06-10 13:00:00"));
+        QCOMPARE(w->MinDate(), Naiwny("2026-06-10 13:00:00"));
 
         {
             TBinDatabase inny(QStringLiteral("SQLite"), QString(), QString(), QString(),
@@ -662,7 +662,7 @@ private slots:
         }
         // The other process's commit is seen at the next tick.
         QVERIFY(QMetaObject::invokeMethod(w->TimerOgolne, "timeout"));
-        QCOMPARE(w->MinDate, Naiwny("2026-06-10 12:30:00"));
+        QCOMPARE(w->MinDate(), Naiwny("2026-06-10 12:30:00"));
         QCOMPARE(w->Lista()->Model->rowCount(), 0);
 
         w->PokazZZasobnika();
@@ -695,7 +695,7 @@ private slots:
             DodajZadanie(inny, ids, "2026-06-10 12:00:30");
         }
         QVERIFY(QMetaObject::invokeMethod(w->Timer, "timeout"));
-        QCOMPARE(w->MinDate, Naiwny("2026-06-10 12:00:30"));
+        QCOMPARE(w->MinDate(), Naiwny("2026-06-10 12:00:30"));
         QCOMPARE(w->Timer->interval(), 30000);
         QVERIFY(!w->ZadanieAktywne());
 
@@ -706,7 +706,7 @@ private slots:
         QTRY_VERIFY(!w->ZadanieAktywne());
         QCOMPARE(db.GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history")),
                  QStringLiteral("2"));
-        QVERIFY(!w->MinDate.isValid());
+        QVERIFY(!w->MinDate().isValid());
         QVERIFY(w->Timer->isActive());
         QCOMPARE(w->Timer->interval(), 60000);
 
