@@ -584,7 +584,7 @@ private slots:
                                   "VALUES ('%1', 'z', '%2', %3, %4, 0)")
                        .arg(ids, QString::fromLatin1(dt))
                        .arg(cykl)
-                       .arg(TKody::TYP_NIC));
+                       .arg(static_cast<int>(TTypZadania::Nic)));
     }
 
     // The runner timer starts a pass only once a waiting task's time has come (beyond the
