@@ -70,7 +70,7 @@ public:
     void UkryjDoZasobnika();
     void PokazZZasobnika();
     bool Ukryty() const { return fUkryty; }
-    // Failed or missed runs stay marked on its icon until the history window is opened.
+    // The tray; failed or missed runs stay marked on its icon until the history window is opened.
     TZasobnik *Zasobnik() const { return fZasobnik; }
     // Opens the history window; the failures count as seen.
     void PokazHistorie();
