@@ -1,6 +1,7 @@
 #include "tasks/archive/ZapisZip.h"
 
 #include "platform/LicznikPostepu.h"
+#include "tasks/archive/UchwytPliku.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -921,16 +922,12 @@ public:
     TWyjscie() : fBufor(BUFOR) {}
     TWyjscie(const TWyjscie &) = delete;
     TWyjscie &operator=(const TWyjscie &) = delete;
-    ~TWyjscie()
-    {
-        if (fPlik)
-            std::fclose(fPlik);
-    }
 
     bool Otworz(const std::string &Sciezka, std::string &Blad)
     {
         fSciezka = Sciezka;
-        fPlik = std::fopen(Sciezka.c_str(), "wb");
+        fUchwyt = TUchwytPliku(std::fopen(Sciezka.c_str(), "wb"));
+        fPlik = fUchwyt.Plik();
         if (!fPlik) {
             Blad = BladPliku(Sciezka);
             return false;
@@ -962,11 +959,8 @@ public:
 
     bool Zamknij(std::string &Blad)
     {
-        if (!fPlik)
-            return true;
-        const int R = std::fclose(fPlik);
         fPlik = nullptr;
-        if (R != 0) {
+        if (fUchwyt.Zamknij() != 0) {
             Blad = BladPliku(fSciezka);
             return false;
         }
@@ -978,6 +972,7 @@ public:
 private:
     std::vector<char> fBufor;
     std::string fSciezka;
+    TUchwytPliku fUchwyt;
     std::FILE *fPlik = nullptr;
     std::uint64_t fPoz = 0;
 };
@@ -990,11 +985,6 @@ public:
     TSpisCentralny() = default;
     TSpisCentralny(const TSpisCentralny &) = delete;
     TSpisCentralny &operator=(const TSpisCentralny &) = delete;
-    ~TSpisCentralny()
-    {
-        if (fPlik)
-            std::fclose(fPlik);
-    }
 
     std::string &Bufor() { return fBufor; }
     std::uint64_t Liczba = 0;
@@ -1004,7 +994,10 @@ public:
     {
         if (fBufor.size() < SPIS_W_PAMIECI || fBezPliku)
             return true;
-        if (!fPlik && !(fPlik = std::tmpfile())) {
+        if (!fUchwyt)
+            fUchwyt = TUchwytPliku(std::tmpfile());
+        fPlik = fUchwyt.Plik();
+        if (!fPlik) {
             fBezPliku = true; // no temporary folder: the directory stays in memory
             return true;
         }
@@ -1038,6 +1031,7 @@ public:
 
 private:
     std::string fBufor;
+    TUchwytPliku fUchwyt;
     std::FILE *fPlik = nullptr;
     bool fBezPliku = false;
 };
@@ -1082,11 +1076,6 @@ public:
     TPoprzednie() = default;
     TPoprzednie(const TPoprzednie &) = delete;
     TPoprzednie &operator=(const TPoprzednie &) = delete;
-    ~TPoprzednie()
-    {
-        if (fPlik)
-            std::fclose(fPlik);
-    }
 
     struct TZnaleziony
     {
@@ -1102,7 +1091,8 @@ public:
     {
         fSciezka = Sciezka;
         const std::string Uszkodzone = Sciezka + ": to nie jest poprawne archiwum ZIP";
-        fPlik = std::fopen(Sciezka.c_str(), "rb");
+        fUchwyt = TUchwytPliku(std::fopen(Sciezka.c_str(), "rb"));
+        fPlik = fUchwyt.Plik();
         if (!fPlik)
             return BladPliku(Sciezka);
         std::setvbuf(fPlik, nullptr, _IONBF, 0); // the windows are the buffers
@@ -1301,6 +1291,7 @@ private:
         return true;
     }
 
+    TUchwytPliku fUchwyt;
     std::FILE *fPlik = nullptr;
     std::string fSciezka;
     std::uint64_t fKoniecDanych = 0; // where the central directory starts
@@ -1318,13 +1309,13 @@ private:
 bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
 {
     static const unsigned char Koniec[22] = {'P', 'K', 5, 6};
-    std::FILE *F = std::fopen(Archiwum.c_str(), "wb");
+    TUchwytPliku F(std::fopen(Archiwum.c_str(), "wb"));
     if (!F) {
         Blad = BladPliku(Archiwum);
         return false;
     }
-    const bool Dobrze = std::fwrite(Koniec, 1, sizeof(Koniec), F) == sizeof(Koniec);
-    if (std::fclose(F) != 0 || !Dobrze) {
+    const bool Dobrze = std::fwrite(Koniec, 1, sizeof(Koniec), F.Plik()) == sizeof(Koniec);
+    if (F.Zamknij() != 0 || !Dobrze) {
         Blad = BladPliku(Archiwum);
         std::remove(Archiwum.c_str());
         return false;
@@ -1334,11 +1325,7 @@ bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
 
 } // namespace
 
-TZapisZip::~TZapisZip()
-{
-    if (fPlik)
-        std::fclose(fPlik);
-}
+TZapisZip::~TZapisZip() = default;
 
 void TZapisZip::Dodaj(const TWpis &Wpis)
 {
@@ -1386,16 +1373,16 @@ void TZapisZip::Odloz()
     if (fZapisy.size() < LISTA_W_PAMIECI || fBezPliku)
         return;
     if (!fPlik) {
-        fPlik = std::tmpfile();
+        fPlik = TUchwytPliku(std::tmpfile());
         if (!fPlik) {
             fBezPliku = true; // no temporary folder: the list stays in memory
             return;
         }
-        std::setvbuf(fPlik, nullptr, _IOFBF, 256u << 10);
+        std::setvbuf(fPlik.Plik(), nullptr, _IOFBF, 256u << 10);
     }
     // A `Zapisz` before may have left the position anywhere in the file.
-    if (std::fseek(fPlik, 0, SEEK_END) != 0
-        || std::fwrite(fZapisy.data(), 1, fZapisy.size(), fPlik) != fZapisy.size()) {
+    if (std::fseek(fPlik.Plik(), 0, SEEK_END) != 0
+        || std::fwrite(fZapisy.data(), 1, fZapisy.size(), fPlik.Plik()) != fZapisy.size()) {
         fBladListy = BLAD_LISTY + std::strerror(errno);
         fZapisy = std::string();
         return;
@@ -1417,7 +1404,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     }
 
     std::string Blad;
-    TLista Lista(fPlik, fZapisy);
+    TLista Lista(fPlik.Plik(), fZapisy);
     if (!Lista.Start(Blad))
         return Blad;
 

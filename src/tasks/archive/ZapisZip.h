@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tasks/archive/UchwytPliku.h"
+
 class TLicznikPostepu;
 
 // Writes one ZIP archive (ZIP64 where sizes or counts need it, UTF-8 names). Entries are
@@ -98,9 +100,9 @@ public:
 private:
     void Odloz();
 
-    std::string fZapisy;        // packed entries not yet moved to fPlik
-    std::FILE *fPlik = nullptr; // the entries before those in fZapisy
-    bool fBezPliku = false;     // no temporary file could be made: all stay in memory
+    std::string fZapisy;    // packed entries not yet moved to fPlik
+    TUchwytPliku fPlik;     // the entries before those in fZapisy
+    bool fBezPliku = false; // no temporary file could be made: all stay in memory
     std::string fBladListy;
     std::string fOstatniaSciezka;
     std::size_t fLiczba = 0;
