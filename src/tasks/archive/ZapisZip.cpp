@@ -1,6 +1,7 @@
 #include "tasks/archive/ZapisZip.h"
 
 #include "platform/LicznikPostepu.h"
+#include "tasks/archive/FormatZip.h"
 #include "tasks/archive/UchwytPliku.h"
 
 #include <libdeflate.h>
@@ -27,33 +28,6 @@ constexpr std::size_t BUDZET = 8u << 20;  // input bytes compressed ahead of the
 constexpr std::size_t PROBKA = 64u << 10; // sample that decides whether a piece is stored
 constexpr int POZIOM = 6;
 constexpr int WATKI = 2;
-
-bool PoprawneUtf8(const std::string &T)
-{
-    std::size_t i = 0;
-    const std::size_t n = T.size();
-    while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(T[i]);
-        std::size_t Dalej = 0;
-        if (c < 0x80)
-            Dalej = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            Dalej = 1;
-        else if (c >= 0xE0 && c <= 0xEF)
-            Dalej = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
-            Dalej = 3;
-        else
-            return false;
-        if (i + Dalej >= n && Dalej > 0)
-            return false;
-        for (std::size_t k = 1; k <= Dalej; ++k)
-            if ((static_cast<unsigned char>(T[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += Dalej + 1;
-    }
-    return true;
-}
 
 // Reads up to `Ile` bytes from `Od`; returns the count read, or -1 with `Blad` set.
 std::int64_t CzytajFragment(const std::string &Sciezka, std::uint64_t Od, std::size_t Ile,
@@ -374,12 +348,6 @@ enum TSposob : std::uint8_t {
     KOPIA,      // compressed data copied from the earlier archive
 };
 
-constexpr std::uint32_t MAX16 = 0xFFFFu;
-constexpr std::uint32_t MAX32 = 0xFFFFFFFFu;
-// From this size on an entry carries ZIP64 sizes in its local header: the header is written
-// before the compressed size is known, and that size may pass 4 GiB.
-constexpr std::uint64_t PROG_ZIP64 = 0xF0000000u;
-constexpr std::uint16_t WERSJA_TWORCY = 3u << 8 | 63; // Unix, ZIP 6.3
 constexpr std::size_t BUFOR = 1u << 20;
 constexpr std::size_t SPIS_W_PAMIECI = 1u << 20;  // central directory bytes kept before a spill
 constexpr std::size_t LISTA_W_PAMIECI = 4u << 20; // packed entry bytes kept before a spill
@@ -403,34 +371,6 @@ struct TRekordWpisu
     std::uint8_t JestKlucz;
     std::uint8_t NazwaOsobno;
 };
-
-void Dopisz16(std::string &B, std::uint32_t V)
-{
-    B.push_back(static_cast<char>(V & 0xFF));
-    B.push_back(static_cast<char>((V >> 8) & 0xFF));
-}
-void Dopisz32(std::string &B, std::uint32_t V)
-{
-    Dopisz16(B, V & 0xFFFF);
-    Dopisz16(B, V >> 16);
-}
-void Dopisz64(std::string &B, std::uint64_t V)
-{
-    Dopisz32(B, static_cast<std::uint32_t>(V));
-    Dopisz32(B, static_cast<std::uint32_t>(V >> 32));
-}
-std::uint32_t Wez16(const unsigned char *P)
-{
-    return static_cast<std::uint32_t>(P[0]) | static_cast<std::uint32_t>(P[1]) << 8;
-}
-std::uint32_t Wez32(const unsigned char *P)
-{
-    return Wez16(P) | Wez16(P + 2) << 16;
-}
-std::uint64_t Wez64(const unsigned char *P)
-{
-    return Wez32(P) | static_cast<std::uint64_t>(Wez32(P + 4)) << 32;
-}
 
 std::string BladPliku(const std::string &Sciezka)
 {
@@ -777,141 +717,10 @@ bool Nieskompresowalny(const std::string &Sciezka, std::uint64_t Od, libdeflate_
     return M == 0 || M * 100 >= static_cast<std::size_t>(N) * 95;
 }
 
-// Private extra field of a file entry: the source file's state when it was packed and how its
-// data was compressed. Little-endian: version, device, inode, size, mtime ns, ctime ns, level,
-// ZIP method.
-constexpr std::uint16_t ID_STANU = 0x5A54;
-constexpr std::uint8_t WERSJA_STANU = 1;
-constexpr std::size_t DL_STANU = 1 + 5 * 8 + 2;
-constexpr std::uint16_t ID_ZIP64 = 0x0001;
-constexpr std::uint16_t METODA_STORE = 0;
-constexpr std::uint16_t METODA_DEFLATE = 8;
-
-std::array<std::uint64_t, 5> PolaKlucza(const TZapisZip::TZwarty &W)
+TFormatZip::TPolaStanu PolaKlucza(const TZapisZip::TZwarty &W)
 {
     return {W.Urzadzenie, W.Wezel, W.Rozmiar, static_cast<std::uint64_t>(W.CzasNs),
             static_cast<std::uint64_t>(W.ZmianaNs)};
-}
-
-std::uint64_t Skrot(const std::array<std::uint64_t, 5> &Pola)
-{
-    std::uint64_t H = 0x9E3779B97F4A7C15u;
-    for (std::uint64_t V : Pola) {
-        H ^= V + 0x9E3779B97F4A7C15u + (H << 6) + (H >> 2);
-        H *= 0xBF58476D1CE4E5B9u;
-        H ^= H >> 31;
-    }
-    return H;
-}
-
-void DopiszStan(std::string &B, const TZapisZip::TZwarty &W, std::uint16_t Metoda)
-{
-    Dopisz16(B, ID_STANU);
-    Dopisz16(B, DL_STANU);
-    B.push_back(static_cast<char>(WERSJA_STANU));
-    for (const std::uint64_t V : PolaKlucza(W))
-        Dopisz64(B, V);
-    B.push_back(static_cast<char>(POZIOM));
-    B.push_back(static_cast<char>(Metoda));
-}
-
-// What the headers of one entry say.
-struct TNaglowek
-{
-    std::uint16_t Metoda = METODA_STORE;
-    std::uint16_t Flagi = 0;
-    std::uint16_t Czas = 0; // MS-DOS time and date, local
-    std::uint16_t Data = 0;
-    std::uint32_t Crc = 0;
-    std::uint64_t Skompresowany = 0;
-    std::uint64_t Rozmiar = 0;
-    std::uint64_t Polozenie = 0; // of the local header in the archive
-    bool Zip64 = false;          // sizes as ZIP64 in both headers
-    bool Folder = false;
-};
-
-void CzasDos(std::time_t T, TNaglowek &H)
-{
-    std::tm Tm{};
-    if (!localtime_r(&T, &Tm) || Tm.tm_year < 80) {
-        H.Czas = 0;
-        H.Data = 1 << 5 | 1; // 1980-01-01
-        return;
-    }
-    H.Czas = static_cast<std::uint16_t>(Tm.tm_hour << 11 | Tm.tm_min << 5 | Tm.tm_sec / 2);
-    H.Data = static_cast<std::uint16_t>((Tm.tm_year - 80) << 9 | (Tm.tm_mon + 1) << 5 | Tm.tm_mday);
-}
-
-std::uint16_t Potrzebna(const TNaglowek &H, bool Zip64)
-{
-    if (Zip64)
-        return 45;
-    return H.Metoda == METODA_DEFLATE || H.Folder ? 20 : 10;
-}
-
-// The private extra field goes into both headers, as into the central directory, so that tools
-// that expect the two to match find them so.
-std::string NaglowekLokalny(const TNaglowek &H, const std::string &Nazwa, const std::string &Dodatek)
-{
-    std::string B;
-    B.reserve(30 + Nazwa.size() + 20 + Dodatek.size());
-    Dopisz32(B, 0x04034b50);
-    Dopisz16(B, Potrzebna(H, H.Zip64));
-    Dopisz16(B, H.Flagi);
-    Dopisz16(B, H.Metoda);
-    Dopisz16(B, H.Czas);
-    Dopisz16(B, H.Data);
-    Dopisz32(B, H.Crc);
-    Dopisz32(B, H.Zip64 ? MAX32 : static_cast<std::uint32_t>(H.Skompresowany));
-    Dopisz32(B, H.Zip64 ? MAX32 : static_cast<std::uint32_t>(H.Rozmiar));
-    Dopisz16(B, static_cast<std::uint32_t>(Nazwa.size()));
-    Dopisz16(B, static_cast<std::uint32_t>((H.Zip64 ? 20 : 0) + Dodatek.size()));
-    B += Nazwa;
-    if (H.Zip64) {
-        Dopisz16(B, ID_ZIP64);
-        Dopisz16(B, 16);
-        Dopisz64(B, H.Rozmiar);
-        Dopisz64(B, H.Skompresowany);
-    }
-    B += Dodatek;
-    return B;
-}
-
-void DopiszCentralny(std::string &B, const TNaglowek &H, const std::string &Nazwa, std::uint32_t Tryb,
-                     const std::string &Dodatek)
-{
-    std::string Z64;
-    if (H.Zip64) {
-        Dopisz64(Z64, H.Rozmiar);
-        Dopisz64(Z64, H.Skompresowany);
-    }
-    if (H.Polozenie >= MAX32)
-        Dopisz64(Z64, H.Polozenie);
-    const std::size_t Dodatki = (Z64.empty() ? 0 : 4 + Z64.size()) + Dodatek.size();
-    Dopisz32(B, 0x02014b50);
-    Dopisz16(B, WERSJA_TWORCY);
-    Dopisz16(B, Potrzebna(H, !Z64.empty()));
-    Dopisz16(B, H.Flagi);
-    Dopisz16(B, H.Metoda);
-    Dopisz16(B, H.Czas);
-    Dopisz16(B, H.Data);
-    Dopisz32(B, H.Crc);
-    Dopisz32(B, H.Zip64 ? MAX32 : static_cast<std::uint32_t>(H.Skompresowany));
-    Dopisz32(B, H.Zip64 ? MAX32 : static_cast<std::uint32_t>(H.Rozmiar));
-    Dopisz16(B, static_cast<std::uint32_t>(Nazwa.size()));
-    Dopisz16(B, static_cast<std::uint32_t>(Dodatki));
-    Dopisz16(B, 0); // comment
-    Dopisz16(B, 0); // disk
-    Dopisz16(B, 0); // internal attributes
-    Dopisz32(B, Tryb << 16);
-    Dopisz32(B, H.Polozenie >= MAX32 ? MAX32 : static_cast<std::uint32_t>(H.Polozenie));
-    B += Nazwa;
-    if (!Z64.empty()) {
-        Dopisz16(B, ID_ZIP64);
-        Dopisz16(B, static_cast<std::uint32_t>(Z64.size()));
-        B += Z64;
-    }
-    B += Dodatek;
 }
 
 // The archive being written, in order; a local header may be written again once its entry's
@@ -1109,7 +918,8 @@ public:
         std::int64_t Eocd = -1;
         for (std::int64_t i = static_cast<std::int64_t>(Ogon) - 22; i >= 0; --i) {
             const unsigned char *P = T.data() + i;
-            if (Wez32(P) == 0x06054b50 && static_cast<std::uint64_t>(i) + 22 + Wez16(P + 20) == Ogon) {
+            if (TFormatZip::Wez32(P) == 0x06054b50
+                && static_cast<std::uint64_t>(i) + 22 + TFormatZip::Wez16(P + 20) == Ogon) {
                 Eocd = i;
                 break;
             }
@@ -1118,22 +928,23 @@ public:
             return Uszkodzone;
         const unsigned char *E = T.data() + Eocd;
         const std::uint64_t PozEocd = Rozmiar - Ogon + static_cast<std::uint64_t>(Eocd);
-        std::uint64_t Liczba = Wez16(E + 10);
-        std::uint64_t DlSpisu = Wez32(E + 12);
-        std::uint64_t PoczSpisu = Wez32(E + 16);
+        std::uint64_t Liczba = TFormatZip::Wez16(E + 10);
+        std::uint64_t DlSpisu = TFormatZip::Wez32(E + 12);
+        std::uint64_t PoczSpisu = TFormatZip::Wez32(E + 16);
         std::uint64_t KoniecSpisu = PozEocd;
-        if (Wez16(E + 4) != 0 || Wez16(E + 6) != 0 || Wez16(E + 8) != Liczba)
+        if (TFormatZip::Wez16(E + 4) != 0 || TFormatZip::Wez16(E + 6) != 0
+            || TFormatZip::Wez16(E + 8) != Liczba)
             return Uszkodzone;
-        if (Liczba == MAX16 || DlSpisu == MAX32 || PoczSpisu == MAX32) {
+        if (Liczba == TFormatZip::MAX16 || DlSpisu == TFormatZip::MAX32 || PoczSpisu == TFormatZip::MAX32) {
             unsigned char L[20], Z[56];
-            if (PozEocd < 20 || !Czytaj(PozEocd - 20, L, 20) || Wez32(L) != 0x07064b50)
+            if (PozEocd < 20 || !Czytaj(PozEocd - 20, L, 20) || TFormatZip::Wez32(L) != 0x07064b50)
                 return Uszkodzone;
-            const std::uint64_t PozZ64 = Wez64(L + 8);
-            if (PozZ64 + 56 > PozEocd - 20 || !Czytaj(PozZ64, Z, 56) || Wez32(Z) != 0x06064b50)
+            const std::uint64_t PozZ64 = TFormatZip::Wez64(L + 8);
+            if (PozZ64 + 56 > PozEocd - 20 || !Czytaj(PozZ64, Z, 56) || TFormatZip::Wez32(Z) != 0x06064b50)
                 return Uszkodzone;
-            Liczba = Wez64(Z + 32);
-            DlSpisu = Wez64(Z + 40);
-            PoczSpisu = Wez64(Z + 48);
+            Liczba = TFormatZip::Wez64(Z + 32);
+            DlSpisu = TFormatZip::Wez64(Z + 40);
+            PoczSpisu = TFormatZip::Wez64(Z + 48);
             KoniecSpisu = PozZ64;
         }
         if (PoczSpisu > KoniecSpisu || DlSpisu != KoniecSpisu - PoczSpisu)
@@ -1147,7 +958,7 @@ public:
             if (!CzytajRekord(Poz, R))
                 return Uszkodzone;
             if (R.Stan)
-                fIndeks.emplace_back(Skrot(R.Pola), Poz);
+                fIndeks.emplace_back(TFormatZip::Skrot(R.Pola), Poz);
             Poz += R.Dlugosc;
         }
         if (Poz != KoniecSpisu)
@@ -1163,7 +974,7 @@ public:
         if (!fOtwarte || !W.JestKlucz)
             return false;
         const auto Pola = PolaKlucza(W);
-        const std::uint64_t H = Skrot(Pola);
+        const std::uint64_t H = TFormatZip::Skrot(Pola);
         auto It = std::lower_bound(fIndeks.begin(), fIndeks.end(), std::make_pair(H, std::uint64_t(0)));
         for (; It != fIndeks.end() && It->first == H; ++It)
             if (Odczytaj(It->second, Pola, Z))
@@ -1171,15 +982,15 @@ public:
         return false;
     }
 
-    bool Odczytaj(std::uint64_t Rekord, const std::array<std::uint64_t, 5> &Pola, TZnaleziony &Z)
+    bool Odczytaj(std::uint64_t Rekord, const TFormatZip::TPolaStanu &Pola, TZnaleziony &Z)
     {
         TRekord R;
         if (!CzytajRekord(Rekord, R) || !R.Stan || R.Pola != Pola)
             return false;
         const unsigned char *L = fOknoNaglowkow.Czytaj(fPlik, R.Lokalny, 30);
-        if (!L || Wez32(L) != 0x04034b50 || Wez16(L + 8) != R.Metoda)
+        if (!L || TFormatZip::Wez32(L) != 0x04034b50 || TFormatZip::Wez16(L + 8) != R.Metoda)
             return false;
-        Z.Dane = R.Lokalny + 30 + Wez16(L + 26) + Wez16(L + 28);
+        Z.Dane = R.Lokalny + 30 + TFormatZip::Wez16(L + 26) + TFormatZip::Wez16(L + 28);
         if (Z.Dane > fKoniecDanych || R.Skompresowany > fKoniecDanych - Z.Dane)
             return false;
         Z.Skompresowany = R.Skompresowany;
@@ -1214,7 +1025,7 @@ private:
     {
         std::uint64_t Dlugosc = 0;
         bool Stan = false; // a file entry that records its state and may be copied
-        std::array<std::uint64_t, 5> Pola{};
+        TFormatZip::TPolaStanu Pola{};
         std::uint64_t Lokalny = 0;
         std::uint64_t Skompresowany = 0;
         std::uint64_t Rozmiar = 0;
@@ -1234,11 +1045,12 @@ private:
         if (Poz + 46 > fKoniecSpisu)
             return false;
         const unsigned char *Stale = fOknoSpisu.Czytaj(fPlik, Poz, 46);
-        if (!Stale || Wez32(Stale) != 0x02014b50)
+        if (!Stale || TFormatZip::Wez32(Stale) != 0x02014b50)
             return false;
         unsigned char S[46];
         std::memcpy(S, Stale, 46);
-        const std::uint32_t DlNazwy = Wez16(S + 28), DlDodatkow = Wez16(S + 30), DlKomentarza = Wez16(S + 32);
+        const std::uint32_t DlNazwy = TFormatZip::Wez16(S + 28), DlDodatkow = TFormatZip::Wez16(S + 30),
+                            DlKomentarza = TFormatZip::Wez16(S + 32);
         R.Dlugosc = 46u + DlNazwy + DlDodatkow + DlKomentarza;
         if (Poz + R.Dlugosc > fKoniecSpisu)
             return false;
@@ -1247,46 +1059,43 @@ private:
             return false;
         fNazwa.assign(reinterpret_cast<const char *>(Reszta), DlNazwy);
         fDodatki.assign(Reszta + DlNazwy, Reszta + DlNazwy + DlDodatkow);
-        const std::uint16_t Flagi = static_cast<std::uint16_t>(Wez16(S + 8));
-        R.Metoda = static_cast<std::uint16_t>(Wez16(S + 10));
-        R.Crc = Wez32(S + 16);
-        R.Skompresowany = Wez32(S + 20);
-        R.Rozmiar = Wez32(S + 24);
-        R.Lokalny = Wez32(S + 42);
-        const unsigned char *Stan = nullptr;
+        const std::uint16_t Flagi = static_cast<std::uint16_t>(TFormatZip::Wez16(S + 8));
+        R.Metoda = static_cast<std::uint16_t>(TFormatZip::Wez16(S + 10));
+        R.Crc = TFormatZip::Wez32(S + 16);
+        R.Skompresowany = TFormatZip::Wez32(S + 20);
+        R.Rozmiar = TFormatZip::Wez32(S + 24);
+        R.Lokalny = TFormatZip::Wez32(S + 42);
+        bool Stan = false;
+        std::uint16_t Metoda = 0;
         const unsigned char *D = fDodatki.data();
         for (std::size_t i = 0; i + 4 <= fDodatki.size();) {
-            const std::uint32_t Id = Wez16(D + i), Dl = Wez16(D + i + 2);
+            const std::uint32_t Id = TFormatZip::Wez16(D + i), Dl = TFormatZip::Wez16(D + i + 2);
             if (i + 4 + Dl > fDodatki.size())
                 return false;
             const unsigned char *P = D + i + 4;
-            if (Id == ID_ZIP64) {
+            if (Id == TFormatZip::ID_ZIP64) {
                 std::size_t k = 0;
                 const auto Pole = [&](std::uint64_t &V) {
-                    if (V != MAX32)
+                    if (V != TFormatZip::MAX32)
                         return true;
                     if (k + 8 > Dl)
                         return false;
-                    V = Wez64(P + k);
+                    V = TFormatZip::Wez64(P + k);
                     k += 8;
                     return true;
                 };
                 if (!Pole(R.Rozmiar) || !Pole(R.Skompresowany) || !Pole(R.Lokalny))
                     return false;
-            } else if (Id == ID_STANU && Dl == DL_STANU && P[0] == WERSJA_STANU
-                       && P[DL_STANU - 2] == POZIOM) {
-                Stan = P;
+            } else if (Id == TFormatZip::ID_STANU && TFormatZip::CzytajStan(P, Dl, POZIOM, R.Pola, Metoda)) {
+                Stan = true;
             }
             i += 4 + Dl;
         }
         if (!Stan)
             return true;
-        for (int f = 0; f < 5; ++f)
-            R.Pola[static_cast<std::size_t>(f)] = Wez64(Stan + 1 + 8 * f);
-        const std::uint16_t Metoda = Stan[DL_STANU - 1];
         R.Stan = R.Rozmiar == R.Pola[2] && R.Rozmiar != 0 && R.Metoda == Metoda
-                 && (Metoda == METODA_STORE || Metoda == METODA_DEFLATE)
-                 && (Metoda != METODA_STORE || R.Skompresowany == R.Rozmiar) && (Flagi & 1) == 0
+                 && (Metoda == TFormatZip::METODA_STORE || Metoda == TFormatZip::METODA_DEFLATE)
+                 && (Metoda != TFormatZip::METODA_STORE || R.Skompresowany == R.Rozmiar) && (Flagi & 1) == 0
                  && !(DlNazwy > 0 && fNazwa.back() == '/');
         return true;
     }
@@ -1308,13 +1117,13 @@ private:
 
 bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
 {
-    static const unsigned char Koniec[22] = {'P', 'K', 5, 6};
+    const std::string Koniec = TFormatZip::Zakonczenie(0, 0, 0, 0);
     TUchwytPliku F(std::fopen(Archiwum.c_str(), "wb"));
     if (!F) {
         Blad = BladPliku(Archiwum);
         return false;
     }
-    const bool Dobrze = std::fwrite(Koniec, 1, sizeof(Koniec), F.Plik()) == sizeof(Koniec);
+    const bool Dobrze = std::fwrite(Koniec.data(), 1, Koniec.size(), F.Plik()) == Koniec.size();
     if (F.Zamknij() != 0 || !Dobrze) {
         Blad = BladPliku(Archiwum);
         std::remove(Archiwum.c_str());
@@ -1489,17 +1298,15 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             break;
         }
         Nazwa = W.Nazwa;
-        TNaglowek H;
+        TFormatZip::TNaglowek H;
         H.Folder = W.Rodzaj == TRodzaj::Folder;
         if (H.Folder)
             Nazwa += '/';
-        if (PoprawneUtf8(Nazwa) && std::any_of(Nazwa.begin(), Nazwa.end(), [](char c) {
-                return static_cast<unsigned char>(c) >= 0x80;
-            }))
+        if (TFormatZip::FlagaUtf8(Nazwa))
             H.Flagi |= 1u << 11;
-        CzasDos(static_cast<std::time_t>(W.Czas), H);
+        TFormatZip::CzasDos(static_cast<std::time_t>(W.Czas), H);
         H.Polozenie = Wy.Pozycja();
-        H.Zip64 = W.Rozmiar >= PROG_ZIP64 && W.Rodzaj == TRodzaj::Plik;
+        H.Zip64 = W.Rozmiar >= TFormatZip::PROG_ZIP64 && W.Rodzaj == TRodzaj::Plik;
         std::uint32_t Tryb = W.Tryb;
         if (H.Folder && (Tryb & S_IFMT) == 0)
             Tryb |= S_IFDIR | 0755;
@@ -1508,20 +1315,20 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         if (W.Sposob == KOPIA)
             H.Metoda = W.PoprzedniaMetoda;
         else if (W.Sposob == DEFLATE)
-            H.Metoda = METODA_DEFLATE;
+            H.Metoda = TFormatZip::METODA_DEFLATE;
         std::string Stan;
         if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz)
-            DopiszStan(Stan, W, H.Metoda);
+            TFormatZip::DopiszStan(Stan, PolaKlucza(W), POZIOM, H.Metoda);
         if (ZDanymi && Postep)
             Postep->Plik(W.Sciezka);
 
         if (W.Sposob == BEZ_DANYCH) {
-            Wy.Pisz(NaglowekLokalny(H, Nazwa, Stan), Blad);
+            Wy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
         } else if (W.Sposob == TEKST) {
             const std::string &Cel = W.Sciezka;
             H.Crc = static_cast<std::uint32_t>(libdeflate_crc32(0, Cel.data(), Cel.size()));
             H.Rozmiar = H.Skompresowany = Cel.size();
-            if (Wy.Pisz(NaglowekLokalny(H, Nazwa, Stan), Blad))
+            if (Wy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
                 Wy.Pisz(Cel, Blad);
         } else if (W.Sposob == KOPIA) {
             // Compressed data, CRC and sizes as they are: nothing is inflated or deflated.
@@ -1529,7 +1336,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             H.Crc = W.PoprzedniCrc;
             H.Rozmiar = W.Rozmiar;
             H.Skompresowany = W.PoprzedniSkompresowany;
-            if (Wy.Pisz(NaglowekLokalny(H, Nazwa, Stan), Blad)
+            if (Wy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad)
                 && Poprzednie.Kopiuj(W.Poprzedni, W.PoprzedniSkompresowany, Wy, Blad)) {
                 ++Skopiowane;
                 if (Przerwane(W.PoprzedniSkompresowany)) {
@@ -1540,7 +1347,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                     Postep->DodajBajty(static_cast<std::int64_t>(W.Rozmiar));
             }
         } else if (W.Sposob == DEFLATE) {
-            H.Metoda = METODA_DEFLATE;
+            H.Metoda = TFormatZip::METODA_DEFLATE;
             // One piece is complete before its header is written; more are counted as they come.
             const bool Jeden = W.Kawalki == 1;
             TKawalek *K = nullptr;
@@ -1554,7 +1361,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 H.Rozmiar = K->Wejscie;
                 H.Skompresowany = K->Dlugosc;
             }
-            if (!Wy.Pisz(NaglowekLokalny(H, Nazwa, Stan), Blad))
+            if (!Wy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
                 break;
             std::uint32_t Crc = 0;
             std::uint64_t Rozmiar = 0, Skompresowany = 0;
@@ -1586,10 +1393,10 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 H.Crc = Crc;
                 H.Rozmiar = Rozmiar;
                 H.Skompresowany = Skompresowany;
-                Wy.Popraw(H.Polozenie, NaglowekLokalny(H, Nazwa, Stan), Blad);
+                Wy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
             }
         } else {
-            if (!Wy.Pisz(NaglowekLokalny(H, Nazwa, Stan), Blad))
+            if (!Wy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
                 break;
             const std::string &Sciezka = W.Sciezka;
             std::ifstream Plik(Sciezka, std::ios::binary);
@@ -1623,14 +1430,14 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 break;
             H.Crc = Crc;
             H.Rozmiar = H.Skompresowany = Rozmiar;
-            Wy.Popraw(H.Polozenie, NaglowekLokalny(H, Nazwa, Stan), Blad);
+            Wy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
         }
         if (!Blad.empty())
             break;
         if (ZDanymi && Postep)
             Postep->PlikGotowy();
 
-        DopiszCentralny(Spis.Bufor(), H, Nazwa, Tryb, Stan);
+        TFormatZip::DopiszCentralny(Spis.Bufor(), H, Nazwa, Tryb, Stan);
         ++Spis.Liczba;
         Spis.Odloz(Blad);
     }
@@ -1640,32 +1447,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         const std::uint64_t Poczatek = Wy.Pozycja();
         if (Spis.Przepisz(Wy, Blad)) {
             const std::uint64_t Dlugosc = Wy.Pozycja() - Poczatek;
-            const std::uint64_t N = Spis.Liczba;
-            std::string K;
-            if (N >= MAX16 || Dlugosc >= MAX32 || Poczatek >= MAX32) {
-                const std::uint64_t Z64 = Wy.Pozycja();
-                Dopisz32(K, 0x06064b50);
-                Dopisz64(K, 44);
-                Dopisz16(K, WERSJA_TWORCY);
-                Dopisz16(K, 45);
-                Dopisz32(K, 0);
-                Dopisz32(K, 0);
-                Dopisz64(K, N);
-                Dopisz64(K, N);
-                Dopisz64(K, Dlugosc);
-                Dopisz64(K, Poczatek);
-                Dopisz32(K, 0x07064b50);
-                Dopisz32(K, 0);
-                Dopisz64(K, Z64);
-                Dopisz32(K, 1);
-            }
-            Dopisz32(K, 0x06054b50);
-            Dopisz32(K, 0);
-            Dopisz16(K, static_cast<std::uint32_t>(std::min<std::uint64_t>(N, MAX16)));
-            Dopisz16(K, static_cast<std::uint32_t>(std::min<std::uint64_t>(N, MAX16)));
-            Dopisz32(K, static_cast<std::uint32_t>(std::min<std::uint64_t>(Dlugosc, MAX32)));
-            Dopisz32(K, static_cast<std::uint32_t>(std::min<std::uint64_t>(Poczatek, MAX32)));
-            Dopisz16(K, 0);
+            const std::string K = TFormatZip::Zakonczenie(Spis.Liczba, Dlugosc, Poczatek, Wy.Pozycja());
             if (Wy.Pisz(K, Blad))
                 Wy.Zamknij(Blad);
         }
