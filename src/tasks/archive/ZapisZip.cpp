@@ -4,6 +4,7 @@
 #include "tasks/archive/FormatZip.h"
 #include "tasks/archive/StrumienDeflate.h"
 #include "tasks/archive/UchwytPliku.h"
+#include "tasks/archive/WpisZapisu.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -51,15 +52,6 @@ std::int64_t CzytajFragment(const std::string &Sciezka, std::uint64_t Od, std::s
     return Plik.gcount();
 }
 
-// How an entry's data is written.
-enum TSposob : std::uint8_t {
-    BEZ_DANYCH, // folder or empty file
-    TEKST,      // link: its target text, stored
-    DEFLATE,    // pieces compressed by the workers
-    Z_PLIKU,    // the file as it is, stored
-    KOPIA,      // compressed data copied from the earlier archive
-};
-
 constexpr std::size_t BUFOR = 1u << 20;
 constexpr std::size_t SPIS_W_PAMIECI = 1u << 20;  // central directory bytes kept before a spill
 constexpr std::size_t LISTA_W_PAMIECI = 4u << 20; // packed entry bytes kept before a spill
@@ -101,7 +93,7 @@ struct TKawalek
     std::string Blad;
 };
 
-using TDecyzja = std::function<void(TZapisZip::TZwarty &)>;
+using TDecyzja = std::function<void(TWpisZapisu &)>;
 
 // The packed entries read back in the order they were added.
 class TLista
@@ -118,7 +110,7 @@ public:
         return true;
     }
 
-    bool Nastepny(TZapisZip::TZwarty &W, std::string &Blad)
+    bool Nastepny(TWpisZapisu &W, std::string &Blad)
     {
         TRekordWpisu R;
         if (!Czytaj(&R, sizeof(R), Blad) || R.Wspolne > fSciezka.size())
@@ -126,7 +118,7 @@ public:
         fSciezka.resize(R.Wspolne + std::size_t(R.DlReszty));
         if (!Czytaj(&fSciezka[R.Wspolne], R.DlReszty, Blad))
             return Uszkodzona(Blad);
-        W = TZapisZip::TZwarty();
+        W = TWpisZapisu();
         W.Rozmiar = R.Rozmiar;
         W.Czas = R.Czas;
         W.Urzadzenie = R.Urzadzenie;
@@ -220,7 +212,7 @@ public:
 
     // Entry `i`, the one after the last asked for: the entries before it are dropped and the
     // window is filled ahead of it. Writer only. Nullptr with `Blad` set when the list fails.
-    const TZapisZip::TZwarty *Wpis(std::size_t i, std::string &Blad)
+    const TWpisZapisu *Wpis(std::size_t i, std::string &Blad)
     {
         {
             std::lock_guard<std::mutex> L(fM);
@@ -237,15 +229,15 @@ public:
         // Filled in batches: each one wakes the workers once, and only when it brings them work.
         if (fPierwszy + fOkno.size() < std::min(fLiczba, i + NAPRZOD / 2)) {
             const std::size_t Do = std::min(fLiczba, i + NAPRZOD);
-            std::vector<TZapisZip::TZwarty> Nowe;
+            std::vector<TWpisZapisu> Nowe;
             Nowe.reserve(Do - fPierwszy - fOkno.size());
             bool Praca = false;
             while (fPierwszy + fOkno.size() + Nowe.size() < Do) {
-                TZapisZip::TZwarty W;
+                TWpisZapisu W;
                 if (!fLista.Nastepny(W, Blad))
                     break;
                 fDecyzja(W);
-                Praca = Praca || W.Sposob == DEFLATE;
+                Praca = Praca || W.Sposob == TWpisZapisu::TSposob::Deflate;
                 Nowe.push_back(std::move(W));
             }
             {
@@ -284,11 +276,11 @@ private:
     static constexpr std::size_t NAPRZOD = 4096;
 
     // Next piece in archive order among the entries in the window, under the lock.
-    bool Nastepny(const TZapisZip::TZwarty *&W, std::size_t &K, std::size_t &Ile)
+    bool Nastepny(const TWpisZapisu *&W, std::size_t &K, std::size_t &Ile)
     {
         while (fNastWpis < fPierwszy + fOkno.size()) {
             const auto &Wpis = fOkno[fNastWpis - fPierwszy];
-            if (Wpis.Sposob != DEFLATE || fNastKawalek >= Wpis.Kawalki) {
+            if (Wpis.Sposob != TWpisZapisu::TSposob::Deflate || fNastKawalek >= Wpis.Kawalki) {
                 ++fNastWpis;
                 fNastKawalek = 0;
                 continue;
@@ -307,7 +299,7 @@ private:
         libdeflate_compressor *C = libdeflate_alloc_compressor(POZIOM);
         std::vector<std::uint8_t> We(KAWALEK);
         for (;;) {
-            const TZapisZip::TZwarty *W = nullptr;
+            const TWpisZapisu *W = nullptr;
             std::size_t K = 0, Ile = 0;
             TKawalek *Wynik = nullptr;
             {
@@ -346,8 +338,8 @@ private:
             libdeflate_free_compressor(C);
     }
 
-    static void Kompresuj(libdeflate_compressor *C, const TZapisZip::TZwarty &Wpis, std::size_t K,
-                          bool Zapisany, std::size_t Ile, std::vector<std::uint8_t> &We, TKawalek &Wynik)
+    static void Kompresuj(libdeflate_compressor *C, const TWpisZapisu &Wpis, std::size_t K, bool Zapisany,
+                          std::size_t Ile, std::vector<std::uint8_t> &We, TKawalek &Wynik)
     {
         if (!C) {
             Wynik.Blad = "libdeflate: brak pamięci";
@@ -369,7 +361,7 @@ private:
     TLista &fLista;
     const std::size_t fLiczba;
     const TDecyzja fDecyzja;
-    std::deque<TZapisZip::TZwarty> fOkno;
+    std::deque<TWpisZapisu> fOkno;
     std::size_t fPierwszy = 0; // index of the window's first entry
     std::vector<std::thread> fWatki;
 
@@ -395,7 +387,7 @@ bool Nieskompresowalny(const std::string &Sciezka, std::uint64_t Od, libdeflate_
     return TStrumienDeflate::Nieskompresowalny(Szybki, We.data(), static_cast<std::size_t>(N));
 }
 
-TFormatZip::TPolaStanu PolaKlucza(const TZapisZip::TZwarty &W)
+TFormatZip::TPolaStanu PolaKlucza(const TWpisZapisu &W)
 {
     return {W.Urzadzenie, W.Wezel, W.Rozmiar, static_cast<std::uint64_t>(W.CzasNs),
             static_cast<std::uint64_t>(W.ZmianaNs)};
@@ -647,7 +639,7 @@ public:
     }
 
     // An entry holding `W`'s data in its recorded state: false when there is none.
-    bool Znajdz(const TZapisZip::TZwarty &W, TZnaleziony &Z)
+    bool Znajdz(const TWpisZapisu &W, TZnaleziony &Z)
     {
         if (!fOtwarte || !W.JestKlucz)
             return false;
@@ -902,18 +894,18 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     // How each entry's data is written, decided as it is read back; the workers follow it.
     std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor *)> Szybki(
         libdeflate_alloc_compressor(1), libdeflate_free_compressor);
-    const auto Decyduj = [&Poprzednie, &Szybki](TZwarty &W) {
+    const auto Decyduj = [&Poprzednie, &Szybki](TWpisZapisu &W) {
         if (W.Rodzaj == TRodzaj::Folder || (W.Rodzaj == TRodzaj::Plik && W.Rozmiar == 0)) {
-            W.Sposob = BEZ_DANYCH;
+            W.Sposob = TWpisZapisu::TSposob::BezDanych;
             return;
         }
         if (W.Rodzaj == TRodzaj::Link) {
-            W.Sposob = TEKST;
+            W.Sposob = TWpisZapisu::TSposob::Tekst;
             return;
         }
         TPoprzednie::TZnaleziony Z;
         if (Poprzednie.Znajdz(W, Z)) {
-            W.Sposob = KOPIA;
+            W.Sposob = TWpisZapisu::TSposob::Kopia;
             W.Poprzedni = Z.Dane;
             W.PoprzedniSkompresowany = Z.Skompresowany;
             W.PoprzedniCrc = Z.Crc;
@@ -934,9 +926,9 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             }
         }
         if (Ile == Kawalki) {
-            W.Sposob = Z_PLIKU;
+            W.Sposob = TWpisZapisu::TSposob::ZPliku;
         } else {
-            W.Sposob = DEFLATE;
+            W.Sposob = TWpisZapisu::TSposob::Deflate;
             W.Kawalki = static_cast<std::uint32_t>(Kawalki);
             if (Ile > 0)
                 W.Zapisane = std::move(Zap);
@@ -964,13 +956,13 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
 
     std::string Nazwa;
     for (std::size_t i = 0; i < fLiczba && Blad.empty(); ++i) {
-        const TZwarty *Wsk = Potok.Wpis(i, Blad);
+        const TWpisZapisu *Wsk = Potok.Wpis(i, Blad);
         if (!Wsk) {
             if (Blad.empty())
                 Blad = BLAD_LISTY + "niepełny wpis";
             break;
         }
-        const TZwarty &W = *Wsk;
+        const TWpisZapisu &W = *Wsk;
         if (Przerwij && Przerwij()) {
             Blad = "Przerwano";
             break;
@@ -988,11 +980,13 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         std::uint32_t Tryb = W.Tryb;
         if (H.Folder && (Tryb & S_IFMT) == 0)
             Tryb |= S_IFDIR | 0755;
-        const bool ZDanymi = W.Sposob == DEFLATE || W.Sposob == Z_PLIKU || W.Sposob == KOPIA;
+        const bool ZDanymi = W.Sposob == TWpisZapisu::TSposob::Deflate
+                             || W.Sposob == TWpisZapisu::TSposob::ZPliku
+                             || W.Sposob == TWpisZapisu::TSposob::Kopia;
         // The method is known before any byte is written, and with it the entry's record.
-        if (W.Sposob == KOPIA)
+        if (W.Sposob == TWpisZapisu::TSposob::Kopia)
             H.Metoda = W.PoprzedniaMetoda;
-        else if (W.Sposob == DEFLATE)
+        else if (W.Sposob == TWpisZapisu::TSposob::Deflate)
             H.Metoda = TFormatZip::METODA_DEFLATE;
         std::string Stan;
         if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz)
@@ -1000,15 +994,15 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         if (ZDanymi && Postep)
             Postep->Plik(W.Sciezka);
 
-        if (W.Sposob == BEZ_DANYCH) {
+        if (W.Sposob == TWpisZapisu::TSposob::BezDanych) {
             Wy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
-        } else if (W.Sposob == TEKST) {
+        } else if (W.Sposob == TWpisZapisu::TSposob::Tekst) {
             const std::string &Cel = W.Sciezka;
             H.Crc = static_cast<std::uint32_t>(libdeflate_crc32(0, Cel.data(), Cel.size()));
             H.Rozmiar = H.Skompresowany = Cel.size();
             if (Wy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
                 Wy.Pisz(Cel, Blad);
-        } else if (W.Sposob == KOPIA) {
+        } else if (W.Sposob == TWpisZapisu::TSposob::Kopia) {
             // Compressed data, CRC and sizes as they are: nothing is inflated or deflated.
             H.Metoda = W.PoprzedniaMetoda;
             H.Crc = W.PoprzedniCrc;
@@ -1024,7 +1018,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 if (Postep)
                     Postep->DodajBajty(static_cast<std::int64_t>(W.Rozmiar));
             }
-        } else if (W.Sposob == DEFLATE) {
+        } else if (W.Sposob == TWpisZapisu::TSposob::Deflate) {
             H.Metoda = TFormatZip::METODA_DEFLATE;
             // One piece is complete before its header is written; more are counted as they come.
             const bool Jeden = W.Kawalki == 1;

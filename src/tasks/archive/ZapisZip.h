@@ -73,30 +73,6 @@ public:
     [[nodiscard]] std::string Zapisz(const std::string &Archiwum, const std::function<bool()> &Przerwij = {},
                                      TLicznikPostepu *Postep = nullptr);
 
-    // An entry read back while the archive is written, with what `Zapisz` decided for it.
-    struct TZwarty
-    {
-        std::uint64_t Rozmiar = 0;
-        std::int64_t Czas = 0;
-        std::uint64_t Urzadzenie = 0;
-        std::uint64_t Wezel = 0;
-        std::int64_t CzasNs = 0;
-        std::int64_t ZmianaNs = 0;
-        std::uint32_t Tryb = 0;
-        TRodzaj Rodzaj = TRodzaj::Plik;
-        bool JestKlucz = false;
-        std::string Sciezka;
-        std::string Nazwa;
-        // An entry copied from the earlier archive: where its data lies there, and what it is.
-        std::uint64_t Poprzedni = 0;
-        std::uint64_t PoprzedniSkompresowany = 0;
-        std::uint32_t PoprzedniCrc = 0;
-        std::uint32_t Kawalki = 0;
-        std::uint8_t Sposob = 0;
-        std::uint8_t PoprzedniaMetoda = 0;
-        std::vector<bool> Zapisane; // pieces kept as stored blocks; empty: none
-    };
-
 private:
     void Odloz();
 
