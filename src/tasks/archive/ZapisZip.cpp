@@ -2,6 +2,7 @@
 
 #include "platform/LicznikPostepu.h"
 #include "tasks/archive/FormatZip.h"
+#include "tasks/archive/ListaWpisow.h"
 #include "tasks/archive/StrumienDeflate.h"
 #include "tasks/archive/UchwytPliku.h"
 #include "tasks/archive/WpisZapisu.h"
@@ -53,28 +54,7 @@ std::int64_t CzytajFragment(const std::string &Sciezka, std::uint64_t Od, std::s
 }
 
 constexpr std::size_t BUFOR = 1u << 20;
-constexpr std::size_t SPIS_W_PAMIECI = 1u << 20;  // central directory bytes kept before a spill
-constexpr std::size_t LISTA_W_PAMIECI = 4u << 20; // packed entry bytes kept before a spill
-const std::string BLAD_LISTY = "plik tymczasowy listy archiwum: ";
-
-// One entry as packed by `Dodaj`, followed by the end of its path (the part that differs from
-// the path before it) and, when the name is not the end of the path, the name.
-struct TRekordWpisu
-{
-    std::uint64_t Rozmiar;
-    std::int64_t Czas;
-    std::uint64_t Urzadzenie;
-    std::uint64_t Wezel;
-    std::int64_t CzasNs;
-    std::int64_t ZmianaNs;
-    std::uint32_t Tryb;
-    std::uint32_t Wspolne;
-    std::uint32_t DlReszty;
-    std::uint32_t DlNazwy;
-    std::uint8_t Rodzaj;
-    std::uint8_t JestKlucz;
-    std::uint8_t NazwaOsobno;
-};
+constexpr std::size_t SPIS_W_PAMIECI = 1u << 20; // central directory bytes kept before a spill
 
 std::string BladPliku(const std::string &Sciezka)
 {
@@ -95,98 +75,13 @@ struct TKawalek
 
 using TDecyzja = std::function<void(TWpisZapisu &)>;
 
-// The packed entries read back in the order they were added.
-class TLista
-{
-public:
-    TLista(std::FILE *Plik, const std::string &Pamiec) : fPlik(Plik), fPamiec(Pamiec) {}
-
-    bool Start(std::string &Blad)
-    {
-        if (fPlik && (std::fflush(fPlik) != 0 || std::fseek(fPlik, 0, SEEK_SET) != 0)) {
-            Blad = BLAD_LISTY + std::strerror(errno);
-            return false;
-        }
-        return true;
-    }
-
-    bool Nastepny(TWpisZapisu &W, std::string &Blad)
-    {
-        TRekordWpisu R;
-        if (!Czytaj(&R, sizeof(R), Blad) || R.Wspolne > fSciezka.size())
-            return Uszkodzona(Blad);
-        fSciezka.resize(R.Wspolne + std::size_t(R.DlReszty));
-        if (!Czytaj(&fSciezka[R.Wspolne], R.DlReszty, Blad))
-            return Uszkodzona(Blad);
-        W = TWpisZapisu();
-        W.Rozmiar = R.Rozmiar;
-        W.Czas = R.Czas;
-        W.Urzadzenie = R.Urzadzenie;
-        W.Wezel = R.Wezel;
-        W.CzasNs = R.CzasNs;
-        W.ZmianaNs = R.ZmianaNs;
-        W.Tryb = R.Tryb;
-        W.Rodzaj = static_cast<TZapisZip::TRodzaj>(R.Rodzaj);
-        W.JestKlucz = R.JestKlucz != 0;
-        W.Sciezka = fSciezka;
-        if (R.NazwaOsobno) {
-            W.Nazwa.resize(R.DlNazwy);
-            if (!Czytaj(W.Nazwa.data(), R.DlNazwy, Blad))
-                return Uszkodzona(Blad);
-        } else if (R.DlNazwy <= fSciezka.size()) {
-            W.Nazwa.assign(fSciezka, fSciezka.size() - R.DlNazwy, R.DlNazwy);
-        } else {
-            return Uszkodzona(Blad);
-        }
-        return true;
-    }
-
-private:
-    bool Czytaj(void *Dokad, std::size_t Ile, std::string &Blad)
-    {
-        if (Ile == 0)
-            return true;
-        if (fPlik && !fKoniecPliku) {
-            const std::size_t N = std::fread(Dokad, 1, Ile, fPlik);
-            if (N == Ile)
-                return true;
-            if (std::ferror(fPlik)) {
-                Blad = BLAD_LISTY + std::strerror(errno);
-                return false;
-            }
-            // The file holds whole entries only; the rest are in memory.
-            if (N != 0)
-                return false;
-            fKoniecPliku = true;
-        }
-        if (Ile > fPamiec.size() - fOd)
-            return false;
-        std::memcpy(Dokad, fPamiec.data() + fOd, Ile);
-        fOd += Ile;
-        return true;
-    }
-
-    static bool Uszkodzona(std::string &Blad)
-    {
-        if (Blad.empty())
-            Blad = BLAD_LISTY + "niepełny wpis";
-        return false;
-    }
-
-    std::FILE *fPlik;
-    const std::string &fPamiec;
-    std::size_t fOd = 0;
-    bool fKoniecPliku = false;
-    std::string fSciezka;
-};
-
 // Compression ahead of the writer: the writer reads and decides the entries a little ahead of
 // itself into a window; workers take pieces from it in archive order and queue them in that
 // order; the writer takes them from the front and drops the entries it has written.
 class TPotok
 {
 public:
-    TPotok(TLista &Lista, std::size_t Liczba, TDecyzja Decyzja)
+    TPotok(TListaWpisow &Lista, std::size_t Liczba, TDecyzja Decyzja)
         : fLista(Lista), fLiczba(Liczba), fDecyzja(std::move(Decyzja))
     {
     }
@@ -358,7 +253,7 @@ private:
             Wynik.Blad = Sciezka + ": błąd kompresji";
     }
 
-    TLista &fLista;
+    TListaWpisow &fLista;
     const std::size_t fLiczba;
     const TDecyzja fDecyzja;
     std::deque<TWpisZapisu> fOkno;
@@ -454,65 +349,6 @@ private:
     TUchwytPliku fUchwyt;
     std::FILE *fPlik = nullptr;
     std::uint64_t fPoz = 0;
-};
-
-// The central directory while the entries are written: in memory up to a limit, then in an
-// unnamed temporary file, so that a million entries do not hold a hundred megabytes.
-class TSpisCentralny
-{
-public:
-    TSpisCentralny() = default;
-    TSpisCentralny(const TSpisCentralny &) = delete;
-    TSpisCentralny &operator=(const TSpisCentralny &) = delete;
-
-    std::string &Bufor() { return fBufor; }
-    std::uint64_t Liczba = 0;
-
-    // After each record: moves the bytes held so far out of memory once there are enough.
-    bool Odloz(std::string &Blad)
-    {
-        if (fBufor.size() < SPIS_W_PAMIECI || fBezPliku)
-            return true;
-        if (!fUchwyt)
-            fUchwyt = TUchwytPliku(std::tmpfile());
-        fPlik = fUchwyt.Plik();
-        if (!fPlik) {
-            fBezPliku = true; // no temporary folder: the directory stays in memory
-            return true;
-        }
-        if (std::fwrite(fBufor.data(), 1, fBufor.size(), fPlik) != fBufor.size()) {
-            Blad = std::string("plik tymczasowy spisu archiwum: ") + std::strerror(errno);
-            return false;
-        }
-        fBufor.clear();
-        return true;
-    }
-
-    bool Przepisz(TWyjscie &Wy, std::string &Blad)
-    {
-        if (fPlik) {
-            if (std::fflush(fPlik) != 0 || std::fseek(fPlik, 0, SEEK_SET) != 0) {
-                Blad = std::string("plik tymczasowy spisu archiwum: ") + std::strerror(errno);
-                return false;
-            }
-            std::vector<char> B(BUFOR);
-            std::size_t N = 0;
-            while ((N = std::fread(B.data(), 1, B.size(), fPlik)) > 0)
-                if (!Wy.Pisz(B.data(), N, Blad))
-                    return false;
-            if (std::ferror(fPlik)) {
-                Blad = std::string("plik tymczasowy spisu archiwum: ") + std::strerror(errno);
-                return false;
-            }
-        }
-        return Wy.Pisz(fBufor, Blad);
-    }
-
-private:
-    std::string fBufor;
-    TUchwytPliku fUchwyt;
-    std::FILE *fPlik = nullptr;
-    bool fBezPliku = false;
 };
 
 constexpr std::size_t OKNO = 1u << 20;
@@ -785,6 +621,22 @@ private:
     TOkno fOknoDanych;
 };
 
+// The central directory, once every entry is written.
+bool Przepisz(TBuforOdkladany &Spis, TWyjscie &Wy, std::vector<char> &Bufor, std::string &Blad)
+{
+    if (!Spis.Start(Blad))
+        return false;
+    for (;;) {
+        const std::int64_t N = Spis.CzytajCzesc(Bufor.data(), Bufor.size(), Blad);
+        if (N < 0)
+            return false;
+        if (N == 0)
+            return true;
+        if (!Wy.Pisz(Bufor.data(), static_cast<std::size_t>(N), Blad))
+            return false;
+    }
+}
+
 bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
 {
     const std::string Koniec = TFormatZip::Zakonczenie(0, 0, 0, 0);
@@ -804,69 +656,22 @@ bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
 
 } // namespace
 
+TZapisZip::TZapisZip() : fLista(std::make_unique<TListaWpisow>()) {}
+
 TZapisZip::~TZapisZip() = default;
 
 void TZapisZip::Dodaj(const TWpis &Wpis)
 {
-    if (!fBladListy.empty())
-        return;
-    TRekordWpisu R;
-    std::memset(&R, 0, sizeof(R));
-    R.Rozmiar = Wpis.Rozmiar;
-    R.Czas = static_cast<std::int64_t>(Wpis.Czas);
-    R.JestKlucz = Wpis.Klucz.Jest ? 1 : 0;
-    R.Urzadzenie = Wpis.Klucz.Urzadzenie;
-    R.Wezel = Wpis.Klucz.Wezel;
-    R.CzasNs = Wpis.Klucz.CzasNs;
-    R.ZmianaNs = Wpis.Klucz.ZmianaNs;
-    R.Tryb = Wpis.Tryb;
-    R.Rodzaj = static_cast<std::uint8_t>(Wpis.Rodzaj);
-    const std::string &S = Wpis.Sciezka;
-    // Paths of one walk mostly share their folder with the path before.
-    const std::size_t Najwyzej = std::min(S.size(), fOstatniaSciezka.size());
-    std::size_t Wspolne = 0;
-    while (Wspolne < Najwyzej && S[Wspolne] == fOstatniaSciezka[Wspolne])
-        ++Wspolne;
-    R.Wspolne = static_cast<std::uint32_t>(Wspolne);
-    R.DlReszty = static_cast<std::uint32_t>(S.size() - Wspolne);
-    R.DlNazwy = static_cast<std::uint32_t>(Wpis.Nazwa.size());
-    // A file's name in the archive is mostly the end of its path: kept once.
-    const bool Koncowka = !Wpis.Nazwa.empty() && S.size() >= Wpis.Nazwa.size()
-                          && S.compare(S.size() - Wpis.Nazwa.size(), Wpis.Nazwa.size(), Wpis.Nazwa) == 0;
-    R.NazwaOsobno = Koncowka ? 0 : 1;
-    fZapisy.append(reinterpret_cast<const char *>(&R), sizeof(R));
-    fZapisy.append(S, Wspolne, std::string::npos);
-    if (!Koncowka)
-        fZapisy += Wpis.Nazwa;
-    fOstatniaSciezka = S;
-    ++fLiczba;
+    fLista->Dodaj(Wpis);
     if (Wpis.Rodzaj == TRodzaj::Plik && Wpis.Rozmiar > 0) {
         fBajtyRazem += static_cast<std::int64_t>(Wpis.Rozmiar);
         ++fPlikiRazem;
     }
-    Odloz();
 }
 
-void TZapisZip::Odloz()
+std::size_t TZapisZip::Liczba() const
 {
-    if (fZapisy.size() < LISTA_W_PAMIECI || fBezPliku)
-        return;
-    if (!fPlik) {
-        fPlik = TUchwytPliku(std::tmpfile());
-        if (!fPlik) {
-            fBezPliku = true; // no temporary folder: the list stays in memory
-            return;
-        }
-        std::setvbuf(fPlik.Plik(), nullptr, _IOFBF, 256u << 10);
-    }
-    // A `Zapisz` before may have left the position anywhere in the file.
-    if (std::fseek(fPlik.Plik(), 0, SEEK_END) != 0
-        || std::fwrite(fZapisy.data(), 1, fZapisy.size(), fPlik.Plik()) != fZapisy.size()) {
-        fBladListy = BLAD_LISTY + std::strerror(errno);
-        fZapisy = std::string();
-        return;
-    }
-    fZapisy.clear();
+    return fLista->Liczba();
 }
 
 std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<bool()> &Przerwij,
@@ -874,17 +679,17 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
 {
     fUwaga.clear();
     fSkopiowane = 0;
-    if (!fBladListy.empty())
-        return fBladListy;
-    if (fLiczba == 0) {
+    if (!fLista->Blad().empty())
+        return fLista->Blad();
+    const std::size_t Liczba = fLista->Liczba();
+    if (Liczba == 0) {
         std::string Blad;
         ZapiszPuste(Archiwum, Blad);
         return Blad;
     }
 
     std::string Blad;
-    TLista Lista(fPlik.Plik(), fZapisy);
-    if (!Lista.Start(Blad))
+    if (!fLista->Start(Blad))
         return Blad;
 
     TPoprzednie Poprzednie;
@@ -940,7 +745,8 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     TWyjscie Wy;
     if (!Wy.Otworz(Archiwum, Blad))
         return Blad;
-    TSpisCentralny Spis;
+    TBuforOdkladany Spis(SPIS_W_PAMIECI, "plik tymczasowy spisu archiwum: ");
+    std::uint64_t Rekordy = 0;
     std::vector<char> Bufor(BUFOR);
     std::size_t Skopiowane = 0;
     std::uint64_t DoSprawdzenia = 0; // data bytes since the last look at Przerwij
@@ -951,15 +757,15 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         DoSprawdzenia = 0;
         return Przerwij && Przerwij();
     };
-    TPotok Potok(Lista, fLiczba, Decyduj);
+    TPotok Potok(*fLista, Liczba, Decyduj);
     Potok.Start(WATKI);
 
     std::string Nazwa;
-    for (std::size_t i = 0; i < fLiczba && Blad.empty(); ++i) {
+    for (std::size_t i = 0; i < Liczba && Blad.empty(); ++i) {
         const TWpisZapisu *Wsk = Potok.Wpis(i, Blad);
         if (!Wsk) {
             if (Blad.empty())
-                Blad = BLAD_LISTY + "niepełny wpis";
+                Blad = "plik tymczasowy listy archiwum: niepełny wpis";
             break;
         }
         const TWpisZapisu &W = *Wsk;
@@ -1109,17 +915,18 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         if (ZDanymi && Postep)
             Postep->PlikGotowy();
 
-        TFormatZip::DopiszCentralny(Spis.Bufor(), H, Nazwa, Tryb, Stan);
-        ++Spis.Liczba;
-        Spis.Odloz(Blad);
+        TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan);
+        ++Rekordy;
+        if (!Spis.Odloz(Blad))
+            break;
     }
     Potok.Stop();
 
     if (Blad.empty()) {
         const std::uint64_t Poczatek = Wy.Pozycja();
-        if (Spis.Przepisz(Wy, Blad)) {
+        if (Przepisz(Spis, Wy, Bufor, Blad)) {
             const std::uint64_t Dlugosc = Wy.Pozycja() - Poczatek;
-            const std::string K = TFormatZip::Zakonczenie(Spis.Liczba, Dlugosc, Poczatek, Wy.Pozycja());
+            const std::string K = TFormatZip::Zakonczenie(Rekordy, Dlugosc, Poczatek, Wy.Pozycja());
             if (Wy.Pisz(K, Blad))
                 Wy.Zamknij(Blad);
         }

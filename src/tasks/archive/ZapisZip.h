@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tasks/archive/UchwytPliku.h"
-
 class TLicznikPostepu;
+class TListaWpisow;
 
 // Writes one ZIP archive (ZIP64 where sizes or counts need it, UTF-8 names). Entries are
 // collected first as packed records (each path stored as the part that differs from the one
@@ -49,13 +48,13 @@ public:
         } Klucz;
     };
 
-    TZapisZip() = default;
+    TZapisZip();
     ~TZapisZip();
     TZapisZip(const TZapisZip &) = delete;
     TZapisZip &operator=(const TZapisZip &) = delete;
 
     void Dodaj(const TWpis &Wpis);
-    [[nodiscard]] std::size_t Liczba() const { return fLiczba; }
+    [[nodiscard]] std::size_t Liczba() const;
 
     // An earlier archive whose entries are copied, compressed as they are, for files whose
     // state still matches the one recorded with them. One that cannot be read is passed over
@@ -74,14 +73,7 @@ public:
                                      TLicznikPostepu *Postep = nullptr);
 
 private:
-    void Odloz();
-
-    std::string fZapisy;    // packed entries not yet moved to fPlik
-    TUchwytPliku fPlik;     // the entries before those in fZapisy
-    bool fBezPliku = false; // no temporary file could be made: all stay in memory
-    std::string fBladListy;
-    std::string fOstatniaSciezka;
-    std::size_t fLiczba = 0;
+    std::unique_ptr<TListaWpisow> fLista;
     std::int64_t fBajtyRazem = 0;
     std::int64_t fPlikiRazem = 0;
     std::string fPoprzednie;
