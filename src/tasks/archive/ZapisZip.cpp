@@ -3,6 +3,7 @@
 #include "platform/LicznikPostepu.h"
 #include "tasks/archive/FormatZip.h"
 #include "tasks/archive/ListaWpisow.h"
+#include "tasks/archive/PotokKompresji.h"
 #include "tasks/archive/StrumienDeflate.h"
 #include "tasks/archive/UchwytPliku.h"
 #include "tasks/archive/WpisZapisu.h"
@@ -26,32 +27,10 @@
 
 namespace {
 
-constexpr std::size_t KAWALEK = 2u << 20; // input bytes of one compression job
-constexpr std::size_t BUDZET = 8u << 20;  // input bytes compressed ahead of the writer
+constexpr std::size_t KAWALEK = TPotokKompresji::KAWALEK;
 constexpr std::size_t PROBKA = 64u << 10; // sample that decides whether a piece is stored
 constexpr int POZIOM = TStrumienDeflate::POZIOM;
 constexpr int WATKI = 2;
-
-// Reads up to `Ile` bytes from `Od`; returns the count read, or -1 with `Blad` set.
-std::int64_t CzytajFragment(const std::string &Sciezka, std::uint64_t Od, std::size_t Ile,
-                            std::uint8_t *Bufor, std::string &Blad)
-{
-    std::ifstream Plik(Sciezka, std::ios::binary);
-    if (!Plik) {
-        Blad = Sciezka + ": " + std::strerror(errno);
-        return -1;
-    }
-    if (Od > 0 && !Plik.seekg(static_cast<std::streamoff>(Od))) {
-        Blad = Sciezka + ": " + std::strerror(errno);
-        return -1;
-    }
-    Plik.read(reinterpret_cast<char *>(Bufor), static_cast<std::streamsize>(Ile));
-    if (Plik.bad()) {
-        Blad = Sciezka + ": " + std::strerror(errno);
-        return -1;
-    }
-    return Plik.gcount();
-}
 
 constexpr std::size_t BUFOR = 1u << 20;
 constexpr std::size_t SPIS_W_PAMIECI = 1u << 20; // central directory bytes kept before a spill
@@ -61,222 +40,13 @@ std::string BladPliku(const std::string &Sciezka)
     return Sciezka + ": " + std::strerror(errno);
 }
 
-struct TKawalek
-{
-    std::size_t Wpis = 0;
-    std::vector<std::uint8_t> Dane;
-    std::size_t Dlugosc = 0;   // compressed bytes in Dane
-    std::uint64_t Wejscie = 0; // input bytes read
-    std::size_t Rezerwa = 0;   // bytes counted against the budget
-    std::uint32_t Crc = 0;
-    bool Gotowy = false;
-    std::string Blad;
-};
-
-using TDecyzja = std::function<void(TWpisZapisu &)>;
-
-// Compression ahead of the writer: the writer reads and decides the entries a little ahead of
-// itself into a window; workers take pieces from it in archive order and queue them in that
-// order; the writer takes them from the front and drops the entries it has written.
-class TPotok
-{
-public:
-    TPotok(TListaWpisow &Lista, std::size_t Liczba, TDecyzja Decyzja)
-        : fLista(Lista), fLiczba(Liczba), fDecyzja(std::move(Decyzja))
-    {
-    }
-    ~TPotok() { Stop(); }
-
-    void Start(int Watki)
-    {
-        for (int i = 0; i < Watki; ++i)
-            fWatki.emplace_back([this] { Pracuj(); });
-    }
-
-    void Stop()
-    {
-        {
-            std::lock_guard<std::mutex> L(fM);
-            fKoniec = true;
-        }
-        fCvPracownik.notify_all();
-        for (auto &W : fWatki)
-            W.join();
-        fWatki.clear();
-    }
-
-    // Entry `i`, the one after the last asked for: the entries before it are dropped and the
-    // window is filled ahead of it. Writer only. Nullptr with `Blad` set when the list fails.
-    const TWpisZapisu *Wpis(std::size_t i, std::string &Blad)
-    {
-        {
-            std::lock_guard<std::mutex> L(fM);
-            while (!fOkno.empty() && fPierwszy < i) {
-                fOkno.pop_front();
-                ++fPierwszy;
-            }
-            // Entries the writer passed without the workers hold no pieces left to take.
-            if (fNastWpis < fPierwszy) {
-                fNastWpis = fPierwszy;
-                fNastKawalek = 0;
-            }
-        }
-        // Filled in batches: each one wakes the workers once, and only when it brings them work.
-        if (fPierwszy + fOkno.size() < std::min(fLiczba, i + NAPRZOD / 2)) {
-            const std::size_t Do = std::min(fLiczba, i + NAPRZOD);
-            std::vector<TWpisZapisu> Nowe;
-            Nowe.reserve(Do - fPierwszy - fOkno.size());
-            bool Praca = false;
-            while (fPierwszy + fOkno.size() + Nowe.size() < Do) {
-                TWpisZapisu W;
-                if (!fLista.Nastepny(W, Blad))
-                    break;
-                fDecyzja(W);
-                Praca = Praca || W.Sposob == TWpisZapisu::TSposob::Deflate;
-                Nowe.push_back(std::move(W));
-            }
-            {
-                std::lock_guard<std::mutex> L(fM);
-                for (auto &W : Nowe)
-                    fOkno.push_back(std::move(W));
-            }
-            if (Praca)
-                fCvPracownik.notify_all();
-        }
-        if (i < fPierwszy || i >= fPierwszy + fOkno.size())
-            return nullptr;
-        return &fOkno[i - fPierwszy];
-    }
-
-    // The next piece in archive order, once compressed; `Oddaj` frees it.
-    TKawalek *Wez()
-    {
-        std::unique_lock<std::mutex> L(fM);
-        fCvPisarz.wait(L, [&] { return !fKolejka.empty() && fKolejka.front()->Gotowy; });
-        return fKolejka.front().get();
-    }
-
-    void Oddaj()
-    {
-        {
-            std::lock_guard<std::mutex> L(fM);
-            fZajete -= fKolejka.front()->Rezerwa;
-            fKolejka.pop_front();
-        }
-        fCvPracownik.notify_all();
-    }
-
-private:
-    // Entries read and decided ahead of the writer.
-    static constexpr std::size_t NAPRZOD = 4096;
-
-    // Next piece in archive order among the entries in the window, under the lock.
-    bool Nastepny(const TWpisZapisu *&W, std::size_t &K, std::size_t &Ile)
-    {
-        while (fNastWpis < fPierwszy + fOkno.size()) {
-            const auto &Wpis = fOkno[fNastWpis - fPierwszy];
-            if (Wpis.Sposob != TWpisZapisu::TSposob::Deflate || fNastKawalek >= Wpis.Kawalki) {
-                ++fNastWpis;
-                fNastKawalek = 0;
-                continue;
-            }
-            W = &Wpis;
-            K = fNastKawalek;
-            const std::uint64_t Od = static_cast<std::uint64_t>(K) * KAWALEK;
-            Ile = static_cast<std::size_t>(std::min<std::uint64_t>(KAWALEK, Wpis.Rozmiar - Od));
-            return true;
-        }
-        return false;
-    }
-
-    void Pracuj()
-    {
-        libdeflate_compressor *C = libdeflate_alloc_compressor(POZIOM);
-        std::vector<std::uint8_t> We(KAWALEK);
-        for (;;) {
-            const TWpisZapisu *W = nullptr;
-            std::size_t K = 0, Ile = 0;
-            TKawalek *Wynik = nullptr;
-            {
-                std::unique_lock<std::mutex> L(fM);
-                bool Jest = false;
-                while (!fKoniec) {
-                    if (Nastepny(W, K, Ile)) {
-                        if (fZajete == 0 || fZajete + Ile <= BUDZET) {
-                            Jest = true;
-                            break;
-                        }
-                    } else if (fNastWpis >= fLiczba) {
-                        break;
-                    }
-                    fCvPracownik.wait(L);
-                }
-                if (!Jest)
-                    break;
-                fKolejka.push_back(std::make_unique<TKawalek>());
-                Wynik = fKolejka.back().get();
-                Wynik->Wpis = fNastWpis;
-                Wynik->Rezerwa = Ile;
-                fZajete += Ile;
-                ++fNastKawalek;
-            }
-            // The entry stays in the window until the writer has taken all its pieces.
-            const bool Zapisany = K < W->Zapisane.size() && W->Zapisane[K];
-            Kompresuj(C, *W, K, Zapisany, Ile, We, *Wynik);
-            {
-                std::lock_guard<std::mutex> L(fM);
-                Wynik->Gotowy = true;
-            }
-            fCvPisarz.notify_all();
-        }
-        if (C)
-            libdeflate_free_compressor(C);
-    }
-
-    static void Kompresuj(libdeflate_compressor *C, const TWpisZapisu &Wpis, std::size_t K, bool Zapisany,
-                          std::size_t Ile, std::vector<std::uint8_t> &We, TKawalek &Wynik)
-    {
-        if (!C) {
-            Wynik.Blad = "libdeflate: brak pamięci";
-            return;
-        }
-        const std::string Sciezka = Wpis.Sciezka;
-        const std::int64_t N =
-            CzytajFragment(Sciezka, static_cast<std::uint64_t>(K) * KAWALEK, Ile, We.data(), Wynik.Blad);
-        if (N < 0)
-            return;
-        const std::size_t n = static_cast<std::size_t>(N);
-        Wynik.Wejscie = n;
-        Wynik.Crc = libdeflate_crc32(0, We.data(), n);
-        const bool Ostatni = K + 1 == Wpis.Kawalki;
-        if (!TStrumienDeflate::Kawalek(C, We.data(), n, Ostatni, Zapisany, Wynik.Dane, Wynik.Dlugosc))
-            Wynik.Blad = Sciezka + ": błąd kompresji";
-    }
-
-    TListaWpisow &fLista;
-    const std::size_t fLiczba;
-    const TDecyzja fDecyzja;
-    std::deque<TWpisZapisu> fOkno;
-    std::size_t fPierwszy = 0; // index of the window's first entry
-    std::vector<std::thread> fWatki;
-
-    std::mutex fM;
-    std::condition_variable fCvPracownik;
-    std::condition_variable fCvPisarz;
-    bool fKoniec = false;
-    std::size_t fNastWpis = 0;
-    std::size_t fNastKawalek = 0;
-    std::size_t fZajete = 0;
-    std::deque<std::unique_ptr<TKawalek>> fKolejka;
-};
-
 // A piece whose first bytes do not shrink (a photo, an archive, inside a big file or as the
 // whole of it) is stored, not deflated.
 bool Nieskompresowalny(const std::string &Sciezka, std::uint64_t Od, libdeflate_compressor *Szybki)
 {
     std::vector<std::uint8_t> We(PROBKA);
     std::string Blad;
-    const std::int64_t N = CzytajFragment(Sciezka, Od, PROBKA, We.data(), Blad);
+    const std::int64_t N = TPotokKompresji::CzytajFragment(Sciezka, Od, PROBKA, We.data(), Blad);
     if (N <= 0 || !Szybki)
         return false;
     return TStrumienDeflate::Nieskompresowalny(Szybki, We.data(), static_cast<std::size_t>(N));
@@ -757,7 +527,14 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         DoSprawdzenia = 0;
         return Przerwij && Przerwij();
     };
-    TPotok Potok(*fLista, Liczba, Decyduj);
+    TPotokKompresji Potok(
+        [this, &Decyduj](TWpisZapisu &W, std::string &Blad) {
+            if (!fLista->Nastepny(W, Blad))
+                return false;
+            Decyduj(W);
+            return true;
+        },
+        Liczba);
     Potok.Start(WATKI);
 
     std::string Nazwa;
@@ -828,7 +605,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             H.Metoda = TFormatZip::METODA_DEFLATE;
             // One piece is complete before its header is written; more are counted as they come.
             const bool Jeden = W.Kawalki == 1;
-            TKawalek *K = nullptr;
+            TPotokKompresji::TKawalek *K = nullptr;
             if (Jeden) {
                 K = Potok.Wez();
                 if (!K->Blad.empty()) {
