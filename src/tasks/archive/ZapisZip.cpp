@@ -6,7 +6,6 @@
 #include "tasks/archive/PoprzednieArchiwum.h"
 #include "tasks/archive/PotokKompresji.h"
 #include "tasks/archive/StrumienDeflate.h"
-#include "tasks/archive/UchwytPliku.h"
 #include "tasks/archive/WpisZapisu.h"
 #include "tasks/archive/WyjscieArchiwum.h"
 
@@ -16,16 +15,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -36,6 +30,7 @@ constexpr int WATKI = 2;
 
 constexpr std::size_t BUFOR = 1u << 20;
 constexpr std::size_t SPIS_W_PAMIECI = 1u << 20; // central directory bytes kept before a spill
+const std::string PRZERWANO = "Przerwano";
 
 std::string BladPliku(const std::string &Sciezka)
 {
@@ -60,6 +55,49 @@ TFormatZip::TPolaStanu PolaKlucza(const TWpisZapisu &W)
             static_cast<std::uint64_t>(W.ZmianaNs)};
 }
 
+// How an entry's data is written, decided as it is read back; the workers follow it.
+void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compressor *Szybki)
+{
+    using TRodzaj = TZapisZip::TRodzaj;
+    if (W.Rodzaj == TRodzaj::Folder || (W.Rodzaj == TRodzaj::Plik && W.Rozmiar == 0)) {
+        W.Sposob = TWpisZapisu::TSposob::BezDanych;
+        return;
+    }
+    if (W.Rodzaj == TRodzaj::Link) {
+        W.Sposob = TWpisZapisu::TSposob::Tekst;
+        return;
+    }
+    TPoprzednieArchiwum::TZnaleziony Z;
+    if (W.JestKlucz && Poprzednie.Znajdz(PolaKlucza(W), Z)) {
+        W.Sposob = TWpisZapisu::TSposob::Kopia;
+        W.Poprzedni = Z.Dane;
+        W.PoprzedniSkompresowany = Z.Skompresowany;
+        W.PoprzedniCrc = Z.Crc;
+        W.PoprzedniaMetoda = static_cast<std::uint8_t>(Z.Metoda);
+        return;
+    }
+    const auto Kawalki = static_cast<std::size_t>((W.Rozmiar + KAWALEK - 1) / KAWALEK);
+    std::size_t Ile = 0;
+    std::vector<bool> Zap;
+    if (W.Rozmiar > 2 * PROBKA) {
+        Zap.assign(Kawalki, false);
+        for (std::size_t k = 0; k < Kawalki; ++k) {
+            // A short last piece follows the one before it.
+            const std::uint64_t Od = static_cast<std::uint64_t>(k) * KAWALEK;
+            Zap[k] = W.Rozmiar - Od < PROBKA && k > 0 ? Zap[k - 1] : Nieskompresowalny(W.Sciezka, Od, Szybki);
+            Ile += Zap[k] ? 1 : 0;
+        }
+    }
+    if (Ile == Kawalki) {
+        W.Sposob = TWpisZapisu::TSposob::ZPliku;
+    } else {
+        W.Sposob = TWpisZapisu::TSposob::Deflate;
+        W.Kawalki = static_cast<std::uint32_t>(Kawalki);
+        if (Ile > 0)
+            W.Zapisane = std::move(Zap);
+    }
+}
+
 // The central directory, once every entry is written.
 bool Przepisz(TBuforOdkladany &Spis, TWyjscieArchiwum &Wy, std::vector<char> &Bufor, std::string &Blad)
 {
@@ -78,20 +116,188 @@ bool Przepisz(TBuforOdkladany &Spis, TWyjscieArchiwum &Wy, std::vector<char> &Bu
 
 bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
 {
-    const std::string Koniec = TFormatZip::Zakonczenie(0, 0, 0, 0);
-    TUchwytPliku F(std::fopen(Archiwum.c_str(), "wb"));
-    if (!F) {
-        Blad = BladPliku(Archiwum);
+    TWyjscieArchiwum Wy;
+    if (!Wy.Otworz(Archiwum, Blad))
         return false;
-    }
-    const bool Dobrze = std::fwrite(Koniec.data(), 1, Koniec.size(), F.Plik()) == Koniec.size();
-    if (F.Zamknij() != 0 || !Dobrze) {
-        Blad = BladPliku(Archiwum);
-        std::remove(Archiwum.c_str());
-        return false;
-    }
-    return true;
+    if (Wy.Pisz(TFormatZip::Zakonczenie(0, 0, 0, 0), Blad) && Wy.Zamknij(Blad))
+        return true;
+    std::string Nieistotny;
+    Wy.Zamknij(Nieistotny);
+    std::remove(Archiwum.c_str());
+    return false;
 }
+
+// The data of the entries of one archive, written one entry at a time: each way of writing
+// has its function, which writes the local header (again, once the sizes are known, where
+// they are not before) and the data. Each returns false with `Blad` set.
+class TPisarz
+{
+public:
+    TPisarz(TWyjscieArchiwum &Wy, TPoprzednieArchiwum &Poprzednie, TPotokKompresji &Potok,
+            const std::function<bool()> &Przerwij, TLicznikPostepu *Postep)
+        : fWy(Wy), fPoprzednie(Poprzednie), fPotok(Potok), fPrzerwij(Przerwij), fPostep(Postep)
+    {
+    }
+
+    bool Zapisz(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
+                const std::string &Stan, std::string &Blad)
+    {
+        switch (W.Sposob) {
+        case TWpisZapisu::TSposob::BezDanych:
+            return fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
+        case TWpisZapisu::TSposob::Tekst:
+            return Tekst(W, H, Nazwa, Stan, Blad);
+        case TWpisZapisu::TSposob::Kopia:
+            return Kopia(W, H, Nazwa, Stan, Blad);
+        case TWpisZapisu::TSposob::Deflate:
+            return Deflate(W, H, Nazwa, Stan, Blad);
+        case TWpisZapisu::TSposob::ZPliku:
+            return ZPliku(W, H, Nazwa, Stan, Blad);
+        }
+        return false;
+    }
+
+    std::vector<char> &Bufor() { return fBufor; }
+    [[nodiscard]] std::size_t Skopiowane() const { return fSkopiowane; }
+
+private:
+    // Every megabyte of data, as well as before each entry, the stop request is asked.
+    bool Przerwane(std::uint64_t Bajty, std::string &Blad)
+    {
+        fDoSprawdzenia += Bajty;
+        if (fDoSprawdzenia < (std::uint64_t(1) << 20))
+            return false;
+        fDoSprawdzenia = 0;
+        if (!fPrzerwij || !fPrzerwij())
+            return false;
+        Blad = PRZERWANO;
+        return true;
+    }
+
+    bool Tekst(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
+               const std::string &Stan, std::string &Blad)
+    {
+        const std::string &Cel = W.Sciezka;
+        H.Crc = static_cast<std::uint32_t>(libdeflate_crc32(0, Cel.data(), Cel.size()));
+        H.Rozmiar = H.Skompresowany = Cel.size();
+        return fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad) && fWy.Pisz(Cel, Blad);
+    }
+
+    // Compressed data, CRC and sizes as they are: nothing is inflated or deflated.
+    bool Kopia(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
+               const std::string &Stan, std::string &Blad)
+    {
+        H.Metoda = W.PoprzedniaMetoda;
+        H.Crc = W.PoprzedniCrc;
+        H.Rozmiar = W.Rozmiar;
+        H.Skompresowany = W.PoprzedniSkompresowany;
+        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad)
+            || !fPoprzednie.Kopiuj(W.Poprzedni, W.PoprzedniSkompresowany, fWy, Blad))
+            return false;
+        ++fSkopiowane;
+        if (Przerwane(W.PoprzedniSkompresowany, Blad))
+            return false;
+        if (fPostep)
+            fPostep->DodajBajty(static_cast<std::int64_t>(W.Rozmiar));
+        return true;
+    }
+
+    bool Deflate(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
+                 const std::string &Stan, std::string &Blad)
+    {
+        H.Metoda = TFormatZip::METODA_DEFLATE;
+        // One piece is complete before its header is written; more are counted as they come.
+        const bool Jeden = W.Kawalki == 1;
+        TPotokKompresji::TKawalek *K = nullptr;
+        if (Jeden) {
+            K = fPotok.Wez();
+            if (!K->Blad.empty()) {
+                Blad = K->Blad;
+                return false;
+            }
+            H.Crc = K->Crc;
+            H.Rozmiar = K->Wejscie;
+            H.Skompresowany = K->Dlugosc;
+        }
+        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
+            return false;
+        std::uint32_t Crc = 0;
+        std::uint64_t Rozmiar = 0, Skompresowany = 0;
+        for (std::uint32_t k = 0; k < W.Kawalki; ++k) {
+            if (!K)
+                K = fPotok.Wez();
+            if (!K->Blad.empty()) {
+                Blad = K->Blad;
+                return false;
+            }
+            if (!fWy.Pisz(K->Dane.data(), K->Dlugosc, Blad))
+                return false;
+            Crc = static_cast<std::uint32_t>(crc32_combine(Crc, K->Crc, static_cast<z_off_t>(K->Wejscie)));
+            Rozmiar += K->Wejscie;
+            Skompresowany += K->Dlugosc;
+            if (fPostep)
+                fPostep->DodajBajty(static_cast<std::int64_t>(K->Wejscie));
+            fPotok.Oddaj();
+            K = nullptr;
+            if (Przerwane(Rozmiar, Blad))
+                return false;
+        }
+        if (Jeden)
+            return true;
+        H.Crc = Crc;
+        H.Rozmiar = Rozmiar;
+        H.Skompresowany = Skompresowany;
+        return fWy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
+    }
+
+    // The file as it is, read as it is written.
+    bool ZPliku(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
+                const std::string &Stan, std::string &Blad)
+    {
+        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
+            return false;
+        const std::string &Sciezka = W.Sciezka;
+        std::ifstream Plik(Sciezka, std::ios::binary);
+        if (!Plik) {
+            Blad = BladPliku(Sciezka);
+            return false;
+        }
+        std::uint32_t Crc = 0;
+        std::uint64_t Rozmiar = 0;
+        while (Rozmiar < W.Rozmiar) {
+            const auto Ile =
+                static_cast<std::streamsize>(std::min<std::uint64_t>(fBufor.size(), W.Rozmiar - Rozmiar));
+            Plik.read(fBufor.data(), Ile);
+            if (Plik.bad()) {
+                Blad = BladPliku(Sciezka);
+                return false;
+            }
+            const auto N = static_cast<std::size_t>(Plik.gcount());
+            if (N == 0)
+                break;
+            Crc = static_cast<std::uint32_t>(libdeflate_crc32(Crc, fBufor.data(), N));
+            Rozmiar += N;
+            if (!fWy.Pisz(fBufor.data(), N, Blad))
+                return false;
+            if (fPostep)
+                fPostep->DodajBajty(static_cast<std::int64_t>(N));
+            if (Przerwane(N, Blad))
+                return false;
+        }
+        H.Crc = Crc;
+        H.Rozmiar = H.Skompresowany = Rozmiar;
+        return fWy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
+    }
+
+    TWyjscieArchiwum &fWy;
+    TPoprzednieArchiwum &fPoprzednie;
+    TPotokKompresji &fPotok;
+    const std::function<bool()> &fPrzerwij;
+    TLicznikPostepu *fPostep;
+    std::vector<char> fBufor = std::vector<char>(BUFOR);
+    std::uint64_t fDoSprawdzenia = 0; // data bytes since the last look at fPrzerwij
+    std::size_t fSkopiowane = 0;
+};
 
 } // namespace
 
@@ -121,93 +327,40 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     if (!fLista->Blad().empty())
         return fLista->Blad();
     const std::size_t Liczba = fLista->Liczba();
+    std::string Blad;
     if (Liczba == 0) {
-        std::string Blad;
         ZapiszPuste(Archiwum, Blad);
         return Blad;
     }
-
-    std::string Blad;
     if (!fLista->Start(Blad))
         return Blad;
 
     TPoprzednieArchiwum Poprzednie;
     if (!fPoprzednie.empty())
         fUwaga = Poprzednie.Otworz(fPoprzednie);
-
-    // How each entry's data is written, decided as it is read back; the workers follow it.
-    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor *)> Szybki(
-        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
-    const auto Decyduj = [&Poprzednie, &Szybki](TWpisZapisu &W) {
-        if (W.Rodzaj == TRodzaj::Folder || (W.Rodzaj == TRodzaj::Plik && W.Rozmiar == 0)) {
-            W.Sposob = TWpisZapisu::TSposob::BezDanych;
-            return;
-        }
-        if (W.Rodzaj == TRodzaj::Link) {
-            W.Sposob = TWpisZapisu::TSposob::Tekst;
-            return;
-        }
-        TPoprzednieArchiwum::TZnaleziony Z;
-        if (W.JestKlucz && Poprzednie.Znajdz(PolaKlucza(W), Z)) {
-            W.Sposob = TWpisZapisu::TSposob::Kopia;
-            W.Poprzedni = Z.Dane;
-            W.PoprzedniSkompresowany = Z.Skompresowany;
-            W.PoprzedniCrc = Z.Crc;
-            W.PoprzedniaMetoda = static_cast<std::uint8_t>(Z.Metoda);
-            return;
-        }
-        const auto Kawalki = static_cast<std::size_t>((W.Rozmiar + KAWALEK - 1) / KAWALEK);
-        std::size_t Ile = 0;
-        std::vector<bool> Zap;
-        if (W.Rozmiar > 2 * PROBKA) {
-            Zap.assign(Kawalki, false);
-            for (std::size_t k = 0; k < Kawalki; ++k) {
-                // A short last piece follows the one before it.
-                const std::uint64_t Od = static_cast<std::uint64_t>(k) * KAWALEK;
-                Zap[k] = W.Rozmiar - Od < PROBKA && k > 0 ? Zap[k - 1]
-                                                          : Nieskompresowalny(W.Sciezka, Od, Szybki.get());
-                Ile += Zap[k] ? 1 : 0;
-            }
-        }
-        if (Ile == Kawalki) {
-            W.Sposob = TWpisZapisu::TSposob::ZPliku;
-        } else {
-            W.Sposob = TWpisZapisu::TSposob::Deflate;
-            W.Kawalki = static_cast<std::uint32_t>(Kawalki);
-            if (Ile > 0)
-                W.Zapisane = std::move(Zap);
-        }
-    };
     if (Postep)
         Postep->UstawRazem(fBajtyRazem, fPlikiRazem);
 
     TWyjscieArchiwum Wy;
     if (!Wy.Otworz(Archiwum, Blad))
         return Blad;
-    TBuforOdkladany Spis(SPIS_W_PAMIECI, "plik tymczasowy spisu archiwum: ");
-    std::uint64_t Rekordy = 0;
-    std::vector<char> Bufor(BUFOR);
-    std::size_t Skopiowane = 0;
-    std::uint64_t DoSprawdzenia = 0; // data bytes since the last look at Przerwij
-    const auto Przerwane = [&](std::uint64_t Bajty) {
-        DoSprawdzenia += Bajty;
-        if (DoSprawdzenia < (std::uint64_t(1) << 20))
-            return false;
-        DoSprawdzenia = 0;
-        return Przerwij && Przerwij();
-    };
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor *)> Szybki(
+        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
     TPotokKompresji Potok(
-        [this, &Decyduj](TWpisZapisu &W, std::string &Blad) {
-            if (!fLista->Nastepny(W, Blad))
+        [&](TWpisZapisu &W, std::string &BladListy) {
+            if (!fLista->Nastepny(W, BladListy))
                 return false;
-            Decyduj(W);
+            Decyduj(W, Poprzednie, Szybki.get());
             return true;
         },
         Liczba);
+    TPisarz Pisarz(Wy, Poprzednie, Potok, Przerwij, Postep);
+    TBuforOdkladany Spis(SPIS_W_PAMIECI, "plik tymczasowy spisu archiwum: ");
+    std::uint64_t Rekordy = 0;
     Potok.Start(WATKI);
 
     std::string Nazwa;
-    for (std::size_t i = 0; i < Liczba && Blad.empty(); ++i) {
+    for (std::size_t i = 0; i < Liczba; ++i) {
         const TWpisZapisu *Wsk = Potok.Wpis(i, Blad);
         if (!Wsk) {
             if (Blad.empty())
@@ -216,7 +369,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         }
         const TWpisZapisu &W = *Wsk;
         if (Przerwij && Przerwij()) {
-            Blad = "Przerwano";
+            Blad = PRZERWANO;
             break;
         }
         Nazwa = W.Nazwa;
@@ -245,122 +398,10 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             TFormatZip::DopiszStan(Stan, PolaKlucza(W), POZIOM, H.Metoda);
         if (ZDanymi && Postep)
             Postep->Plik(W.Sciezka);
-
-        if (W.Sposob == TWpisZapisu::TSposob::BezDanych) {
-            Wy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
-        } else if (W.Sposob == TWpisZapisu::TSposob::Tekst) {
-            const std::string &Cel = W.Sciezka;
-            H.Crc = static_cast<std::uint32_t>(libdeflate_crc32(0, Cel.data(), Cel.size()));
-            H.Rozmiar = H.Skompresowany = Cel.size();
-            if (Wy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
-                Wy.Pisz(Cel, Blad);
-        } else if (W.Sposob == TWpisZapisu::TSposob::Kopia) {
-            // Compressed data, CRC and sizes as they are: nothing is inflated or deflated.
-            H.Metoda = W.PoprzedniaMetoda;
-            H.Crc = W.PoprzedniCrc;
-            H.Rozmiar = W.Rozmiar;
-            H.Skompresowany = W.PoprzedniSkompresowany;
-            if (Wy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad)
-                && Poprzednie.Kopiuj(W.Poprzedni, W.PoprzedniSkompresowany, Wy, Blad)) {
-                ++Skopiowane;
-                if (Przerwane(W.PoprzedniSkompresowany)) {
-                    Blad = "Przerwano";
-                    break;
-                }
-                if (Postep)
-                    Postep->DodajBajty(static_cast<std::int64_t>(W.Rozmiar));
-            }
-        } else if (W.Sposob == TWpisZapisu::TSposob::Deflate) {
-            H.Metoda = TFormatZip::METODA_DEFLATE;
-            // One piece is complete before its header is written; more are counted as they come.
-            const bool Jeden = W.Kawalki == 1;
-            TPotokKompresji::TKawalek *K = nullptr;
-            if (Jeden) {
-                K = Potok.Wez();
-                if (!K->Blad.empty()) {
-                    Blad = K->Blad;
-                    break;
-                }
-                H.Crc = K->Crc;
-                H.Rozmiar = K->Wejscie;
-                H.Skompresowany = K->Dlugosc;
-            }
-            if (!Wy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
-                break;
-            std::uint32_t Crc = 0;
-            std::uint64_t Rozmiar = 0, Skompresowany = 0;
-            for (std::uint32_t k = 0; k < W.Kawalki && Blad.empty(); ++k) {
-                if (!K)
-                    K = Potok.Wez();
-                if (!K->Blad.empty()) {
-                    Blad = K->Blad;
-                    break;
-                }
-                if (!Wy.Pisz(K->Dane.data(), K->Dlugosc, Blad))
-                    break;
-                Crc =
-                    static_cast<std::uint32_t>(crc32_combine(Crc, K->Crc, static_cast<z_off_t>(K->Wejscie)));
-                Rozmiar += K->Wejscie;
-                Skompresowany += K->Dlugosc;
-                if (Postep)
-                    Postep->DodajBajty(static_cast<std::int64_t>(K->Wejscie));
-                Potok.Oddaj();
-                K = nullptr;
-                if (Przerwane(Rozmiar)) {
-                    Blad = "Przerwano";
-                    break;
-                }
-            }
-            if (!Blad.empty())
-                break;
-            if (!Jeden) {
-                H.Crc = Crc;
-                H.Rozmiar = Rozmiar;
-                H.Skompresowany = Skompresowany;
-                Wy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
-            }
-        } else {
-            if (!Wy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
-                break;
-            const std::string &Sciezka = W.Sciezka;
-            std::ifstream Plik(Sciezka, std::ios::binary);
-            if (!Plik) {
-                Blad = BladPliku(Sciezka);
-                break;
-            }
-            std::uint32_t Crc = 0;
-            std::uint64_t Rozmiar = 0;
-            while (Rozmiar < W.Rozmiar && Blad.empty()) {
-                const auto Ile =
-                    static_cast<std::streamsize>(std::min<std::uint64_t>(Bufor.size(), W.Rozmiar - Rozmiar));
-                Plik.read(Bufor.data(), Ile);
-                if (Plik.bad()) {
-                    Blad = BladPliku(Sciezka);
-                    break;
-                }
-                const auto N = static_cast<std::size_t>(Plik.gcount());
-                if (N == 0)
-                    break;
-                Crc = static_cast<std::uint32_t>(libdeflate_crc32(Crc, Bufor.data(), N));
-                Rozmiar += N;
-                if (!Wy.Pisz(Bufor.data(), N, Blad))
-                    break;
-                if (Postep)
-                    Postep->DodajBajty(static_cast<std::int64_t>(N));
-                if (Przerwane(N))
-                    Blad = "Przerwano";
-            }
-            if (!Blad.empty())
-                break;
-            H.Crc = Crc;
-            H.Rozmiar = H.Skompresowany = Rozmiar;
-            Wy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
-        }
-        if (!Blad.empty())
+        if (!Pisarz.Zapisz(W, H, Nazwa, Stan, Blad))
             break;
         if (ZDanymi && Postep)
             Postep->PlikGotowy();
-
         TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan);
         ++Rekordy;
         if (!Spis.Odloz(Blad))
@@ -370,10 +411,9 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
 
     if (Blad.empty()) {
         const std::uint64_t Poczatek = Wy.Pozycja();
-        if (Przepisz(Spis, Wy, Bufor, Blad)) {
+        if (Przepisz(Spis, Wy, Pisarz.Bufor(), Blad)) {
             const std::uint64_t Dlugosc = Wy.Pozycja() - Poczatek;
-            const std::string K = TFormatZip::Zakonczenie(Rekordy, Dlugosc, Poczatek, Wy.Pozycja());
-            if (Wy.Pisz(K, Blad))
+            if (Wy.Pisz(TFormatZip::Zakonczenie(Rekordy, Dlugosc, Poczatek, Wy.Pozycja()), Blad))
                 Wy.Zamknij(Blad);
         }
     }
@@ -383,6 +423,6 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         std::remove(Archiwum.c_str());
         return Blad;
     }
-    fSkopiowane = Skopiowane;
+    fSkopiowane = Pisarz.Skopiowane();
     return std::string();
 }

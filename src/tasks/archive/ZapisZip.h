@@ -1,23 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class TLicznikPostepu;
 class TListaWpisow;
 
 // Writes one ZIP archive (ZIP64 where sizes or counts need it, UTF-8 names). Entries are
-// collected first as packed records (each path stored as the part that differs from the one
-// before), moved to an unnamed temporary file once they pass a few MiB: a tree of a million
-// files must not hold a hundred bytes a file in memory. `Zapisz` reads them back in order and
-// writes them as a stream: two threads compress the file data with libdeflate ahead of the
-// writer, incompressible files are stored, and the central directory goes to a temporary file
-// once it grows. Memory stays bounded whatever the files hold and however many there are.
+// collected first as packed records (`TListaWpisow`), moved to an unnamed temporary file once
+// they pass a few MiB: a tree of a million files must not hold a hundred bytes a file in
+// memory. `Zapisz` reads them back in order and writes them as a stream: two threads compress
+// the file data with libdeflate ahead of the writer (`TPotokKompresji`, pieces stitched into
+// one Deflate stream by `TStrumienDeflate`), incompressible files are stored, unchanged files
+// are copied from the previous archive (`TPoprzednieArchiwum`), and the central directory
+// goes to a temporary file once it grows. The container itself is `TFormatZip`. Memory stays
+// bounded whatever the files hold and however many there are.
 class TZapisZip
 {
 public:
