@@ -65,6 +65,7 @@ void KomunikatProsty(const QString &tekst)
 }
 
 const char *const kTytulPowiadomienia = QT_TRANSLATE_NOOP("TfGlowny", "%1: błąd zadania");
+const char *const kTytulOstrzezenia = QT_TRANSLATE_NOOP("TfGlowny", "%1: zadanie wykonane z ostrzeżeniami");
 const QString kAkcjaRaporty = QStringLiteral("raporty");
 const int kNazwWPodpowiedzi = 5;
 // The general timer's count after which the update check has nothing more to do.
@@ -716,6 +717,7 @@ void TfGlowny::UstalMinDate()
 void TfGlowny::PrzebiegZakonczony()
 {
     const QList<TNiepowodzenie> niepowodzenia = Zadanie ? Zadanie->Niepowodzenia() : QList<TNiepowodzenie>();
+    const QList<TNiepowodzenie> ostrzezenia = Zadanie ? Zadanie->Ostrzezenia() : QList<TNiepowodzenie>();
     Zadanie = nullptr;
     fBlokadaPrzebiegu->Zwolnij();
     fAnimacja->stop();
@@ -726,22 +728,31 @@ void TfGlowny::PrzebiegZakonczony()
     // Out of sight no general tick comes to start the runner's timer again.
     if (!fZamykanie && fLicznik >= 10)
         Timer->start(OdstepTimera());
-    ZglosNiepowodzenia(niepowodzenia);
+    ZglosNiepowodzenia(niepowodzenia, ostrzezenia);
 }
 
-void TfGlowny::ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista)
+void TfGlowny::ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista,
+                                  const QList<TNiepowodzenie> &ostrzezenia)
 {
-    if (lista.isEmpty())
+    if (lista.isEmpty() && ostrzezenia.isEmpty())
         return;
-    fNiepowodzeniaTray += lista;
-    OdswiezTray();
+    // Only failures mark the tray; a run with warnings is done and gets its notice.
+    if (!lista.isEmpty()) {
+        fNiepowodzeniaTray += lista;
+        OdswiezTray();
+    }
     if (!fAplikacja->OpcPowiadomienia || fZamykanie)
         return;
-    // One notice per pass, however many tasks failed in it.
-    QString tresc = LiniaNiepowodzenia(lista.first());
-    if (lista.size() > 1)
-        tresc += QLatin1Char('\n') + IInne(int(lista.size()) - 1);
-    fPowiadomienia->Pokaz(tr(kTytulPowiadomienia).arg(Tytul), tresc, kAkcjaRaporty, tr("Pokaż raporty"));
+    // One notice per pass, however many tasks failed or left something out in it.
+    const QList<TNiepowodzenie> &zgloszone = lista.isEmpty() ? ostrzezenia : lista;
+    const TNiepowodzenie &pierwsze = zgloszone.first();
+    QString tresc = pierwsze.Uwagi.isEmpty() ? LiniaNiepowodzenia(pierwsze)
+                                             : pierwsze.Nazwa + QStringLiteral(": ") + pierwsze.Uwagi.first();
+    const int reszta = int(lista.size() + ostrzezenia.size()) - 1;
+    if (reszta > 0)
+        tresc += QLatin1Char('\n') + IInne(reszta);
+    fPowiadomienia->Pokaz((lista.isEmpty() ? tr(kTytulOstrzezenia) : tr(kTytulPowiadomienia)).arg(Tytul),
+                          tresc, kAkcjaRaporty, tr("Pokaż raporty"));
 }
 
 QString TfGlowny::PodpowiedzTray() const

@@ -166,7 +166,8 @@ private:
     bool UruchomPrzebieg(const QString &id);
     void PrzebiegZakonczony();
     void KrokAnimacji();
-    void ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista);
+    void ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista,
+                            const QList<TNiepowodzenie> &ostrzezenia = {});
     void OdswiezTray();
     void UtworzTray();
     void UtworzListe();

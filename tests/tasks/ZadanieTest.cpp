@@ -290,6 +290,8 @@ private slots:
         QCOMPARE(Pole(id, "status"), QString("2"));
     }
 
+    // Without a system bus the shutdown cannot be asked for: the task fails, and the pass
+    // still ends with it.
     void akcjaSystemowaKonczyPrzebieg()
     {
         const QDateTime dt = QDateTime::currentDateTime().addSecs(-600);
@@ -298,7 +300,11 @@ private slots:
         auto z = Przebieg();
         QCOMPARE(z->WykonaneZadania(), 1);
         QCOMPARE(Historia(zamknij).size(), 1);
-        QVERIFY(Historia(zamknij).first().endsWith("|0|"));
+        QVERIFY2(Historia(zamknij).first().endsWith(
+                     "|1|Nie wykonano akcji systemowej: Brak połączenia z magistralą systemową D-Bus"),
+                 qPrintable(Historia(zamknij).first()));
+        QCOMPARE(z->Niepowodzenia().size(), 1);
+        QVERIFY(z->Pozytywne().isEmpty());
         QCOMPARE(Pole(zamknij, "dt"), TDataTekst::Tekst(dt.addDays(1)));
         QVERIFY(Historia(po).isEmpty());
         QCOMPARE(Pole(po, "status"), QString("0"));
@@ -548,7 +554,9 @@ private slots:
         QCOMPARE(Pole(a, "serror"), QString("Przerwano przez użytkownika"));
         QCOMPARE(Historia(a).size(), 1);
         QVERIFY(Historia(a).first().endsWith("|1|Przerwano przez użytkownika"));
-        QCOMPARE(z.Niepowodzenia().size(), 1);
+        // A stop the user asked for is named, but it is no failure to be reported.
+        QCOMPARE(z.Niepowodzenia().size(), 0);
+        QCOMPARE(z.BledyZadan().size(), 1);
         QCOMPARE(Pole(b, "status"), QString("0"));
         QVERIFY(Historia(b).isEmpty());
     }
@@ -1041,7 +1049,11 @@ private slots:
         TParametryZadania p;
         p.OpcLimit = 1;
         QCOMPARE(Przebieg({}, p)->WykonaneZadania(), 2);
-        QCOMPARE(Pole(arch, "serror"), QString());
+        // The empty file that stands for the older archive cannot be read: that is said, and the
+        // new archive is made all the same.
+        QVERIFY2(
+            Pole(arch, "serror").startsWith("Wykonano z ostrzeżeniami (1):\nPoprzednie archiwum pominięte: "),
+            qPrintable(Pole(arch, "serror")));
         QCOMPARE(Pole(kopia, "serror"), QString());
         const QStringList zipy = QDir(f + "/Arch").entryList(QDir::Files);
         QCOMPARE(zipy.size(), 1);
