@@ -12,6 +12,7 @@
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Zegar.h"
 
+#include "BezPrawaOdczytu.h"
 #include "SerwerHttp.h"
 
 #include <QDateTime>
@@ -288,6 +289,46 @@ private slots:
         QCOMPARE(Przebieg(QString(), p)->WykonaneZadania(), 0);
         QCOMPARE(Przebieg(QString::number(id), p)->WykonaneZadania(), 1);
         QCOMPARE(Pole(id, "status"), QString("2"));
+    }
+
+    // A file that cannot be read is left out of a copy and of an archive with a warning naming
+    // it: the dated folder and the archive are kept, and the run is done with warnings.
+    void nieczytelnyPlikDajeOstrzezenie()
+    {
+        const QString f = fFolder->path();
+        QVERIFY(Plik(f + "/Zrodlo/a.txt", "a"));
+        QVERIFY(Plik(f + "/Zrodlo/pod/tajny.txt", "t"));
+        QVERIFY(QFile::setPermissions(f + "/Zrodlo/pod/tajny.txt", {}));
+        QDir().mkpath(f + "/Kopie");
+        QDir().mkpath(f + "/Arch");
+        const qint64 kopia = Dodaj({"kopia", Czas(-60), 0, 0, f + "/Zrodlo", f + "/Kopie"});
+        const qint64 arch = Dodaj({"arch", Czas(-50), 0, 1, f + "/Zrodlo", f + "/Arch"});
+        TBezPrawaOdczytu bezPrawa;
+        auto z = Przebieg();
+        QCOMPARE(z->WykonaneZadania(), 2);
+        QCOMPARE(z->Ostrzezenia().size(), 2);
+        QVERIFY(z->Niepowodzenia().isEmpty());
+        QVERIFY(z->BledyZadan().isEmpty());
+        const QString pominiety = "Pominięto " + f + "/Zrodlo/pod/tajny.txt: ";
+        for (const qint64 id : {kopia, arch}) {
+            QVERIFY2(Pole(id, "serror").startsWith("Wykonano z ostrzeżeniami (1):\n" + pominiety),
+                     qPrintable(Pole(id, "serror")));
+            QCOMPARE(Historia(id).size(), 1);
+            QVERIFY2(Historia(id).first().contains("|2|Wykonano z ostrzeżeniami (1):\n" + pominiety),
+                     qPrintable(Historia(id).first()));
+        }
+        QCOMPARE(z->Ostrzezenia().first().Uwagi.size(), 1);
+        QVERIFY(z->Ostrzezenia().first().Uwagi.first().startsWith(pominiety));
+        const QStringList kopie = QDir(f + "/Kopie").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(kopie.size(), 1);
+        QVERIFY(QFileInfo::exists(f + "/Kopie/" + kopie.first() + "/Zrodlo/a.txt"));
+        const QStringList zipy = QDir(f + "/Arch").entryList({"*.zip"}, QDir::Files);
+        QCOMPARE(zipy.size(), 1);
+        QProcess unzip;
+        unzip.start("unzip", {"-Z1", f + "/Arch/" + zipy.first()});
+        QVERIFY(unzip.waitForFinished(30000));
+        const QString lista = QString::fromUtf8(unzip.readAllStandardOutput());
+        QVERIFY2(lista.contains("a.txt") && !lista.contains("tajny"), qPrintable(lista));
     }
 
     // Without a system bus the shutdown cannot be asked for: the task fails, and the pass

@@ -3,6 +3,8 @@
 #include "platform/JednaInstancja.h"
 #include "tasks/record/DataTekst.h"
 
+#include "BezPrawaOdczytu.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -448,6 +450,90 @@ private slots:
         QCOMPARE(historia[0].split('\t').value(1), QString("przenies"));
         QVERIFY(historia.filter("\tpusty\t").first().endsWith("\tPozytywny"));
         QVERIFY(historia.filter("\tprzenies\t").first().contains("Nie odnaleziono folderu źródłowego"));
+    }
+
+    // A copy that leaves out a file it cannot read and an archive whose previous archive cannot
+    // be read are done with warnings: each is named on the output, in the history and in the
+    // JSON forms, and the exit code is 4.
+    void ostrzezeniaWWyjsciuHistoriiIJson()
+    {
+        const QString f = fFolder->path();
+        QDir().mkpath(f + "/zrodlo/pod");
+        QDir().mkpath(f + "/kopie");
+        QDir().mkpath(f + "/arch");
+        for (const QString &plik :
+             {f + "/zrodlo/a.txt", f + "/zrodlo/pod/tajny.txt", f + "/arch/arch-2020-01-01 10-00-00.zip"}) {
+            QFile p(plik);
+            QVERIFY(p.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::setPermissions(f + "/zrodlo/pod/tajny.txt", {}));
+        Wstaw(QStringLiteral("('$ID', 'kopia', '2030-01-01 10:00:00', 0, 0, 0, '%1', '%2'), "
+                             "('$ID', 'arch', '2030-01-01 10:00:00', 0, 1, 0, '%1', '%3')")
+                  .arg(f + "/zrodlo", f + "/kopie", f + "/arch"));
+        const auto bezPrawa = [this](const QStringList &argumenty) {
+            QProcess p;
+            Srodowisko(p);
+            p.setChildProcessModifier(&TBezPrawaOdczytu::WProcesieDziecka);
+            p.start(fProgram, argumenty);
+            return Zakoncz(p);
+        };
+        TWynik w = bezPrawa({"--run", "1"});
+        QCOMPARE(w.Kod, 4);
+        QCOMPARE(w.Wyjscie, QString("1 kopia: Wykonano z ostrzeżeniami (1)\nWykonane zadania: 1\n"));
+        const QString pominiety = "Pominięto " + f + "/zrodlo/pod/tajny.txt: ";
+        QVERIFY2(w.Bledy.startsWith("1 kopia: " + pominiety), qPrintable(w.Bledy));
+        w = Uruchom({"--run", "2"});
+        QCOMPARE(w.Kod, 4);
+        QVERIFY2(w.Bledy.startsWith("2 arch: Poprzednie archiwum pominięte: "), qPrintable(w.Bledy));
+        QCOMPARE(QDir(f + "/arch").entryList({"arch-*.zip"}, QDir::Files).size(), 2);
+
+        w = Uruchom({"--history"});
+        QVERIFY2(w.Wyjscie.contains("\tkopia\t")
+                     && w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1):\\n" + pominiety),
+                 qPrintable(w.Wyjscie));
+        QVERIFY(w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1):\\nPoprzednie archiwum pominięte: "));
+        const QJsonArray historia =
+            QJsonDocument::fromJson(Uruchom({"--history", "--json"}).Wyjscie.toUtf8()).array();
+        QCOMPARE(historia.size(), 2);
+        for (const QJsonValue &h : historia) {
+            QCOMPARE(h["outcome"].toString(), QString("warnings"));
+            QCOMPARE(h["status"].toInt(), 2);
+            QCOMPARE(h["warnings"].toArray().size(), 1);
+        }
+        QVERIFY(historia[1]["warnings"][0].toString().startsWith(pominiety));
+        const QJsonArray lista =
+            QJsonDocument::fromJson(Uruchom({"--list", "--json"}).Wyjscie.toUtf8()).array();
+        QCOMPARE(lista[0]["outcome"].toString(), QString("warnings"));
+        QCOMPARE(lista[0]["last_result"].toString(), QString("Wykonano z ostrzeżeniami"));
+        QVERIFY(lista[0]["warnings"][0].toString().startsWith(pominiety));
+    }
+
+    // A power action is asked for before its run is recorded: without a system bus it fails.
+    void akcjaSystemowaBezMagistraliJestBledem()
+    {
+        Wstaw(QStringLiteral("('$ID', 'uspij', '2030-01-01 10:00:00', 0, 6, 0, '', '')"));
+        const TWynik w = Uruchom({"--run", "1"});
+        QCOMPARE(w.Kod, 1);
+        QCOMPARE(w.Wyjscie, QString("Wykonane zadania: 1\n"));
+        QVERIFY2(w.Bledy.contains(
+                     "1 uspij: Nie wykonano akcji systemowej: Brak połączenia z magistralą systemową"),
+                 qPrintable(w.Bledy));
+        const QJsonArray historia =
+            QJsonDocument::fromJson(Uruchom({"--history", "--json"}).Wyjscie.toUtf8()).array();
+        QCOMPARE(historia.size(), 1);
+        QCOMPARE(historia[0]["outcome"].toString(), QString("failure"));
+        QCOMPARE(historia[0]["status"].toInt(), 1);
+    }
+
+    // --list names a task beyond the tolerance as the window does.
+    void listaZZaleglymi()
+    {
+        Wstaw(QStringLiteral("('$ID', 'dawne', '%1', 1, 3, 0, '', '')")
+                  .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-5 * 3600))));
+        const QStringList pola = Uruchom({"--list"}).Wyjscie.trimmed().split('\t');
+        QCOMPARE(pola.size(), 7);
+        QCOMPARE(pola[3], QString("Zaległe"));
+        QCOMPARE(pola[6], QString("Zaległe"));
     }
 
     // A task left marked as running by a pass that was killed is named by every scheduled
