@@ -460,6 +460,7 @@ Opcje:
   --task ID           (z --history) wykonania zadania ID
   --limit N           (z --history) najwyżej N najnowszych wykonań
 Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,
+  4 wykonano z ostrzeżeniami (bez błędów),
   143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.</source>
         <translation>%1 %2: headless mode
 Usage: RurozedeDudevo COMMAND [OPTIONS]
@@ -481,6 +482,7 @@ Options:
   --task ID           (with --history) runs of the task ID
   --limit N           (with --history) at most the N newest runs
 Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
+  4 done with warnings (no errors),
   143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
     </message>
     <message>
@@ -667,6 +669,10 @@ No program that shows folders was found.</translation>
 </context>
 <context>
     <name>TModelZadan</name>
+    <message>
+        <source>Wykonano z ostrzeżeniami</source>
+        <translation>Done with warnings</translation>
+    </message>
     <message>
         <source>Zaległe</source>
         <translation>Overdue</translation>
@@ -941,6 +947,10 @@ No program that shows folders was found.</translation>
 </context>
 <context>
     <name>TfGlowny</name>
+    <message>
+        <source>%1: zadanie wykonane z ostrzeżeniami</source>
+        <translation>%1: task done with warnings</translation>
+    </message>
     <message>
         <source>Nie można odnaleźć bazy danych!</source>
         <translation>Cannot find the database!</translation>
@@ -1485,6 +1495,14 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
 </context>
 <context>
     <name>TrybKonsolowy</name>
+    <message>
+        <source>Zaległe</source>
+        <translation>Overdue</translation>
+    </message>
+    <message>
+        <source>%1 %2: Wykonano z ostrzeżeniami (%3)</source>
+        <translation>%1 %2: Done with warnings (%3)</translation>
+    </message>
     <message>
         <source>Pozytywny</source>
         <translation>Success</translation>
