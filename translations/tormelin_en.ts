@@ -85,6 +85,18 @@ The downloaded file has been deleted and will not be started.</translation>
 <context>
     <name>TAplikacja</name>
     <message>
+        <source>Nie można zapisywać w bazie danych %1: brak prawa zapisu do pliku lub jego folderu.</source>
+        <translation>Cannot write to the database %1: no right to write the file or its folder.</translation>
+    </message>
+    <message>
+        <source>Baza danych %1 leży w folderze programu, do którego nie można pisać. Nadaj prawo zapisu do folderu %2 (albo przenieś folder data do %3).</source>
+        <translation>The database %1 lies in the program folder, which cannot be written. Allow writing to the folder %2 (or move the data folder to %3).</translation>
+    </message>
+    <message>
+        <source>Ustawienie Tolerance=%1 w pliku %2 jest ujemne; dozwolone są liczby godzin od 0 do 24</source>
+        <translation>The setting Tolerance=%1 in the file %2 is negative; whole hours from 0 to 24 are allowed</translation>
+    </message>
+    <message>
         <source>Nie można odnaleźć bazy danych!</source>
         <translation>Cannot find the database!</translation>
     </message>
@@ -161,6 +173,10 @@ The downloaded file has been deleted and will not be started.</translation>
 </context>
 <context>
     <name>TIniFile</name>
+    <message>
+        <source>Nie można odczytać pliku %1: to dowiązanie symboliczne do %2, którego nie ma</source>
+        <translation>Cannot read the file %1: it is a symbolic link to %2, which does not exist</translation>
+    </message>
     <message>
         <source>Nie można odczytać pliku %1: jego początek wygląda na zaszyfrowany, a pliku nie da się odszyfrować (pierwsze znaki pliku tekstowego nie mogą być np. znacznikiem BOM ani średnikiem)</source>
         <translation>Cannot read the file %1: its beginning looks encrypted, and the file cannot be decrypted (the first characters of a text file must not be, for example, a BOM or a semicolon)</translation>
