@@ -1041,6 +1041,12 @@ private slots:
         QCOMPARE(Pole(zly, "serror"), QString("Kod wsadowy zakończył się kodem 4: nie ma kopii"));
         QVERIFY(Historia(zly).first().endsWith("|1|Kod wsadowy zakończył się kodem 4: nie ma kopii"));
         QCOMPARE(Pole(dobry, "serror"), QString());
+        // A NUL the script wrote would cut the text short on its way out: it is shown as "\0".
+        const qint64 nul = Dodaj(
+            {"nul", Czas(-280), 0, 12, {}, {}, {}, 0, {}, "printf 'przed\\000po\\n' >&2\r\nexit 5\r\n"});
+        QCOMPARE(Przebieg(QString::number(nul))->WykonaneZadania(), 1);
+        QCOMPARE(Pole(nul, "serror"), QString("Kod wsadowy zakończył się kodem 5: przed\\0po"));
+        QVERIFY(Historia(nul).first().endsWith("|1|Kod wsadowy zakończył się kodem 5: przed\\0po"));
 
         const QString grupa = fFolder->filePath("grupa");
         const qint64 dlugi =
