@@ -17,6 +17,10 @@
 <context>
     <name>RunWindow</name>
     <message>
+        <source>Nie można uruchomić programu. %1</source>
+        <translation>The program cannot start. %1</translation>
+    </message>
+    <message>
         <source>Brak ekranu: użyj trybu bez okien, np. --run-due</source>
         <translation>No display: use the headless mode, e.g. --run-due</translation>
     </message>
@@ -569,6 +573,54 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
 <context>
     <name>TListaZadan</name>
     <message>
+        <source>&amp;Wykonaj natychmiast</source>
+        <translation>&amp;Run now</translation>
+    </message>
+    <message>
+        <source>&amp;Przerwij zadanie</source>
+        <translation>&amp;Stop task</translation>
+    </message>
+    <message>
+        <source>&amp;Dodaj zadanie</source>
+        <translation>&amp;Add task</translation>
+    </message>
+    <message>
+        <source>&amp;Edytuj zadanie</source>
+        <translation>&amp;Edit task</translation>
+    </message>
+    <message>
+        <source>&amp;Usuń zadanie</source>
+        <translation>&amp;Delete task</translation>
+    </message>
+    <message>
+        <source>&amp;Zaznacz wszystko</source>
+        <translation>Select a&amp;ll</translation>
+    </message>
+    <message>
+        <source>&amp;Otwórz folder docelowy</source>
+        <translation>&amp;Open target folder</translation>
+    </message>
+    <message>
+        <source>Dup&amp;likuj</source>
+        <translation>D&amp;uplicate</translation>
+    </message>
+    <message>
+        <source>Za&amp;kończ program</source>
+        <translation>E&amp;xit program</translation>
+    </message>
+    <message>
+        <source>&amp;Ustawienia</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Historia operacji</source>
+        <translation>&amp;History</translation>
+    </message>
+    <message>
+        <source>&amp;O programie</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
         <source>Wykonaj natychmiast</source>
         <translation>Run now</translation>
     </message>
@@ -688,6 +740,10 @@ No program that shows folders was found.</translation>
     <message>
         <source>Wykonano z ostrzeżeniami</source>
         <translation>Done with warnings</translation>
+    </message>
+    <message>
+        <source>trwa</source>
+        <translation>running</translation>
     </message>
     <message>
         <source>Zaległe</source>
@@ -1003,6 +1059,14 @@ Failed tasks:</translation>
     <message>
         <source>%1: zadanie wykonane z ostrzeżeniami</source>
         <translation>%1: task done with warnings</translation>
+    </message>
+    <message>
+        <source>Zadanie jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?</source>
+        <translation>A task is running. Do you really want to stop it and quit the program?</translation>
+    </message>
+    <message>
+        <source>Zadanie &lt;b&gt;%1&lt;/b&gt; jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?</source>
+        <translation>The task &lt;b&gt;%1&lt;/b&gt; is running. Do you really want to stop it and quit the program?</translation>
     </message>
     <message>
         <source>Nie można odnaleźć bazy danych!</source>
@@ -1386,6 +1450,18 @@ No task will run until the file is repaired and the program is started again.</t
 <context>
     <name>TfUstawienia</name>
     <message>
+        <source>Zadanie jest wykonywane raz, gdy tylko komputer działa (komunikaty i akcje systemowe są przesuwane).</source>
+        <translation>The task is run once as soon as the computer is on (messages and system actions are moved on).</translation>
+    </message>
+    <message>
+        <source>Zadanie nie jest wykonywane; termin przechodzi na najbliższy przyszły (wpis w historii).</source>
+        <translation>The task is not run; its time moves to the nearest future one (noted in the history).</translation>
+    </message>
+    <message>
+        <source>Zadanie czeka, aż zmienisz jego termin albo wykonasz je ręcznie.</source>
+        <translation>The task waits until you change its time or run it by hand.</translation>
+    </message>
+    <message>
         <source>Ustawienia</source>
         <translation>Settings</translation>
     </message>
@@ -1598,5 +1674,8 @@ No task was run: the settings cannot be read.</translation>
         <source>czekam na bazę danych %1: zablokowana przez inny proces</source>
         <translation>waiting for the database %1: locked by another process</translation>
     </message>
+</context>
+<context>
+    <name>TfPomoc</name>
 </context>
 </TS>

@@ -47,19 +47,19 @@ QIcon ZOstrzezeniem(const QIcon &ikona)
 }
 
 // "… i 4 inne", "… i 5 innych".
-QString IInne(int n)
+QString LiniaNiepowodzenia(const TNiepowodzenie &n)
+{
+    return n.Nazwa + QStringLiteral(": ") + n.Blad;
+}
+} // namespace
+
+QString TZasobnik::IInne(int n)
 {
     const bool inne = n == 1 || (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14));
     return (inne ? QCoreApplication::translate("TZasobnik", "… i %1 inne")
                  : QCoreApplication::translate("TZasobnik", "… i %1 innych"))
         .arg(n);
 }
-
-QString LiniaNiepowodzenia(const TNiepowodzenie &n)
-{
-    return n.Nazwa + QStringLiteral(": ") + n.Blad;
-}
-} // namespace
 
 TZasobnik::TZasobnik(const TOpisPostepu &postep, QWidget *okno) : QObject(okno), fPostep(postep)
 {

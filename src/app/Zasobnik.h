@@ -49,6 +49,9 @@ public:
     // The history window was opened.
     void NiepowodzeniaObejrzane();
 
+    // "… i 4 inne", "… i 5 innych": the rest of a list cut short.
+    static QString IInne(int n);
+
     // "Przerwij zadanie" in the menu.
     void UstawPrzerwanie(bool wolno);
 

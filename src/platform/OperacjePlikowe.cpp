@@ -758,7 +758,7 @@ void TOperacjePlikowe::UprzatnijCzesciowe(const QString &folder, const QString &
         };
         // A running copy holds the lock; a killed one held it no longer.
         const bool wolny =
-            ::fstat(fd, &st) == 0 && st.st_mtime < granica && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            ::fstat(fd, &st) == 0 && st.st_mtime <= granica && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
         if (wolny) {
             std::error_code ec;
             const bool pusty = fs::is_empty(p, ec) && !ec;

@@ -76,6 +76,15 @@ QString TZadaniaFolderow::BladSciezki(const QString &zrodlo, const QString &cel,
     return QString();
 }
 
+void TZadaniaFolderow::UprzatnijPrzerwane(const TRekordZadania &r, const QString &nazwaBezpieczna)
+{
+    if (!BladSciezki(r.zrodlo, r.cel, nazwaBezpieczna).isEmpty())
+        return;
+    const QString cel = ZUkosnikiem(r.cel);
+    const QString prefiks = QFileInfo(FolderDatowany(cel, nazwaBezpieczna, QString())).fileName();
+    TOperacjePlikowe::UprzatnijCzesciowe(cel, prefiks, ZNACZNIK, 0);
+}
+
 TWynikZadania TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &stempel,
                                         const QString &nazwaBezpieczna, const std::function<bool()> &przerwij,
                                         TLicznikPostepu *postep)

@@ -175,7 +175,14 @@ QString TZadanie::TekstPominiecia(const QDateTime &planowany, int tolerancjaGodz
         .arg(tolerancjaGodzin);
 }
 
-std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, int cykl,
+int TZadanie::RegulaZaleglych(int zalegle, int typ)
+{
+    const bool nigdyNadrabiany =
+        typ == static_cast<int>(TTypZadania::Komunikat) || TZadaniaAkcji::AkcjaSystemowa(typ);
+    return nigdyNadrabiany && zalegle == TKody::ZALEGLE_WYKONAJ_RAZ ? TKody::ZALEGLE_PRZESUN : zalegle;
+}
+
+std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, int cykl, int typ,
                                                    const TParametryZadania &p, const QDateTime &teraz)
 {
     const QDateTime termin = TZegar::Naiwny(planowany);
@@ -183,8 +190,9 @@ std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, i
     if (termin >= chwila.addSecs(-3600LL * p.OpcTolerancja))
         return termin;
     // The same choice as the pass makes for a time beyond the tolerance.
-    if (p.OpcZalegle == TKody::ZALEGLE_WYKONAJ_RAZ
-        || (p.OpcZalegle == TKody::ZALEGLE_PRZESUN && THarmonogram::Powtarzany(cykl)))
+    const int zalegle = RegulaZaleglych(p.OpcZalegle, typ);
+    if (zalegle == TKody::ZALEGLE_WYKONAJ_RAZ
+        || (zalegle == TKody::ZALEGLE_PRZESUN && THarmonogram::Powtarzany(cykl)))
         return termin;
     return std::nullopt;
 }
@@ -197,11 +205,37 @@ std::optional<QDateTime> TZadanie::NajblizszyPrzebieg(TBazaZadan &baza, const TP
         const std::optional<QDateTime> planowany = TDataTekst::Odczytaj(r.dt);
         if (!planowany)
             continue;
-        const std::optional<QDateTime> t = TerminPrzebiegu(*planowany, r.cykl, p, teraz);
+        const std::optional<QDateTime> t = TerminPrzebiegu(*planowany, r.cykl, r.typ, p, teraz);
         if (t && (!najblizszy || *t < *najblizszy))
             najblizszy = t;
     }
     return najblizszy;
+}
+
+QString TZadanie::TekstPrzerwaniaProgramu()
+{
+    return QStringLiteral("Przerwano: program zakończył się w trakcie zadania");
+}
+
+std::vector<TRekordZadania> TZadanie::OdnotujPrzerwane(TBazaZadan &baza)
+{
+    std::vector<TRekordZadania> przerwane = baza.Uruchomione();
+    for (const TRekordZadania &r : przerwane) {
+        (void)baza.ZapiszPrzerwanie(r, TekstPrzerwaniaProgramu());
+        const QString nazwaBezpieczna = TRekordZadania::NazwaBezpieczna(r.nazwa);
+        const TKody::TTyp *typ = TKody::Typ(r.typ);
+        if (typ && typ->Praca == TKody::TPraca::Foldery) {
+            TZadaniaFolderow::UprzatnijPrzerwane(r, nazwaBezpieczna);
+        } else if (typ && typ->Praca == TKody::TPraca::Kompresja) {
+            TKompresja::TDane d;
+            d.Typ = r.typ;
+            d.Cel = r.cel;
+            d.NazwaBezpieczna = nazwaBezpieczna;
+            d.Stempel = r.dts;
+            TKompresja::UsunCzesciowe(d);
+        }
+    }
+    return przerwane;
 }
 
 void TZadanie::run()
@@ -283,9 +317,10 @@ void TZadanie::Przebieg()
                 continue;
             const QString pominiecie = TekstPominiecia(*planowany, fParametry.OpcTolerancja);
             const bool powtarzany = THarmonogram::Powtarzany(r.cykl);
-            if (fParametry.OpcZalegle == TKody::ZALEGLE_WYKONAJ_RAZ) {
+            const int zalegle = RegulaZaleglych(fParametry.OpcZalegle, r.typ);
+            if (zalegle == TKody::ZALEGLE_WYKONAJ_RAZ) {
                 nadrobic = true;
-            } else if (fParametry.OpcZalegle == TKody::ZALEGLE_PRZESUN && powtarzany) {
+            } else if (zalegle == TKody::ZALEGLE_PRZESUN && powtarzany) {
                 if (!baza.Zajmij(r, QString(), false))
                     continue;
                 baza.Zakoncz(r, TWynikZadania::Pominiecie(pominiecie),

@@ -103,11 +103,20 @@ public:
     // When a periodic pass acts on a waiting task planned at `planowany` (wall-clock values,
     // TZegar), seen at `teraz`: its planned time, or nothing when no periodic pass will (beyond
     // the tolerance with a setting that leaves it as it is).
-    static std::optional<QDateTime> TerminPrzebiegu(const QDateTime &planowany, int cykl,
+    static std::optional<QDateTime> TerminPrzebiegu(const QDateTime &planowany, int cykl, int typ,
                                                     const TParametryZadania &p, const QDateTime &teraz);
+    // The "Zaległe zadania" choice as it applies to a task of type `typ`: a message or a power
+    // action at an hour long gone would be a fault, so those are moved on instead of caught up.
+    static int RegulaZaleglych(int zalegle, int typ);
     // The earliest of those times among the waiting tasks; nothing when no task waits for a
     // periodic pass. A host starts a periodic pass only once this time has come.
     static std::optional<QDateTime> NajblizszyPrzebieg(TBazaZadan &baza, const TParametryZadania &p);
+    // The error text of a run cut off because the program ended during it.
+    static QString TekstPrzerwaniaProgramu();
+    // Tasks a process that died left marked as running, by id: each such run gets its failed
+    // history row (once) and its unfinished work in the target is removed. The status stays
+    // for the caller to settle. Only a caller that holds the pass lock may call it.
+    static std::vector<TRekordZadania> OdnotujPrzerwane(TBazaZadan &baza);
 
 protected:
     void run() override;

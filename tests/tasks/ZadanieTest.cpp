@@ -285,6 +285,7 @@ private slots:
     {
         TParametryZadania p;
         p.OpcTolerancja = 0;
+        p.OpcZalegle = TKody::ZALEGLE_PRZESUN;
         const qint64 id = Dodaj({"zero", Czas(-5), 0});
         QCOMPARE(Przebieg(QString(), p)->WykonaneZadania(), 0);
         QCOMPARE(Przebieg(QString::number(id), p)->WykonaneZadania(), 1);
@@ -449,6 +450,34 @@ private slots:
         }
         QCOMPARE(Historia(dzienny).size(), 1);
         QCOMPARE(Historia(co5).size(), 2);
+    }
+
+    // With the default setting a missed backup is caught up once, while a message and a power
+    // action at an hour long gone are moved on, never done late.
+    void zalegleAkcjeNieNadrabiane()
+    {
+        const QString teraz = "2026-06-10 12:00:00";
+        const QString pominiecie = "Pominięto: termin 2026-06-08 22:00:00 minął poza tolerancją (3 h)";
+        TZegar::UstawDlaTestow(*TDataTekst::Odczytaj(teraz));
+        const qint64 kopia = Dodaj({"kopia", "2026-06-08 22:00:00", 1});
+        const qint64 wylacz = Dodaj({"wyłącz", "2026-06-08 22:00:00", 1, int(TTypZadania::Zamknij)});
+        const qint64 komunikat = Dodaj({"komunikat", "2026-06-08 22:00:00", 1, int(TTypZadania::Komunikat)});
+        const qint64 wylaczRaz = Dodaj({"wyłącz raz", "2026-06-08 22:00:00", 0, int(TTypZadania::Zamknij)});
+
+        auto z = Przebieg(QString(), TParametryZadania{});
+        QCOMPARE(z->BladPrzebiegu(), QString());
+        QCOMPARE(z->WykonaneZadania(), 1);
+        QCOMPARE(Historia(kopia), QStringList{teraz + "|0|"});
+        QCOMPARE(Pole(kopia, "dt"), QString("2026-06-10 22:00:00"));
+        for (qint64 id : {wylacz, komunikat}) {
+            QCOMPARE(Pole(id, "dt"), QString("2026-06-10 22:00:00"));
+            QCOMPARE(Historia(id), QStringList{teraz + "|1|" + pominiecie});
+        }
+        QCOMPARE(Pole(wylaczRaz, "dt"), QString("2026-06-08 22:00:00"));
+        QCOMPARE(Pole(wylaczRaz, "status"), QString("0"));
+        QVERIFY(Historia(wylaczRaz).isEmpty());
+        QCOMPARE(z->Zalegle().size(), 1);
+        QCOMPARE(z->Zalegle().first().Id, wylaczRaz);
     }
 
     // A daily and a one-off task missed by two days, under each value of the setting.

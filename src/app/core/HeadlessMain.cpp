@@ -286,12 +286,14 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
         return Porazka;
     }
     // A task still marked as running was cut off by a pass that died (power loss, a killed
-    // process): no other runner holds the tasks now. The window program asks about them at
-    // its start; a scheduled headless pass cannot ask, so it names them every time as a
-    // failure instead of passing them over in silence.
+    // process): this pass holds the pass lock, so no other runner holds the tasks now. Each
+    // such run gets its failed history row and loses its unfinished files here. The window
+    // program asks about them at its start; a scheduled headless pass cannot ask, so it names
+    // them every time as a failure instead of passing them over in silence.
     QStringList niezakonczone;
+    const std::vector<TRekordZadania> przerwane = TZadanie::OdnotujPrzerwane(baza);
     if (id.isEmpty()) {
-        for (const TRekordZadania &r : baza.Uruchomione()) {
+        for (const TRekordZadania &r : przerwane) {
             niezakonczone << QCoreApplication::translate(
                                  "TrybKonsolowy", "%1 %2: zadanie nie zostało zakończone przy poprzednim "
                                                   "wykonaniu; aby je powtórzyć, użyj --run %1")

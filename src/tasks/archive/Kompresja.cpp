@@ -512,6 +512,15 @@ TKompresja::TWynik TKompresja::Wykonaj(const TDane &Dane)
     return TWynik();
 }
 
+void TKompresja::UsunCzesciowe(const TDane &Dane)
+{
+    const bool Katalog = Dane.Typ == static_cast<int>(TTypZadania::Kompresuj);
+    const QString Cel = ZUkosnikiem(Katalog ? Dane.Cel.trimmed() : Dane.Cel);
+    if (Dane.Stempel.isEmpty() || !QDir::isAbsolutePath(Cel))
+        return;
+    QFile::remove(NazwaArchiwum(Cel, Dane.NazwaBezpieczna, Dane.Stempel) + QStringLiteral(".part"));
+}
+
 QString TKompresja::NazwaArchiwum(const QString &Cel, const QString &NazwaBezpieczna, const QString &Stempel)
 {
     return BezDwukropkow(Cel + NazwaBezpieczna + QLatin1Char('-') + Stempel + QStringLiteral(".zip"));

@@ -50,6 +50,10 @@ public:
     bool SaUruchomione();
     // Tasks left running by a pass that died: waiting again (Ponow) or marked as not finished.
     void Odzyskaj(bool Ponow);
+    // Records, once, the run of R (a task left running by a process that died) as failed with
+    // Blad: its error text and a history row at the run's start. False when that run has its
+    // row already or R no longer runs.
+    bool ZapiszPrzerwanie(const TRekordZadania &R, const QString &Blad);
 
     void OznaczUruchomione(qint64 Id, const QString &Stempel);
     // Marks R running only while its row is still as it was read: same planned time and, for
@@ -84,6 +88,7 @@ public:
 
 private:
     std::vector<TRekordZadania> Rekordy(const QString &Sql);
+    void DopiszHistorie(const TRekordZadania &R, const QString &Blad, const QString &Stempel, int Stan);
     QString Ids() const;
 
     TBinDatabase &fDB;

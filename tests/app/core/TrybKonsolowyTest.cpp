@@ -564,6 +564,7 @@ private slots:
     void pominieteZadaniaSaZglaszane()
     {
         const QString dawno = TDataTekst::Tekst(QDateTime::currentDateTime().addDays(-2));
+        ZapiszUstawienia("[Ustawienia]\r\nMissedRuns=1\r\n");
         Wstaw(QStringLiteral(
                   "('$ID', 'dzienny', '%1', 1, 3, 0, '', ''), ('$ID', 'jednorazowy', '%1', 0, 3, 0, '', ''), "
                   "('$ID', 'zly', 'jutro', 1, 3, 0, '', '')")
@@ -650,7 +651,7 @@ private slots:
         Wstaw(QStringLiteral("('$ID', 'godzina temu', '%1', 0, 3, 0, '', '')")
                   .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-3600))));
         const QString ini = fFolder->filePath("prog/data/config.ini");
-        const QByteArray tresc = "[Ustawienia]\r\nTolerance=0\r\nRunCount=5\r\n";
+        const QByteArray tresc = "[Ustawienia]\r\nTolerance=0\r\nRunCount=5\r\nMissedRuns=1\r\n";
         {
             QFile f(ini);
             QVERIFY(f.open(QIODevice::WriteOnly));
