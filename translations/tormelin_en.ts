@@ -85,6 +85,18 @@ The downloaded file has been deleted and will not be started.</translation>
 <context>
     <name>TAplikacja</name>
     <message>
+        <source>Nie można zapisywać w bazie danych %1: brak prawa zapisu do pliku lub jego folderu.</source>
+        <translation>Cannot write to the database %1: no right to write the file or its folder.</translation>
+    </message>
+    <message>
+        <source>Baza danych %1 leży w folderze programu, do którego nie można pisać. Nadaj prawo zapisu do folderu %2 (albo przenieś folder data do %3).</source>
+        <translation>The database %1 lies in the program folder, which cannot be written. Allow writing to the folder %2 (or move the data folder to %3).</translation>
+    </message>
+    <message>
+        <source>Ustawienie Tolerance=%1 w pliku %2 jest ujemne; dozwolone są liczby godzin od 0 do 24</source>
+        <translation>The setting Tolerance=%1 in the file %2 is negative; whole hours from 0 to 24 are allowed</translation>
+    </message>
+    <message>
         <source>Nie można odnaleźć bazy danych!</source>
         <translation>Cannot find the database!</translation>
     </message>
@@ -161,6 +173,10 @@ The downloaded file has been deleted and will not be started.</translation>
 </context>
 <context>
     <name>TIniFile</name>
+    <message>
+        <source>Nie można odczytać pliku %1: to dowiązanie symboliczne do %2, którego nie ma</source>
+        <translation>Cannot read the file %1: it is a symbolic link to %2, which does not exist</translation>
+    </message>
     <message>
         <source>Nie można odczytać pliku %1: jego początek wygląda na zaszyfrowany, a pliku nie da się odszyfrować (pierwsze znaki pliku tekstowego nie mogą być np. znacznikiem BOM ani średnikiem)</source>
         <translation>Cannot read the file %1: its beginning looks encrypted, and the file cannot be decrypted (the first characters of a text file must not be, for example, a BOM or a semicolon)</translation>
@@ -460,6 +476,7 @@ Opcje:
   --task ID           (z --history) wykonania zadania ID
   --limit N           (z --history) najwyżej N najnowszych wykonań
 Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,
+  4 wykonano z ostrzeżeniami (bez błędów),
   143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.</source>
         <translation>%1 %2: headless mode
 Usage: RurozedeDudevo COMMAND [OPTIONS]
@@ -481,6 +498,7 @@ Options:
   --task ID           (with --history) runs of the task ID
   --limit N           (with --history) at most the N newest runs
 Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
+  4 done with warnings (no errors),
   143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
     </message>
     <message>
@@ -667,6 +685,10 @@ No program that shows folders was found.</translation>
 </context>
 <context>
     <name>TModelZadan</name>
+    <message>
+        <source>Wykonano z ostrzeżeniami</source>
+        <translation>Done with warnings</translation>
+    </message>
     <message>
         <source>Zaległe</source>
         <translation>Overdue</translation>
@@ -978,6 +1000,10 @@ Failed tasks:</translation>
 </context>
 <context>
     <name>TfGlowny</name>
+    <message>
+        <source>%1: zadanie wykonane z ostrzeżeniami</source>
+        <translation>%1: task done with warnings</translation>
+    </message>
     <message>
         <source>Nie można odnaleźć bazy danych!</source>
         <translation>Cannot find the database!</translation>
@@ -1488,6 +1514,14 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
 </context>
 <context>
     <name>TrybKonsolowy</name>
+    <message>
+        <source>Zaległe</source>
+        <translation>Overdue</translation>
+    </message>
+    <message>
+        <source>%1 %2: Wykonano z ostrzeżeniami (%3)</source>
+        <translation>%1 %2: Done with warnings (%3)</translation>
+    </message>
     <message>
         <source>Pozytywny</source>
         <translation>Success</translation>

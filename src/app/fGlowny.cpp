@@ -579,6 +579,7 @@ void TfGlowny::UstalMinDate()
 void TfGlowny::PrzebiegZakonczony()
 {
     const QList<TNiepowodzenie> niepowodzenia = Zadanie ? Zadanie->Niepowodzenia() : QList<TNiepowodzenie>();
+    const QList<TNiepowodzenie> ostrzezenia = Zadanie ? Zadanie->Ostrzezenia() : QList<TNiepowodzenie>();
     Zadanie = nullptr;
     fBlokadaPrzebiegu->Zwolnij();
     if (fZasobnik)
@@ -590,7 +591,8 @@ void TfGlowny::PrzebiegZakonczony()
     if (!fZamykanie && fLicznik >= 10)
         Timer->start(OdstepTimera());
     if (fZasobnik)
-        fZasobnik->ZglosNiepowodzenia(niepowodzenia, fAplikacja->OpcPowiadomienia && !fZamykanie);
+        fZasobnik->ZglosNiepowodzenia(niepowodzenia, ostrzezenia,
+                                      fAplikacja->OpcPowiadomienia && !fZamykanie);
 }
 
 void TfGlowny::PokazHistorie()

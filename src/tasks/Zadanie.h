@@ -36,13 +36,15 @@ struct TParametryZadania
     bool SzukajNieczytelnych = true;
 };
 
-// A task of the pass that failed, or whose planned time was missed (Pominiety).
+// A task of the pass that failed, whose planned time was missed (Pominiety), or that finished
+// with warnings (Uwagi; Blad is then the stored text that names them).
 struct TNiepowodzenie
 {
     qint64 Id = 0;
     QString Nazwa;
     QString Blad;
     bool Pominiety = false;
+    QStringList Uwagi;
 };
 
 // The task runner: one pass over dkt_backups on a thread of its own. Create it, set
@@ -70,20 +72,23 @@ public:
     QString BladPrzebiegu() const;
     // After the pass: how many tasks it executed.
     int WykonaneZadania() const { return fWykonane.load(); }
-    // After the pass: one line per executed task whose error text is not empty
+    // After the pass: one line per executed task that failed or was stopped
     // ("id nazwa: error text").
     QStringList BledyZadan() const { return fBledyZadan; }
     // After the pass: "id nazwa" of every executed task that succeeded, in pass order.
     QStringList Pozytywne() const { return fPozytywne; }
-    // After the pass: every task that failed or was missed, in pass order.
+    // After the pass: every task that failed or was missed, in pass order. A task stopped on
+    // request is no failure and is not among them.
     QList<TNiepowodzenie> Niepowodzenia() const { return fNiepowodzenia; }
+    // After the pass: every task that finished with warnings, in pass order.
+    QList<TNiepowodzenie> Ostrzezenia() const { return fOstrzezenia; }
     // After a periodic pass: the waiting tasks it left untouched that no periodic pass will
     // execute (a planned time that cannot be read, or one beyond the tolerance that the
     // setting keeps as it is). They are found again on every pass.
     QList<TNiepowodzenie> Zalegle() const { return fZalegle; }
 
     // Asks the pass to stop; the running task ends with `powod` as its error text.
-    void Przerwij(const QString &powod = QStringLiteral("Przerwano przez użytkownika"));
+    void Przerwij(const QString &powod = TWynikZadania::POWOD_UZYTKOWNIKA);
 
     // The periodic pass's query text.
     static QString ZapytanieOkresowe(const QString &IDSYSTEMU, const QString &stempel);
@@ -123,6 +128,7 @@ private:
     QStringList fBledyZadan;
     QStringList fPozytywne;
     QList<TNiepowodzenie> fNiepowodzenia;
+    QList<TNiepowodzenie> fOstrzezenia;
     QList<TNiepowodzenie> fZalegle;
     mutable QMutex fMutexPrzerwania;
     QString fPowodPrzerwania; // under fMutexPrzerwania: set from another thread

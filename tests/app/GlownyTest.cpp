@@ -770,11 +770,15 @@ private slots:
         SprawdzPrzerwane(db, id);
         QVERIFY(!lista->AcPrzerwijZadanie->isEnabled());
         QVERIFY(!komorka(TModelZadan::RolaPostepu).isValid());
-        QCOMPARE(komorka(Qt::DisplayRole).toString(), QStringLiteral("Wykonano z błędem"));
+        // A stop the user chose is no failure: the reason in the neutral colour, and neither a
+        // failure mark in the tray nor a failed status.
+        QCOMPARE(komorka(Qt::DisplayRole).toString(), QStringLiteral("Wykonano"));
+        const QModelIndex wynik = lista->Model->index(lista->Model->WierszId(id), TModelZadan::kWynik);
+        QCOMPARE(wynik.data().toString(), QStringLiteral("Przerwano przez użytkownika"));
+        QVERIFY(!wynik.data(Qt::ForegroundRole).isValid());
         QCOMPARE(w->TekstPostepu(), QString());
-        // The progress line is gone; the stopped task is named as a failure until the history is seen.
-        QVERIFY2(w->Zasobnik()->Podpowiedz().startsWith(QStringLiteral("Tormelin Backup\nNieudane zadania:")),
-                 qPrintable(w->Zasobnik()->Podpowiedz()));
+        QVERIFY(!w->Zasobnik()->Ostrzezenie());
+        QCOMPARE(w->Zasobnik()->Podpowiedz(), QStringLiteral("Tormelin Backup"));
     }
 
     void ClosingDuringAPassWaitsInTheWaitWindow()

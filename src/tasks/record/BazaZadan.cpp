@@ -203,10 +203,14 @@ bool TBazaZadan::Zajmij(const TRekordZadania &R, const QString &Stempel, bool Na
     return zajete;
 }
 
-void TBazaZadan::Zakoncz(const TRekordZadania &R, const QString &Blad,
+void TBazaZadan::Zakoncz(const TRekordZadania &R, const TWynikZadania &Wynik,
                          const std::optional<QDateTime> &Nastepny, const QString &Stempel)
 {
     const QString id = QString::number(R.id);
+    const QString Blad = Wynik.Tekst();
+    const int stan = Wynik.Rodzaj() == TRodzajWyniku::Sukces        ? TRekordHistorii::STATUS_SUKCES
+                     : Wynik.Rodzaj() == TRodzajWyniku::Ostrzezenia ? TRekordHistorii::STATUS_OSTRZEZENIA
+                                                                    : TRekordHistorii::STATUS_BLAD;
     QString sql = QStringLiteral("UPDATE dkt_backups SET serror='") + fDB.AddSlashes(Blad);
     if (Nastepny)
         sql += QStringLiteral("', status=") + Status(TStatusZadania::Oczekuje) + QStringLiteral(", dtk='")
@@ -226,8 +230,9 @@ void TBazaZadan::Zakoncz(const TRekordZadania &R, const QString &Blad,
     w->Add(QStringLiteral("idb"), i, i, id);
     w->Add(QStringLiteral("nazwa"), v, v, R.nazwa);
     w->Add(QStringLiteral("dt"), d, d, Stempel);
-    w->Add(QStringLiteral("status"), i, i, Blad.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
-    w->Add(QStringLiteral("serror"), v, v, Blad);
+    w->Add(QStringLiteral("status"), i, i, QString::number(stan));
+    // A plain varchar would be cut at 253 characters: the warnings name up to 20 paths.
+    w->Add(QStringLiteral("serror"), QStringLiteral("text"), QStringLiteral("text"), Blad);
     w->Execute(QString());
     transakcja.Zatwierdz();
 }
