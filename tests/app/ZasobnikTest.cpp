@@ -14,7 +14,7 @@ QList<TNiepowodzenie> Nieudane(int od, int ile)
 {
     QList<TNiepowodzenie> l;
     for (int i = od; i < od + ile; ++i)
-        l.append({i, QStringLiteral("Kopia %1").arg(i), QStringLiteral("błąd"), false});
+        l.append({i, QStringLiteral("Kopia %1").arg(i), QStringLiteral("błąd"), false, {}});
     return l;
 }
 } // namespace
@@ -50,7 +50,7 @@ private slots:
         TZasobnik z(postep, &okno);
         const qint64 zwykla = z.Ikona()->icon().cacheKey();
         for (int i = 0; i < przebiegi.size(); ++i)
-            z.ZglosNiepowodzenia(Nieudane(1 + 100 * i, przebiegi[i]), false);
+            z.ZglosNiepowodzenia(Nieudane(1 + 100 * i, przebiegi[i]), {}, false);
         QCOMPARE(z.Podpowiedz(), podpowiedz);
         QCOMPARE(z.Ikona()->toolTip(), przebiegi.isEmpty() ? QStringLiteral("Tormelin Backup") : podpowiedz);
         QCOMPARE(z.Ostrzezenie(), !przebiegi.isEmpty());
