@@ -89,6 +89,18 @@ The downloaded file has been deleted and will not be started.</translation>
 <context>
     <name>TAplikacja</name>
     <message>
+        <source>Nie można zapisywać w bazie danych %1: brak prawa zapisu do pliku lub jego folderu.</source>
+        <translation>Cannot write to the database %1: no right to write the file or its folder.</translation>
+    </message>
+    <message>
+        <source>Baza danych %1 leży w folderze programu, do którego nie można pisać. Nadaj prawo zapisu do folderu %2 (albo przenieś folder data do %3).</source>
+        <translation>The database %1 lies in the program folder, which cannot be written. Allow writing to the folder %2 (or move the data folder to %3).</translation>
+    </message>
+    <message>
+        <source>Ustawienie Tolerance=%1 w pliku %2 jest ujemne; dozwolone są liczby godzin od 0 do 24</source>
+        <translation>The setting Tolerance=%1 in the file %2 is negative; whole hours from 0 to 24 are allowed</translation>
+    </message>
+    <message>
         <source>Nie można odnaleźć bazy danych!</source>
         <translation>Cannot find the database!</translation>
     </message>
@@ -165,6 +177,10 @@ The downloaded file has been deleted and will not be started.</translation>
 </context>
 <context>
     <name>TIniFile</name>
+    <message>
+        <source>Nie można odczytać pliku %1: to dowiązanie symboliczne do %2, którego nie ma</source>
+        <translation>Cannot read the file %1: it is a symbolic link to %2, which does not exist</translation>
+    </message>
     <message>
         <source>Nie można odczytać pliku %1: jego początek wygląda na zaszyfrowany, a pliku nie da się odszyfrować (pierwsze znaki pliku tekstowego nie mogą być np. znacznikiem BOM ani średnikiem)</source>
         <translation>Cannot read the file %1: its beginning looks encrypted, and the file cannot be decrypted (the first characters of a text file must not be, for example, a BOM or a semicolon)</translation>
@@ -464,6 +480,7 @@ Opcje:
   --task ID           (z --history) wykonania zadania ID
   --limit N           (z --history) najwyżej N najnowszych wykonań
 Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,
+  4 wykonano z ostrzeżeniami (bez błędów),
   143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.</source>
         <translation>%1 %2: headless mode
 Usage: RurozedeDudevo COMMAND [OPTIONS]
@@ -485,6 +502,7 @@ Options:
   --task ID           (with --history) runs of the task ID
   --limit N           (with --history) at most the N newest runs
 Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
+  4 done with warnings (no errors),
   143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
     </message>
     <message>
@@ -740,6 +758,10 @@ No program that shows folders was found.</translation>
 <context>
     <name>TModelZadan</name>
     <message>
+        <source>Wykonano z ostrzeżeniami</source>
+        <translation>Done with warnings</translation>
+    </message>
+    <message>
         <source>trwa</source>
         <translation>running</translation>
     </message>
@@ -975,6 +997,43 @@ No program that shows folders was found.</translation>
     </message>
 </context>
 <context>
+    <name>TZasobnik</name>
+    <message>
+        <source>%1: błąd zadania</source>
+        <translation>%1: task error</translation>
+    </message>
+    <message>
+        <source>… i %1 inne</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>… i %1 innych</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>Przywróć program</source>
+        <translation>Restore program</translation>
+    </message>
+    <message>
+        <source>Przerwij zadanie</source>
+        <translation>Stop task</translation>
+    </message>
+    <message>
+        <source>Zakończ program</source>
+        <translation>Exit program</translation>
+    </message>
+    <message>
+        <source>Pokaż raporty</source>
+        <translation>Show reports</translation>
+    </message>
+    <message>
+        <source>
+Nieudane zadania:</source>
+        <translation>
+Failed tasks:</translation>
+    </message>
+</context>
+<context>
     <name>TfAbout</name>
     <message>
         <source>O programie</source>
@@ -1018,6 +1077,10 @@ No program that shows folders was found.</translation>
 <context>
     <name>TfGlowny</name>
     <message>
+        <source>%1: zadanie wykonane z ostrzeżeniami</source>
+        <translation>%1: task done with warnings</translation>
+    </message>
+    <message>
         <source>Zadanie jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?</source>
         <translation>A task is running. Do you really want to stop it and quit the program?</translation>
     </message>
@@ -1030,18 +1093,6 @@ No program that shows folders was found.</translation>
         <translation>Cannot find the database!</translation>
     </message>
     <message>
-        <source>%1: błąd zadania</source>
-        <translation>%1: task error</translation>
-    </message>
-    <message>
-        <source>… i %1 inne</source>
-        <translation>… and %1 more</translation>
-    </message>
-    <message>
-        <source>… i %1 innych</source>
-        <translation>… and %1 more</translation>
-    </message>
-    <message>
         <source>Nie można odczytać pliku ustawień:<byte value="xd"/>
 %1<byte value="xd"/>
 <byte value="xd"/>
@@ -1050,18 +1101,6 @@ Zadania nie będą wykonywane, dopóki plik nie zostanie naprawiony, a program u
 %1<byte value="xd"/>
 <byte value="xd"/>
 No task will run until the file is repaired and the program is started again.</translation>
-    </message>
-    <message>
-        <source>Przywróć program</source>
-        <translation>Restore program</translation>
-    </message>
-    <message>
-        <source>Przerwij zadanie</source>
-        <translation>Stop task</translation>
-    </message>
-    <message>
-        <source>Zakończ program</source>
-        <translation>Exit program</translation>
     </message>
     <message>
         <source>Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?</source>
@@ -1074,16 +1113,6 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Niezakończone zadania</source>
         <translation>Unfinished tasks</translation>
-    </message>
-    <message>
-        <source>Pokaż raporty</source>
-        <translation>Show reports</translation>
-    </message>
-    <message>
-        <source>
-Nieudane zadania:</source>
-        <translation>
-Failed tasks:</translation>
     </message>
     <message>
         <source>Czy na pewno chcesz przerwać wykonywane zadanie?</source>
@@ -1581,6 +1610,14 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
 </context>
 <context>
     <name>TrybKonsolowy</name>
+    <message>
+        <source>Zaległe</source>
+        <translation>Overdue</translation>
+    </message>
+    <message>
+        <source>%1 %2: Wykonano z ostrzeżeniami (%3)</source>
+        <translation>%1 %2: Done with warnings (%3)</translation>
+    </message>
     <message>
         <source>Pozytywny</source>
         <translation>Success</translation>

@@ -31,8 +31,8 @@ public:
     static void UprzatnijPrzerwane(const TRekordZadania &r, const QString &nazwaBezpieczna);
 
 private:
-    static QString Kopiuj(const QString &zrodlo, const QString &datowany,
-                          const std::function<bool()> &przerwij, TLicznikPostepu *postep);
+    static TWynikZadania Kopiuj(const QString &zrodlo, const QString &datowany,
+                                const std::function<bool()> &przerwij, TLicznikPostepu *postep);
     static QString Przenies(const QString &zrodlo, const QString &datowany,
                             const std::function<bool()> &przerwij, TLicznikPostepu *postep);
     static QString PrzeniesDoDatowanego(const QString &zrodlo, const QString &datowany,
