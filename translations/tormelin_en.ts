@@ -1268,6 +1268,26 @@ No task will run until the file is repaired and the program is started again.</t
 <context>
     <name>TfRaporty</name>
     <message>
+        <source>Szukane: „%1”</source>
+        <translation>Searched for: “%1”</translation>
+    </message>
+    <message>
+        <source>Miesiąc: %1</source>
+        <translation>Month: %1</translation>
+    </message>
+    <message>
+        <source>Wszystkie miesiące</source>
+        <translation>All months</translation>
+    </message>
+    <message>
+        <source>Wybrane wiersze: %1 z %2</source>
+        <translation>Selected rows: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Wiersze: %1</source>
+        <translation>Rows: %1</translation>
+    </message>
+    <message>
         <source>Raporty</source>
         <translation>Reports</translation>
     </message>

@@ -121,8 +121,9 @@ bool TPoprzednieArchiwum::Kopiuj(std::uint64_t Od, std::uint64_t Dlugosc, TWyjsc
             static_cast<std::size_t>(std::min<std::uint64_t>(Dlugosc, TOknoPliku::ROZMIAR));
         const unsigned char *P = fOknoDanych.Czytaj(fPlik.Plik(), Od, Ile);
         if (!P) {
-            Blad = fSciezka + ": "
-                   + (std::ferror(fPlik.Plik()) ? TBladSystemu::OpisBajty(errno) : "nieoczekiwany koniec pliku");
+            Blad =
+                fSciezka + ": "
+                + (std::ferror(fPlik.Plik()) ? TBladSystemu::OpisBajty(errno) : "nieoczekiwany koniec pliku");
             return false;
         }
         if (!Wy.Pisz(P, Ile, Blad))

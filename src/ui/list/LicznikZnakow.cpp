@@ -24,9 +24,9 @@ void TLicznikZnakow::Odswiez()
     }
     setText(QStringLiteral("%1/%2").arg(dlugosc).arg(fLimit));
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, dlugosc > fLimit
-                                         ? KolorMotywu(fPole->palette(), QColor(200, 0, 0), QColor(255, 110, 110))
-                                         : fPole->palette().color(QPalette::PlaceholderText));
+    p.setColor(QPalette::WindowText,
+               dlugosc > fLimit ? KolorMotywu(fPole->palette(), QColor(200, 0, 0), QColor(255, 110, 110))
+                                : fPole->palette().color(QPalette::PlaceholderText));
     setPalette(p);
     Uloz();
     show();
