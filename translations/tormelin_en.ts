@@ -906,6 +906,10 @@ No program that shows folders was found.</translation>
 <context>
     <name>TWykresHistorii</name>
     <message>
+        <source>Wszystkie wykonania</source>
+        <translation>All runs</translation>
+    </message>
+    <message>
         <source>Pozytywne: %1</source>
         <translation>Successful: %1</translation>
     </message>

@@ -226,7 +226,7 @@ void TfRaporty::Odswiez()
     try {
         if (!fOdczyt)
             throw std::runtime_error(fBladOdczytu.toStdString());
-        CzytajHistorie(*fOdczyt, Zapytanie(), EData->date(), wynik);
+        CzytajHistorie(*fOdczyt, Zapytanie(), MiesiacWykresu(), wynik);
     } catch (const std::exception &e) {
         wynik = TWynikHistorii();
         wynik.Blad = QString::fromUtf8(e.what());
@@ -244,7 +244,10 @@ void TfRaporty::Pokaz(TWynikHistorii wynik, bool Pozycja)
 {
     const QString idGory = Pozycja ? IdGory() : QString();
     Model->UstawIdentyfikatory(std::move(wynik.Id));
-    Wykres->UstawLiczby(EData->date(), wynik.Sukcesy, wynik.Bledy);
+    if (wynik.Miesiecznie)
+        Wykres->UstawMiesiace(wynik.PoczatekWykresu, wynik.Sukcesy, wynik.Bledy);
+    else
+        Wykres->UstawLiczby(EData->date(), wynik.Sukcesy, wynik.Bledy);
     if (!wynik.Blad.isEmpty())
         BinInfoBox(wynik.Blad, tr("Raporty"), QString(), false);
     if (!idGory.isEmpty()) {
@@ -268,7 +271,7 @@ void TfRaporty::OdswiezDrzewo(bool Pozycja)
 void TfRaporty::Szukaj()
 {
     fZwloka->stop();
-    fWyszukiwarka->Szukaj(Zapytanie(), EData->date());
+    fWyszukiwarka->Szukaj(Zapytanie(), MiesiacWykresu());
 }
 
 bool TfRaporty::Szuka() const
@@ -353,6 +356,12 @@ QString TfRaporty::TabelaDoWydruku() const
     }
     return TRaportHtml::Tabela(*Model, kolumny, wiersze,
                                [this](int w) { return !Model->Wiersz(w).Sukces(); });
+}
+
+QDate TfRaporty::MiesiacWykresu() const
+{
+    // "Wszystkie": the chart covers every row, month by month.
+    return fEDataTag > 0 ? EData->date() : QDate();
 }
 
 QString TfRaporty::OpisWyszukiwania() const

@@ -220,6 +220,11 @@ private slots:
     {
         TfRaporty okno(*fDB, Ids, fPath);
         QCOMPARE(okno.EDataTag(), 0);
+        // With "Wszystkie" the chart and its legend cover every row, month by month.
+        QCOMPARE(okno.Wykres->Jednostka(), TWykresHistorii::TJednostka::Miesiac);
+        QCOMPARE(okno.Wykres->Miesiac(), QDate(2026, 4, 1));
+        QCOMPARE(okno.Wykres->Sukcesy(), (QVector<int>{1, 3, 0}));
+        QCOMPARE(okno.Wykres->Bledy(), (QVector<int>{0, 1, 1}));
         QCOMPARE(okno.Model->rowCount(), 6);
         okno.EData->setDate(QDate(2026, 5, 10));
         QCOMPARE(okno.EDataTag(), 1);
