@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
@@ -335,8 +336,24 @@ void TListaZadan::OdswiezDrzewo(bool Pozycja)
 
 void TListaZadan::TikOgolny(int licznik)
 {
-    if (Drzewo)
-        Drzewo->viewport()->update(ObszarPozostalo());
+    if (Drzewo && !ObszarPozostalo().isEmpty()) {
+        const QRect widok = Drzewo->viewport()->rect();
+        const int gora = Drzewo->indexAt(widok.topLeft()).row();
+        const QModelIndex d = Drzewo->indexAt(QPoint(0, widok.bottom()));
+        const int dol = d.isValid() ? d.row() : Model->rowCount() - 1;
+        QRegion zmienione;
+        for (int w = std::max(0, gora); w <= dol; ++w) {
+            const QModelIndex i = Model->index(w, TModelZadan::kPozostalo);
+            const QString tekst = i.data().toString();
+            QString &byl = fPozostalo[Model->Id(w)];
+            if (byl != tekst) {
+                byl = tekst;
+                zmienione += Drzewo->visualRect(i);
+            }
+        }
+        if (!zmienione.isEmpty())
+            Drzewo->viewport()->update(zmienione);
+    }
     if (licznik > 0 && licznik % 60 == 0)
         OdswiezDrzewo(true);
     AcDodajRekordUpdate();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -51,7 +52,8 @@ public:
 
     void Odswiez();
     void OdswiezDrzewo(bool Pozycja);
-    // Repaints the remaining-time cells of the rows in sight; reloads every 60th tick.
+    // Repaints the remaining-time cells of the rows in sight whose text changed; reloads every
+    // 60th tick.
     void TikOgolny(int licznik);
     // Where the remaining-time cells of the rows in sight are, in viewport coordinates.
     QRect ObszarPozostalo() const;
@@ -131,4 +133,6 @@ private:
     int fSortKolumna = -1;
     bool fMalejaco = false;
     bool fPokazujeBlad = false;
+    // The "Pozostało" text last seen per task id: a tick repaints only the cells it changed.
+    QHash<QString, QString> fPozostalo;
 };
