@@ -921,6 +921,47 @@ No program that shows folders was found.</translation>
     </message>
 </context>
 <context>
+    <name>TZasobnik</name>
+    <message>
+        <source>%1: zadanie wykonane z ostrzeżeniami</source>
+        <translation>%1: task done with warnings</translation>
+    </message>
+    <message>
+        <source>%1: błąd zadania</source>
+        <translation>%1: task error</translation>
+    </message>
+    <message>
+        <source>… i %1 inne</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>… i %1 innych</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>Przywróć program</source>
+        <translation>Restore program</translation>
+    </message>
+    <message>
+        <source>Przerwij zadanie</source>
+        <translation>Stop task</translation>
+    </message>
+    <message>
+        <source>Zakończ program</source>
+        <translation>Exit program</translation>
+    </message>
+    <message>
+        <source>Pokaż raporty</source>
+        <translation>Show reports</translation>
+    </message>
+    <message>
+        <source>
+Nieudane zadania:</source>
+        <translation>
+Failed tasks:</translation>
+    </message>
+</context>
+<context>
     <name>TfAbout</name>
     <message>
         <source>O programie</source>
@@ -964,24 +1005,8 @@ No program that shows folders was found.</translation>
 <context>
     <name>TfGlowny</name>
     <message>
-        <source>%1: zadanie wykonane z ostrzeżeniami</source>
-        <translation>%1: task done with warnings</translation>
-    </message>
-    <message>
         <source>Nie można odnaleźć bazy danych!</source>
         <translation>Cannot find the database!</translation>
-    </message>
-    <message>
-        <source>%1: błąd zadania</source>
-        <translation>%1: task error</translation>
-    </message>
-    <message>
-        <source>… i %1 inne</source>
-        <translation>… and %1 more</translation>
-    </message>
-    <message>
-        <source>… i %1 innych</source>
-        <translation>… and %1 more</translation>
     </message>
     <message>
         <source>Nie można odczytać pliku ustawień:<byte value="xd"/>
@@ -994,18 +1019,6 @@ Zadania nie będą wykonywane, dopóki plik nie zostanie naprawiony, a program u
 No task will run until the file is repaired and the program is started again.</translation>
     </message>
     <message>
-        <source>Przywróć program</source>
-        <translation>Restore program</translation>
-    </message>
-    <message>
-        <source>Przerwij zadanie</source>
-        <translation>Stop task</translation>
-    </message>
-    <message>
-        <source>Zakończ program</source>
-        <translation>Exit program</translation>
-    </message>
-    <message>
         <source>Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?</source>
         <translation>Some tasks did not finish last time. Run them again?</translation>
     </message>
@@ -1016,16 +1029,6 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Niezakończone zadania</source>
         <translation>Unfinished tasks</translation>
-    </message>
-    <message>
-        <source>Pokaż raporty</source>
-        <translation>Show reports</translation>
-    </message>
-    <message>
-        <source>
-Nieudane zadania:</source>
-        <translation>
-Failed tasks:</translation>
     </message>
     <message>
         <source>Czy na pewno chcesz przerwać wykonywane zadanie?</source>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/Ustawienia.h"
 #include "tasks/ZadaniaAkcji.h"
 
 #include <QDateTime>
@@ -16,17 +17,20 @@ class TBazaZadan;
 struct TRekordZadania;
 class TGospodarzZadania;
 
-// What a pass reads from the application core, copied when the runner is created.
+// What a pass reads from the application core, copied when the runner is created. The
+// settings start at config.ini's defaults.
 struct TParametryZadania
 {
     QString IDSYSTEMU;
-    int OpcTolerancja = 3;        // hours
-    int OpcLimit = 30;            // archives kept per compression task
-    bool OpcPonowneUzycie = true; // unchanged files copied from the task's last archive
-    int OpcZalegle = 1;           // TKody::ZALEGLE_*: tasks beyond the tolerance
+    int OpcTolerancja = TUstawienia::Tolerance.Domyslna; // hours
+    int OpcLimit = TUstawienia::Limit.Domyslna;          // archives kept per compression task
+    // Unchanged files copied from the task's last archive.
+    bool OpcPonowneUzycie = TUstawienia::ArchiveReuse.Domyslna;
+    int OpcZalegle = TUstawienia::MissedRuns.Domyslna; // TKody::ZALEGLE_*: tasks beyond the tolerance
     long HttpPolaczenieMs = 30000;
     long HttpCaloscMs = 300000;
-    qint64 LimitKoduWsadowegoMs = 60 * 60000; // a batch script still running then is left so; 0: no bound
+    // A batch script still running then is left so; 0: no bound.
+    qint64 LimitKoduWsadowegoMs = 60000LL * TUstawienia::BatchTimeout.Domyslna;
     // Look for waiting tasks whose planned time cannot be read (Zalegle()). The window, which
     // runs a pass every second and shows no such list, leaves this query out.
     bool SzukajNieczytelnych = true;
