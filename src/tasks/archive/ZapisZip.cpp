@@ -55,8 +55,11 @@ TFormatZip::TPolaStanu PolaKlucza(const TWpisZapisu &W)
             static_cast<std::uint64_t>(W.ZmianaNs)};
 }
 
-// How an entry's data is written, decided as it is read back; the workers follow it.
-void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compressor *Szybki)
+// How an entry's data is written, decided as it is read back; the workers follow it. The
+// samples of a very large file take a while: a stop request is heard between them (the
+// decision no longer matters then).
+void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compressor *Szybki,
+             const std::function<bool()> &Przerwij)
 {
     using TRodzaj = TZapisZip::TRodzaj;
     if (W.Rodzaj == TRodzaj::Folder || (W.Rodzaj == TRodzaj::Plik && W.Rozmiar == 0)) {
@@ -82,6 +85,8 @@ void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compres
     if (W.Rozmiar > 2 * PROBKA) {
         Zap.assign(Kawalki, false);
         for (std::size_t k = 0; k < Kawalki; ++k) {
+            if (k % 64 == 63 && Przerwij && Przerwij())
+                break;
             // A short last piece follows the one before it.
             const std::uint64_t Od = static_cast<std::uint64_t>(k) * KAWALEK;
             Zap[k] = W.Rozmiar - Od < PROBKA && k > 0 ? Zap[k - 1] : Nieskompresowalny(W.Sciezka, Od, Szybki);
@@ -381,7 +386,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         [&](TWpisZapisu &W, std::string &BladListy) {
             if (!fLista->Nastepny(W, BladListy))
                 return false;
-            Decyduj(W, Poprzednie, Szybki.get());
+            Decyduj(W, Poprzednie, Szybki.get(), Przerwij);
             return true;
         },
         Liczba);
