@@ -979,6 +979,10 @@ No program that shows folders was found.</translation>
 <context>
     <name>TZasobnik</name>
     <message>
+        <source>%1: zadanie wykonane z ostrzeżeniami</source>
+        <translation>%1: task done with warnings</translation>
+    </message>
+    <message>
         <source>%1: błąd zadania</source>
         <translation>%1: task error</translation>
     </message>
@@ -1056,10 +1060,6 @@ Failed tasks:</translation>
 </context>
 <context>
     <name>TfGlowny</name>
-    <message>
-        <source>%1: zadanie wykonane z ostrzeżeniami</source>
-        <translation>%1: task done with warnings</translation>
-    </message>
     <message>
         <source>Zadanie jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?</source>
         <translation>A task is running. Do you really want to stop it and quit the program?</translation>

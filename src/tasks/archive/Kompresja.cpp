@@ -266,6 +266,8 @@ struct TPraca
                 Tymczasowe, [this] { return Przerwane(); }, Dane.Postep);
             if (!Zapis.Uwaga().empty())
                 Wynik.Uwagi << QStringLiteral("Poprzednie archiwum pominięte: ") + Tekst(Zapis.Uwaga());
+            for (const std::string &P : Zapis.Pominiete())
+                Wynik.Uwagi << QStringLiteral("Pominięto ") + Tekst(P);
         }
         if (Blad.empty())
             Blad = Bajty(TOperacjePlikowe::UstawPrywatny(Tekst(Tymczasowe)));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TLicznikPostepu;
 class TListaWpisow;
@@ -64,6 +65,10 @@ public:
     [[nodiscard]] const std::string &Uwaga() const { return fUwaga; }
     // Entries the last `Zapisz` copied from the earlier archive.
     [[nodiscard]] std::size_t Skopiowane() const { return fSkopiowane; }
+    // Files the last `Zapisz` left out because they could not be read any more (gone since
+    // they were listed, no rights, a read error), each as "path: reason". Only such failures of
+    // a source entry leave the archive whole; a failure of the archive itself fails it.
+    [[nodiscard]] const std::vector<std::string> &Pominiete() const { return fPominiete; }
 
     // Writes the archive to `Archiwum` (replacing a file of that name). `Przerwij` is asked
     // before each entry; answering true abandons the archive. Returns the error text, empty on
@@ -79,4 +84,5 @@ private:
     std::string fPoprzednie;
     std::string fUwaga;
     std::size_t fSkopiowane = 0;
+    std::vector<std::string> fPominiete;
 };

@@ -510,6 +510,62 @@ TEST(Kompresja, WgRozszerzeniaPomijaPlikiZajeteITylkoDoOdczytu)
     EXPECT_TRUE(W2.Archiwum.isEmpty());
 }
 
+// Files deleted after the listing, before their data is read (one piece, several pieces, a
+// stored file) are left out with a warning naming each; the rest of the archive is whole. The
+// first file is long enough that the compression ahead of the writer, bounded by its budget,
+// cannot have reached them when they go. A target folder that goes still fails the task.
+TEST(Kompresja, ZnikajacePlikiPomijaneArchiwumZostaje)
+{
+    for (const bool UsunCel : {false, true}) {
+        QTemporaryDir T;
+        const QString Zr = T.filePath(QStringLiteral("zr"));
+        const QString Cel = T.filePath(QStringLiteral("cel"));
+        QDir().mkpath(Cel);
+        Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(16 << 20));
+        const QStringList Znikajace = {Zr + QStringLiteral("/b_maly.txt"), Zr + QStringLiteral("/c_duzy.txt"),
+                                       Zr + QStringLiteral("/d_losowy.bin")};
+        Zapisz(Znikajace[0], "maly");
+        Zapisz(Znikajace[1], Tekst(5 << 20));
+        Zapisz(Znikajace[2], Losowe(300000));
+        Zapisz(Zr + QStringLiteral("/e.txt"), "ostatni");
+        TLicznikPostepu Licznik;
+        bool Usuniete = false;
+        auto D = Zadanie(1, Zr, Cel);
+        D.Postep = &Licznik;
+        // Asked before each entry is written; the totals are known once the listing is done.
+        D.Przerwij = [&] {
+            if (!Usuniete && Licznik.Stan().PlikiRazem > 0) {
+                Usuniete = true;
+                if (UsunCel)
+                    QDir(Cel).removeRecursively();
+                else
+                    for (const QString &P : Znikajace)
+                        QFile::remove(P);
+            }
+            return false;
+        };
+        const auto W = TKompresja::Wykonaj(D);
+        ASSERT_TRUE(Usuniete);
+        if (UsunCel) {
+            EXPECT_FALSE(W.Blad.isEmpty());
+            EXPECT_TRUE(W.Archiwum.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+        ASSERT_EQ(W.Uwagi.size(), 3) << qPrintable(W.Uwagi.join(QLatin1Char('\n')));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(
+                W.Uwagi[i].startsWith(QStringLiteral("Pominięto ") + Znikajace[i] + QStringLiteral(": ")))
+                << qPrintable(W.Uwagi[i]);
+        ASSERT_FALSE(W.Archiwum.isEmpty());
+        SprawdzNarzedziami(W.Archiwum);
+        EXPECT_EQ(Lista(W.Archiwum), (QStringList{QStringLiteral("a.txt"), QStringLiteral("e.txt")}));
+        const auto U =
+            Uruchom(QStringLiteral("unzip"), {QStringLiteral("-p"), W.Archiwum, QStringLiteral("e.txt")});
+        EXPECT_EQ(U.Wyjscie, QStringLiteral("ostatni"));
+    }
+}
+
 TEST(Kompresja, PrzerwanieUsuwaNiedokonczoneArchiwum)
 {
     QTemporaryDir T;
