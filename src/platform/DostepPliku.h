@@ -43,4 +43,13 @@ public:
     // Flushes the file and the folder that holds it to the disk. Returns the error text, empty
     // on success.
     [[nodiscard]] static std::string Utrwal(const std::string &Sciezka);
+
+    // Flushes the file's data and drops its pages from the page cache, so that what is read
+    // next comes from the disk. Returns the error text, empty on success.
+    [[nodiscard]] static std::string ZPamieciNaDysk(const std::string &Sciezka);
+
+    // The smallest step of the file's time stamps that its two times let one see: a file
+    // system with whole seconds gives both times zero nanoseconds (2 s then, the step of the
+    // coarsest ones), a finer one the tick of the clock that stamps changes.
+    [[nodiscard]] static std::int64_t KrokCzasuNs(const TOpis &Opis);
 };
