@@ -27,6 +27,10 @@ struct TParametryZadania
     long HttpPolaczenieMs = 30000;
     long HttpCaloscMs = 300000;
     qint64 LimitKoduWsadowegoMs = 60 * 60000; // a batch script still running then is left so; 0: no bound
+    bool OpcSprawdzanieArchiwow = true;       // an archive is read back before it gets its name
+    int OpcSprawdzanieKopii = 1;              // dated copies: 0 not checked, 1 sizes, 2 contents
+    int OpcStareArchiwaDni = 30;              // days between checks of a task's older archives; 0 never
+    qint64 LimitStarychMs = 60000;            // work on older archives after one run
     // Look for waiting tasks whose planned time cannot be read (Zalegle()). The window, which
     // runs a pass every second and shows no such list, leaves this query out.
     bool SzukajNieczytelnych = true;
@@ -57,10 +61,14 @@ public:
 
     // id of the single task to execute on demand; empty for a periodic pass.
     QString WykonajZadanie;
+    // id of a compression task whose archives are checked instead of a pass: the result is a
+    // history row of the task, which otherwise stays as it is.
+    QString SprawdzArchiwa;
 
     // Convenience starters.
     void UruchomOkresowy();
     void UruchomNaZadanie(const QString &id);
+    void UruchomSprawdzenie(const QString &id);
 
     // After the pass: the failure that ended it early (a database failure), else empty.
     QString BladPrzebiegu() const;
@@ -105,6 +113,7 @@ protected:
 
 private:
     void Przebieg();
+    void Sprawdzenie();
     TWynikZadania Praca(const TRekordZadania &r, const QString &stempel, const QString &nazwaBezpieczna);
     QString WyslijRaport(const TRekordZadania &r, const QString &blad, const QDateTime &start,
                          const QString &stempel);

@@ -36,9 +36,12 @@ public:
     std::atomic<int> OpcLimit{30};
     std::atomic<bool> OpcPonowneUzycie{true}; // archives copy unchanged files from the last one
     std::atomic<int> OpcZalegle{TKody::ZALEGLE_PRZESUN};
-    std::atomic<int> OpcBatchTimeout{60}; // minutes; 0: no bound
-    int OpcDbLockTimeout = 10;            // minutes; used by the headless mode
-    int OpcJezyk = 0;                     // windows' language: 0 the system's, 1 Polish, 2 English
+    std::atomic<int> OpcBatchTimeout{60};           // minutes; 0: no bound
+    std::atomic<bool> OpcSprawdzanieArchiwow{true}; // an archive is read back before it counts
+    std::atomic<int> OpcSprawdzanieKopii{1};        // 0 off, 1 sizes, 2 contents
+    std::atomic<int> OpcStareArchiwaDni{30};        // days between checks of older archives; 0 never
+    int OpcDbLockTimeout = 10;                      // minutes; used by the headless mode
+    int OpcJezyk = 0;                               // windows' language: 0 the system's, 1 Polish, 2 English
     QString OpcHasloUstawione;
     QString OpcHasloWprowadzone;
     QString OpcFromFolder;

@@ -100,8 +100,8 @@ bool TRekordStanu::Odczytaj(const unsigned char *Dane, std::size_t Dlugosc, std:
     const unsigned char *P = Dane + 2;
     const unsigned char *Koniec = Dane + Dlugosc;
     std::uint64_t Czas = 0, Zmiana = 0;
-    if (!WezZmienna(P, Koniec, R.Urzadzenie) || !WezZmienna(P, Koniec, R.Wezel) || !WezZmienna(P, Koniec, Czas)
-        || !WezZmienna(P, Koniec, Zmiana))
+    if (!WezZmienna(P, Koniec, R.Urzadzenie) || !WezZmienna(P, Koniec, R.Wezel)
+        || !WezZmienna(P, Koniec, Czas) || !WezZmienna(P, Koniec, Zmiana))
         return false;
     R.CzasNs = OdZigZag(Czas);
     R.ZmianaNs = static_cast<std::int64_t>(static_cast<std::uint64_t>(R.CzasNs)
@@ -120,7 +120,8 @@ bool TRekordStanu::Znajdz(const unsigned char *Dodatki, std::size_t Dlugosc, std
 {
     for (std::size_t i = 0; i + 4 <= Dlugosc;) {
         const std::uint32_t Id = static_cast<std::uint32_t>(Dodatki[i]) | Dodatki[i + 1] << 8;
-        const std::size_t Dl = static_cast<std::size_t>(Dodatki[i + 2]) | static_cast<std::size_t>(Dodatki[i + 3]) << 8;
+        const std::size_t Dl =
+            static_cast<std::size_t>(Dodatki[i + 2]) | static_cast<std::size_t>(Dodatki[i + 3]) << 8;
         if (i + 4 + Dl > Dlugosc)
             return false;
         if (Id == ID)

@@ -29,11 +29,11 @@ struct TRekordStanu
     [[nodiscard]] std::string Koduj() const;
     // The data of a field with this ID. `RozmiarWpisu` is the entry's uncompressed size from
     // the record that holds the field. False for a field that is not one of ours.
-    [[nodiscard]] static bool Odczytaj(const unsigned char *Dane, std::size_t Dlugosc, std::uint64_t RozmiarWpisu,
-                                       TRekordStanu &R);
+    [[nodiscard]] static bool Odczytaj(const unsigned char *Dane, std::size_t Dlugosc,
+                                       std::uint64_t RozmiarWpisu, TRekordStanu &R);
     // Looks for the field among an entry's extra fields.
-    [[nodiscard]] static bool Znajdz(const unsigned char *Dodatki, std::size_t Dlugosc, std::uint64_t RozmiarWpisu,
-                                     TRekordStanu &R);
+    [[nodiscard]] static bool Znajdz(const unsigned char *Dodatki, std::size_t Dlugosc,
+                                     std::uint64_t RozmiarWpisu, TRekordStanu &R);
 
     // The checksum: XXH3-64, which runs at memory speed (several GB/s on one core), so that
     // checking copied entries costs next to nothing beside reading them; a 64-bit value leaves a

@@ -24,10 +24,10 @@ constexpr std::uint32_t MAX16 = 0xFFFFu;
 constexpr std::uint32_t MAX32 = 0xFFFFFFFFu;
 constexpr std::uint16_t ID_ZIP64 = 0x0001;
 constexpr std::size_t OKNO = 1u << 20;
-constexpr std::uint64_t PACZKA = 2u << 20;       // data bytes read in one go by a worker
-constexpr std::uint64_t DUZY = 16u << 20;        // an entry at least this long is read in pieces
-constexpr std::uint64_t W_PAMIECI = 64u << 20;   // inflated whole up to this size
-constexpr std::size_t KOLEJKA = 4;               // batches waiting for the workers
+constexpr std::uint64_t PACZKA = 2u << 20;     // data bytes read in one go by a worker
+constexpr std::uint64_t DUZY = 16u << 20;      // an entry at least this long is read in pieces
+constexpr std::uint64_t W_PAMIECI = 64u << 20; // inflated whole up to this size
+constexpr std::size_t KOLEJKA = 4;             // batches waiting for the workers
 constexpr std::size_t WPISOW_W_PACZCE = 4096;
 constexpr int WATKI = 2;
 
@@ -407,8 +407,8 @@ private:
                 Powod = "dane za końcem strumienia Deflate";
                 return false;
             }
-            return TStrumien::Porownaj(static_cast<std::uint32_t>(libdeflate_crc32(0, fWyjscie.data(), Wyszlo)),
-                                       Wyszlo, W, Powod);
+            return TStrumien::Porownaj(
+                static_cast<std::uint32_t>(libdeflate_crc32(0, fWyjscie.data(), Wyszlo)), Wyszlo, W, Powod);
         }
         fStrumien.Start(W);
         return fStrumien.Dodaj(Dane, N, Powod) && fStrumien.Zakoncz(Powod);
@@ -418,7 +418,8 @@ private:
     bool SprawdzDuzy(const TWpis &W)
     {
         std::string Powod;
-        const std::size_t Naglowek = static_cast<std::size_t>(std::min<std::uint64_t>(W.Kres - W.Lokalny, 30 + 2 * 65535));
+        const std::size_t Naglowek =
+            static_cast<std::size_t>(std::min<std::uint64_t>(W.Kres - W.Lokalny, 30 + 2 * 65535));
         fBufor.resize(std::max<std::size_t>(Naglowek, OKNO));
         std::size_t Dane = 0;
         if (!fPlik.Czytaj(W.Lokalny, fBufor.data(), Naglowek, Powod)
@@ -687,8 +688,9 @@ TSprawdzenieZip::TWynik TSprawdzenieZip::Sprawdz(const std::string &Archiwum, co
     const auto Zamknij = [&](std::uint64_t Nastepny) {
         Poprzedni.Kres = PoKolei ? Nastepny : K.Poczatek;
         const std::uint64_t Dlugosc = Poprzedni.Kres - Poprzedni.Lokalny;
-        if (!Paczka.Wpisy.empty() && (Paczka.Do - Paczka.Od + Dlugosc > PACZKA || Dlugosc >= DUZY
-                                      || Paczka.Wpisy.size() >= WPISOW_W_PACZCE || Paczka.Do != Poprzedni.Lokalny))
+        if (!Paczka.Wpisy.empty()
+            && (Paczka.Do - Paczka.Od + Dlugosc > PACZKA || Dlugosc >= DUZY
+                || Paczka.Wpisy.size() >= WPISOW_W_PACZCE || Paczka.Do != Poprzedni.Lokalny))
             Oddaj(Paczka);
         if (Paczka.Wpisy.empty())
             Paczka.Od = Poprzedni.Lokalny;
@@ -726,7 +728,8 @@ TSprawdzenieZip::TWynik TSprawdzenieZip::Sprawdz(const std::string &Archiwum, co
             Wynik.Powod = "dane wpisu poza archiwum";
             break;
         }
-        W.Suma = W.Suma && !(Opcje.Rozpakuj && W.Indeks < Opcje.Rozpakuj->size() && (*Opcje.Rozpakuj)[W.Indeks]);
+        W.Suma =
+            W.Suma && !(Opcje.Rozpakuj && W.Indeks < Opcje.Rozpakuj->size() && (*Opcje.Rozpakuj)[W.Indeks]);
         if (JestPoprzedni) {
             if (W.Lokalny < Poprzedni.Lokalny + 30)
                 PoKolei = false;

@@ -1408,6 +1408,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
 {
     fUwaga.clear();
     fSkopiowane = 0;
+    fNowe.clear();
     if (!fBladListy.empty())
         return fBladListy;
     if (fLiczba == 0) {
@@ -1644,6 +1645,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             Postep->PlikGotowy();
 
         DopiszCentralny(Spis.Bufor(), H, Nazwa, Tryb, Stan);
+        fNowe.push_back(W.Sposob != KOPIA);
         ++Spis.Liczba;
         Spis.Odloz(Blad);
     }

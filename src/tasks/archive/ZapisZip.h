@@ -63,6 +63,9 @@ public:
     [[nodiscard]] const std::string &Uwaga() const { return fUwaga; }
     // Entries the last `Zapisz` copied from the earlier archive.
     [[nodiscard]] std::size_t Skopiowane() const { return fSkopiowane; }
+    // For each entry the last `Zapisz` wrote, in archive order: true unless it was copied from
+    // the earlier archive (what a read-back has to inflate).
+    [[nodiscard]] const std::vector<bool> &Nowe() const { return fNowe; }
 
     // Writes the archive to `Archiwum` (replacing a file of that name). `Przerwij` is asked
     // before each entry; answering true abandons the archive. Returns the error text, empty on
@@ -109,4 +112,5 @@ private:
     std::string fPoprzednie;
     std::string fUwaga;
     std::size_t fSkopiowane = 0;
+    std::vector<bool> fNowe;
 };

@@ -108,7 +108,8 @@ TEST(SprawdzenieZip, ZdroweArchiwa)
     const QString Inne = T.filePath(QStringLiteral("zip.zip"));
     QProcess P;
     P.setWorkingDirectory(T.path());
-    P.start(QStringLiteral("zip"), {QStringLiteral("-qr6"), Inne, QStringLiteral("a.txt"), QStringLiteral("b.bin")});
+    P.start(QStringLiteral("zip"),
+            {QStringLiteral("-qr6"), Inne, QStringLiteral("a.txt"), QStringLiteral("b.bin")});
     ASSERT_TRUE(P.waitForFinished(60000));
     ASSERT_EQ(P.exitCode(), 0);
     const auto W2 = TSprawdzenieZip::Sprawdz(QFile::encodeName(Inne).toStdString());
@@ -132,8 +133,8 @@ TEST(SprawdzenieZip, UszkodzeniaNazywajaWpisIPowod)
         std::string Powod; // the start of it
     };
     const std::vector<TPrzypadek> Przypadki = {
-        {"byte flipped in deflated data",
-         [](QByteArray &Z) { Z[Lokalny(Z, "a.txt").second + 5000] ^= 0x10; }, "a.txt", ""},
+        {"byte flipped in deflated data", [](QByteArray &Z) { Z[Lokalny(Z, "a.txt").second + 5000] ^= 0x10; },
+         "a.txt", ""},
         {"byte flipped in stored data", [](QByteArray &Z) { Z[Lokalny(Z, "b.bin").second + 100] ^= 1; },
          "b.bin", "CRC-32 się nie zgadza"},
         {"byte flipped deep in a big entry",
