@@ -373,6 +373,9 @@ void TfGlowny::UtworzTray()
     fTrayPrzerwij = popupTray->addAction(tr("Przerwij zadanie"));
     fTrayPrzerwij->setObjectName(QStringLiteral("mnTrayPrzerwij"));
     connect(fTrayPrzerwij, &QAction::triggered, this, &TfGlowny::PrzerwijZadanie);
+    fTraySprawdz = popupTray->addAction(tr("Sprawdź archiwa"));
+    fTraySprawdz->setObjectName(QStringLiteral("mnTraySprawdz"));
+    connect(fTraySprawdz, &QAction::triggered, this, [this] { SprawdzArchiwa(QStringLiteral("*")); });
     connect(popupTray, &QMenu::aboutToShow, this, &TfGlowny::UstawAkcjePrzerwania);
     UstawAkcjePrzerwania();
     popupTray->addSeparator();
@@ -665,7 +668,14 @@ bool TfGlowny::UruchomZadanie(const QString &id)
     return UruchomPrzebieg(id);
 }
 
-bool TfGlowny::UruchomPrzebieg(const QString &id)
+void TfGlowny::SprawdzArchiwa(const QString &ids)
+{
+    if (Zadanie || !fAplikacja->BinDB || fZamykanie || ids.isEmpty())
+        return;
+    UruchomPrzebieg(ids, true);
+}
+
+bool TfGlowny::UruchomPrzebieg(const QString &id, bool sprawdzenie)
 {
     if (!fBlokadaPrzebiegu->Zajmij())
         return false;
@@ -680,7 +690,9 @@ bool TfGlowny::UruchomPrzebieg(const QString &id)
         if (Zadanie == p)
             PrzebiegZakonczony();
     });
-    if (id.isEmpty())
+    if (sprawdzenie)
+        z->UruchomSprawdzenie(id);
+    else if (id.isEmpty())
         z->UruchomOkresowy();
     else
         z->UruchomNaZadanie(id);
@@ -781,6 +793,8 @@ void TfGlowny::UstawAkcjePrzerwania()
 {
     if (fTrayPrzerwij)
         fTrayPrzerwij->setEnabled(Zadanie != nullptr);
+    if (fTraySprawdz)
+        fTraySprawdz->setEnabled(Zadanie == nullptr);
     if (fLista)
         fLista->AcDodajRekordUpdate();
 }

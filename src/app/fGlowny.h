@@ -123,6 +123,8 @@ public:
     bool RunnerAktywny() const override { return ZadanieAktywne(); }
     void WykonajNatychmiast(const QString &id) override { UruchomZadanie(id); }
     void PoZapisieZadania() override { WlaczTimer(); }
+    // "Sprawdź archiwa" (list: the selected tasks; tray: "*", every compression task).
+    void SprawdzArchiwa(const QString &ids) override;
 
     // Runner host: each call comes from the runner thread and returns once done; a message
     // returns at once and stays open without holding the runner.
@@ -163,7 +165,7 @@ private:
     void UstalMinDate();
     bool ListaWidoczna() const;
     void PoPokazaniu();
-    bool UruchomPrzebieg(const QString &id);
+    bool UruchomPrzebieg(const QString &id, bool sprawdzenie = false);
     void PrzebiegZakonczony();
     void KrokAnimacji();
     void ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista);
@@ -206,6 +208,7 @@ private:
     QLabel *fPanel0 = nullptr;
     QLabel *fPanelPostepu = nullptr;
     QAction *fTrayPrzerwij = nullptr;
+    QAction *fTraySprawdz = nullptr;
     TOpisPostepu fOpisPostepu;
     QElapsedTimer fZegarPostepu;
     QTreeView *fDrzewo = nullptr;

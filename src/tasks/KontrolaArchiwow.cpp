@@ -110,9 +110,8 @@ QString TKontrolaArchiwow::SprawdzStare(const TRekordZadania &R, int Dni, qint64
             break;
         const bool Calosc = Pierwsze;
         Pierwsze = false;
-        const TWynikArchiwum W = Sprawdz(R.id, A, [&] {
-            return (Przerwij && Przerwij()) || (!Calosc && Zegar.elapsed() >= LimitMs);
-        });
+        const TWynikArchiwum W = Sprawdz(
+            R.id, A, [&] { return (Przerwij && Przerwij()) || (!Calosc && Zegar.elapsed() >= LimitMs); });
         if (W.Przerwano)
             break;
         if (!W.Dobre && Uszkodzonych++ == 0)
@@ -125,7 +124,8 @@ QString TKontrolaArchiwow::SprawdzStare(const TRekordZadania &R, int Dni, qint64
 
 QString TKontrolaArchiwow::BladArchiwum(const TWynikArchiwum &W)
 {
-    return QStringLiteral("Archiwum %1 nie przeszło sprawdzenia: %2").arg(QFileInfo(W.Archiwum).fileName(), W.Opis);
+    return QStringLiteral("Archiwum %1 nie przeszło sprawdzenia: %2")
+        .arg(QFileInfo(W.Archiwum).fileName(), W.Opis);
 }
 
 QString TKontrolaArchiwow::Podsumowanie(const std::vector<TWynikArchiwum> &Wyniki, bool &Dobre)

@@ -47,7 +47,8 @@ public:
     // checked, oldest first, until `LimitMs` of work has passed (the first one is always checked
     // whole). Returns the task's error text, naming the first damaged archive; empty when all
     // that were checked are sound.
-    QString SprawdzStare(const TRekordZadania &R, int Dni, qint64 LimitMs, const std::function<bool()> &Przerwij);
+    QString SprawdzStare(const TRekordZadania &R, int Dni, qint64 LimitMs,
+                         const std::function<bool()> &Przerwij);
 
     // The history text of a check of several archives; `Dobre` tells whether all were sound.
     static QString Podsumowanie(const std::vector<TWynikArchiwum> &Wyniki, bool &Dobre);

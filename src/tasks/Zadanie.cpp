@@ -378,17 +378,33 @@ void TZadanie::SzukajNieczytelnych(TBazaZadan &baza)
 
 void TZadanie::Sprawdzenie()
 {
-    static const QRegularExpression liczba(QStringLiteral("^[0-9]+$"));
-    if (!liczba.match(SprawdzArchiwa).hasMatch()) {
-        fBladPrzebiegu = QStringLiteral("Niepoprawny identyfikator zadania: %1").arg(SprawdzArchiwa);
-        return;
-    }
     TBazaZadan baza(*BinDB, fParametry.IDSYSTEMU);
-    const std::optional<TRekordZadania> r = baza.Zadanie(SprawdzArchiwa.toLongLong());
-    if (!r || r->ids != fParametry.IDSYSTEMU || !TKontrolaArchiwow::Kompresja(*r))
-        return;
+    std::vector<TRekordZadania> zadania;
+    if (SprawdzArchiwa == QLatin1String("*")) {
+        zadania = baza.Wszystkie();
+    } else {
+        static const QRegularExpression liczba(QStringLiteral("^[0-9]+$"));
+        for (const QString &id : SprawdzArchiwa.split(QLatin1Char(','))) {
+            if (!liczba.match(id).hasMatch()) {
+                fBladPrzebiegu = QStringLiteral("Niepoprawny identyfikator zadania: %1").arg(id);
+                return;
+            }
+            if (std::optional<TRekordZadania> r = baza.Zadanie(id.toLongLong()))
+                zadania.push_back(std::move(*r));
+        }
+    }
+    for (const TRekordZadania &r : zadania) {
+        if (isInterruptionRequested())
+            break;
+        if (r.ids == fParametry.IDSYSTEMU && TKontrolaArchiwow::Kompresja(r))
+            SprawdzenieZadania(baza, r);
+    }
+}
+
+void TZadanie::SprawdzenieZadania(TBazaZadan &baza, const TRekordZadania &r)
+{
     const QString stempel = TDataTekst::Tekst(TZegar::Teraz());
-    const QStringList archiwa = TKontrolaArchiwow::Archiwa(*r);
+    const QStringList archiwa = TKontrolaArchiwow::Archiwa(r);
     std::optional<TLicznikPostepu> licznik;
     std::optional<TSprawozdawca> sprawozdawca;
     if (fHost && fHost->ChcePostepu()) {
@@ -397,7 +413,7 @@ void TZadanie::Sprawdzenie()
         for (const QString &a : archiwa)
             razem += QFileInfo(a).size();
         licznik->UstawRazem(razem, archiwa.size());
-        sprawozdawca.emplace(*fHost, *r, *licznik);
+        sprawozdawca.emplace(*fHost, r, *licznik);
     }
     TKontrolaArchiwow kontrola(*BinDB, fParametry.IDSYSTEMU);
     std::vector<TKontrolaArchiwow::TWynikArchiwum> wyniki;
@@ -408,7 +424,7 @@ void TZadanie::Sprawdzenie()
             licznik->Plik(QFile::encodeName(a).toStdString());
         TLicznikPostepu *l = licznik ? &*licznik : nullptr;
         wyniki.push_back(kontrola.Sprawdz(
-            r->id, a, [this] { return isInterruptionRequested(); },
+            r.id, a, [this] { return isInterruptionRequested(); },
             [l](std::uint64_t n) {
                 if (l)
                     l->DodajBajty(static_cast<std::int64_t>(n));
@@ -424,13 +440,13 @@ void TZadanie::Sprawdzenie()
         dobrze = false;
         tekst = PowodPrzerwania();
     }
-    baza.DodajHistorie(*r, dobrze, tekst, stempel);
+    baza.DodajHistorie(r, dobrze, tekst, stempel);
     ++fWykonane;
     if (dobrze) {
-        fPozytywne << QStringLiteral("%1 %2").arg(r->id).arg(r->nazwa);
+        fPozytywne << QStringLiteral("%1 %2").arg(r.id).arg(r.nazwa);
     } else {
-        fBledyZadan << QStringLiteral("%1 %2: %3").arg(r->id).arg(r->nazwa, tekst);
-        fNiepowodzenia.append({r->id, r->nazwa, tekst, false});
+        fBledyZadan << QStringLiteral("%1 %2: %3").arg(r.id).arg(r.nazwa, tekst);
+        fNiepowodzenia.append({r.id, r.nazwa, tekst, false});
     }
     if (fHost)
         fHost->OdswiezDrzewo();

@@ -61,8 +61,9 @@ public:
 
     // id of the single task to execute on demand; empty for a periodic pass.
     QString WykonajZadanie;
-    // id of a compression task whose archives are checked instead of a pass: the result is a
-    // history row of the task, which otherwise stays as it is.
+    // ids (separated by ",", or "*" for every one) of compression tasks whose archives are
+    // checked instead of a pass: the result is a history row of each task, which otherwise stays
+    // as it is.
     QString SprawdzArchiwa;
 
     // Convenience starters.
@@ -114,6 +115,7 @@ protected:
 private:
     void Przebieg();
     void Sprawdzenie();
+    void SprawdzenieZadania(TBazaZadan &baza, const TRekordZadania &r);
     TWynikZadania Praca(const TRekordZadania &r, const QString &stempel, const QString &nazwaBezpieczna);
     QString WyslijRaport(const TRekordZadania &r, const QString &blad, const QDateTime &start,
                          const QString &stempel);

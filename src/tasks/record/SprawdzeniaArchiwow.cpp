@@ -9,7 +9,8 @@
 
 namespace {
 
-const QString POLA = QStringLiteral("SELECT archiwum, dt, rozmiar, czas, wynik, opis FROM dkt_backups_sprawdzenia ");
+const QString POLA =
+    QStringLiteral("SELECT archiwum, dt, rozmiar, czas, wynik, opis FROM dkt_backups_sprawdzenia ");
 
 TSprawdzeniaArchiwow::TSprawdzenie Wiersz(TBinTable &T)
 {
@@ -32,22 +33,23 @@ void TSprawdzeniaArchiwow::Zapisz(qint64 Id, const TSprawdzenie &S)
     TTransakcja transakcja(fDB);
     fDB.ExecSQL(QStringLiteral("DELETE FROM dkt_backups_sprawdzenia WHERE ids='") + fDB.AddSlashes(fIds)
                 + QStringLiteral("' AND archiwum='") + fDB.AddSlashes(S.Archiwum) + QLatin1Char('\''));
-    fDB.ExecSQL(QStringLiteral("INSERT INTO dkt_backups_sprawdzenia (ids,idb,archiwum,dt,rozmiar,czas,wynik,opis) "
-                               "VALUES ('")
-                + fDB.AddSlashes(fIds) + QStringLiteral("',") + QString::number(Id) + QStringLiteral(",'")
-                + fDB.AddSlashes(S.Archiwum) + QStringLiteral("','") + fDB.AddSlashes(S.Kiedy)
-                + QStringLiteral("',") + QString::number(S.Rozmiar) + QLatin1Char(',') + QString::number(S.Czas)
-                + QLatin1Char(',') + (S.Dobre ? QStringLiteral("0") : QStringLiteral("1")) + QStringLiteral(",'")
-                + fDB.AddSlashes(S.Opis) + QStringLiteral("')"));
+    fDB.ExecSQL(
+        QStringLiteral("INSERT INTO dkt_backups_sprawdzenia (ids,idb,archiwum,dt,rozmiar,czas,wynik,opis) "
+                       "VALUES ('")
+        + fDB.AddSlashes(fIds) + QStringLiteral("',") + QString::number(Id) + QStringLiteral(",'")
+        + fDB.AddSlashes(S.Archiwum) + QStringLiteral("','") + fDB.AddSlashes(S.Kiedy) + QStringLiteral("',")
+        + QString::number(S.Rozmiar) + QLatin1Char(',') + QString::number(S.Czas) + QLatin1Char(',')
+        + (S.Dobre ? QStringLiteral("0") : QStringLiteral("1")) + QStringLiteral(",'")
+        + fDB.AddSlashes(S.Opis) + QStringLiteral("')"));
     transakcja.Zatwierdz();
 }
 
 std::optional<TSprawdzeniaArchiwow::TSprawdzenie> TSprawdzeniaArchiwow::Ostatnie(const QString &Archiwum)
 {
-    std::unique_ptr<TBinTable> t =
-        fDB.GetTable(POLA + QStringLiteral("WHERE ids='") + fDB.AddSlashes(fIds) + QStringLiteral("' AND archiwum='")
-                         + fDB.AddSlashes(Archiwum) + QStringLiteral("' ORDER BY id DESC"),
-                     0, 0, false);
+    std::unique_ptr<TBinTable> t = fDB.GetTable(
+        POLA + QStringLiteral("WHERE ids='") + fDB.AddSlashes(fIds) + QStringLiteral("' AND archiwum='")
+            + fDB.AddSlashes(Archiwum) + QStringLiteral("' ORDER BY id DESC"),
+        0, 0, false);
     if (!t || t->Eof())
         return std::nullopt;
     TSprawdzenie S = Wiersz(*t);
@@ -76,8 +78,9 @@ void TSprawdzeniaArchiwow::Uprzatnij(qint64 Id)
 {
     for (const auto &[archiwum, s] : Zadania(Id))
         if (!QFileInfo::exists(archiwum))
-            fDB.ExecSQL(QStringLiteral("DELETE FROM dkt_backups_sprawdzenia WHERE ids='") + fDB.AddSlashes(fIds)
-                        + QStringLiteral("' AND archiwum='") + fDB.AddSlashes(archiwum) + QLatin1Char('\''));
+            fDB.ExecSQL(QStringLiteral("DELETE FROM dkt_backups_sprawdzenia WHERE ids='")
+                        + fDB.AddSlashes(fIds) + QStringLiteral("' AND archiwum='") + fDB.AddSlashes(archiwum)
+                        + QLatin1Char('\''));
 }
 
 void TSprawdzeniaArchiwow::UsunZadanie(qint64 Id)
