@@ -909,6 +909,47 @@ No program that shows folders was found.</translation>
     </message>
 </context>
 <context>
+    <name>TZasobnik</name>
+    <message>
+        <source>%1: błąd zadania</source>
+        <translation>%1: task error</translation>
+    </message>
+    <message>
+        <source>… i %1 inne</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>… i %1 innych</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>Przywróć program</source>
+        <translation>Restore program</translation>
+    </message>
+    <message>
+        <source>Przerwij zadanie</source>
+        <translation>Stop task</translation>
+    </message>
+    <message>
+        <source>Zakończ program</source>
+        <translation>Exit program</translation>
+    </message>
+    <message>
+        <source>Pokaż raporty</source>
+        <translation>Show reports</translation>
+    </message>
+    <message>
+        <source>
+Nieudane zadania:</source>
+        <translation>
+Failed tasks:</translation>
+    </message>
+    <message>
+        <source>Sprawdź archiwa</source>
+        <translation>Check archives</translation>
+    </message>
+</context>
+<context>
     <name>TfAbout</name>
     <message>
         <source>O programie</source>
@@ -956,18 +997,6 @@ No program that shows folders was found.</translation>
         <translation>Cannot find the database!</translation>
     </message>
     <message>
-        <source>%1: błąd zadania</source>
-        <translation>%1: task error</translation>
-    </message>
-    <message>
-        <source>… i %1 inne</source>
-        <translation>… and %1 more</translation>
-    </message>
-    <message>
-        <source>… i %1 innych</source>
-        <translation>… and %1 more</translation>
-    </message>
-    <message>
         <source>Nie można odczytać pliku ustawień:<byte value="xd"/>
 %1<byte value="xd"/>
 <byte value="xd"/>
@@ -976,18 +1005,6 @@ Zadania nie będą wykonywane, dopóki plik nie zostanie naprawiony, a program u
 %1<byte value="xd"/>
 <byte value="xd"/>
 No task will run until the file is repaired and the program is started again.</translation>
-    </message>
-    <message>
-        <source>Przywróć program</source>
-        <translation>Restore program</translation>
-    </message>
-    <message>
-        <source>Przerwij zadanie</source>
-        <translation>Stop task</translation>
-    </message>
-    <message>
-        <source>Zakończ program</source>
-        <translation>Exit program</translation>
     </message>
     <message>
         <source>Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?</source>
@@ -1000,16 +1017,6 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Niezakończone zadania</source>
         <translation>Unfinished tasks</translation>
-    </message>
-    <message>
-        <source>Pokaż raporty</source>
-        <translation>Show reports</translation>
-    </message>
-    <message>
-        <source>
-Nieudane zadania:</source>
-        <translation>
-Failed tasks:</translation>
     </message>
     <message>
         <source>Czy na pewno chcesz przerwać wykonywane zadanie?</source>
@@ -1030,10 +1037,6 @@ Failed tasks:</translation>
     <message>
         <source>Nie można otworzyć adresu %1</source>
         <translation>Cannot open the address %1</translation>
-    </message>
-    <message>
-        <source>Sprawdź archiwa</source>
-        <translation>Check archives</translation>
     </message>
 </context>
 <context>

@@ -19,7 +19,8 @@ TKontrolaArchiwow::TKontrolaArchiwow(TBinDatabase &DB, const QString &Ids) : fDB
 
 bool TKontrolaArchiwow::Kompresja(const TRekordZadania &R)
 {
-    return R.typ == TKody::TYP_KOMPRESUJ || R.typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA;
+    const TKody::TTyp *T = TKody::Typ(R.typ);
+    return T && T->Praca == TKody::TPraca::Kompresja;
 }
 
 QStringList TKontrolaArchiwow::Archiwa(const TRekordZadania &R)

@@ -90,12 +90,12 @@ TWynikZadania TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &
     // stamp (its colons already turned into "-" from the third character on).
     const QString prefiks = QFileInfo(FolderDatowany(cel, nazwaBezpieczna, QString())).fileName();
     TOperacjePlikowe::UprzatnijCzesciowe(cel, prefiks, ZNACZNIK, WIEK_PORZUCONYCH);
-    switch (r.typ) {
-    case TKody::TYP_KOPIUJ:
+    switch (r.Typ()) {
+    case TTypZadania::Kopiuj:
         return TWynikZadania::ZBledu(Kopiuj(zrodlo, datowany, przerwij, postep, sprawdzanie));
-    case TKody::TYP_PRZENIES:
+    case TTypZadania::Przenies:
         return TWynikZadania::ZBledu(Przenies(zrodlo, datowany, przerwij, postep, sprawdzanie));
-    case TKody::TYP_PRZENIES_ZAWARTOSC:
+    case TTypZadania::PrzeniesZawartosc:
         return TWynikZadania::ZBledu(PrzeniesZawartosc(zrodlo, datowany, przerwij, postep, sprawdzanie));
     default:
         return TWynikZadania::Sukces();

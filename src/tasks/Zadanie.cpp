@@ -455,9 +455,9 @@ void TZadanie::SprawdzenieZadania(TBazaZadan &baza, const TRekordZadania &r)
 TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, const QString &nazwaBezpieczna)
 {
     const std::function<bool()> przerwij = [this] { return isInterruptionRequested(); };
-    const bool dlugaPraca = r.typ == TKody::TYP_KOPIUJ || r.typ == TKody::TYP_PRZENIES
-                            || r.typ == TKody::TYP_PRZENIES_ZAWARTOSC || r.typ == TKody::TYP_KOMPRESUJ
-                            || r.typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA;
+    const TKody::TTyp *typ = TKody::Typ(r.typ);
+    const TKody::TPraca praca = typ ? typ->Praca : TKody::TPraca::Akcja;
+    const bool dlugaPraca = praca == TKody::TPraca::Foldery || praca == TKody::TPraca::Kompresja;
     std::optional<TLicznikPostepu> licznik;
     std::optional<TSprawozdawca> sprawozdawca;
     if (dlugaPraca && fHost && fHost->ChcePostepu()) {
@@ -468,14 +468,11 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, c
     if (const QString nul = TKontrolaPol::ZnakNul(r); !nul.isEmpty())
         return TWynikZadania::ZBledu(nul);
     try {
-        switch (r.typ) {
-        case TKody::TYP_KOPIUJ:
-        case TKody::TYP_PRZENIES:
-        case TKody::TYP_PRZENIES_ZAWARTOSC:
+        switch (praca) {
+        case TKody::TPraca::Foldery:
             return TZadaniaFolderow::Wykonaj(r, stempel, nazwaBezpieczna, przerwij, postep,
                                              fParametry.OpcSprawdzanieKopii);
-        case TKody::TYP_KOMPRESUJ:
-        case TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA: {
+        case TKody::TPraca::Kompresja: {
             TKompresja::TDane d;
             d.Typ = r.typ;
             // As stored: the compression work trims (type 1) and adds the final "/" itself,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/Ustawienia.h"
 #include "tasks/ZadaniaAkcji.h"
 
 #include <QDateTime>
@@ -16,21 +17,25 @@ class TBazaZadan;
 struct TRekordZadania;
 class TGospodarzZadania;
 
-// What a pass reads from the application core, copied when the runner is created.
+// What a pass reads from the application core, copied when the runner is created. The
+// settings start at config.ini's defaults.
 struct TParametryZadania
 {
     QString IDSYSTEMU;
-    int OpcTolerancja = 3;        // hours
-    int OpcLimit = 30;            // archives kept per compression task
-    bool OpcPonowneUzycie = true; // unchanged files copied from the task's last archive
-    int OpcZalegle = 1;           // TKody::ZALEGLE_*: tasks beyond the tolerance
+    int OpcTolerancja = TUstawienia::Tolerance.Domyslna; // hours
+    int OpcLimit = TUstawienia::Limit.Domyslna;          // archives kept per compression task
+    // Unchanged files copied from the task's last archive.
+    bool OpcPonowneUzycie = TUstawienia::ArchiveReuse.Domyslna;
+    int OpcZalegle = TUstawienia::MissedRuns.Domyslna; // TKody::ZALEGLE_*: tasks beyond the tolerance
     long HttpPolaczenieMs = 30000;
     long HttpCaloscMs = 300000;
-    qint64 LimitKoduWsadowegoMs = 60 * 60000; // a batch script still running then is left so; 0: no bound
-    bool OpcSprawdzanieArchiwow = true;       // an archive is read back before it gets its name
-    int OpcSprawdzanieKopii = 1;              // dated copies: 0 not checked, 1 sizes, 2 contents
-    int OpcStareArchiwaDni = 30;              // days between checks of a task's older archives; 0 never
-    qint64 LimitStarychMs = 60000;            // work on older archives after one run
+    // A batch script still running then is left so; 0: no bound.
+    qint64 LimitKoduWsadowegoMs = 60000LL * TUstawienia::BatchTimeout.Domyslna;
+    bool OpcSprawdzanieArchiwow = TUstawienia::ArchiveVerify.Domyslna != 0; // read back before the name
+    int OpcSprawdzanieKopii = TUstawienia::CopyVerify.Domyslna;             // 0 off, 1 sizes, 2 contents
+    // Days between checks of a task's older archives; 0 never.
+    int OpcStareArchiwaDni = TUstawienia::VerifyOldDays.Domyslna;
+    qint64 LimitStarychMs = 60000; // work on older archives after one run
     // Look for waiting tasks whose planned time cannot be read (Zalegle()). The window, which
     // runs a pass every second and shows no such list, leaves this query out.
     bool SzukajNieczytelnych = true;

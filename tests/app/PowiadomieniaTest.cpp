@@ -1,6 +1,7 @@
 // Failed and missed runs reach the user: one desktop notice per pass (through a stand-in
 // notification service on a private session bus), and a warning on the tray icon until the
 // history window is opened.
+#include "app/Zasobnik.h"
 #include "app/core/Aplikacja.h"
 #include "app/fGlowny.h"
 #include "db/BinDatabase.h"
@@ -153,8 +154,8 @@ private slots:
         QFETCH(QString, koniec);
         auto w = Utworz(wlaczone);
         QVERIFY(w);
-        QVERIFY(!w->OstrzezenieTray());
-        const qint64 ikonaZwykla = w->Tray->icon().cacheKey();
+        QVERIFY(!w->Zasobnik()->Ostrzezenie());
+        const qint64 ikonaZwykla = w->Zasobnik()->Ikona()->icon().cacheKey();
         NieudanyPrzebieg(*w, nieudane);
 
         if (wlaczone)
@@ -172,12 +173,12 @@ private slots:
                      (QStringList{QStringLiteral("raporty"), QStringLiteral("Pokaż raporty")}));
         }
         // The tray warns whatever the setting, and names the failed tasks.
-        QVERIFY(w->OstrzezenieTray());
-        QVERIFY(w->Tray->icon().cacheKey() != ikonaZwykla);
-        QCOMPARE(w->Tray->toolTip(), w->PodpowiedzTray());
+        QVERIFY(w->Zasobnik()->Ostrzezenie());
+        QVERIFY(w->Zasobnik()->Ikona()->icon().cacheKey() != ikonaZwykla);
+        QCOMPARE(w->Zasobnik()->Ikona()->toolTip(), w->Zasobnik()->Podpowiedz());
         for (int i = 1; i <= qMin(nieudane, 5); ++i)
-            QVERIFY2(w->PodpowiedzTray().contains(QStringLiteral("Kopia %1").arg(i)),
-                     qPrintable(w->PodpowiedzTray()));
+            QVERIFY2(w->Zasobnik()->Podpowiedz().contains(QStringLiteral("Kopia %1").arg(i)),
+                     qPrintable(w->Zasobnik()->Podpowiedz()));
     }
 
     void ActionOpensTheHistoryAndClearsTheWarning()
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(w);
         NieudanyPrzebieg(*w, 1);
         QTRY_COMPARE_WITH_TIMEOUT(Powiadomienia().size(), 1, 5000);
-        QVERIFY(w->OstrzezenieTray());
+        QVERIFY(w->Zasobnik()->Ostrzezenie());
 
         QStringList okna;
         QTimer zamykacz;
@@ -204,15 +205,15 @@ private slots:
         klik << uint(Powiadomienia()[0]["id"].toInt() + 100) << QStringLiteral("raporty");
         QDBusConnection::sessionBus().call(klik);
         QTest::qWait(300);
-        QVERIFY(w->OstrzezenieTray());
+        QVERIFY(w->Zasobnik()->Ostrzezenie());
         QVERIFY(okna.isEmpty());
 
         klik.setArguments({uint(Powiadomienia()[0]["id"].toInt()), QStringLiteral("raporty")});
         QDBusConnection::sessionBus().call(klik);
         QTRY_VERIFY_WITH_TIMEOUT(!okna.isEmpty(), 5000);
         QCOMPARE(okna.size(), 1);
-        QVERIFY(!w->OstrzezenieTray());
-        QCOMPARE(w->Tray->toolTip(), QStringLiteral("Tormelin Backup"));
+        QVERIFY(!w->Zasobnik()->Ostrzezenie());
+        QCOMPARE(w->Zasobnik()->Ikona()->toolTip(), QStringLiteral("Tormelin Backup"));
     }
 
     void HistoryButtonClearsTheWarning()
@@ -220,13 +221,13 @@ private slots:
         auto w = Utworz(false);
         QVERIFY(w);
         NieudanyPrzebieg(*w, 1);
-        QVERIFY(w->OstrzezenieTray());
+        QVERIFY(w->Zasobnik()->Ostrzezenie());
         QTimer::singleShot(100, this, [] {
             if (QWidget *m = QApplication::activeModalWidget())
                 m->close();
         });
         w->PokazHistorie();
-        QVERIFY(!w->OstrzezenieTray());
+        QVERIFY(!w->Zasobnik()->Ostrzezenie());
     }
 };
 

@@ -761,33 +761,33 @@ private slots:
         const QString nul = f + QChar(u'\0') + "/Dane";
         struct
         {
-            int typ;
+            TTypZadania typ;
             QString zrodlo;
             QString cel;
             QString statusurl;
         } const przypadki[] = {
-            {TKody::TYP_KOPIUJ, nul, f + "/Arch", {}},
-            {TKody::TYP_PRZENIES, f + "/Dane", nul, {}},
-            {TKody::TYP_KOMPRESUJ, nul, f + "/Arch", {}},
-            {TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA, f + "/Dane", nul, {}},
-            {TKody::TYP_URUCHOM, {}, nul, {}},
-            {TKody::TYP_NIC, {}, {}, "http://127.0.0.1:1/" + QString(QChar(u'\0')) + "x"},
+            {TTypZadania::Kopiuj, nul, f + "/Arch", {}},
+            {TTypZadania::Przenies, f + "/Dane", nul, {}},
+            {TTypZadania::Kompresuj, nul, f + "/Arch", {}},
+            {TTypZadania::KompresujWgRozszerzenia, f + "/Dane", nul, {}},
+            {TTypZadania::Uruchom, {}, nul, {}},
+            {TTypZadania::Nic, {}, {}, "http://127.0.0.1:1/" + QString(QChar(u'\0')) + "x"},
         };
         for (const auto &p : przypadki) {
             TRekordZadania r;
-            r.typ = p.typ;
+            r.typ = static_cast<int>(p.typ);
             r.nazwa = "nul";
             r.zrodlo = p.zrodlo;
             r.cel = p.cel;
             r.statusurl = p.statusurl;
             const QString blad = TKontrolaPol::ZnakNul(r);
             QVERIFY2(blad.contains("znak NUL") && blad.contains("\\0"), qPrintable(blad));
-            if (p.typ == TKody::TYP_KOPIUJ || p.typ == TKody::TYP_PRZENIES) {
+            if (p.typ == TTypZadania::Kopiuj || p.typ == TTypZadania::Przenies) {
                 QVERIFY(
                     TZadaniaFolderow::Wykonaj(r, "2026-01-01 00:00:00", "nul", {}).Blad.contains("znak NUL"));
-            } else if (p.typ == TKody::TYP_KOMPRESUJ || p.typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA) {
+            } else if (p.typ == TTypZadania::Kompresuj || p.typ == TTypZadania::KompresujWgRozszerzenia) {
                 TKompresja::TDane d;
-                d.Typ = p.typ;
+                d.Typ = static_cast<int>(p.typ);
                 d.Zrodlo = p.zrodlo;
                 d.Cel = p.cel;
                 d.NazwaBezpieczna = "nul";

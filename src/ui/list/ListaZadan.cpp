@@ -427,8 +427,8 @@ QString TListaZadan::ZaznaczoneKompresje() const
 {
     QStringList ids;
     for (const int w : ZaznaczoneWiersze()) {
-        const int typ = Model->Typ(w);
-        if (typ == TKody::TYP_KOMPRESUJ || typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA)
+        const TKody::TTyp *typ = TKody::Typ(Model->Typ(w));
+        if (typ && typ->Praca == TKody::TPraca::Kompresja)
             ids << Model->Id(w);
     }
     return ids.join(QLatin1Char(','));
