@@ -36,8 +36,9 @@ TKontrolaArchiwow::TWynikArchiwum TKontrolaArchiwow::Sprawdz(qint64 Id, const QS
                                                              const std::function<bool()> &Przerwij,
                                                              const std::function<void(std::uint64_t)> &Postep)
 {
-    // Size and time first: a file replaced while it is read is not recorded as the one checked.
-    const QFileInfo Przed(Archiwum);
+    const QFileInfo Plik(Archiwum);
+    const qint64 RozmiarPrzed = Plik.size();
+    const QDateTime CzasPrzed = Plik.lastModified();
     TSprawdzenieZip::TOpcje O;
     O.Przerwij = Przerwij;
     O.Postep = Postep;
@@ -49,20 +50,25 @@ TKontrolaArchiwow::TWynikArchiwum TKontrolaArchiwow::Sprawdz(qint64 Id, const QS
     W.Opis = QFile::decodeName(QByteArray::fromStdString(S.Opis()));
     W.Wpisy = S.Wpisy;
     W.Bajty = S.Bajty;
-    if (W.Przerwano || !Przed.exists())
+    // A file replaced while it was read is not recorded as the one checked.
+    const QFileInfo Po(Archiwum);
+    if (W.Przerwano || !Po.exists() || Po.size() != RozmiarPrzed || Po.lastModified() != CzasPrzed)
         return W;
-    TSprawdzeniaArchiwow::TSprawdzenie Z;
-    Z.Archiwum = Archiwum;
-    Z.Kiedy = TDataTekst::Tekst(TZegar::Teraz());
-    Z.Rozmiar = Przed.size();
-    Z.Czas = Przed.lastModified().toSecsSinceEpoch();
-    Z.Dobre = W.Dobre;
-    Z.Opis = W.Dobre ? QString() : W.Opis;
-    TSprawdzeniaArchiwow(fDB, fIds).Zapisz(Id, Z);
+    Zapisz(Id, Archiwum, W.Dobre, W.Dobre ? QString() : W.Opis);
     return W;
 }
 
 void TKontrolaArchiwow::ZapiszDobre(qint64 Id, const QString &Archiwum)
+{
+    Zapisz(Id, Archiwum, true, QString());
+}
+
+void TKontrolaArchiwow::ZapiszUszkodzone(qint64 Id, const QString &Archiwum, const QString &Opis)
+{
+    Zapisz(Id, Archiwum, false, Opis);
+}
+
+void TKontrolaArchiwow::Zapisz(qint64 Id, const QString &Archiwum, bool Dobre, const QString &Opis)
 {
     const QFileInfo F(Archiwum);
     if (!F.exists())
@@ -72,7 +78,8 @@ void TKontrolaArchiwow::ZapiszDobre(qint64 Id, const QString &Archiwum)
     Z.Kiedy = TDataTekst::Tekst(TZegar::Teraz());
     Z.Rozmiar = F.size();
     Z.Czas = F.lastModified().toSecsSinceEpoch();
-    Z.Dobre = true;
+    Z.Dobre = Dobre;
+    Z.Opis = Opis;
     TSprawdzeniaArchiwow(fDB, fIds).Zapisz(Id, Z);
 }
 

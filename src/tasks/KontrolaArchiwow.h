@@ -40,6 +40,8 @@ public:
                            const std::function<void(std::uint64_t)> &Postep = {});
     // Records an archive just written and read back sound.
     void ZapiszDobre(qint64 Id, const QString &Archiwum);
+    // Records an archive found damaged while it was read for another purpose.
+    void ZapiszUszkodzone(qint64 Id, const QString &Archiwum, const QString &Opis);
     // The last check of this archive found it damaged, and it is still the same file.
     bool Uszkodzone(const QString &Archiwum);
 
@@ -56,6 +58,8 @@ public:
     static QString BladArchiwum(const TWynikArchiwum &W);
 
 private:
+    void Zapisz(qint64 Id, const QString &Archiwum, bool Dobre, const QString &Opis);
+
     TBinDatabase &fDB;
     QString fIds;
 };

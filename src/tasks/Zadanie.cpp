@@ -494,6 +494,8 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, c
             TKompresja::TWynik w = TKompresja::Wykonaj(d);
             if (w.Sprawdzone)
                 kontrola.ZapiszDobre(r.id, w.Archiwum);
+            if (!w.UszkodzonePoprzednie.isEmpty())
+                kontrola.ZapiszUszkodzone(r.id, w.UszkodzonePoprzednie, w.OpisUszkodzenia);
             if (w.Ok() && !isInterruptionRequested()) {
                 const QString stare = kontrola.SprawdzStare(r, fParametry.OpcStareArchiwaDni,
                                                             fParametry.LimitStarychMs, przerwij);

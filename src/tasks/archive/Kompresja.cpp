@@ -242,8 +242,9 @@ struct TPraca
         }
         const std::string Docelowe = Bajty(Archiwum);
         const std::string Tymczasowe = Docelowe + ".part";
+        QString Poprzednie;
         if (Dane.PonowneUzycie) {
-            const QString Poprzednie =
+            Poprzednie =
                 TKompresja::Najnowsze(Archiwum.chopped(QStringLiteral("yyyy-mm-dd hh-nn-ss.zip").size()));
             if (!Poprzednie.isEmpty())
                 Zapis.UzyjPoprzedniego(Bajty(Poprzednie));
@@ -256,6 +257,16 @@ struct TPraca
                 Tymczasowe, [this] { return Przerwane(); }, Dane.Postep);
             if (!Zapis.Uwaga().empty())
                 Wynik.Uwagi << QStringLiteral("Poprzednie archiwum pominięte: ") + Tekst(Zapis.Uwaga());
+            const TZapisZip::TUszkodzenie &U = Zapis.Uszkodzenie();
+            if (U.Wpisy > 0) {
+                Wynik.UszkodzonePoprzednie = Poprzednie;
+                Wynik.OpisUszkodzenia = Tekst(U.Wpis + ": " + U.Powod);
+                const QString Wpisy =
+                    U.Wpisy > 1 ? QStringLiteral(" i %1 innych").arg(U.Wpisy - 1) : QString();
+                Wynik.Uwagi << QStringLiteral(
+                                   "Poprzednie archiwum %1 jest uszkodzone (%2%3); plik spakowano na nowo")
+                                   .arg(QFileInfo(Poprzednie).fileName(), Tekst(U.Wpis), Wpisy);
+            }
         }
         if (Blad.empty())
             Blad = Bajty(TOperacjePlikowe::UstawPrywatny(Tekst(Tymczasowe)));

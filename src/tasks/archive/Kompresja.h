@@ -46,6 +46,10 @@ public:
         QString Archiwum;        // path of the finished archive, empty when none was made
         int Skopiowane = 0;      // entries copied from the previous archive
         bool Sprawdzone = false; // the archive was read back and found sound
+        // The earlier archive whose damaged data was not copied (its files were compressed
+        // anew), and the first damage: "<entry>: <reason>". Empty when there was none.
+        QString UszkodzonePoprzednie;
+        QString OpisUszkodzenia;
     };
 
     // Runs type 1 or type 16 (any other type does nothing).

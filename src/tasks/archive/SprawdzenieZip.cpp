@@ -1,6 +1,7 @@
 #include "tasks/archive/SprawdzenieZip.h"
 
 #include "platform/DostepPliku.h"
+#include "tasks/archive/DaneWpisu.h"
 #include "tasks/archive/RekordStanu.h"
 
 #include <libdeflate.h>
@@ -83,19 +84,13 @@ private:
     std::FILE *fPlik = nullptr;
 };
 
-struct TWpis
+struct TWpis : TDaneWpisu::TOczekiwane
 {
     std::uint64_t Indeks = 0;
     std::string Nazwa;
     std::uint64_t Lokalny = 0; // where the local header lies
     std::uint64_t Kres = 0;    // where the next entry or the central directory begins
-    std::uint64_t Skompresowany = 0;
-    std::uint64_t Rozmiar = 0;
-    std::uint32_t Crc = 0;
-    std::uint16_t Metoda = 0;
     std::uint16_t Flagi = 0;
-    bool Suma = false; // checked by the checksum of the compressed bytes
-    std::uint64_t WartoscSumy = 0;
 };
 
 struct TPaczka
@@ -103,129 +98,6 @@ struct TPaczka
     std::vector<TWpis> Wpisy;
     std::uint64_t Od = 0;
     std::uint64_t Do = 0;
-};
-
-// The data of one entry as it comes, in one or more pieces: its checksum, or its CRC-32 and
-// size after inflating.
-class TStrumien
-{
-public:
-    ~TStrumien()
-    {
-        if (fZlib)
-            inflateEnd(&fZ);
-    }
-
-    void Start(const TWpis &W)
-    {
-        fW = &W;
-        fCrc = 0;
-        fRozmiar = 0;
-        fWejscie = 0;
-        fKoniec = false;
-        if (W.Suma) {
-            fSuma = std::make_unique<TRekordStanu::TLicznik>();
-        } else if (W.Metoda == 8) {
-            if (fZlib)
-                inflateReset(&fZ);
-            else {
-                fZ = z_stream{};
-                fZlib = inflateInit2(&fZ, -15) == Z_OK;
-            }
-            fWyjscie.resize(1u << 18);
-        }
-    }
-
-    bool Dodaj(const unsigned char *P, std::size_t N, std::string &Powod)
-    {
-        fWejscie += N;
-        if (fW->Suma) {
-            fSuma->Dodaj(P, N);
-            return true;
-        }
-        if (fW->Metoda == 0) {
-            fCrc = static_cast<std::uint32_t>(libdeflate_crc32(fCrc, P, N));
-            fRozmiar += N;
-            return true;
-        }
-        if (!fZlib) {
-            Powod = "brak pamięci";
-            return false;
-        }
-        fZ.next_in = const_cast<unsigned char *>(P);
-        fZ.avail_in = static_cast<uInt>(N);
-        while (fZ.avail_in > 0 || !fKoniec) {
-            if (fKoniec) {
-                Powod = "dane za końcem strumienia Deflate";
-                return false;
-            }
-            fZ.next_out = fWyjscie.data();
-            fZ.avail_out = static_cast<uInt>(fWyjscie.size());
-            const int R = inflate(&fZ, Z_NO_FLUSH);
-            const std::size_t Wyszlo = fWyjscie.size() - fZ.avail_out;
-            fCrc = static_cast<std::uint32_t>(libdeflate_crc32(fCrc, fWyjscie.data(), Wyszlo));
-            fRozmiar += Wyszlo;
-            if (fRozmiar > fW->Rozmiar) {
-                Powod = "rozmiar po rozpakowaniu się nie zgadza";
-                return false;
-            }
-            if (R == Z_STREAM_END) {
-                fKoniec = true;
-                continue;
-            }
-            if (R == Z_BUF_ERROR && fZ.avail_in == 0)
-                break;
-            if (R != Z_OK) {
-                Powod = "uszkodzone dane Deflate";
-                return false;
-            }
-        }
-        return true;
-    }
-
-    bool Zakoncz(std::string &Powod)
-    {
-        if (fWejscie != fW->Skompresowany) {
-            Powod = "nieoczekiwany koniec danych";
-            return false;
-        }
-        if (fW->Suma) {
-            if (fSuma->Wynik() != fW->WartoscSumy) {
-                Powod = "suma kontrolna danych się nie zgadza";
-                return false;
-            }
-            return true;
-        }
-        if (fW->Metoda == 8 && !fKoniec) {
-            Powod = "niepełny strumień Deflate";
-            return false;
-        }
-        return Porownaj(fCrc, fRozmiar, *fW, Powod);
-    }
-
-    static bool Porownaj(std::uint32_t Crc, std::uint64_t Rozmiar, const TWpis &W, std::string &Powod)
-    {
-        if (Rozmiar != W.Rozmiar) {
-            Powod = "rozmiar po rozpakowaniu się nie zgadza";
-            return false;
-        }
-        if (Crc != W.Crc) {
-            Powod = "CRC-32 się nie zgadza";
-            return false;
-        }
-        return true;
-    }
-
-private:
-    const TWpis *fW = nullptr;
-    std::unique_ptr<TRekordStanu::TLicznik> fSuma;
-    z_stream fZ{};
-    bool fZlib = false;
-    bool fKoniec = false;
-    std::vector<unsigned char> fWyjscie;
-    std::uint32_t fCrc = 0;
-    std::uint64_t fRozmiar = 0;
-    std::uint64_t fWejscie = 0;
 };
 
 // The local header at `L` (at least 30 bytes, `Dostepne` in all) against the central record.
@@ -407,7 +279,7 @@ private:
                 Powod = "dane za końcem strumienia Deflate";
                 return false;
             }
-            return TStrumien::Porownaj(
+            return TDaneWpisu::Porownaj(
                 static_cast<std::uint32_t>(libdeflate_crc32(0, fWyjscie.data(), Wyszlo)), Wyszlo, W, Powod);
         }
         fStrumien.Start(W);
@@ -460,7 +332,7 @@ private:
     TPlik fPlik;
     std::vector<unsigned char> fBufor;
     std::vector<unsigned char> fWyjscie;
-    TStrumien fStrumien;
+    TDaneWpisu fStrumien;
 };
 
 // The central directory read in large pieces.

@@ -67,6 +67,15 @@ public:
     // For each entry the last `Zapisz` wrote, in archive order: true unless it was copied from
     // the earlier archive (what a read-back has to inflate).
     [[nodiscard]] const std::vector<bool> &Nowe() const { return fNowe; }
+    // Entries of the earlier archive whose data was damaged or could not be read: their files
+    // were compressed anew.
+    struct TUszkodzenie
+    {
+        std::size_t Wpisy = 0;
+        std::string Wpis; // the first of them
+        std::string Powod;
+    };
+    [[nodiscard]] const TUszkodzenie &Uszkodzenie() const { return fUszkodzenie; }
 
     // Writes the archive to `Archiwum` (replacing a file of that name). `Przerwij` is asked
     // before each entry; answering true abandons the archive. Returns the error text, empty on
@@ -83,4 +92,5 @@ private:
     std::string fUwaga;
     std::size_t fSkopiowane = 0;
     std::vector<bool> fNowe;
+    TUszkodzenie fUszkodzenie;
 };
