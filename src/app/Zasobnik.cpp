@@ -16,6 +16,7 @@
 namespace {
 const QString kTytul = QStringLiteral(TORMELIN_TYTUL);
 const char *const kTytulPowiadomienia = QT_TRANSLATE_NOOP("TZasobnik", "%1: błąd zadania");
+const char *const kTytulOstrzezenia = QT_TRANSLATE_NOOP("TZasobnik", "%1: zadanie wykonane z ostrzeżeniami");
 const QString kAkcjaRaporty = QStringLiteral("raporty");
 const int kNazwWPodpowiedzi = 5;
 
@@ -46,19 +47,19 @@ QIcon ZOstrzezeniem(const QIcon &ikona)
 }
 
 // "… i 4 inne", "… i 5 innych".
-QString IInne(int n)
+QString LiniaNiepowodzenia(const TNiepowodzenie &n)
+{
+    return n.Nazwa + QStringLiteral(": ") + n.Blad;
+}
+} // namespace
+
+QString TZasobnik::IInne(int n)
 {
     const bool inne = n == 1 || (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14));
     return (inne ? QCoreApplication::translate("TZasobnik", "… i %1 inne")
                  : QCoreApplication::translate("TZasobnik", "… i %1 innych"))
         .arg(n);
 }
-
-QString LiniaNiepowodzenia(const TNiepowodzenie &n)
-{
-    return n.Nazwa + QStringLiteral(": ") + n.Blad;
-}
-} // namespace
 
 TZasobnik::TZasobnik(const TOpisPostepu &postep, QWidget *okno) : QObject(okno), fPostep(postep)
 {
@@ -176,19 +177,28 @@ QString TZasobnik::Podpowiedz() const
     return t;
 }
 
-void TZasobnik::ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista, bool powiadomienie)
+void TZasobnik::ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista,
+                                   const QList<TNiepowodzenie> &ostrzezenia, bool powiadomienie)
 {
-    if (lista.isEmpty())
+    if (lista.isEmpty() && ostrzezenia.isEmpty())
         return;
-    fNiepowodzenia += lista;
-    Odswiez();
+    // Only failures mark the tray; a run with warnings is done and gets its notice.
+    if (!lista.isEmpty()) {
+        fNiepowodzenia += lista;
+        Odswiez();
+    }
     if (!powiadomienie)
         return;
-    // One notice per pass, however many tasks failed in it.
-    QString tresc = LiniaNiepowodzenia(lista.first());
-    if (lista.size() > 1)
-        tresc += QLatin1Char('\n') + IInne(int(lista.size()) - 1);
-    fPowiadomienia->Pokaz(tr(kTytulPowiadomienia).arg(kTytul), tresc, kAkcjaRaporty, tr("Pokaż raporty"));
+    // One notice per pass, however many tasks failed or left something out in it.
+    const QList<TNiepowodzenie> &zgloszone = lista.isEmpty() ? ostrzezenia : lista;
+    const TNiepowodzenie &pierwsze = zgloszone.first();
+    QString tresc = pierwsze.Uwagi.isEmpty() ? LiniaNiepowodzenia(pierwsze)
+                                             : pierwsze.Nazwa + QStringLiteral(": ") + pierwsze.Uwagi.first();
+    const int reszta = int(lista.size() + ostrzezenia.size()) - 1;
+    if (reszta > 0)
+        tresc += QLatin1Char('\n') + IInne(reszta);
+    fPowiadomienia->Pokaz((lista.isEmpty() ? tr(kTytulOstrzezenia) : tr(kTytulPowiadomienia)).arg(kTytul),
+                          tresc, kAkcjaRaporty, tr("Pokaż raporty"));
 }
 
 void TZasobnik::NiepowodzeniaObejrzane()

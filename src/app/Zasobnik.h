@@ -42,11 +42,15 @@ public:
     QString Podpowiedz() const;
     // After a progress step.
     void OdswiezPodpowiedz();
-    // The failures of a pass: the icon and tooltip show them until seen; one notice for the
-    // whole pass when `powiadomienie`.
-    void ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista, bool powiadomienie);
+    // The failures and the runs with warnings of a pass: the icon and tooltip show the failures
+    // until seen; one notice for the whole pass when `powiadomienie`.
+    void ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista, const QList<TNiepowodzenie> &ostrzezenia,
+                            bool powiadomienie);
     // The history window was opened.
     void NiepowodzeniaObejrzane();
+
+    // "… i 4 inne", "… i 5 innych": the rest of a list cut short.
+    static QString IInne(int n);
 
     // "Przerwij zadanie" in the menu, and "Sprawdź archiwa" when it is not.
     void UstawPrzerwanie(bool wolno);

@@ -49,6 +49,8 @@ public:
     void Pokaz();
     // First activation: "/min" and the recovery question. Runs only while Tag is 0.
     void FormActivate();
+    // Records the runs a program that died cut off, then asks whether to run those tasks again.
+    void PytajONiezakonczonych();
 
     // The command line as the first activation sees it (the program's arguments by default).
     QStringList Argumenty;
@@ -190,5 +192,6 @@ private:
     TListaZadan *fLista = nullptr;
     TAktualizacje *fAktualizacje = nullptr;
     QString fHelpURL;
+    QPointer<QWidget> fPomoc; // the manual's window while it is open
     QString fHomeURL;
 };

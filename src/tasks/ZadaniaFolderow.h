@@ -36,10 +36,14 @@ public:
 
     // Test hook: called with the copied tree after a copy and before it is checked.
     static std::function<void(const QString &kopia)> PoKopiowaniu;
+    // Settles at once what killed runs of task r left in its target; only a caller sure that
+    // no run of this database is alive (it holds the pass lock) may call it.
+    static void UprzatnijPrzerwane(const TRekordZadania &r, const QString &nazwaBezpieczna);
 
 private:
-    static QString Kopiuj(const QString &zrodlo, const QString &datowany,
-                          const std::function<bool()> &przerwij, TLicznikPostepu *postep, int sprawdzanie);
+    static TWynikZadania Kopiuj(const QString &zrodlo, const QString &datowany,
+                                const std::function<bool()> &przerwij, TLicznikPostepu *postep,
+                                int sprawdzanie);
     static QString Przenies(const QString &zrodlo, const QString &datowany,
                             const std::function<bool()> &przerwij, TLicznikPostepu *postep, int sprawdzanie);
     static QString PrzeniesDoDatowanego(const QString &zrodlo, const QString &datowany,

@@ -8,7 +8,11 @@
 #include "storage/IniFile.h"
 #include "tasks/record/DataTekst.h"
 #include "ui/common/MessageBoxHook.h"
+#include "ui/list/ListaZadan.h"
+#include "ui/list/ModelZadan.h"
 #include "ui/update/Aktualizacje.h"
+
+#include "BezPrawaOdczytu.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -179,6 +183,55 @@ private slots:
         for (int i = 1; i <= qMin(nieudane, 5); ++i)
             QVERIFY2(w->Zasobnik()->Podpowiedz().contains(QStringLiteral("Kopia %1").arg(i)),
                      qPrintable(w->Zasobnik()->Podpowiedz()));
+    }
+
+    // Runs that leave out a file they cannot read are done: one notice for the pass names the
+    // first, the list says "Wykonano z ostrzeżeniami" in the warning colour with the warnings
+    // in its tooltip, and the tray gets no failure mark.
+    void WarningsGetOneNoticeAndNoTrayMark()
+    {
+        auto w = Utworz(true);
+        QVERIFY(w);
+        TAplikacja &app = w->Aplikacja();
+        const QString zrodlo = fDir->path() + QStringLiteral("/zrodlo");
+        QDir().mkpath(zrodlo);
+        QDir().mkpath(fDir->path() + QStringLiteral("/cel"));
+        {
+            QFile f(zrodlo + QStringLiteral("/tajny.txt"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::setPermissions(zrodlo + QStringLiteral("/tajny.txt"), {}));
+        const QString dt = TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60));
+        for (int i = 1; i <= 2; ++i)
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,zrodlo,cel) "
+                               "VALUES ('%1','Kopia %2','%3',0,0,0,'%4/zrodlo','%4/cel')")
+                    .arg(app.IDSYSTEMU)
+                    .arg(i)
+                    .arg(dt, fDir->path()));
+        TBezPrawaOdczytu bezPrawa;
+        w->OdswiezDrzewo();
+        w->Timer->start();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            app.BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups_history WHERE status=2"), qint64(2), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->Zadanie == nullptr, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Powiadomienia().size(), 1, 5000);
+        const QJsonObject p = Powiadomienia().first();
+        QCOMPARE(p["summary"].toString(),
+                 QStringLiteral("Tormelin Backup: zadanie wykonane z ostrzeżeniami"));
+        const QString pominiety = QStringLiteral("Pominięto ") + zrodlo + QStringLiteral("/tajny.txt: ");
+        QVERIFY2(p["body"].toString().startsWith((QStringLiteral("Kopia 1: ") + pominiety).toHtmlEscaped())
+                     && p["body"].toString().endsWith(QStringLiteral("\n… i 1 inne")),
+                 qPrintable(p["body"].toString()));
+        QVERIFY(!w->Zasobnik()->Ostrzezenie());
+
+        w->Pokaz();
+        w->OdswiezDrzewo();
+        TModelZadan *m = w->Lista()->Model;
+        const QModelIndex wynik = m->index(m->WierszId(QStringLiteral("1")), TModelZadan::kWynik);
+        QCOMPARE(wynik.data().toString(), QStringLiteral("Wykonano z ostrzeżeniami"));
+        QCOMPARE(wynik.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(190, 110, 0));
+        QVERIFY(wynik.data(Qt::ToolTipRole).toString().contains(pominiety));
     }
 
     void ActionOpensTheHistoryAndClearsTheWarning()
