@@ -2,6 +2,7 @@
 #include "app/core/Aplikacja.h"
 #include "db/BinDatabase.h"
 #include "db/BinTable.h"
+#include "platform/DostepPliku.h"
 #include "tasks/GospodarzZadania.h"
 #include "tasks/KontrolaArchiwow.h"
 #include "tasks/KontrolaPol.h"
@@ -26,6 +27,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -1286,6 +1288,39 @@ private slots:
         QCOMPARE(Pole(id, "serror"), QString());
         QVERIFY(tabela.Zadania(id).at(f + "/Arch/" + zipy[1]).Dobre);
         QVERIFY(!tabela.Zadania(id).count(f + "/Arch/" + zipy[2]));
+    }
+
+    // A byte flipped in the data of an entry the next run reuses: the run compresses that file
+    // anew, its history row and its one warning (the pass's notice) name the damaged archive,
+    // which the table of checks now records as damaged.
+    void uszkodzonePoprzednieArchiwum()
+    {
+        const QString f = fFolder->path();
+        QVERIFY(Plik(f + "/Zrodlo/a.txt", QByteArray(20000, 'a') + QByteArray("koniec")));
+        QDir().mkpath(f + "/Arch");
+        const qint64 id = Dodaj({"Rot", Czas(-60), 1, 1, f + "/Zrodlo", f + "/Arch"});
+        // Reuse needs the file's status older than the time stamps' step at the listing.
+        TDostepPliku::TOpis o;
+        QVERIFY(TDostepPliku::Opisz(QFile::encodeName(f + "/Zrodlo/a.txt").toStdString(), o));
+        while (TDostepPliku::ZegarNs() - o.ZmianaNs <= TDostepPliku::KrokCzasuNs(o))
+            QThread::msleep(10);
+        TZegar::UstawDlaTestow(Naiwny("2026-03-01 10:00:00"));
+        Przebieg(QString::number(id));
+        const QStringList przed = QDir(f + "/Arch").entryList({"Rot-*.zip"});
+        QCOMPARE(przed.size(), 1);
+        Uszkodz(f + "/Arch/" + przed[0]);
+        TZegar::UstawDlaTestow(Naiwny("2026-03-02 10:00:00"));
+        auto z = Przebieg(QString::number(id));
+        const QString uwaga =
+            "Poprzednie archiwum " + przed[0] + " jest uszkodzone (a.txt); plik spakowano na nowo";
+        QCOMPARE(z->Ostrzezenia().size(), 1);
+        QCOMPARE(z->Ostrzezenia()[0].Uwagi, QStringList{uwaga});
+        QVERIFY2(Historia(id).last().contains(uwaga), qPrintable(Historia(id).last()));
+        TSprawdzeniaArchiwow tabela(*Baza(), fApp->IDSYSTEMU);
+        QVERIFY(tabela.Ostatnie(f + "/Arch/" + przed[0]) && !tabela.Ostatnie(f + "/Arch/" + przed[0])->Dobre);
+        const QStringList po = QDir(f + "/Arch").entryList({"Rot-*.zip"});
+        QCOMPARE(po.size(), 2);
+        QCOMPARE(QProcess::execute("unzip", {"-tq", f + "/Arch/" + po[1]}), 0);
     }
 
     // A byte flipped in the new archive after it was written and before it was read back: the
