@@ -313,6 +313,7 @@ void TfGlowny::UtworzTray()
     fZasobnik = new TZasobnik(fOpisPostepu, this);
     connect(fZasobnik, &TZasobnik::PrzywrocenieWybrane, this, &TfGlowny::PokazZZasobnika);
     connect(fZasobnik, &TZasobnik::PrzerwanieWybrane, this, &TfGlowny::PrzerwijZadanie);
+    connect(fZasobnik, &TZasobnik::SprawdzenieWybrane, this, [this] { SprawdzArchiwa(QStringLiteral("*")); });
     connect(fZasobnik, &TZasobnik::ZakonczenieWybrane, this, &TfGlowny::ZakonczProgram);
     connect(fZasobnik, &TZasobnik::HistoriaWybrana, this, &TfGlowny::PokazHistorie);
     connect(fZasobnik, &TZasobnik::MenuOtwierane, this, &TfGlowny::UstawAkcjePrzerwania);
@@ -582,7 +583,14 @@ bool TfGlowny::UruchomZadanie(const QString &id)
     return UruchomPrzebieg(id);
 }
 
-bool TfGlowny::UruchomPrzebieg(const QString &id)
+void TfGlowny::SprawdzArchiwa(const QString &ids)
+{
+    if (Zadanie || !fAplikacja->BinDB || fZamykanie || ids.isEmpty())
+        return;
+    UruchomPrzebieg(ids, true);
+}
+
+bool TfGlowny::UruchomPrzebieg(const QString &id, bool sprawdzenie)
 {
     if (!fBlokadaPrzebiegu->Zajmij())
         return false;
@@ -597,7 +605,9 @@ bool TfGlowny::UruchomPrzebieg(const QString &id)
         if (Zadanie == p)
             PrzebiegZakonczony();
     });
-    if (id.isEmpty())
+    if (sprawdzenie)
+        z->UruchomSprawdzenie(id);
+    else if (id.isEmpty())
         z->UruchomOkresowy();
     else
         z->UruchomNaZadanie(id);

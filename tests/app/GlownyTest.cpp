@@ -12,6 +12,7 @@
 #include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
+#include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
 #include "ui/update/Aktualizacje.h"
@@ -570,7 +571,8 @@ private slots:
         for (QAction *a : w->Zasobnik()->Ikona()->contextMenu()->actions())
             pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(pozycje, (QStringList{QStringLiteral("Przywróć program"), QStringLiteral("Przerwij zadanie"),
-                                       QStringLiteral("-"), QStringLiteral("Zakończ program")}));
+                                       QStringLiteral("Sprawdź archiwa"), QStringLiteral("-"),
+                                       QStringLiteral("Zakończ program")}));
         w->Pokaz();
         w->UkryjDoZasobnika();
         QVERIFY(w->isMinimized());
@@ -835,6 +837,49 @@ private slots:
         QCOMPARE(w->TekstPostepu(), QString());
         QVERIFY(!w->Zasobnik()->Ostrzezenie());
         QCOMPARE(w->Zasobnik()->Podpowiedz(), QStringLiteral("Tormelin Backup"));
+    }
+
+    // "Sprawdź archiwa" on the selected task: a runner reads its archives back and leaves a
+    // history row; the task itself keeps its schedule.
+    void ArchiveCheckOfTheSelectedTask()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        w->Pokaz();
+        const QString zrodlo = fDir->path() + QStringLiteral("/male");
+        QDir().mkpath(zrodlo);
+        QDir().mkpath(Cel());
+        QFile f(zrodlo + QStringLiteral("/a.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(10000, 'a'));
+        f.close();
+        TBinDatabase *db = w->Aplikacja().BinDB;
+        db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, zrodlo, cel) "
+                                   "VALUES ('%1', 'Małe', '2000-01-01 00:00:00', 1, 1, 0, '%2', '%3')")
+                        .arg(w->Aplikacja().IDSYSTEMU, zrodlo, Cel()));
+        const QString id = db->GetValue(QStringLiteral("SELECT max(id) FROM dkt_backups"));
+        QVERIFY(w->UruchomZadanie(id));
+        QTRY_VERIFY_WITH_TIMEOUT(!w->ZadanieAktywne(), 20000);
+        const QString dt = db->GetValue(QStringLiteral("SELECT dt FROM dkt_backups WHERE id=") + id);
+
+        TListaZadan *lista = w->Lista();
+        lista->OdswiezDrzewo(false);
+        const int wiersz = lista->Model->WierszId(id);
+        QVERIFY(wiersz >= 0);
+        lista->Drzewo->selectionModel()->select(
+            lista->Model->index(wiersz, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        lista->AcDodajRekordUpdate();
+        QVERIFY(lista->AcSprawdzArchiwa->isEnabled());
+        lista->AcSprawdzArchiwa->trigger();
+        QVERIFY(w->ZadanieAktywne());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->ZadanieAktywne(), 20000);
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history WHERE idb=") + id),
+                 QStringLiteral("2"));
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT serror FROM dkt_backups_history WHERE idb=") + id
+                              + QStringLiteral(" ORDER BY id DESC")),
+                 QStringLiteral("Sprawdzono archiwa: 1; wszystkie są poprawne"));
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT dt FROM dkt_backups WHERE id=") + id), dt);
+        QVERIFY(w->findChild<QAction *>(QStringLiteral("mnTraySprawdz")));
     }
 
     void ClosingDuringAPassWaitsInTheWaitWindow()

@@ -6,6 +6,7 @@
 #include "db/BinTable.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/OpcjeZadan.h"
+#include "tasks/record/SprawdzeniaArchiwow.h"
 #include "tasks/record/Transakcja.h"
 #include "tasks/record/Zegar.h"
 
@@ -263,6 +264,21 @@ bool TBazaZadan::ZapiszPrzerwanie(const TRekordZadania &R, const QString &Blad)
     return true;
 }
 
+void TBazaZadan::DodajHistorie(const TRekordZadania &R, bool Dobrze, const QString &Tekst,
+                               const QString &Stempel)
+{
+    std::unique_ptr<TBinInsertUpdateRow> w = fDB.InsertUpdateRow(kHistoria);
+    const QString v = QStringLiteral("varchar");
+    const QString i = QStringLiteral("int");
+    w->Add(QStringLiteral("ids"), v, v, fIds);
+    w->Add(QStringLiteral("idb"), i, i, QString::number(R.id));
+    w->Add(QStringLiteral("nazwa"), v, v, R.nazwa);
+    w->Add(QStringLiteral("dt"), QStringLiteral("datetime"), QStringLiteral("datetime"), Stempel);
+    w->Add(QStringLiteral("status"), i, i, Dobrze ? QStringLiteral("0") : QStringLiteral("1"));
+    w->Add(QStringLiteral("serror"), v, v, Tekst);
+    w->Execute(QString());
+}
+
 qint64 TBazaZadan::Zapisz(const TRekordZadania &R)
 {
     std::unique_ptr<TBinInsertUpdateRow> w = fDB.InsertUpdateRow(kZadania);
@@ -312,6 +328,7 @@ void TBazaZadan::Usun(const std::vector<qint64> &Id)
     for (const qint64 id : Id) {
         fDB.ExecSQL(QStringLiteral("DELETE FROM dkt_backups WHERE id=") + QString::number(id));
         opcje.UsunZadanie(id);
+        TSprawdzeniaArchiwow(fDB, fIds).UsunZadanie(id);
     }
     transakcja.Zatwierdz();
 }

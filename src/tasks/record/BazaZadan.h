@@ -70,6 +70,8 @@ public:
     // Writes the editor's fields of R (a new task when R.id is 0) for this installation with
     // status 0, and returns the id. czas_waznosci is written for type 16 only.
     qint64 Zapisz(const TRekordZadania &R);
+    // A history row of task R that is not a run (a check of its archives): R stays as it is.
+    void DodajHistorie(const TRekordZadania &R, bool Dobrze, const QString &Tekst, const QString &Stempel);
     // Deletes every task of Id, all or none.
     void Usun(const std::vector<qint64> &Id);
     // A copy of the task as a new one; its id, 0 when the task is gone.

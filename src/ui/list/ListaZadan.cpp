@@ -104,6 +104,8 @@ void TListaZadan::UtworzAkcje()
     AcWykonajNatychmiast = akcja(QStringLiteral("acWykonajNatychmiast"), tr("&Wykonaj natychmiast"), {},
                                  &TListaZadan::AcWykonajNatychmiastExecute);
     AcPrzerwijZadanie = akcja(QStringLiteral("acPrzerwijZadanie"), tr("&Przerwij zadanie"), {}, nullptr);
+    AcSprawdzArchiwa = akcja(QStringLiteral("acSprawdzArchiwa"), tr("&Sprawdź archiwa"), {},
+                             &TListaZadan::AcSprawdzArchiwaExecute);
     connect(AcPrzerwijZadanie, &QAction::triggered, this, &TListaZadan::PrzerwijZadanie);
     AcDodajRekord =
         akcja(QStringLiteral("acDodajRekord"), tr("&Dodaj zadanie"), QKeySequence(Qt::Key_Insert), nullptr);
@@ -136,6 +138,7 @@ void TListaZadan::UtworzAkcje()
     PopupDrzewa->setObjectName(QStringLiteral("popupDrzewo"));
     PopupDrzewa->addAction(AcWykonajNatychmiast);
     PopupDrzewa->addAction(AcPrzerwijZadanie);
+    PopupDrzewa->addAction(AcSprawdzArchiwa);
     PopupDrzewa->addAction(MnFolderDocelowy);
     PopupDrzewa->addAction(MnDuplikuj);
     PopupDrzewa->addSeparator();
@@ -154,6 +157,7 @@ QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
     edycja->setObjectName(QStringLiteral("mnEdycja"));
     edycja->addAction(AcWykonajNatychmiast);
     edycja->addAction(AcPrzerwijZadanie);
+    edycja->addAction(AcSprawdzArchiwa);
     edycja->addSeparator();
     edycja->addAction(AcDodajRekord);
     edycja->addAction(AcEdytujRekord);
@@ -417,6 +421,27 @@ void TListaZadan::AcDodajRekordUpdate()
     const bool runner = fGospodarz && fGospodarz->RunnerAktywny();
     AcWykonajNatychmiast->setEnabled(ZaznaczoneWiersze().size() == 1 && !runner);
     AcPrzerwijZadanie->setEnabled(runner);
+    AcSprawdzArchiwa->setEnabled(!runner && !ZaznaczoneKompresje().isEmpty());
+}
+
+QString TListaZadan::ZaznaczoneKompresje() const
+{
+    QStringList ids;
+    for (const int w : ZaznaczoneWiersze()) {
+        const TKody::TTyp *typ = TKody::Typ(Model->Typ(w));
+        if (typ && typ->Praca == TKody::TPraca::Kompresja)
+            ids << Model->Id(w);
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+void TListaZadan::AcSprawdzArchiwaExecute()
+{
+    const QString ids = ZaznaczoneKompresje();
+    if (ids.isEmpty() || !fGospodarz || fGospodarz->RunnerAktywny())
+        return;
+    fGospodarz->SprawdzArchiwa(ids);
+    AcDodajRekordUpdate();
 }
 
 void TListaZadan::AcDodajRekordExecute(bool edycja)
