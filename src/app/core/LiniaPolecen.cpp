@@ -20,6 +20,8 @@ const TOpisPolecenia kPolecenia[] = {
     {"run-due", TRodzaj::UruchomNalezne}, {"run", TRodzaj::Uruchom},     {"list", TRodzaj::Lista},
     {"history", TRodzaj::Historia},       {"info", TRodzaj::Informacje}, {"export", TRodzaj::Eksport},
     {"import", TRodzaj::Import},          {"help", TRodzaj::Pomoc},      {"version", TRodzaj::Wersja},
+    {"backups", TRodzaj::Kopie},          {"ls", TRodzaj::Zawartosc},    {"find", TRodzaj::Szukaj},
+    {"restore", TRodzaj::Przywroc},
 };
 
 bool LiczbaDodatnia(const QString &tekst, qint64 &wynik)
@@ -53,16 +55,26 @@ QString TLiniaPolecen::Pomoc()
                "  --info              wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU\n"
                "  --export PLIK       zapisuje zadania tej instalacji do pliku JSON\n"
                "  --import PLIK       dodaje zadania z pliku JSON (wszystkie albo żadne)\n"
+               "  --backups ID        wypisuje kopie zadania ID: datę, rodzaj, rozmiar, liczbę plików\n"
+               "  --ls ID --at KIEDY [ŚCIEŻKA]  wypisuje zawartość kopii (KIEDY: data kopii albo latest)\n"
+               "  --find ID WZORZEC   szuka nazw (*, ?) we wszystkich kopiach zadania ID\n"
+               "  --restore ID --at KIEDY --to FOLDER [ŚCIEŻKA...]  przywraca pliki kopii (wszystkie,\n"
+               "                      gdy nie podano ścieżek) do folderu FOLDER\n"
                "  -h, --help          wypisuje ten opis\n"
                "  --version           wypisuje wersję programu\n"
                "Opcje:\n"
                "  --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji\n"
                "  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście "
                "błędów\n"
-               "  --json              (z --list, --history, --info) jeden dokument JSON\n"
+               "  --json              (z --list, --history, --info, --backups, --ls, --find) jeden dokument "
+               "JSON\n"
                "  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)\n"
                "  --task ID           (z --history) wykonania zadania ID\n"
                "  --limit N           (z --history) najwyżej N najnowszych wykonań\n"
+               "  --keep-both         (z --restore, domyślnie) istniejący plik zostaje, przywrócony dostaje\n"
+               "                      nazwę „nazwa (przywrócone RRRR-MM-DD GG-MM-SS)”\n"
+               "  --overwrite         (z --restore) zastępuje istniejące pliki\n"
+               "  --skip-existing     (z --restore) pomija istniejące pliki\n"
                "Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,\n"
                "  143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.")
         .arg(QStringLiteral(TORMELIN_TYTUL), __Wersja(false));
@@ -86,14 +98,27 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
     const QCommandLineOption postep(QStringLiteral("postep"));
     const QCommandLineOption cichy(QStringLiteral("quiet"));
     const QCommandLineOption json(QStringLiteral("json"));
-    for (const QCommandLineOption &o : {run, eksport, import, pomoc, since, task, limit, postep, cichy, json})
+    const QCommandLineOption kopie(QStringLiteral("backups"), QString(), QStringLiteral("ID"));
+    const QCommandLineOption ls(QStringLiteral("ls"), QString(), QStringLiteral("ID"));
+    const QCommandLineOption find(QStringLiteral("find"), QString(), QStringLiteral("ID"));
+    const QCommandLineOption restore(QStringLiteral("restore"), QString(), QStringLiteral("ID"));
+    const QCommandLineOption at(QStringLiteral("at"), QString(),
+                                QCoreApplication::translate("TLiniaPolecen", "KIEDY"));
+    const QCommandLineOption to(QStringLiteral("to"), QString(),
+                                QCoreApplication::translate("TLiniaPolecen", "FOLDER"));
+    const QCommandLineOption obie(QStringLiteral("keep-both"));
+    const QCommandLineOption zastap(QStringLiteral("overwrite"));
+    const QCommandLineOption pomin(QStringLiteral("skip-existing"));
+    for (const QCommandLineOption &o : {run, eksport, import, pomoc, since, task, limit, postep, cichy, json,
+                                        kopie, ls, find, restore, at, to, obie, zastap, pomin})
         parser.addOption(o);
     for (const char *nazwa : {"run-due", "list", "history", "info", "version"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(nazwa)));
 
     if (!Argumenty.isEmpty()) {
         const QString ostatni = Argumenty.constLast();
-        for (const QCommandLineOption *o : {&run, &eksport, &import, &since, &task, &limit})
+        for (const QCommandLineOption *o :
+             {&run, &eksport, &import, &since, &task, &limit, &kopie, &ls, &find, &restore, &at, &to})
             if (ostatni == QStringLiteral("--") + o->names().constFirst()) {
                 p.Blad = QCoreApplication::translate("TLiniaPolecen", "Opcja %1 wymaga wartości (%2).")
                              .arg(ostatni, o->valueName());
@@ -107,7 +132,8 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                            .arg(parser.unknownOptionNames().join(QLatin1String(", ")));
         return p;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    const bool zPozycyjnymi = parser.isSet(ls) || parser.isSet(find) || parser.isSet(restore);
+    if (!zPozycyjnymi && !parser.positionalArguments().isEmpty()) {
         p.Blad = QCoreApplication::translate("TLiniaPolecen", "Nieoczekiwany argument: %1")
                      .arg(parser.positionalArguments().join(QLatin1Char(' ')));
         return p;
@@ -128,7 +154,8 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                            .arg(polecenia.join(QLatin1String(", ")));
         return p;
     }
-    for (const QCommandLineOption *o : {&run, &eksport, &import, &since, &task, &limit}) {
+    for (const QCommandLineOption *o :
+         {&run, &eksport, &import, &since, &task, &limit, &kopie, &ls, &find, &restore, &at, &to}) {
         if (parser.values(*o).size() > 1) {
             p.Blad = QCoreApplication::translate("TLiniaPolecen", "Opcja --%1 podana więcej niż raz.")
                          .arg(o->names().constFirst());
@@ -147,8 +174,14 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
     tylkoZ(cichy, {TRodzaj::Uruchom, TRodzaj::UruchomNalezne},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
-    tylkoZ(json, {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje},
-           QT_TRANSLATE_NOOP("TLiniaPolecen", "--list, --history i --info"));
+    tylkoZ(json,
+           {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Kopie, TRodzaj::Zawartosc,
+            TRodzaj::Szukaj},
+           QT_TRANSLATE_NOOP("TLiniaPolecen", "--list, --history, --info, --backups, --ls i --find"));
+    tylkoZ(at, {TRodzaj::Zawartosc, TRodzaj::Przywroc},
+           QT_TRANSLATE_NOOP("TLiniaPolecen", "--ls i --restore"));
+    for (const QCommandLineOption *o : {&to, &obie, &zastap, &pomin})
+        tylkoZ(*o, {TRodzaj::Przywroc}, "--restore");
     for (const QCommandLineOption *o : {&since, &task, &limit})
         tylkoZ(*o, {TRodzaj::Historia}, "--history");
     if (!p.Blad.isEmpty())
@@ -186,6 +219,45 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
             p.Blad = QCoreApplication::translate("TLiniaPolecen",
                                                  "--limit wymaga liczby dodatniej, np. --limit 20");
         break;
+    case TRodzaj::Kopie:
+    case TRodzaj::Zawartosc:
+    case TRodzaj::Szukaj:
+    case TRodzaj::Przywroc: {
+        const QCommandLineOption &o = p.Rodzaj == TRodzaj::Kopie       ? kopie
+                                      : p.Rodzaj == TRodzaj::Zawartosc ? ls
+                                      : p.Rodzaj == TRodzaj::Szukaj    ? find
+                                                                       : restore;
+        const QString id = parser.value(o);
+        const QString nazwa = o.names().constFirst();
+        if (!LiczbaDodatnia(id, p.Id) || id.size() > 18) {
+            p.Blad = QCoreApplication::translate(
+                         "TLiniaPolecen", "--%1 wymaga numeru zadania (liczby całkowitej), np. --%1 12")
+                         .arg(nazwa);
+            break;
+        }
+        p.Sciezki = parser.positionalArguments();
+        p.Kiedy = parser.value(at);
+        p.Do = parser.value(to);
+        if ((p.Rodzaj == TRodzaj::Zawartosc || p.Rodzaj == TRodzaj::Przywroc) && p.Kiedy.isEmpty())
+            p.Blad = QCoreApplication::translate(
+                         "TLiniaPolecen",
+                         "--%1 wymaga --at KIEDY (data kopii, jak wypisuje --backups, albo latest)")
+                         .arg(nazwa);
+        else if (p.Rodzaj == TRodzaj::Zawartosc && p.Sciezki.size() > 1)
+            p.Blad = QCoreApplication::translate("TLiniaPolecen", "--ls przyjmuje najwyżej jedną ścieżkę");
+        else if (p.Rodzaj == TRodzaj::Szukaj && p.Sciezki.size() != 1)
+            p.Blad = QCoreApplication::translate("TLiniaPolecen",
+                                                 "--find wymaga jednego wzorca, np. --find 12 '*.doc'");
+        else if (p.Rodzaj == TRodzaj::Przywroc && (p.Do.isEmpty() || p.Do.contains(QChar(0))))
+            p.Blad = QCoreApplication::translate("TLiniaPolecen", "--restore wymaga --to FOLDER");
+        else if (int(parser.isSet(obie)) + int(parser.isSet(zastap)) + int(parser.isSet(pomin)) > 1)
+            p.Blad = QCoreApplication::translate(
+                "TLiniaPolecen", "Podaj jedną z opcji --keep-both, --overwrite, --skip-existing");
+        p.Konflikt = parser.isSet(zastap)  ? TPolecenie::TKonflikt::Zastap
+                     : parser.isSet(pomin) ? TPolecenie::TKonflikt::Pomin
+                                           : TPolecenie::TKonflikt::ZachowajOba;
+        break;
+    }
     default:
         break;
     }

@@ -18,7 +18,11 @@ struct TPolecenie
         Historia,
         Informacje,
         Eksport,
-        Import
+        Import,
+        Kopie,
+        Zawartosc,
+        Szukaj,
+        Przywroc
     };
 
     TRodzaj Rodzaj = TRodzaj::Brak;
@@ -31,6 +35,17 @@ struct TPolecenie
     QDate Od;
     qint64 Zadanie = 0;
     qint64 Limit = 0;
+
+    // --backups, --ls, --find, --restore: the task, the backup (--at), the target folder (--to),
+    // the pattern or the paths, and what a restore does with existing files.
+    QString Kiedy;
+    QString Do;
+    QStringList Sciezki;
+    enum class TKonflikt {
+        ZachowajOba,
+        Zastap,
+        Pomin
+    } Konflikt = TKonflikt::ZachowajOba;
 
     QString Blad; // why the arguments were refused; empty when they were not
 

@@ -218,18 +218,30 @@ void TBazaZadan::Zakoncz(const TRekordZadania &R, const QString &Blad,
 
     TTransakcja transakcja(fDB);
     fDB.ExecSQL(sql);
+    WierszHistorii(R, Stempel, Blad.isEmpty(), Blad);
+    transakcja.Zatwierdz();
+}
+
+void TBazaZadan::DopiszHistorie(const TRekordZadania &R, const QString &Stempel, bool Sukces,
+                                const QString &Tekst)
+{
+    WierszHistorii(R, Stempel, Sukces, Tekst);
+}
+
+void TBazaZadan::WierszHistorii(const TRekordZadania &R, const QString &Stempel, bool Sukces,
+                                const QString &Tekst)
+{
     std::unique_ptr<TBinInsertUpdateRow> w = fDB.InsertUpdateRow(kHistoria);
     const QString v = QStringLiteral("varchar");
     const QString i = QStringLiteral("int");
     const QString d = QStringLiteral("datetime");
     w->Add(QStringLiteral("ids"), v, v, fIds);
-    w->Add(QStringLiteral("idb"), i, i, id);
+    w->Add(QStringLiteral("idb"), i, i, QString::number(R.id));
     w->Add(QStringLiteral("nazwa"), v, v, R.nazwa);
     w->Add(QStringLiteral("dt"), d, d, Stempel);
-    w->Add(QStringLiteral("status"), i, i, Blad.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
-    w->Add(QStringLiteral("serror"), v, v, Blad);
+    w->Add(QStringLiteral("status"), i, i, Sukces ? QStringLiteral("0") : QStringLiteral("1"));
+    w->Add(QStringLiteral("serror"), v, v, Tekst);
     w->Execute(QString());
-    transakcja.Zatwierdz();
 }
 
 qint64 TBazaZadan::Zapisz(const TRekordZadania &R)

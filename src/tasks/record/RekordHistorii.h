@@ -19,9 +19,14 @@ struct TRekordHistorii
     int status = 0; // 0 success, 1 failure
     QString serror;
 
-    // A run succeeded only when it was stored as such and carries no error text; a row
-    // stored as failed with an empty text is a failure.
-    static bool Sukces(int Status, const QString &Serror) { return Status == 0 && Serror.isEmpty(); }
+    // A run succeeded only when it was stored as such; a row stored as failed with an empty
+    // text is a failure. Runs store a text with status 1 only; a row of status 0 with a text
+    // is a success that says what it did (a restore).
+    static bool Sukces(int Status, const QString &Serror)
+    {
+        Q_UNUSED(Serror);
+        return Status == 0;
+    }
     bool Sukces() const { return Sukces(status, serror); }
 
     static TRekordHistorii Wczytaj(const TBinTable &T);
