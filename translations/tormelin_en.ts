@@ -450,15 +450,24 @@ Polecenia:
   --info              wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU
   --export PLIK       zapisuje zadania tej instalacji do pliku JSON
   --import PLIK       dodaje zadania z pliku JSON (wszystkie albo żadne)
+  --backups ID        wypisuje kopie zadania ID: datę, rodzaj, rozmiar, liczbę plików
+  --ls ID --at KIEDY [ŚCIEŻKA]  wypisuje zawartość kopii (KIEDY: data kopii albo latest)
+  --find ID WZORZEC   szuka nazw (*, ?) we wszystkich kopiach zadania ID
+  --restore ID --at KIEDY --to FOLDER [ŚCIEŻKA...]  przywraca pliki kopii (wszystkie,
+                      gdy nie podano ścieżek) do folderu FOLDER
   -h, --help          wypisuje ten opis
   --version           wypisuje wersję programu
 Opcje:
   --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji
   --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście błędów
-  --json              (z --list, --history, --info) jeden dokument JSON
+  --json              (z --list, --history, --info, --backups, --ls, --find) jeden dokument JSON
   --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)
   --task ID           (z --history) wykonania zadania ID
   --limit N           (z --history) najwyżej N najnowszych wykonań
+  --keep-both         (z --restore, domyślnie) istniejący plik zostaje, przywrócony dostaje
+                      nazwę „nazwa (przywrócone RRRR-MM-DD GG-MM-SS)”
+  --overwrite         (z --restore) zastępuje istniejące pliki
+  --skip-existing     (z --restore) pomija istniejące pliki
 Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,
   143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.</source>
         <translation>%1 %2: headless mode
@@ -471,15 +480,24 @@ Commands:
   --info              prints the version, folders, database, settings file and IDSYSTEMU
   --export FILE       saves the tasks of this installation to a JSON file
   --import FILE       adds the tasks of a JSON file (all of them or none)
+  --backups ID        lists the backups of the task ID: date, kind, size, number of files
+  --ls ID --at WHEN [PATH]  lists the contents of a backup (WHEN: the backup&apos;s date or latest)
+  --find ID PATTERN   searches names (*, ?) in all backups of the task ID
+  --restore ID --at WHEN --to FOLDER [PATH...]  restores the files of a backup (all of them
+                      when no path is given) into the folder FOLDER
   -h, --help          prints this description
   --version           prints the program&apos;s version
 Options:
   --postep            (with --run, --run-due) prints the progress of copying and compression
   --quiet             (with --run, --run-due) prints errors only, to the standard error output
-  --json              (with --list, --history, --info) one JSON document
+  --json              (with --list, --history, --info, --backups, --ls, --find) one JSON document
   --since DATE        (with --history) runs from the day DATE on (YYYY-MM-DD)
   --task ID           (with --history) runs of the task ID
   --limit N           (with --history) at most the N newest runs
+  --keep-both         (with --restore, the default) an existing file stays, the restored one is
+                      named “name (przywrócone YYYY-MM-DD HH-MM-SS)”
+  --overwrite         (with --restore) replaces existing files
+  --skip-existing     (with --restore) leaves existing files as they are
 Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
   143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
     </message>
@@ -524,8 +542,8 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
         <translation>--run and --run-due</translation>
     </message>
     <message>
-        <source>--list, --history i --info</source>
-        <translation>--list, --history and --info</translation>
+        <source>--list, --history, --info, --backups, --ls i --find</source>
+        <translation>--list, --history, --info, --backups, --ls and --find</translation>
     </message>
     <message>
         <source>--run wymaga numeru zadania (liczby całkowitej), np. --run 12</source>
@@ -546,6 +564,42 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
     <message>
         <source>--limit wymaga liczby dodatniej, np. --limit 20</source>
         <translation>--limit needs a positive number, e.g. --limit 20</translation>
+    </message>
+    <message>
+        <source>KIEDY</source>
+        <translation>WHEN</translation>
+    </message>
+    <message>
+        <source>FOLDER</source>
+        <translation>FOLDER</translation>
+    </message>
+    <message>
+        <source>--ls i --restore</source>
+        <translation>--ls and --restore</translation>
+    </message>
+    <message>
+        <source>--%1 wymaga numeru zadania (liczby całkowitej), np. --%1 12</source>
+        <translation>--%1 needs a task number (a whole number), e.g. --%1 12</translation>
+    </message>
+    <message>
+        <source>--%1 wymaga --at KIEDY (data kopii, jak wypisuje --backups, albo latest)</source>
+        <translation>--%1 needs --at WHEN (a backup&apos;s date as --backups lists it, or latest)</translation>
+    </message>
+    <message>
+        <source>--ls przyjmuje najwyżej jedną ścieżkę</source>
+        <translation>--ls takes at most one path</translation>
+    </message>
+    <message>
+        <source>--find wymaga jednego wzorca, np. --find 12 &apos;*.doc&apos;</source>
+        <translation>--find needs one pattern, e.g. --find 12 &apos;*.doc&apos;</translation>
+    </message>
+    <message>
+        <source>--restore wymaga --to FOLDER</source>
+        <translation>--restore needs --to FOLDER</translation>
+    </message>
+    <message>
+        <source>Podaj jedną z opcji --keep-both, --overwrite, --skip-existing</source>
+        <translation>Give one of --keep-both, --overwrite, --skip-existing</translation>
     </message>
 </context>
 <context>
@@ -1560,6 +1614,14 @@ No task was run: the settings cannot be read.</translation>
     <message>
         <source>czekam na bazę danych %1: zablokowana przez inny proces</source>
         <translation>waiting for the database %1: locked by another process</translation>
+    </message>
+    <message>
+        <source>Zadanie %1 nie tworzy kopii (typ: %2)</source>
+        <translation>Task %1 makes no backups (type: %2)</translation>
+    </message>
+    <message>
+        <source>Zadanie %1 nie ma kopii z %2 (zob. --backups %1)</source>
+        <translation>Task %1 has no backup of %2 (see --backups %1)</translation>
     </message>
 </context>
 </TS>
