@@ -718,6 +718,10 @@ Nie znaleziono programu, który pokazuje foldery.</source>
 %1
 No program that shows folders was found.</translation>
     </message>
+    <message>
+        <source>Przywróć…</source>
+        <translation>Restore files…</translation>
+    </message>
 </context>
 <context>
     <name>TModelZadan</name>
@@ -1075,6 +1079,10 @@ Failed tasks:</translation>
         <source>Nie można otworzyć adresu %1</source>
         <translation>Cannot open the address %1</translation>
     </message>
+    <message>
+        <source>Przywróć…</source>
+        <translation>Restore files…</translation>
+    </message>
 </context>
 <context>
     <name>TfHaslo</name>
@@ -1247,6 +1255,10 @@ Failed tasks:</translation>
     <message>
         <source>Szukaj:</source>
         <translation>Search:</translation>
+    </message>
+    <message>
+        <source>Przywróć z tej kopii</source>
+        <translation>Restore from this backup</translation>
     </message>
 </context>
 <context>
@@ -1622,6 +1634,167 @@ No task was run: the settings cannot be read.</translation>
     <message>
         <source>Zadanie %1 nie ma kopii z %2 (zob. --backups %1)</source>
         <translation>Task %1 has no backup of %2 (see --backups %1)</translation>
+    </message>
+</context>
+<context>
+    <name>TModelDrzewaKopii</name>
+    <message>
+        <source>Nazwa</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Rozmiar</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Zmodyfikowano</source>
+        <translation>Modified</translation>
+    </message>
+</context>
+<context>
+    <name>TfKonflikt</name>
+    <message>
+        <source>Plik już istnieje</source>
+        <translation>The file exists</translation>
+    </message>
+    <message>
+        <source>Plik %1 już istnieje. Co zrobić z plikiem z kopii?</source>
+        <translation>The file %1 exists already. What should be done with the file from the backup?</translation>
+    </message>
+    <message>
+        <source>Zastosuj do wszystkich</source>
+        <translation>Apply to all</translation>
+    </message>
+    <message>
+        <source>Zastąp</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Zachowaj oba</source>
+        <translation>Keep both</translation>
+    </message>
+    <message>
+        <source>Pomiń</source>
+        <translation>Skip</translation>
+    </message>
+</context>
+<context>
+    <name>TfPrzywracanie</name>
+    <message>
+        <source>Przywracanie plików z kopii</source>
+        <translation>Restoring files from backups</translation>
+    </message>
+    <message>
+        <source>Zadanie:</source>
+        <translation>Task:</translation>
+    </message>
+    <message>
+        <source>Kopia z</source>
+        <translation>Backup of</translation>
+    </message>
+    <message>
+        <source>Rodzaj</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Rozmiar</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Pliki</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>Sprawdzenie</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Szukaj we wszystkich kopiach</source>
+        <translation>Search all backups</translation>
+    </message>
+    <message>
+        <source>Ścieżka</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>Zmodyfikowano</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>Do folderu:</source>
+        <translation>To the folder:</translation>
+    </message>
+    <message>
+        <source>Wybierz…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>Przywróć</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Przerwij</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Zamknij</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Przywracanie: %1 z %2 plików, %3</source>
+        <translation>Restoring: %1 of %2 files, %3</translation>
+    </message>
+    <message>
+        <source>Folder, do którego przywrócić pliki</source>
+        <translation>The folder to restore the files to</translation>
+    </message>
+    <message>
+        <source>Do pierwotnego miejsca: %1</source>
+        <translation>To where they came from: %1</translation>
+    </message>
+    <message>
+        <source>archiwum ZIP</source>
+        <translation>ZIP archive</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>Zadanie nie ma jeszcze kopii w folderze %1</source>
+        <translation>The task has no backups in the folder %1 yet</translation>
+    </message>
+    <message>
+        <source>Żadne zadanie nie tworzy kopii</source>
+        <translation>No task makes backups</translation>
+    </message>
+    <message>
+        <source>nie można odczytać</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>Wczytywanie kopii z %1…</source>
+        <translation>Reading the backup of %1…</translation>
+    </message>
+    <message>
+        <source>Kopia z %1: %2</source>
+        <translation>Backup of %1: %2</translation>
+    </message>
+    <message>
+        <source>Szukanie…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>Znaleziono %1 (pokazano %2)</source>
+        <translation>Found %1 (%2 shown)</translation>
+    </message>
+    <message>
+        <source>Znaleziono %1</source>
+        <translation>Found %1</translation>
+    </message>
+    <message>
+        <source>Podaj folder, do którego przywrócić pliki (ścieżka bezwzględna).</source>
+        <translation>Give the folder to restore the files to (an absolute path).</translation>
     </message>
 </context>
 </TS>

@@ -19,6 +19,7 @@
 #include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
+#include "ui/restore/Przywracanie.h"
 #include "ui/update/Aktualizacje.h"
 
 #include <QAbstractButton>
@@ -350,6 +351,8 @@ void TfGlowny::UtworzListe()
     connect(fLista, &TListaZadan::OtworzStroneProducenta, this, &TfGlowny::Image1Click);
     connect(fLista, &TListaZadan::ZakonczProgram, this, &TfGlowny::ZakonczProgram);
     connect(fLista, &TListaZadan::PrzerwijZadanie, this, &TfGlowny::PrzerwijZadanie);
+    connect(fLista, &TListaZadan::Przywroc, this,
+            [this](qint64 id) { PokazPrzywracanie(*fAplikacja, this, id); });
     // During a pass its end works MinDate out.
     connect(fLista, &TListaZadan::ListaOdswiezona, this, [this] {
         if (!Zadanie)
@@ -373,6 +376,12 @@ void TfGlowny::UtworzTray()
     fTrayPrzerwij = popupTray->addAction(tr("Przerwij zadanie"));
     fTrayPrzerwij->setObjectName(QStringLiteral("mnTrayPrzerwij"));
     connect(fTrayPrzerwij, &QAction::triggered, this, &TfGlowny::PrzerwijZadanie);
+    auto *trayPrzywroc = popupTray->addAction(tr("Przywróć…"));
+    trayPrzywroc->setObjectName(QStringLiteral("mnTrayPrzywrocPliki"));
+    connect(trayPrzywroc, &QAction::triggered, this, [this] {
+        PokazZZasobnika();
+        fLista->AcPrzywroc->trigger();
+    });
     connect(popupTray, &QMenu::aboutToShow, this, &TfGlowny::UstawAkcjePrzerwania);
     UstawAkcjePrzerwania();
     popupTray->addSeparator();
@@ -774,7 +783,9 @@ void TfGlowny::PokazHistorie()
 {
     fNiepowodzeniaTray.clear();
     OdswiezTray();
-    PokazRaporty(*fAplikacja, this);
+    PokazRaporty(*fAplikacja, this, [this](QWidget *okno, qint64 id, const QString &stempel) {
+        PokazPrzywracanie(*fAplikacja, okno, id, stempel);
+    });
 }
 
 void TfGlowny::UstawAkcjePrzerwania()

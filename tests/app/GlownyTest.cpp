@@ -514,7 +514,8 @@ private slots:
         for (QAction *a : w->Tray->contextMenu()->actions())
             pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(pozycje, (QStringList{QStringLiteral("Przywróć program"), QStringLiteral("Przerwij zadanie"),
-                                       QStringLiteral("-"), QStringLiteral("Zakończ program")}));
+                                       QStringLiteral("Przywróć…"), QStringLiteral("-"),
+                                       QStringLiteral("Zakończ program")}));
         w->Pokaz();
         w->UkryjDoZasobnika();
         QVERIFY(w->isMinimized());

@@ -118,6 +118,11 @@ void TListaZadan::UtworzAkcje()
     MnFolderDocelowy = akcja(QStringLiteral("mnFolderDocelowy"), tr("Otwórz folder docelowy"), {},
                              &TListaZadan::MnFolderDocelowyClick);
     MnDuplikuj = akcja(QStringLiteral("mnDuplikuj"), tr("Duplikuj"), {}, &TListaZadan::MnDuplikujClick);
+    AcPrzywroc = akcja(QStringLiteral("acPrzywroc"), tr("Przywróć…"), {}, nullptr);
+    connect(AcPrzywroc, &QAction::triggered, this, [this] {
+        const QList<int> w = ZaznaczoneWiersze();
+        emit Przywroc(w.isEmpty() ? 0 : Model->Slot(w.first(), TModelZadan::sID).toLongLong());
+    });
     MnZakonczProgram = akcja(QStringLiteral("mnZakonczProgram"), tr("Zakończ program"),
                              QKeySequence(Qt::ALT | Qt::Key_F4), nullptr);
     MnZakonczProgram->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_Q)});
@@ -137,6 +142,7 @@ void TListaZadan::UtworzAkcje()
     PopupDrzewa->addAction(AcPrzerwijZadanie);
     PopupDrzewa->addAction(MnFolderDocelowy);
     PopupDrzewa->addAction(MnDuplikuj);
+    PopupDrzewa->addAction(AcPrzywroc);
     PopupDrzewa->addSeparator();
     PopupDrzewa->addAction(AcDodajRekord);
     PopupDrzewa->addAction(AcEdytujRekord);
@@ -153,6 +159,7 @@ QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
     edycja->setObjectName(QStringLiteral("mnEdycja"));
     edycja->addAction(AcWykonajNatychmiast);
     edycja->addAction(AcPrzerwijZadanie);
+    edycja->addAction(AcPrzywroc);
     edycja->addSeparator();
     edycja->addAction(AcDodajRekord);
     edycja->addAction(AcEdytujRekord);
