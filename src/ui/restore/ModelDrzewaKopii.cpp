@@ -26,7 +26,8 @@ QModelIndex TModelDrzewaKopii::index(int row, int column, const QModelIndex &par
     const std::uint32_t R = Wezel(parent);
     if (static_cast<std::uint32_t>(row) >= fDrzewo->LiczbaDzieci(R))
         return QModelIndex();
-    return createIndex(row, column, static_cast<quintptr>(fDrzewo->Dziecko(R, static_cast<std::uint32_t>(row))));
+    return createIndex(row, column,
+                       static_cast<quintptr>(fDrzewo->Dziecko(R, static_cast<std::uint32_t>(row))));
 }
 
 QModelIndex TModelDrzewaKopii::parent(const QModelIndex &child) const
@@ -86,9 +87,9 @@ QVariant TModelDrzewaKopii::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::DecorationRole && index.column() == kNazwa) {
         const QStyle *S = QApplication::style();
-        return S->standardIcon(Folder                                                 ? QStyle::SP_DirIcon
+        return S->standardIcon(Folder                                            ? QStyle::SP_DirIcon
                                : fDrzewo->Rodzaj(W) == TWpisKopii::TRodzaj::Link ? QStyle::SP_FileLinkIcon
-                                                                                   : QStyle::SP_FileIcon);
+                                                                                 : QStyle::SP_FileIcon);
     }
     if (role == Qt::TextAlignmentRole && index.column() == kRozmiar)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);

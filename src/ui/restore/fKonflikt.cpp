@@ -40,6 +40,7 @@ TfKonflikt::TfKonflikt(const QString &Sciezka, QWidget *parent) : QDialog(parent
     BObie->setDefault(true);
     BObie->setFocus();
     u->addLayout(przyciski);
+    setMinimumWidth(520);
     WczytajParametryOkna(this);
 }
 
@@ -52,7 +53,7 @@ TPrzywracanie::TOdpowiedz TfKonflikt::Zapytaj(const QString &Sciezka, QWidget *p
     p.ShowKom = true; // "Zastosuj do wszystkich"
     bool wszystkie = false;
     if (const std::optional<int> kod = TMessageBoxHook::Przechwyc(p, OdpOK, &wszystkie)) {
-        return {*kod == OdpTak  ? TPrzywracanie::TDecyzja::Zastap
+        return {*kod == OdpTak   ? TPrzywracanie::TDecyzja::Zastap
                 : *kod == OdpNie ? TPrzywracanie::TDecyzja::Pomin
                                  : TPrzywracanie::TDecyzja::ZachowajOba,
                 wszystkie};

@@ -130,7 +130,8 @@ void TfPrzywracanie::Zbuduj()
     Wyniki->setRootIsDecorated(false);
     Wyniki->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Wyniki->setHeaderLabels({tr("Ścieżka"), tr("Kopia z"), tr("Rozmiar"), tr("Zmodyfikowano")});
-    Wyniki->header()->resizeSection(kSciezka, 380);
+    Wyniki->header()->resizeSection(kSciezka, 300);
+    Wyniki->header()->resizeSection(kKopia, 140);
     Wyniki->setUniformRowHeights(true);
     Wyniki->hide();
     up->addWidget(pion, 1);
@@ -195,7 +196,8 @@ void TfPrzywracanie::Zbuduj()
         const TLicznikPostepu::TStan s = fLicznik->Stan();
         if (s.BajtyRazem > 0)
             Postep->setValue(static_cast<int>(std::min<qint64>(1000, s.BajtyZrobione * 1000 / s.BajtyRazem)));
-        LStan->setText(tr("Przywracanie: %1 z %2 plików, %3").arg(s.PlikiZrobione).arg(s.PlikiRazem).arg(Tekst(s.Plik)));
+        LStan->setText(
+            tr("Przywracanie: %1 z %2 plików, %3").arg(s.PlikiZrobione).arg(s.PlikiRazem).arg(Tekst(s.Plik)));
     });
     connect(EZadanie, qOverload<int>(&QComboBox::activated), this,
             [this](int i) { WybierzZadanie(EZadanie->itemData(i).toLongLong()); });
@@ -225,6 +227,9 @@ void TfPrzywracanie::Zbuduj()
     connect(BPrzywroc, &QPushButton::clicked, this, &TfPrzywracanie::Przywroc);
     connect(BPrzerwij, &QPushButton::clicked, this, [this] { fPrzerwij = true; });
     connect(BZamknij, &QPushButton::clicked, this, &QDialog::close);
+    // Enter in the search field searches; no button takes it.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     WczytajParametryOkna(this);
     UstawPrzyciski();
 }
@@ -333,8 +338,9 @@ void TfPrzywracanie::Otworz(int Kopia)
                   return;
               fDrzewo = drzewo;
               Model->Ustaw(drzewo);
-              LStan->setText(blad->isEmpty() ? tr("Kopia z %1: %2").arg(fKopie[std::size_t(fOtwarta)].Stempel,
-                                                                       fKopie[std::size_t(fOtwarta)].Sciezka)
+              LStan->setText(blad->isEmpty() ? tr("Kopia z %1: %2")
+                                                   .arg(fKopie[std::size_t(fOtwarta)].Stempel,
+                                                        fKopie[std::size_t(fOtwarta)].Sciezka)
                                              : *blad);
           });
     UstawPrzyciski();
@@ -393,7 +399,8 @@ void TfPrzywracanie::PokazWyniki(std::vector<TSzukanieKopii::TTrafienie> Trafien
         w->setData(kSciezka, ROLA_KOPII, static_cast<int>(t.Kopia));
         w->setData(kSciezka, ROLA_SCIEZKI, QByteArray::fromStdString(t.Wpis.Nazwa));
         w->setText(kKopia, fKopie[t.Kopia].Stempel);
-        w->setText(kRozmiarWyniku, folder ? QString() : TModelDrzewaKopii::Rozmiar(static_cast<qint64>(t.Wpis.Rozmiar)));
+        w->setText(kRozmiarWyniku,
+                   folder ? QString() : TModelDrzewaKopii::Rozmiar(static_cast<qint64>(t.Wpis.Rozmiar)));
         w->setTextAlignment(kRozmiarWyniku, Qt::AlignRight | Qt::AlignVCenter);
         w->setText(kCzasWyniku, TModelDrzewaKopii::Czas(t.Wpis.CzasNs));
         wiersze << w;
@@ -415,7 +422,8 @@ void TfPrzywracanie::Przywroc()
         return;
     std::vector<TKopia> kopie;
     std::vector<std::vector<std::string>> sciezki;
-    const QList<QTreeWidgetItem *> trafienia = Wyniki->isVisible() ? Wyniki->selectedItems() : QList<QTreeWidgetItem *>();
+    const QList<QTreeWidgetItem *> trafienia =
+        Wyniki->isVisible() ? Wyniki->selectedItems() : QList<QTreeWidgetItem *>();
     if (!trafienia.isEmpty()) {
         std::vector<int> numery;
         for (const QTreeWidgetItem *w : trafienia) {
@@ -427,7 +435,8 @@ void TfPrzywracanie::Przywroc()
                 sciezki.emplace_back();
                 it = numery.end() - 1;
             }
-            sciezki[std::size_t(it - numery.begin())].push_back(w->data(kSciezka, ROLA_SCIEZKI).toByteArray().toStdString());
+            sciezki[std::size_t(it - numery.begin())].push_back(
+                w->data(kSciezka, ROLA_SCIEZKI).toByteArray().toStdString());
         }
     } else if (fOtwarta >= 0) {
         kopie.push_back(fKopie[std::size_t(fOtwarta)]);
@@ -437,7 +446,8 @@ void TfPrzywracanie::Przywroc()
     }
     if (kopie.empty())
         return;
-    const QString cel = RFolder->isChecked() ? QDir::cleanPath(EFolder->text().trimmed()) : TKopieZadania::Miejsce(fZadanie);
+    const QString cel =
+        RFolder->isChecked() ? QDir::cleanPath(EFolder->text().trimmed()) : TKopieZadania::Miejsce(fZadanie);
     if (cel.isEmpty() || !QDir::isAbsolutePath(cel)) {
         LStan->setText(tr("Podaj folder, do którego przywrócić pliki (ścieżka bezwzględna)."));
         return;
