@@ -85,6 +85,18 @@ The downloaded file has been deleted and will not be started.</translation>
 <context>
     <name>TAplikacja</name>
     <message>
+        <source>Nie można zapisywać w bazie danych %1: brak prawa zapisu do pliku lub jego folderu.</source>
+        <translation>Cannot write to the database %1: no right to write the file or its folder.</translation>
+    </message>
+    <message>
+        <source>Baza danych %1 leży w folderze programu, do którego nie można pisać. Nadaj prawo zapisu do folderu %2 (albo przenieś folder data do %3).</source>
+        <translation>The database %1 lies in the program folder, which cannot be written. Allow writing to the folder %2 (or move the data folder to %3).</translation>
+    </message>
+    <message>
+        <source>Ustawienie Tolerance=%1 w pliku %2 jest ujemne; dozwolone są liczby godzin od 0 do 24</source>
+        <translation>The setting Tolerance=%1 in the file %2 is negative; whole hours from 0 to 24 are allowed</translation>
+    </message>
+    <message>
         <source>Nie można odnaleźć bazy danych!</source>
         <translation>Cannot find the database!</translation>
     </message>
@@ -161,6 +173,10 @@ The downloaded file has been deleted and will not be started.</translation>
 </context>
 <context>
     <name>TIniFile</name>
+    <message>
+        <source>Nie można odczytać pliku %1: to dowiązanie symboliczne do %2, którego nie ma</source>
+        <translation>Cannot read the file %1: it is a symbolic link to %2, which does not exist</translation>
+    </message>
     <message>
         <source>Nie można odczytać pliku %1: jego początek wygląda na zaszyfrowany, a pliku nie da się odszyfrować (pierwsze znaki pliku tekstowego nie mogą być np. znacznikiem BOM ani średnikiem)</source>
         <translation>Cannot read the file %1: its beginning looks encrypted, and the file cannot be decrypted (the first characters of a text file must not be, for example, a BOM or a semicolon)</translation>
@@ -469,6 +485,7 @@ Opcje:
   --overwrite         (z --restore) zastępuje istniejące pliki
   --skip-existing     (z --restore) pomija istniejące pliki
 Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,
+  4 wykonano z ostrzeżeniami (bez błędów),
   143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.</source>
         <translation>%1 %2: headless mode
 Usage: RurozedeDudevo COMMAND [OPTIONS]
@@ -499,6 +516,7 @@ Options:
   --overwrite         (with --restore) replaces existing files
   --skip-existing     (with --restore) leaves existing files as they are
 Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
+  4 done with warnings (no errors),
   143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
     </message>
     <message>
@@ -725,6 +743,10 @@ No program that shows folders was found.</translation>
 </context>
 <context>
     <name>TModelZadan</name>
+    <message>
+        <source>Wykonano z ostrzeżeniami</source>
+        <translation>Done with warnings</translation>
+    </message>
     <message>
         <source>Zaległe</source>
         <translation>Overdue</translation>
@@ -957,6 +979,47 @@ No program that shows folders was found.</translation>
     </message>
 </context>
 <context>
+    <name>TZasobnik</name>
+    <message>
+        <source>%1: błąd zadania</source>
+        <translation>%1: task error</translation>
+    </message>
+    <message>
+        <source>… i %1 inne</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>… i %1 innych</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>Przywróć program</source>
+        <translation>Restore program</translation>
+    </message>
+    <message>
+        <source>Przerwij zadanie</source>
+        <translation>Stop task</translation>
+    </message>
+    <message>
+        <source>Zakończ program</source>
+        <translation>Exit program</translation>
+    </message>
+    <message>
+        <source>Pokaż raporty</source>
+        <translation>Show reports</translation>
+    </message>
+    <message>
+        <source>
+Nieudane zadania:</source>
+        <translation>
+Failed tasks:</translation>
+    </message>
+    <message>
+        <source>Przywróć…</source>
+        <translation>Restore files…</translation>
+    </message>
+</context>
+<context>
     <name>TfAbout</name>
     <message>
         <source>O programie</source>
@@ -1000,20 +1063,12 @@ No program that shows folders was found.</translation>
 <context>
     <name>TfGlowny</name>
     <message>
+        <source>%1: zadanie wykonane z ostrzeżeniami</source>
+        <translation>%1: task done with warnings</translation>
+    </message>
+    <message>
         <source>Nie można odnaleźć bazy danych!</source>
         <translation>Cannot find the database!</translation>
-    </message>
-    <message>
-        <source>%1: błąd zadania</source>
-        <translation>%1: task error</translation>
-    </message>
-    <message>
-        <source>… i %1 inne</source>
-        <translation>… and %1 more</translation>
-    </message>
-    <message>
-        <source>… i %1 innych</source>
-        <translation>… and %1 more</translation>
     </message>
     <message>
         <source>Nie można odczytać pliku ustawień:<byte value="xd"/>
@@ -1026,18 +1081,6 @@ Zadania nie będą wykonywane, dopóki plik nie zostanie naprawiony, a program u
 No task will run until the file is repaired and the program is started again.</translation>
     </message>
     <message>
-        <source>Przywróć program</source>
-        <translation>Restore program</translation>
-    </message>
-    <message>
-        <source>Przerwij zadanie</source>
-        <translation>Stop task</translation>
-    </message>
-    <message>
-        <source>Zakończ program</source>
-        <translation>Exit program</translation>
-    </message>
-    <message>
         <source>Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?</source>
         <translation>Some tasks did not finish last time. Run them again?</translation>
     </message>
@@ -1048,16 +1091,6 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Niezakończone zadania</source>
         <translation>Unfinished tasks</translation>
-    </message>
-    <message>
-        <source>Pokaż raporty</source>
-        <translation>Show reports</translation>
-    </message>
-    <message>
-        <source>
-Nieudane zadania:</source>
-        <translation>
-Failed tasks:</translation>
     </message>
     <message>
         <source>Czy na pewno chcesz przerwać wykonywane zadanie?</source>
@@ -1078,10 +1111,6 @@ Failed tasks:</translation>
     <message>
         <source>Nie można otworzyć adresu %1</source>
         <translation>Cannot open the address %1</translation>
-    </message>
-    <message>
-        <source>Przywróć…</source>
-        <translation>Restore files…</translation>
     </message>
 </context>
 <context>
@@ -1551,6 +1580,14 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
 </context>
 <context>
     <name>TrybKonsolowy</name>
+    <message>
+        <source>Zaległe</source>
+        <translation>Overdue</translation>
+    </message>
+    <message>
+        <source>%1 %2: Wykonano z ostrzeżeniami (%3)</source>
+        <translation>%1 %2: Done with warnings (%3)</translation>
+    </message>
     <message>
         <source>Pozytywny</source>
         <translation>Success</translation>

@@ -28,8 +28,8 @@ public:
                                  TLicznikPostepu *postep = nullptr);
 
 private:
-    static QString Kopiuj(const QString &zrodlo, const QString &datowany,
-                          const std::function<bool()> &przerwij, TLicznikPostepu *postep);
+    static TWynikZadania Kopiuj(const QString &zrodlo, const QString &datowany,
+                                const std::function<bool()> &przerwij, TLicznikPostepu *postep);
     static QString Przenies(const QString &zrodlo, const QString &datowany,
                             const std::function<bool()> &przerwij, TLicznikPostepu *postep);
     static QString PrzeniesDoDatowanego(const QString &zrodlo, const QString &datowany,

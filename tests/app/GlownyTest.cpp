@@ -1,3 +1,4 @@
+#include "app/Zasobnik.h"
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
 #include "app/fGlowny.h"
@@ -509,9 +510,9 @@ private slots:
     {
         auto w = Utworz();
         QVERIFY(w);
-        QVERIFY(w->Tray && w->Tray->contextMenu());
+        QVERIFY(w->Zasobnik() && w->Zasobnik()->Ikona()->contextMenu());
         QStringList pozycje;
-        for (QAction *a : w->Tray->contextMenu()->actions())
+        for (QAction *a : w->Zasobnik()->Ikona()->contextMenu()->actions())
             pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(pozycje, (QStringList{QStringLiteral("Przywróć program"), QStringLiteral("Przerwij zadanie"),
                                        QStringLiteral("Przywróć…"), QStringLiteral("-"),
@@ -519,16 +520,16 @@ private slots:
         w->Pokaz();
         w->UkryjDoZasobnika();
         QVERIFY(w->isMinimized());
-        emit w->Tray->activated(QSystemTrayIcon::DoubleClick);
+        emit w->Zasobnik()->Ikona()->activated(QSystemTrayIcon::DoubleClick);
         QVERIFY(!w->isMinimized());
         QVERIFY(w->isVisible());
         w->UkryjDoZasobnika();
-        w->Tray->contextMenu()->actions().first()->trigger();
+        w->Zasobnik()->Ikona()->contextMenu()->actions().first()->trigger();
         QVERIFY(!w->isMinimized());
         // A single click too (trays that know no double-click).
         w->UkryjDoZasobnika();
         QVERIFY(w->isMinimized());
-        emit w->Tray->activated(QSystemTrayIcon::Trigger);
+        emit w->Zasobnik()->Ikona()->activated(QSystemTrayIcon::Trigger);
         QVERIFY(!w->isMinimized());
     }
 
@@ -584,7 +585,7 @@ private slots:
                                   "VALUES ('%1', 'z', '%2', %3, %4, 0)")
                        .arg(ids, QString::fromLatin1(dt))
                        .arg(cykl)
-                       .arg(TKody::TYP_NIC));
+                       .arg(static_cast<int>(TTypZadania::Nic)));
     }
 
     // The runner timer starts a pass only once a waiting task's time has come (beyond the
@@ -633,7 +634,7 @@ private slots:
         QCOMPARE(db.GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history")),
                  QStringLiteral("1"));
         // Done or moved on: the next tick finds nothing to do.
-        QVERIFY(!w->MinDate.isValid() || w->MinDate > Naiwny("2026-06-10 12:00:00"));
+        QVERIFY(!w->MinDate().isValid() || w->MinDate() > Naiwny("2026-06-10 12:00:00"));
         QVERIFY(QMetaObject::invokeMethod(w->Timer, "timeout"));
         QVERIFY(!w->ZadanieAktywne());
     }
@@ -648,12 +649,12 @@ private slots:
         const QString ids = w->Aplikacja().IDSYSTEMU;
         w->Pokaz();
         w->UkryjDoZasobnika();
-        QVERIFY(!w->MinDate.isValid());
+        QVERIFY(!w->MinDate().isValid());
         DodajZadanie(*w->Aplikacja().BinDB, ids, "2026-06-10 13:00:00");
         w->OdswiezDrzewo();
         QCOMPARE(w->Lista()->Model->rowCount(), 0);
         QVERIFY(w->ListaNieaktualna());
-        QCOMPARE(w->MinDate, Naiwny("2026-06-10 13:00:00"));
+        QCOMPARE(w->MinDate(), Naiwny("2026-06-10 13:00:00"));
 
         {
             TBinDatabase inny(QStringLiteral("SQLite"), QString(), QString(), QString(),
@@ -662,7 +663,7 @@ private slots:
         }
         // The other process's commit is seen at the next tick.
         QVERIFY(QMetaObject::invokeMethod(w->TimerOgolne, "timeout"));
-        QCOMPARE(w->MinDate, Naiwny("2026-06-10 12:30:00"));
+        QCOMPARE(w->MinDate(), Naiwny("2026-06-10 12:30:00"));
         QCOMPARE(w->Lista()->Model->rowCount(), 0);
 
         w->PokazZZasobnika();
@@ -695,7 +696,7 @@ private slots:
             DodajZadanie(inny, ids, "2026-06-10 12:00:30");
         }
         QVERIFY(QMetaObject::invokeMethod(w->Timer, "timeout"));
-        QCOMPARE(w->MinDate, Naiwny("2026-06-10 12:00:30"));
+        QCOMPARE(w->MinDate(), Naiwny("2026-06-10 12:00:30"));
         QCOMPARE(w->Timer->interval(), 30000);
         QVERIFY(!w->ZadanieAktywne());
 
@@ -706,7 +707,7 @@ private slots:
         QTRY_VERIFY(!w->ZadanieAktywne());
         QCOMPARE(db.GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history")),
                  QStringLiteral("2"));
-        QVERIFY(!w->MinDate.isValid());
+        QVERIFY(!w->MinDate().isValid());
         QVERIFY(w->Timer->isActive());
         QCOMPARE(w->Timer->interval(), 60000);
 
@@ -720,11 +721,11 @@ private slots:
         auto w = Utworz();
         QVERIFY(w);
         w->StartAnimacji();
-        QVERIFY(w->AnimacjaTrayAktywna());
-        QTRY_VERIFY(w->IndeksIkonyTray() != 0);
+        QVERIFY(w->Zasobnik()->AnimacjaAktywna());
+        QTRY_VERIFY(w->Zasobnik()->IndeksIkony() != 0);
         w->StopAnimacji();
-        QVERIFY(!w->AnimacjaTrayAktywna());
-        QCOMPARE(w->IndeksIkonyTray(), 0);
+        QVERIFY(!w->Zasobnik()->AnimacjaAktywna());
+        QCOMPARE(w->Zasobnik()->IndeksIkony(), 0);
     }
 
     void LongArchiveShowsProgressAndStopsOnRequest()
@@ -756,7 +757,7 @@ private slots:
         QVERIFY(w->TekstPostepu().startsWith(QStringLiteral("Duże archiwum ")));
         QVERIFY(w->TekstPostepu().contains(QStringLiteral("rzadki.img")));
         QVERIFY(w->TekstPostepu().contains(QStringLiteral("/s")));
-        QVERIFY(w->PodpowiedzTray().startsWith(QStringLiteral("Tormelin Backup: Duże archiwum ")));
+        QVERIFY(w->Zasobnik()->Podpowiedz().startsWith(QStringLiteral("Tormelin Backup: Duże archiwum ")));
 
         // Answered "Nie": the task goes on.
         TMessageBoxHook::DodajOdpowiedz(OdpNie);
@@ -770,11 +771,15 @@ private slots:
         SprawdzPrzerwane(db, id);
         QVERIFY(!lista->AcPrzerwijZadanie->isEnabled());
         QVERIFY(!komorka(TModelZadan::RolaPostepu).isValid());
-        QCOMPARE(komorka(Qt::DisplayRole).toString(), QStringLiteral("Wykonano z błędem"));
+        // A stop the user chose is no failure: the reason in the neutral colour, and neither a
+        // failure mark in the tray nor a failed status.
+        QCOMPARE(komorka(Qt::DisplayRole).toString(), QStringLiteral("Wykonano"));
+        const QModelIndex wynik = lista->Model->index(lista->Model->WierszId(id), TModelZadan::kWynik);
+        QCOMPARE(wynik.data().toString(), QStringLiteral("Przerwano przez użytkownika"));
+        QVERIFY(!wynik.data(Qt::ForegroundRole).isValid());
         QCOMPARE(w->TekstPostepu(), QString());
-        // The progress line is gone; the stopped task is named as a failure until the history is seen.
-        QVERIFY2(w->PodpowiedzTray().startsWith(QStringLiteral("Tormelin Backup\nNieudane zadania:")),
-                 qPrintable(w->PodpowiedzTray()));
+        QVERIFY(!w->Zasobnik()->Ostrzezenie());
+        QCOMPARE(w->Zasobnik()->Podpowiedz(), QStringLiteral("Tormelin Backup"));
     }
 
     void ClosingDuringAPassWaitsInTheWaitWindow()

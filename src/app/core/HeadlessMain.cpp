@@ -51,7 +51,8 @@ enum KodWyjscia {
     Sukces = 0,
     Porazka = 1,
     ZleArgumenty = 2,
-    ProgramDziala = 3
+    ProgramDziala = 3,
+    ZOstrzezeniami = 4
 };
 
 // The shell's convention for a process ended by a signal.
@@ -78,7 +79,8 @@ int CzekajNaPrzebieg(TZadanie &zadanie, TSygnalZakonczenia &sygnaly)
 
 void Wypisz(std::FILE *f, const QString &tekst)
 {
-    std::fputs(tekst.toUtf8().constData(), f);
+    // fputs would end the text at its first NUL.
+    std::fputs(QString(tekst).replace(QChar(u'\0'), QStringLiteral("\\0")).toUtf8().constData(), f);
     std::fputc('\n', f);
     std::fflush(f);
 }
@@ -94,7 +96,7 @@ QString Pole(const QString &s)
 {
     const auto znak = [](QChar c) {
         return c == QLatin1Char('\\') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
-               || c == QLatin1Char('\r');
+               || c == QLatin1Char('\r') || c == QChar(u'\0');
     };
     // Most fields hold none of them: a million history lines are printed as they are.
     if (std::none_of(s.cbegin(), s.cend(), znak))
@@ -110,6 +112,7 @@ QString Pole(const QString &s)
         wynik += c == QLatin1Char('\t')   ? QLatin1Char('t')
                  : c == QLatin1Char('\n') ? QLatin1Char('n')
                  : c == QLatin1Char('\r') ? QLatin1Char('r')
+                 : c == QChar(u'\0')      ? QLatin1Char('0')
                                           : QLatin1Char('\\');
     }
     return wynik;
@@ -141,11 +144,18 @@ int Lista(TAplikacja &a, bool json)
         WypiszJson(lista);
         return Sukces;
     }
+    const QDateTime teraz = TZegar::Teraz();
     for (const TRekordZadania &r : TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie()) {
-        Wypisz(stdout, Wiersz({QString::number(r.id), r.nazwa, r.dt,
-                               TCzasPozostaly::Wyswietlany(TCzasPozostaly::Tekst(r.dt, TZegar::Teraz())),
-                               TKody::Wyswietlana(TKody::CyklNazwa(r.cykl)), NazwaTypu(r.typ),
-                               TKody::Wyswietlana(TKody::StatusNazwa(r.status))}));
+        // The window's words for a waiting task beyond the tolerance.
+        const bool zalegle = TCzasPozostaly::Zalegle(r.Status(), r.dt, teraz, a.OpcTolerancja);
+        const QString zalegleTekst = QCoreApplication::translate("TrybKonsolowy", "Zaległe");
+        const QString pozostalo = TCzasPozostaly::Tekst(r.dt, teraz);
+        Wypisz(stdout,
+               Wiersz({QString::number(r.id), r.nazwa, r.dt,
+                       zalegle && pozostalo == QLatin1String("---") ? zalegleTekst
+                                                                    : TCzasPozostaly::Wyswietlany(pozostalo),
+                       TKody::Wyswietlana(TKody::CyklNazwa(r.cykl)), NazwaTypu(r.typ),
+                       zalegle ? zalegleTekst : TKody::Wyswietlana(TKody::StatusNazwa(r.status))}));
     }
     return Sukces;
 }
@@ -306,6 +316,18 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
     if (!cichy)
         for (const QString &p : zadanie.Pozytywne())
             Wypisz(stdout, QCoreApplication::translate("TrybKonsolowy", "%1: Pozytywny").arg(p));
+    // A run with warnings is done: its line goes with the others, and every entry it left out
+    // is named on standard error.
+    for (const TNiepowodzenie &n : zadanie.Ostrzezenia()) {
+        if (!cichy)
+            Wypisz(stdout,
+                   QCoreApplication::translate("TrybKonsolowy", "%1 %2: Wykonano z ostrzeżeniami (%3)")
+                       .arg(n.Id)
+                       .arg(n.Nazwa)
+                       .arg(n.Uwagi.size()));
+        for (const QString &u : n.Uwagi)
+            Wypisz(stderr, QStringLiteral("%1 %2: %3").arg(n.Id).arg(n.Nazwa, u));
+    }
     if (zadanie.WykonaneZadania() > 0 && !cichy)
         Wypisz(stdout, QCoreApplication::translate("TrybKonsolowy", "Wykonane zadania: %1")
                            .arg(zadanie.WykonaneZadania()));
@@ -317,7 +339,7 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
             pominiete << QStringLiteral("%1 %2: %3").arg(n.Id).arg(n.Nazwa, n.Blad);
     for (const TNiepowodzenie &n : zadanie.Zalegle())
         pominiete << QStringLiteral("%1 %2: %3").arg(n.Id).arg(n.Nazwa, n.Blad);
-    int kod = Sukces;
+    int kod = zadanie.Ostrzezenia().isEmpty() ? Sukces : ZOstrzezeniami;
     for (const QString &blad : niezakonczone + zadanie.BledyZadan() + pominiete) {
         Wypisz(stderr, blad);
         kod = Porazka;

@@ -203,10 +203,14 @@ bool TBazaZadan::Zajmij(const TRekordZadania &R, const QString &Stempel, bool Na
     return zajete;
 }
 
-void TBazaZadan::Zakoncz(const TRekordZadania &R, const QString &Blad,
+void TBazaZadan::Zakoncz(const TRekordZadania &R, const TWynikZadania &Wynik,
                          const std::optional<QDateTime> &Nastepny, const QString &Stempel)
 {
     const QString id = QString::number(R.id);
+    const QString Blad = Wynik.Tekst();
+    const int stan = Wynik.Rodzaj() == TRodzajWyniku::Sukces        ? TRekordHistorii::STATUS_SUKCES
+                     : Wynik.Rodzaj() == TRodzajWyniku::Ostrzezenia ? TRekordHistorii::STATUS_OSTRZEZENIA
+                                                                    : TRekordHistorii::STATUS_BLAD;
     QString sql = QStringLiteral("UPDATE dkt_backups SET serror='") + fDB.AddSlashes(Blad);
     if (Nastepny)
         sql += QStringLiteral("', status=") + Status(TStatusZadania::Oczekuje) + QStringLiteral(", dtk='")
@@ -218,17 +222,17 @@ void TBazaZadan::Zakoncz(const TRekordZadania &R, const QString &Blad,
 
     TTransakcja transakcja(fDB);
     fDB.ExecSQL(sql);
-    WierszHistorii(R, Stempel, Blad.isEmpty(), Blad);
+    WierszHistorii(R, Stempel, stan, Blad);
     transakcja.Zatwierdz();
 }
 
 void TBazaZadan::DopiszHistorie(const TRekordZadania &R, const QString &Stempel, bool Sukces,
                                 const QString &Tekst)
 {
-    WierszHistorii(R, Stempel, Sukces, Tekst);
+    WierszHistorii(R, Stempel, Sukces ? TRekordHistorii::STATUS_SUKCES : TRekordHistorii::STATUS_BLAD, Tekst);
 }
 
-void TBazaZadan::WierszHistorii(const TRekordZadania &R, const QString &Stempel, bool Sukces,
+void TBazaZadan::WierszHistorii(const TRekordZadania &R, const QString &Stempel, int Stan,
                                 const QString &Tekst)
 {
     std::unique_ptr<TBinInsertUpdateRow> w = fDB.InsertUpdateRow(kHistoria);
@@ -239,8 +243,9 @@ void TBazaZadan::WierszHistorii(const TRekordZadania &R, const QString &Stempel,
     w->Add(QStringLiteral("idb"), i, i, QString::number(R.id));
     w->Add(QStringLiteral("nazwa"), v, v, R.nazwa);
     w->Add(QStringLiteral("dt"), d, d, Stempel);
-    w->Add(QStringLiteral("status"), i, i, Sukces ? QStringLiteral("0") : QStringLiteral("1"));
-    w->Add(QStringLiteral("serror"), v, v, Tekst);
+    w->Add(QStringLiteral("status"), i, i, QString::number(Stan));
+    // A plain varchar would be cut at 253 characters: the warnings name up to 20 paths.
+    w->Add(QStringLiteral("serror"), QStringLiteral("text"), QStringLiteral("text"), Tekst);
     w->Execute(QString());
 }
 

@@ -3,6 +3,7 @@
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
+#include "tasks/record/WynikZadania.h"
 
 #include <QDateTime>
 #include <QString>
@@ -56,13 +57,14 @@ public:
     // rescheduled or taken meanwhile; the caller then passes it over. The run's start dts is
     // set to Stempel unless it is empty (a run that is only recorded as skipped).
     bool Zajmij(const TRekordZadania &R, const QString &Stempel, bool NaZadanie);
-    // Records the end of a run (Blad empty for success) and its history row, both or
-    // neither: a task with a next time waits for it, the others are done.
-    void Zakoncz(const TRekordZadania &R, const QString &Blad, const std::optional<QDateTime> &Nastepny,
-                 const QString &Stempel);
+    // Records the end of a run and its history row, both or neither: a task with a next
+    // time waits for it, the others are done. Both keep Wynik.Tekst(); the history row's
+    // status says success, failure (also a stop or a skip) or success with warnings.
+    void Zakoncz(const TRekordZadania &R, const TWynikZadania &Wynik,
+                 const std::optional<QDateTime> &Nastepny, const QString &Stempel);
 
-    // A history row of R that is no run of it (a restore from its backups): status 0 or 1 as
-    // Sukces says, with Tekst either way; the task itself is not touched.
+    // A history row of R that is no run of it (a restore from its backups): success or failure
+    // as Sukces says, with Tekst either way; the task itself is not touched.
     void DopiszHistorie(const TRekordZadania &R, const QString &Stempel, bool Sukces, const QString &Tekst);
 
     // Writes the editor's fields of R (a new task when R.id is 0) for this installation with
@@ -86,7 +88,7 @@ public:
 
 private:
     std::vector<TRekordZadania> Rekordy(const QString &Sql);
-    void WierszHistorii(const TRekordZadania &R, const QString &Stempel, bool Sukces, const QString &Tekst);
+    void WierszHistorii(const TRekordZadania &R, const QString &Stempel, int Stan, const QString &Tekst);
     QString Ids() const;
 
     TBinDatabase &fDB;

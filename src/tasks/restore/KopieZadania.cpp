@@ -87,8 +87,16 @@ bool Przejdz(const fs::path &Folder, const std::string &Przedrostek,
 
 bool TKopieZadania::MaKopie(int Typ)
 {
-    return Typ == TKody::TYP_KOPIUJ || Typ == TKody::TYP_PRZENIES || Typ == TKody::TYP_PRZENIES_ZAWARTOSC
-           || Typ == TKody::TYP_KOMPRESUJ || Typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA;
+    switch (static_cast<TTypZadania>(Typ)) {
+    case TTypZadania::Kopiuj:
+    case TTypZadania::Przenies:
+    case TTypZadania::PrzeniesZawartosc:
+    case TTypZadania::Kompresuj:
+    case TTypZadania::KompresujWgRozszerzenia:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString TKopieZadania::Miejsce(const TRekordZadania &R)
@@ -102,7 +110,7 @@ std::vector<TKopia> TKopieZadania::Lista(const TRekordZadania &R, bool Liczyc)
     std::vector<TKopia> Wynik;
     if (!MaKopie(R.typ) || R.cel.trimmed().isEmpty())
         return Wynik;
-    const bool Archiwa = R.typ == TKody::TYP_KOMPRESUJ || R.typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA;
+    const bool Archiwa = R.Typ() == TTypZadania::Kompresuj || R.Typ() == TTypZadania::KompresujWgRozszerzenia;
     // The names the task gives its backups, ":" made "-" as in the path it writes.
     const QString Prefiks = Archiwa
                                 ? TKompresja::NazwaArchiwum(Cel(R), R.NazwaBezpieczna(), QString()).chopped(4)

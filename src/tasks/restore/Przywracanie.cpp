@@ -2,6 +2,7 @@
 
 #include "platform/LicznikPostepu.h"
 #include "platform/PlikiPrzywracania.h"
+#include "tasks/record/OstatniWynik.h"
 
 #include <QDir>
 #include <QFile>
@@ -476,7 +477,7 @@ QString TPrzywracanie::NazwaObok(const QString &Nazwa, const QString &Stempel)
 QString TPrzywracanie::Opis(const TWynik &Wynik, const TKopia &Kopia, const QString &Cel)
 {
     const QString MiB = QString::number(static_cast<double>(Wynik.Bajty) / (1024.0 * 1024.0), 'f', 1);
-    QString T = QStringLiteral("Przywrócono %1 plików (%2 MiB) z kopii %3 do %4")
+    QString T = (TOstatniWynik::PoczatekPrzywrocenia + QStringLiteral("%1 plików (%2 MiB) z kopii %3 do %4"))
                     .arg(Wynik.Pliki)
                     .arg(MiB, Kopia.Stempel, Cel);
     if (Wynik.Przerwano)

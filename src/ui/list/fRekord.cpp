@@ -189,7 +189,7 @@ void TfRekord::ZbudujStronePodstawowe()
         return jezyk.compare(TKody::Wyswietlana(a.NazwaEdytora), TKody::Wyswietlana(b.NazwaEdytora)) < 0;
     });
     for (const auto &t : typy)
-        ETyp->addItem(TKody::Wyswietlana(t.NazwaEdytora), t.Kod);
+        ETyp->addItem(TKody::Wyswietlana(t.NazwaEdytora), t.Kod());
     u->addWidget(ETyp);
 
     LExt = etykieta(tr("Wybrane rozszerzenia plików (np: *.doc;*.txt;*.html)"));
@@ -256,7 +256,7 @@ void TfRekord::ZbudujStronePodstawowe()
     connect(BtnDodaj, &QPushButton::clicked, this, &TfRekord::BtnDodajClick);
     connect(BtnUsun, &QPushButton::clicked, this, &TfRekord::BtnUsunClick);
 
-    LPomijaj = etykieta(TUkladTypu::DlaTypu(TKody::TYP_KOMPRESUJ).TytulPomijania);
+    LPomijaj = etykieta(TUkladTypu::DlaTypu(static_cast<int>(TTypZadania::Kompresuj)).TytulPomijania);
     LPomijaj->setObjectName(QStringLiteral("LPomijaj"));
     u->addWidget(LPomijaj);
     EPomijaj = new QLineEdit(formularz);
@@ -562,7 +562,7 @@ void TfRekord::OstrzezCelWZrodle()
 
 QString TfRekord::ZrodloLista() const
 {
-    if (WybranyTyp() == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA)
+    if (WybranyTyp() == static_cast<int>(TTypZadania::KompresujWgRozszerzenia))
         return TRekordZadania::ZapisRozszerzen(EExt->text(), CbPomin->isChecked());
     QStringList wiersze;
     for (int i = 0; i < ListaPlikow->count(); ++i)
@@ -676,26 +676,10 @@ bool TfRekord::SprawdzInneZadania(int typ)
 
 bool TfRekord::PotwierdzAkcjeSystemowa(int typ)
 {
-    QString czynnosc;
-    switch (static_cast<TTypZadania>(typ)) {
-    case TTypZadania::Zamknij:
-        czynnosc = tr("wyłączy komputer");
-        break;
-    case TTypZadania::Uspij:
-        czynnosc = tr("uśpi komputer");
-        break;
-    case TTypZadania::Hibernuj:
-        czynnosc = tr("zahibernuje komputer");
-        break;
-    case TTypZadania::Wyloguj:
-        czynnosc = tr("wyloguje użytkownika");
-        break;
-    case TTypZadania::UruchomPonownie:
-        czynnosc = tr("uruchomi ponownie komputer");
-        break;
-    default:
+    const TKody::TTyp *t = TKody::Typ(typ);
+    if (!t || !t->Czynnosc)
         return true;
-    }
+    const QString czynnosc = tr(t->Czynnosc);
     const QString kiedy = EData->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     const int odp = BinMessageBox(tr("Zadanie %1 o %2. Zapisać?").arg(czynnosc, kiedy), tr("Uwaga"), 52,
                                   tr("Akcja systemowa"), false, false);

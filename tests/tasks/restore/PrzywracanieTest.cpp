@@ -226,7 +226,7 @@ TEST_F(PrzywracanieTest, ArchiwumZadaniaWracaTakieJakZrodlo)
     const TKompresja::TWynik W = TKompresja::Wykonaj(D);
     ASSERT_TRUE(W.Ok()) << qPrintable(W.Blad);
 
-    const std::vector<TKopia> Kopie = TKopieZadania::Lista(Zadanie(TKody::TYP_KOMPRESUJ, Zrodlo, Cel));
+    const std::vector<TKopia> Kopie = TKopieZadania::Lista(Zadanie(int(TTypZadania::Kompresuj), Zrodlo, Cel));
     ASSERT_EQ(Kopie.size(), 1u);
     EXPECT_EQ(Kopie[0].Stempel, STEMPEL);
     EXPECT_EQ(Kopie[0].Rodzaj, TKopia::TRodzaj::Archiwum);
@@ -251,7 +251,7 @@ TEST_F(PrzywracanieTest, FolderDatowanyWracaTakiJakZrodlo)
     DrzewoSzczegolne(Zrodlo);
     const QString Cel = Sciezka("kopie");
     QDir().mkpath(Cel);
-    TRekordZadania R = Zadanie(TKody::TYP_KOPIUJ, Zrodlo, Cel);
+    TRekordZadania R = Zadanie(int(TTypZadania::Kopiuj), Zrodlo, Cel);
     const TWynikZadania W = TZadaniaFolderow::Wykonaj(R, STEMPEL, R.NazwaBezpieczna(), [] { return false; });
     ASSERT_TRUE(W.Ok()) << qPrintable(W.Blad);
     const std::vector<TKopia> Kopie = TKopieZadania::Lista(R);
