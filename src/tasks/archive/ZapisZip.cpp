@@ -1,5 +1,6 @@
 #include "tasks/archive/ZapisZip.h"
 
+#include "platform/DostepPliku.h"
 #include "platform/LicznikPostepu.h"
 #include "tasks/archive/FormatZip.h"
 #include "tasks/archive/ListaWpisow.h"
@@ -323,6 +324,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                               TLicznikPostepu *Postep)
 {
     fUwaga.clear();
+    fZmienione.clear();
     fSkopiowane = 0;
     if (!fLista->Blad().empty())
         return fLista->Blad();
@@ -396,12 +398,22 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         std::string Stan;
         if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz)
             TFormatZip::DopiszStan(Stan, PolaKlucza(W), POZIOM, H.Metoda);
+        TFormatZip::DopiszCzas(Stan, W.Czas);
+        if (W.JestWlasciciel)
+            TFormatZip::DopiszWlasciciela(Stan, W.Uid, W.Gid);
         if (ZDanymi && Postep)
             Postep->Plik(W.Sciezka);
         if (!Pisarz.Zapisz(W, H, Nazwa, Stan, Blad))
             break;
         if (ZDanymi && Postep)
             Postep->PlikGotowy();
+        // Read short, or grown since it was listed: the entry holds what was read, and says so.
+        if (W.Sposob == TWpisZapisu::TSposob::Deflate || W.Sposob == TWpisZapisu::TSposob::ZPliku) {
+            TDostepPliku::TOpis Teraz;
+            if (H.Rozmiar != W.Rozmiar
+                || (TDostepPliku::Opisz(W.Sciezka, Teraz) && Teraz.Rozmiar != W.Rozmiar))
+                fZmienione.push_back(W.Sciezka);
+        }
         TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan);
         ++Rekordy;
         if (!Spis.Odloz(Blad))

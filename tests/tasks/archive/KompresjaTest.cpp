@@ -17,8 +17,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -832,4 +837,117 @@ TEST(Kompresja, CzesciowoNieskompresowalnyPlik)
         ASSERT_TRUE(F.open(QIODevice::ReadOnly));
         EXPECT_TRUE(P.readAllStandardOutput() == F.readAll());
     }
+}
+
+// What a restore needs from the headers, read back by Python's zipfile (another reader): the
+// extended timestamp in UTC seconds, the owner, the MS-DOS attribute byte, a year past 2107
+// held at 2107; a FIFO left out with a note.
+TEST(Kompresja, NaglowkiZawierajaToCzegoPotrzebujePrzywracanie)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("dane"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Cel);
+    QDir().mkpath(Zr + QStringLiteral("/folder"));
+    Zapisz(Zr + QStringLiteral("/zwykly.txt"), "z");
+    Zapisz(Zr + QStringLiteral("/tylko_odczyt.txt"), "r");
+    Zapisz(Zr + QStringLiteral("/przyszly.txt"), "2150");
+    ::chmod(QFile::encodeName(Zr + QStringLiteral("/tylko_odczyt.txt")).constData(), 0444);
+    UstawCzas(Zr + QStringLiteral("/zwykly.txt"), QDateTime::fromSecsSinceEpoch(1700000001));
+    UstawCzas(Zr + QStringLiteral("/przyszly.txt"), QDateTime(QDate(2150, 6, 1), QTime(12, 0)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Zr + QStringLiteral("/potok")).constData(), 0600), 0);
+
+    const auto W = TKompresja::Wykonaj(Zadanie(1, Zr, Cel));
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    ASSERT_EQ(W.Uwagi.size(), 1);
+    EXPECT_TRUE(W.Uwagi[0].contains(Zr + QStringLiteral("/potok"))) << qPrintable(W.Uwagi[0]);
+    SprawdzNarzedziami(W.Archiwum);
+
+    const QString Skrypt = QStringLiteral(
+        "import zipfile,struct,sys\n"
+        "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+        "  e=i.extra; ut=ux='-'\n"
+        "  while len(e)>=4:\n"
+        "    k,n=struct.unpack('<HH',e[:4]); d=e[4:4+n]\n"
+        "    if k==0x5455: ut=struct.unpack('<i',d[1:5])[0]\n"
+        "    if k==0x7875: ux='%d:%d'%(struct.unpack('<I',d[2:6])[0],struct.unpack('<I',d[7:11])[0])\n"
+        "    e=e[4+n:]\n"
+        "  print(i.filename, i.date_time[0], i.external_attr & 0xFF, ut, ux)\n");
+    const auto P = Uruchom(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), Skrypt, W.Archiwum});
+    ASSERT_EQ(P.Kod, 0) << qPrintable(P.Wyjscie);
+    QMap<QString, QStringList> Wpisy;
+    for (const QString &L : P.Wyjscie.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        Wpisy[L.section(QLatin1Char(' '), 0, 0)] = L.section(QLatin1Char(' '), 1).split(QLatin1Char(' '));
+    const QString Wlasciciel = QStringLiteral("%1:%2").arg(::getuid()).arg(::getgid());
+    EXPECT_EQ(
+        Wpisy.value(QStringLiteral("zwykly.txt")),
+        (QStringList{QStringLiteral("2023"), QStringLiteral("0"), QStringLiteral("1700000001"), Wlasciciel}));
+    EXPECT_EQ(Wpisy.value(QStringLiteral("tylko_odczyt.txt")).value(1), QStringLiteral("1"));
+    EXPECT_EQ(Wpisy.value(QStringLiteral("folder/")).value(1), QStringLiteral("16"));
+    // Past what 32-bit UTC seconds and the MS-DOS year can hold: the DOS year stays at its top.
+    EXPECT_EQ(Wpisy.value(QStringLiteral("przyszly.txt")).value(0), QStringLiteral("2107"));
+    EXPECT_EQ(Wpisy.value(QStringLiteral("przyszly.txt")).value(2), QStringLiteral("-"));
+    EXPECT_FALSE(Wpisy.contains(QStringLiteral("potok")));
+}
+
+TEST(Kompresja, PustyFolderNieDajeArchiwum)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("pusty"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Zr);
+    QDir().mkpath(Cel);
+    for (const int Typ : {1, 16}) {
+        TKompresja::TDane D = Zadanie(Typ, Zr, Cel);
+        if (Typ == 16)
+            D.ZrodloLista = QStringLiteral("*.txt");
+        const auto W = TKompresja::Wykonaj(D);
+        EXPECT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+        EXPECT_TRUE(W.Archiwum.isEmpty());
+        ASSERT_EQ(W.Uwagi.size(), 1) << Typ;
+        EXPECT_TRUE(W.Uwagi[0].startsWith(QStringLiteral("Nie utworzono archiwum")))
+            << qPrintable(W.Uwagi[0]);
+        EXPECT_EQ(PlikiWFolderze(Cel), QStringList());
+    }
+}
+
+// Archives written before the timestamp and owner fields existed keep only the program's own
+// record: their entries are still copied by the next run. Python rewrites the archive so.
+TEST(Kompresja, StareArchiwumBezNowychPolNadalSluzy)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("dane"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    ZrodloICel(Zr, Cel, 3, 20000);
+    // Until the file system's clock is past the files' last change by more than its tick, so
+    // that the files carry their record.
+    const std::int64_t Zmiana =
+        QFileInfo(Zr + QStringLiteral("/p002.txt")).metadataChangeTime().toMSecsSinceEpoch();
+    while (QDateTime::currentMSecsSinceEpoch() < Zmiana + 200)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    TKompresja::TDane D = Zadanie(1, Zr, Cel);
+    auto W = TKompresja::Wykonaj(D);
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    const QString Stare = Cel + QStringLiteral("/Dok-2016-03-03 22-00-00.zip");
+    const QString Skrypt = QStringLiteral(
+        "import zipfile,struct,sys\n"
+        "src=zipfile.ZipFile(sys.argv[1])\n"
+        "with zipfile.ZipFile(sys.argv[2],'w',zipfile.ZIP_DEFLATED) as z:\n"
+        "  for i in src.infolist():\n"
+        "    e=i.extra; keep=b''\n"
+        "    while len(e)>=4:\n"
+        "      k,n=struct.unpack('<HH',e[:4])\n"
+        "      if k==0x5a54: keep+=e[:4+n]\n"
+        "      e=e[4+n:]\n"
+        "    o=zipfile.ZipInfo(i.filename,i.date_time); o.external_attr=i.external_attr; o.extra=keep\n"
+        "    o.create_system=3; o.compress_type=zipfile.ZIP_DEFLATED\n"
+        "    z.writestr(o, src.read(i))\n");
+    const auto P =
+        Uruchom(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), Skrypt, W.Archiwum, Stare});
+    ASSERT_EQ(P.Kod, 0) << qPrintable(P.Wyjscie);
+    ASSERT_TRUE(QFile::remove(W.Archiwum));
+    W = TKompresja::Wykonaj(D);
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    EXPECT_EQ(W.Skopiowane, 3);
+    SprawdzNarzedziami(W.Archiwum);
 }

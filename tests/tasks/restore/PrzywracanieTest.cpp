@@ -240,8 +240,8 @@ TEST_F(PrzywracanieTest, ArchiwumZadaniaWracaTakieJakZrodlo)
     const TPrzywracanie::TWynik P = TPrzywracanie::Wykonaj(O);
     EXPECT_TRUE(P.Ok()) << qPrintable(P.Bledy.join("\n"));
     EXPECT_EQ(P.Pliki, Kopie[0].Pliki + 2); // the two links
-    // A file's time is exact where the archive recorded its state, else the DOS time's 2 s.
-    PorownajDrzewa(Zrodlo, O.Cel, 2000000000LL);
+    // A time is exact where the archive recorded the file's state, else to the second.
+    PorownajDrzewa(Zrodlo, O.Cel, 999999999LL);
     EXPECT_TRUE(Tymczasowe(O.Cel).isEmpty());
 }
 
