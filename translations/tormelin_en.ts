@@ -524,10 +524,6 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
         <translation>--run and --run-due</translation>
     </message>
     <message>
-        <source>--list, --history i --info</source>
-        <translation>--list, --history and --info</translation>
-    </message>
-    <message>
         <source>--run wymaga numeru zadania (liczby całkowitej), np. --run 12</source>
         <translation>--run needs a task number (a whole number), e.g. --run 12</translation>
     </message>
@@ -546,6 +542,20 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
     <message>
         <source>--limit wymaga liczby dodatniej, np. --limit 20</source>
         <translation>--limit needs a positive number, e.g. --limit 20</translation>
+    </message>
+    <message>
+        <source>
+Monitorowanie:
+  --check             stan zadań dla systemu monitorowania: jeden wiersz i kod wyjścia
+                      0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (z --json: każde zadanie)</source>
+        <translation>
+Monitoring:
+  --check             the state of the tasks for a monitoring system: one line and an exit code
+                      0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (with --json: every task)</translation>
+    </message>
+    <message>
+        <source>--list, --history, --info i --check</source>
+        <translation>--list, --history, --info and --check</translation>
     </message>
 </context>
 <context>
@@ -663,6 +673,14 @@ Nie znaleziono programu, który pokazuje foldery.</source>
         <translation>Cannot open the target folder:
 %1
 No program that shows folders was found.</translation>
+    </message>
+    <message>
+        <source>Brak udanej kopii od 1 dnia</source>
+        <translation>No successful backup for 1 day</translation>
+    </message>
+    <message>
+        <source>Brak udanej kopii od %1 dni</source>
+        <translation>No successful backup for %1 days</translation>
     </message>
 </context>
 <context>
@@ -1021,6 +1039,14 @@ Failed tasks:</translation>
         <source>Nie można otworzyć adresu %1</source>
         <translation>Cannot open the address %1</translation>
     </message>
+    <message>
+        <source>Brak udanej kopii od 1 dnia</source>
+        <translation>No successful backup for 1 day</translation>
+    </message>
+    <message>
+        <source>Brak udanej kopii od %1 dni</source>
+        <translation>No successful backup for %1 days</translation>
+    </message>
 </context>
 <context>
     <name>TfHaslo</name>
@@ -1353,6 +1379,22 @@ Failed tasks:</translation>
         <source>Nazwa:</source>
         <translation>Name:</translation>
     </message>
+    <message>
+        <source>Adres pingów (np. monitor Healthchecks lub Uptime Kuma):</source>
+        <translation>Ping address (e.g. a Healthchecks or Uptime Kuma monitor):</translation>
+    </message>
+    <message>
+        <source>Program wywołuje &lt;adres&gt;/start przy starcie zadania, &lt;adres&gt; po udanym wykonaniu i &lt;adres&gt;/fail po nieudanym.</source>
+        <translation>The program calls &lt;address&gt;/start when the task starts, &lt;address&gt; after a successful run and &lt;address&gt;/fail after a failed one.</translation>
+    </message>
+    <message>
+        <source>Alarm, gdy brak udanego wykonania od</source>
+        <translation>Alarm when there has been no successful run for</translation>
+    </message>
+    <message>
+        <source>dni</source>
+        <translation>days</translation>
+    </message>
 </context>
 <context>
     <name>TfUstawienia</name>
@@ -1481,6 +1523,26 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
     <message>
         <source>Pliki niezmienione od poprzedniego archiwum zadania są z niego kopiowane zamiast ponownie kompresowane</source>
         <translation>Files unchanged since the task&apos;s previous archive are copied from it instead of being compressed again</translation>
+    </message>
+    <message>
+        <source>wyłączony</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Zadanie powtarzane bez udanego wykonania przez tyle dni jest traktowane jak nieudane. Zadanie może mieć własną wartość.</source>
+        <translation>A repeated task without a successful run for this many days counts as failed. A task may have its own value.</translation>
+    </message>
+    <message>
+        <source>Alarm, gdy brak udanego wykonania od</source>
+        <translation>Alarm when there has been no successful run for</translation>
+    </message>
+    <message>
+        <source>dni (domyślnie dla zadań)</source>
+        <translation>days (default for tasks)</translation>
+    </message>
+    <message>
+        <source>Powiadomienia</source>
+        <translation>Notifications</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
 #include "tasks/Zadanie.h"
+#include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/Zegar.h"
 #include "ui/common/Czekac.h"
@@ -621,6 +622,10 @@ void TfGlowny::SprawdzZmianyZadan()
 
 void TfGlowny::TimerTimer()
 {
+    // Silence fails nothing, so no pass reports it: it is looked for once an hour.
+    if (!fOstatniaCisza.isValid() || fOstatniaCisza.secsTo(TZegar::Teraz()) >= 3600
+        || TZegar::Teraz() < fOstatniaCisza)
+        SprawdzCisze();
     // While the general timer runs, it has just looked at the database.
     if (!TimerOgolne->isActive())
         SprawdzZmianyZadan();
@@ -727,6 +732,31 @@ void TfGlowny::PrzebiegZakonczony()
     if (!fZamykanie && fLicznik >= 10)
         Timer->start(OdstepTimera());
     ZglosNiepowodzenia(niepowodzenia);
+    SprawdzCisze();
+}
+
+void TfGlowny::SprawdzCisze()
+{
+    fOstatniaCisza = TZegar::Teraz();
+    if (!fAplikacja->BinDB || Zadanie)
+        return;
+    QList<TNiepowodzenie> nowe;
+    try {
+        const QDate dzis = TZegar::Teraz().date();
+        for (const TCisza &c : TAlarmCiszy::Ciche(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU,
+                                                  fAplikacja->OpcPowiadomien.DniCiszy, TZegar::Teraz())) {
+            if (fCiszaZgloszona.value(c.Id) == dzis)
+                continue;
+            fCiszaZgloszona.insert(c.Id, dzis);
+            nowe.append({c.Id, c.Nazwa,
+                         c.Dni == 1 ? tr("Brak udanej kopii od 1 dnia")
+                                    : tr("Brak udanej kopii od %1 dni").arg(c.Dni),
+                         false});
+        }
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    }
+    ZglosNiepowodzenia(nowe);
 }
 
 void TfGlowny::ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista)

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
@@ -200,6 +201,10 @@ private:
     QIcon fIkonyTray[4];
     QIcon fIkonyOstrzezenia[4];
     QList<TNiepowodzenie> fNiepowodzeniaTray;
+    // Silent tasks are told once a day: the day each was last told of.
+    QHash<qint64, QDate> fCiszaZgloszona;
+    QDateTime fOstatniaCisza;
+    void SprawdzCisze();
     TPowiadomienia *fPowiadomienia = nullptr;
     QTimer *fAnimacja = nullptr;
     QMenu *popupTray = nullptr;

@@ -54,6 +54,17 @@ const TUstawienia::Flaga TUstawienia::ErrorNotices =
 const TUstawienia::Flaga TUstawienia::ArchiveReuse =
     F(SekcjaUstawienia, QStringLiteral("ArchiveReuse"), true);
 const TUstawienia::Liczba TUstawienia::Language = L(SekcjaUstawienia, QStringLiteral("Language"), 0);
+const TUstawienia::Liczba TUstawienia::SilenceDays = L(SekcjaUstawienia, QStringLiteral("SilenceDays"), 0);
+const TUstawienia::Tekst TUstawienia::SmtpServer = T(SekcjaUstawienia, "SmtpServer");
+const TUstawienia::Liczba TUstawienia::SmtpPort = L(SekcjaUstawienia, QStringLiteral("SmtpPort"), 587);
+const TUstawienia::Liczba TUstawienia::SmtpSecurity = L(SekcjaUstawienia, QStringLiteral("SmtpSecurity"), 1);
+const TUstawienia::Tekst TUstawienia::SmtpUser = T(SekcjaUstawienia, "SmtpUser");
+const TUstawienia::Tekst TUstawienia::MailFrom = T(SekcjaUstawienia, "MailFrom");
+const TUstawienia::Tekst TUstawienia::MailTo = T(SekcjaUstawienia, "MailTo");
+const TUstawienia::Liczba TUstawienia::MailWhen = L(SekcjaUstawienia, QStringLiteral("MailWhen"), 1);
+const TUstawienia::Liczba TUstawienia::MailHour = L(SekcjaUstawienia, QStringLiteral("MailHour"), 8);
+const TUstawienia::Tekst TUstawienia::MetricsDir = T(SekcjaUstawienia, "MetricsDir");
+const TUstawienia::Tekst TUstawienia::PingBase = T(SekcjaUstawienia, "PingBase");
 
 const TUstawienia::Liczba TUstawienia::Left = L(SekcjaProgram, QStringLiteral("Left"));
 const TUstawienia::Liczba TUstawienia::Top = L(SekcjaProgram, QStringLiteral("Top"));
@@ -120,6 +131,17 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         flaga(ErrorNotices);
         flaga(ArchiveReuse);
         liczba(Language);
+        liczba(SilenceDays);
+        tekst(SmtpServer);
+        liczba(SmtpPort);
+        liczba(SmtpSecurity);
+        tekst(SmtpUser);
+        tekst(MailFrom);
+        tekst(MailTo);
+        liczba(MailWhen);
+        liczba(MailHour);
+        tekst(MetricsDir);
+        tekst(PingBase);
         liczba(Left, false);
         liczba(Top, false);
         liczba(Width, false);

@@ -66,6 +66,17 @@ public:
     static const Flaga ErrorNotices;
     static const Flaga ArchiveReuse; // compression copies unchanged files from the last archive
     static const Liczba Language;    // "Język": 0 the system's, 1 Polish, 2 English
+    static const Liczba SilenceDays; // days without a successful run that make a task fail; 0 off
+    static const Tekst SmtpServer;
+    static const Liczba SmtpPort;
+    static const Liczba SmtpSecurity; // 0 none, 1 STARTTLS, 2 TLS
+    static const Tekst SmtpUser;
+    static const Tekst MailFrom;
+    static const Tekst MailTo;     // ";"-separated
+    static const Liczba MailWhen;  // 0 never, 1 failures, 2 every run, 3 daily summary
+    static const Liczba MailHour;  // hour of the daily summary
+    static const Tekst MetricsDir; // folder of tormelin_backup.prom; empty: none
+    static const Tekst PingBase;   // ping address of the tasks that have none of their own
 
     // "Program": window state (defaults are the window's current values) and addresses
     static const Liczba Left;

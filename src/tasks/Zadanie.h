@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tasks/OpcjePowiadomien.h"
 #include "tasks/ZadaniaAkcji.h"
 
 #include <QDateTime>
@@ -30,6 +31,7 @@ struct TParametryZadania
     // Look for waiting tasks whose planned time cannot be read (Zalegle()). The window, which
     // runs a pass every second and shows no such list, leaves this query out.
     bool SzukajNieczytelnych = true;
+    TOpcjePowiadomien Powiadomienia;
 };
 
 // A task of the pass that failed, or whose planned time was missed (Pominiety).

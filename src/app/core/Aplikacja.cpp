@@ -117,6 +117,51 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
     OpcHasloUstawione = TUstawienia::Czytaj(ini, TUstawienia::Password);
     OpcFromFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderSrc);
     OpcToFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderDst);
+    WczytajPowiadomienia(ini);
+}
+
+void TAplikacja::WczytajPowiadomienia(const TIniFile &ini)
+{
+    TOpcjePowiadomien &o = OpcPowiadomien;
+    o.DniCiszy = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::SilenceDays));
+    o.SerwerSmtp = TUstawienia::Czytaj(ini, TUstawienia::SmtpServer).trimmed();
+    o.PortSmtp = TUstawienia::Czytaj(ini, TUstawienia::SmtpPort);
+    if (o.PortSmtp <= 0 || o.PortSmtp > 65535)
+        o.PortSmtp = TUstawienia::SmtpPort.Domyslna;
+    const int bezpieczenstwo = TUstawienia::Czytaj(ini, TUstawienia::SmtpSecurity);
+    // An unknown value does not fall back to sending the password in the clear.
+    o.Bezpieczenstwo = bezpieczenstwo >= TOpcjePowiadomien::bBrak && bezpieczenstwo <= TOpcjePowiadomien::bTls
+                           ? bezpieczenstwo
+                           : TOpcjePowiadomien::bStartTls;
+    o.Uzytkownik = TUstawienia::Czytaj(ini, TUstawienia::SmtpUser).trimmed();
+    o.Nadawca = TUstawienia::Czytaj(ini, TUstawienia::MailFrom).trimmed();
+    o.Odbiorcy.clear();
+    for (const QString &a : TUstawienia::Czytaj(ini, TUstawienia::MailTo).split(QLatin1Char(';')))
+        if (!a.trimmed().isEmpty())
+            o.Odbiorcy << a.trimmed();
+    const int kiedy = TUstawienia::Czytaj(ini, TUstawienia::MailWhen);
+    o.Kiedy = kiedy >= TOpcjePowiadomien::kNigdy && kiedy <= TOpcjePowiadomien::kDzienne
+                  ? kiedy
+                  : TUstawienia::MailWhen.Domyslna;
+    o.GodzinaPodsumowania = std::clamp(TUstawienia::Czytaj(ini, TUstawienia::MailHour), 0, 23);
+    o.FolderMetryk = TUstawienia::Czytaj(ini, TUstawienia::MetricsDir).trimmed();
+    o.PodstawaPingow = TUstawienia::Czytaj(ini, TUstawienia::PingBase).trimmed();
+}
+
+void TAplikacja::ZapiszPowiadomienia(TIniFile &ini) const
+{
+    const TOpcjePowiadomien &o = OpcPowiadomien;
+    TUstawienia::Zapisz(ini, TUstawienia::SilenceDays, o.DniCiszy);
+    TUstawienia::Zapisz(ini, TUstawienia::SmtpServer, o.SerwerSmtp);
+    TUstawienia::Zapisz(ini, TUstawienia::SmtpPort, o.PortSmtp);
+    TUstawienia::Zapisz(ini, TUstawienia::SmtpSecurity, o.Bezpieczenstwo);
+    TUstawienia::Zapisz(ini, TUstawienia::SmtpUser, o.Uzytkownik);
+    TUstawienia::Zapisz(ini, TUstawienia::MailFrom, o.Nadawca);
+    TUstawienia::Zapisz(ini, TUstawienia::MailTo, o.Odbiorcy.join(QLatin1Char(';')));
+    TUstawienia::Zapisz(ini, TUstawienia::MailWhen, o.Kiedy);
+    TUstawienia::Zapisz(ini, TUstawienia::MailHour, o.GodzinaPodsumowania);
+    TUstawienia::Zapisz(ini, TUstawienia::MetricsDir, o.FolderMetryk);
+    TUstawienia::Zapisz(ini, TUstawienia::PingBase, o.PodstawaPingow);
 }
 
 void TAplikacja::WczytajUstawienia()
@@ -164,6 +209,7 @@ bool TAplikacja::ZapiszUstawienia() const
         TUstawienia::Zapisz(ini, TUstawienia::ArchiveReuse, OpcPonowneUzycie.load());
         TUstawienia::Zapisz(ini, TUstawienia::MissedRuns, OpcZalegle.load());
         TUstawienia::Zapisz(ini, TUstawienia::Language, OpcJezyk);
+        ZapiszPowiadomienia(ini);
         return ini.ZapiszPlik();
     } catch (const std::exception &) {
         // An unreadable config.ini is reported to the caller as not written.
@@ -260,5 +306,7 @@ TParametryZadania TAplikacja::ParametryZadania() const
     p.OpcPonowneUzycie = OpcPonowneUzycie.load();
     p.OpcZalegle = OpcZalegle.load();
     p.LimitKoduWsadowegoMs = 60000LL * OpcBatchTimeout.load();
+    p.Powiadomienia = OpcPowiadomien;
+    p.Powiadomienia.FolderDanych = _PATH_DATA;
     return p;
 }

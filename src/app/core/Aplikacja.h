@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 
+#include "tasks/OpcjePowiadomien.h"
 #include "tasks/Zadanie.h"
 #include "tasks/record/Kody.h"
 
@@ -39,6 +40,7 @@ public:
     std::atomic<int> OpcBatchTimeout{60}; // minutes; 0: no bound
     int OpcDbLockTimeout = 10;            // minutes; used by the headless mode
     int OpcJezyk = 0;                     // windows' language: 0 the system's, 1 Polish, 2 English
+    TOpcjePowiadomien OpcPowiadomien;     // e-mail, silence alarm, pings, metrics
     QString OpcHasloUstawione;
     QString OpcHasloWprowadzone;
     QString OpcFromFolder;
@@ -70,6 +72,9 @@ public:
     // also handles the start counter and the window state in the same file). Throws
     // std::runtime_error, leaving the options as they were, when the file could not be decoded.
     void WczytajUstawienia(const TIniFile &ini);
+    // The keys of OpcPowiadomien (all but the SMTP password, which is no key of the file).
+    void WczytajPowiadomienia(const TIniFile &ini);
+    void ZapiszPowiadomienia(TIniFile &ini) const;
     // Writes the options of the settings dialog (not the password) to config.ini; false
     // when the file could not be read or written.
     [[nodiscard]] bool ZapiszUstawienia() const;

@@ -4,6 +4,7 @@
 #include "app/core/Aplikacja.h"
 #include "app/core/GospodarzKonsoli.h"
 #include "app/core/LiniaPolecen.h"
+#include "app/core/Sprawdzenie.h"
 #include "app/core/ZadaniaJson.h"
 #include "db/BinDatabase.h"
 #include "db/BinError.h"
@@ -205,6 +206,15 @@ int Informacje(TAplikacja &a, bool json)
     Wypisz(stdout, QStringLiteral("settings: %1").arg(a.SciezkaUstawien()));
     Wypisz(stdout, QStringLiteral("IDSYSTEMU: %1").arg(a.IDSYSTEMU));
     return Sukces;
+}
+
+int Sprawdz(const TSprawdzenie::TWynik &w, bool json)
+{
+    if (json)
+        WypiszJson(w.Json());
+    else
+        Wypisz(stdout, w.Linia);
+    return w.Kod;
 }
 
 int Eksport(TAplikacja &a, const QString &plik)
@@ -419,6 +429,20 @@ int RunHeadless(int argc, char **argv)
         aplikacja.CzekanieNaBaze.Przerwij = [] { return TSygnalZakonczenia::Otrzymany() != 0; };
     }
     const QString blad = aplikacja.Start();
+    if (polecenie.Rodzaj == TPolecenie::TRodzaj::Sprawdz) {
+        // A monitoring agent reads only the first line and the code: every fault is UNKNOWN.
+        try {
+            if (!blad.isEmpty())
+                return Sprawdz(TSprawdzenie::Nieznany(blad), polecenie.Json);
+            if (!aplikacja.BladUstawien.isEmpty())
+                return Sprawdz(TSprawdzenie::Nieznany(aplikacja.BladUstawien), polecenie.Json);
+            return Sprawdz(
+                TSprawdzenie::Sprawdz(*aplikacja.BinDB, aplikacja.ParametryZadania(), TZegar::Teraz()),
+                polecenie.Json);
+        } catch (const std::exception &e) {
+            return Sprawdz(TSprawdzenie::Nieznany(QString::fromUtf8(e.what())), polecenie.Json);
+        }
+    }
     if (wykonanie && TSygnalZakonczenia::Otrzymany() != 0) {
         Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Przerwano: sygnał %1")
                            .arg(TSygnalZakonczenia::Nazwa(TSygnalZakonczenia::Otrzymany())));

@@ -20,6 +20,7 @@ const TOpisPolecenia kPolecenia[] = {
     {"run-due", TRodzaj::UruchomNalezne}, {"run", TRodzaj::Uruchom},     {"list", TRodzaj::Lista},
     {"history", TRodzaj::Historia},       {"info", TRodzaj::Informacje}, {"export", TRodzaj::Eksport},
     {"import", TRodzaj::Import},          {"help", TRodzaj::Pomoc},      {"version", TRodzaj::Wersja},
+    {"check", TRodzaj::Sprawdz},
 };
 
 bool LiczbaDodatnia(const QString &tekst, qint64 &wynik)
@@ -65,7 +66,12 @@ QString TLiniaPolecen::Pomoc()
                "  --limit N           (z --history) najwyżej N najnowszych wykonań\n"
                "Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,\n"
                "  143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.")
-        .arg(QStringLiteral(TORMELIN_TYTUL), __Wersja(false));
+               .arg(QStringLiteral(TORMELIN_TYTUL), __Wersja(false))
+           + QCoreApplication::translate(
+               "TLiniaPolecen",
+               "\nMonitorowanie:\n"
+               "  --check             stan zadań dla systemu monitorowania: jeden wiersz i kod wyjścia\n"
+               "                      0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (z --json: każde zadanie)");
 }
 
 TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
@@ -88,7 +94,7 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
     const QCommandLineOption json(QStringLiteral("json"));
     for (const QCommandLineOption &o : {run, eksport, import, pomoc, since, task, limit, postep, cichy, json})
         parser.addOption(o);
-    for (const char *nazwa : {"run-due", "list", "history", "info", "version"})
+    for (const char *nazwa : {"run-due", "list", "history", "info", "version", "check"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(nazwa)));
 
     if (!Argumenty.isEmpty()) {
@@ -147,8 +153,8 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
     tylkoZ(cichy, {TRodzaj::Uruchom, TRodzaj::UruchomNalezne},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
-    tylkoZ(json, {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje},
-           QT_TRANSLATE_NOOP("TLiniaPolecen", "--list, --history i --info"));
+    tylkoZ(json, {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Sprawdz},
+           QT_TRANSLATE_NOOP("TLiniaPolecen", "--list, --history, --info i --check"));
     for (const QCommandLineOption *o : {&since, &task, &limit})
         tylkoZ(*o, {TRodzaj::Historia}, "--history");
     if (!p.Blad.isEmpty())

@@ -18,7 +18,8 @@ struct TPolecenie
         Historia,
         Informacje,
         Eksport,
-        Import
+        Import,
+        Sprawdz
     };
 
     TRodzaj Rodzaj = TRodzaj::Brak;

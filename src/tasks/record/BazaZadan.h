@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,15 @@ public:
     std::vector<TRekordHistorii> Historia(const QString &Warunki, const QString &Porzadek);
     // The whole history of this installation, newest first.
     std::vector<TRekordHistorii> Historia();
+
+    // Per task (by id): the run stamp of its last successful run and of its first run, from
+    // the history of this installation; empty where there is none.
+    struct TCzasyWykonan
+    {
+        QString OstatniSukces;
+        QString PierwszeWykonanie;
+    };
+    std::map<qint64, TCzasyWykonan> CzasyWykonan();
 
     // The periodic pass's query text.
     static QString ZapytanieNalezne(const QString &Ids, const QString &Stempel);

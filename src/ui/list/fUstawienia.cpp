@@ -150,6 +150,7 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     u2->addWidget(grupa);
     u2->addStretch(1);
     PC->addTab(TsBezpieczenstwo, tr("Bezpieczeństwo"));
+    ZbudujStronePowiadomien();
     PC->setCurrentIndex(0);
 
     auto *srodek = new QVBoxLayout;
@@ -185,6 +186,40 @@ void TfUstawienia::FormShow()
     EJezyk->setCurrentIndex(qMax(0, EJezyk->findData(fApp.OpcJezyk)));
     EHaslo1->clear();
     EHaslo2->clear();
+    PokazPowiadomienia();
+}
+
+void TfUstawienia::ZbudujStronePowiadomien()
+{
+    TsPowiadomienia = new QWidget(PC);
+    TsPowiadomienia->setObjectName(QStringLiteral("TsPowiadomienia"));
+    auto *u = new QVBoxLayout(TsPowiadomienia);
+    auto *wierszCiszy = new QHBoxLayout;
+    EDniCiszy = new QSpinBox(TsPowiadomienia);
+    EDniCiszy->setObjectName(QStringLiteral("EDniCiszy"));
+    EDniCiszy->setRange(0, 3650);
+    EDniCiszy->setSpecialValueText(tr("wyłączony"));
+    EDniCiszy->setToolTip(tr("Zadanie powtarzane bez udanego wykonania przez tyle dni jest traktowane "
+                             "jak nieudane. Zadanie może mieć własną wartość."));
+    wierszCiszy->addWidget(new QLabel(tr("Alarm, gdy brak udanego wykonania od"), TsPowiadomienia));
+    wierszCiszy->addWidget(EDniCiszy);
+    wierszCiszy->addWidget(new QLabel(tr("dni (domyślnie dla zadań)"), TsPowiadomienia));
+    wierszCiszy->addStretch(1);
+    u->addLayout(wierszCiszy);
+    u->addStretch(1);
+    PC->addTab(TsPowiadomienia, tr("Powiadomienia"));
+}
+
+void TfUstawienia::PokazPowiadomienia()
+{
+    const TOpcjePowiadomien &o = fApp.OpcPowiadomien;
+    EDniCiszy->setValue(o.DniCiszy);
+}
+
+void TfUstawienia::PrzyjmijPowiadomienia()
+{
+    TOpcjePowiadomien &o = fApp.OpcPowiadomien;
+    o.DniCiszy = EDniCiszy->value();
 }
 
 void TfUstawienia::BtnOKClick()
@@ -208,6 +243,7 @@ void TfUstawienia::BtnOKClick()
     fApp.OpcZalegle = EZalegle->currentData().toInt();
     const bool innyJezyk = fApp.OpcJezyk != EJezyk->currentData().toInt();
     fApp.OpcJezyk = EJezyk->currentData().toInt();
+    PrzyjmijPowiadomienia();
     const bool zapisano = fApp.ZapiszUstawienia();
     if (!blad.isEmpty())
         Komunikat(tr("Nie można zmienić autostartu programu: ") + blad);

@@ -36,6 +36,8 @@ public:
     QLineEdit *EHaslo1 = nullptr;
     QLineEdit *EHaslo2 = nullptr;
     QPushButton *BtnUstawHaslo = nullptr;
+    QWidget *TsPowiadomienia = nullptr;
+    QSpinBox *EDniCiszy = nullptr;
 
     // The autostart command of this program: _PATH + "RurozedeDudevo" with "/min".
     static QString ProgramAutostartu(const TAplikacja &app);
@@ -46,6 +48,9 @@ public:
 
 private:
     void FormShow();
+    void ZbudujStronePowiadomien();
+    void PokazPowiadomienia();
+    void PrzyjmijPowiadomienia();
 
     TAplikacja &fApp;
 };

@@ -114,6 +114,92 @@ private slots:
         QVERIFY(QFile::copy(TORMELIN_BINARY_DIR "/src/app/RurozedeDudevo", fProgram));
     }
 
+    // The one line and exit code a monitoring agent reads: a silent task and a failed one are
+    // CRITICAL, a task waiting within its tolerance a WARNING, an unreadable setup UNKNOWN.
+    void sprawdzenieDlaMonitoringu_data()
+    {
+        QTest::addColumn<QString>("przypadek");
+        QTest::addColumn<int>("kod");
+        QTest::addColumn<QString>("linia");
+        QTest::newRow("w porządku") << "ok" << 0 << "OK: 1 zadanie w porządku | failed=0 silent=0 ok=1\n";
+        QTest::newRow("cisza") << "cisza" << 2
+                               << "CRITICAL: 1 z 12 zadań: \"Dokumenty\" — brak udanej kopii od 3 dni | "
+                                  "failed=1 silent=1 ok=11\n";
+        QTest::newRow("błąd")
+            << "blad" << 2 << "CRITICAL: 1 z 1 zadania: \"Zdjęcia\" — Brak dysku | failed=1 silent=0 ok=0\n";
+        QTest::newRow("zaległe") << "zalegle" << 1 << "WARNING: 1 z 1 zadania: \"Poczta\" — zaległe od ";
+        QTest::newRow("nieczytelne ustawienia") << "ustawienia" << 3 << "UNKNOWN: ";
+    }
+
+    void sprawdzenieDlaMonitoringu()
+    {
+        QFETCH(QString, przypadek);
+        QFETCH(int, kod);
+        QFETCH(QString, linia);
+        const QDateTime teraz = QDateTime::currentDateTime();
+        const QString jutro = TDataTekst::Tekst(teraz.addDays(1));
+        const QString sukces = TDataTekst::Tekst(teraz.addDays(-3).addSecs(-3600));
+        if (przypadek == "ok") {
+            Wstaw(QStringLiteral("('$ID', 'Dokumenty', '%1', 3, 0, 0, '', '')").arg(jutro));
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) "
+                               "VALUES ('%1',1,'Dokumenty','%2',0,'')")
+                    .arg(app.IDSYSTEMU, TDataTekst::Tekst(teraz.addDays(-1))));
+            app.BinDB->ExecSQL("INSERT INTO dkt_backups_opcje (ids,idb,klucz,wartosc) VALUES ('"
+                               + app.IDSYSTEMU + "',1,'alarm_days','2')");
+        } else if (przypadek == "cisza") {
+            Wstaw(QStringLiteral("('$ID', 'Dokumenty', '%1', 3, 0, 0, '', '')").arg(jutro));
+            for (int i = 0; i < 11; ++i)
+                Wstaw(QStringLiteral("('$ID', 'Inne %1', '%2', 3, 0, 0, '', '')").arg(i).arg(jutro));
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) "
+                               "VALUES ('%1',1,'Dokumenty','%2',0,'')")
+                    .arg(app.IDSYSTEMU, sukces));
+            ZapiszUstawienia("[Ustawienia]\nSilenceDays=2\n");
+            // The other tasks never ran: their alarm counts from their creation, which is unknown.
+        } else if (przypadek == "blad") {
+            Wstaw(QStringLiteral("('$ID', 'Zdjęcia', '%1', 3, 0, 0, '', '')").arg(jutro));
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(
+                QStringLiteral("UPDATE dkt_backups SET serror='Brak dysku\nszczegóły', dtk='%1'")
+                    .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
+        } else if (przypadek == "zalegle") {
+            Wstaw(QStringLiteral("('$ID', 'Poczta', '%1', 3, 0, 0, '', '')")
+                      .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
+        } else {
+            QVERIFY(QDir().mkpath(fFolder->filePath("prog/data/config.ini")));
+        }
+        TWynik w = Uruchom({"--check"});
+        QCOMPARE(w.Kod, kod);
+        QVERIFY2(w.Wyjscie.startsWith(linia), qPrintable(w.Wyjscie));
+        QCOMPARE(w.Wyjscie.count('\n'), 1);
+
+        w = Uruchom({"--check", "--json"});
+        QCOMPARE(w.Kod, kod);
+        const QJsonObject o = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).object();
+        QCOMPARE(o.value("exit_code").toInt(), kod);
+        QVERIFY(o.value("summary").toString().startsWith(linia.trimmed()));
+        if (przypadek == "cisza") {
+            const QJsonObject z = o.value("tasks").toArray().at(0).toObject();
+            QCOMPARE(z.value("state").toString(), QString("silent"));
+            QCOMPARE(z.value("alarm_days").toInt(), 2);
+            // An instant a script can compare: the local offset is written out.
+            const QDateTime d = QDateTime::fromString(z.value("last_success").toString(), Qt::ISODate);
+            QVERIFY2(QRegularExpression("([+-]\\d\\d:\\d\\d|Z)$")
+                         .match(z.value("last_success").toString())
+                         .hasMatch(),
+                     qPrintable(z.value("last_success").toString()));
+            QCOMPARE(d.toSecsSinceEpoch(),
+                     QDateTime::fromString(sukces, "yyyy-MM-dd HH:mm:ss").toSecsSinceEpoch());
+            QCOMPARE(o.value("tasks").toArray().at(1).toObject().value("state").toString(), QString("ok"));
+        }
+    }
+
     void zleArgumenty_data()
     {
         QTest::addColumn<QStringList>("argumenty");
