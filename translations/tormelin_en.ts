@@ -1544,6 +1544,110 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
         <source>Powiadomienia</source>
         <translation>Notifications</translation>
     </message>
+    <message>
+        <source> Poczta e-mail (SMTP):</source>
+        <translation> E-mail (SMTP):</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Bez szyfrowania hasło i treść wiadomości przechodzą przez sieć jawnie.</source>
+        <translation>Without encryption the password and the message cross the network in the clear.</translation>
+    </message>
+    <message>
+        <source>adresy rozdzielone średnikiem</source>
+        <translation>addresses separated by semicolons</translation>
+    </message>
+    <message>
+        <source>Tylko błędy</source>
+        <translation>Failures only</translation>
+    </message>
+    <message>
+        <source>Każde wykonanie</source>
+        <translation>Every run</translation>
+    </message>
+    <message>
+        <source>Podsumowanie dzienne</source>
+        <translation>Daily summary</translation>
+    </message>
+    <message>
+        <source>Nigdy</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <source>Serwer:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Użytkownik:</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>Hasło:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Nadawca:</source>
+        <translation>Sender:</translation>
+    </message>
+    <message>
+        <source>Odbiorcy:</source>
+        <translation>Recipients:</translation>
+    </message>
+    <message>
+        <source>Wysyłaj:</source>
+        <translation>Send:</translation>
+    </message>
+    <message>
+        <source>o godzinie</source>
+        <translation>at</translation>
+    </message>
+    <message>
+        <source>Wyślij wiadomość próbną</source>
+        <translation>Send a test message</translation>
+    </message>
+    <message>
+        <source>Zadanie bez własnego adresu pingów pinguje &lt;adres&gt;/&lt;nazwa zadania&gt;.</source>
+        <translation>A task without a ping address of its own pings &lt;address&gt;/&lt;task name&gt;.</translation>
+    </message>
+    <message>
+        <source>Adres pingów:</source>
+        <translation>Ping address:</translation>
+    </message>
+    <message>
+        <source>Po każdym zadaniu program zapisuje tu plik tormelin_backup.prom dla kolektora textfile programu node_exporter.</source>
+        <translation>After every task the program writes the file tormelin_backup.prom here for node_exporter&apos;s textfile collector.</translation>
+    </message>
+    <message>
+        <source>Folder metryk:</source>
+        <translation>Metrics folder:</translation>
+    </message>
+    <message>
+        <source>(zapisane)</source>
+        <translation>(saved)</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać hasła serwera poczty: </source>
+        <translation>Cannot save the mail server&apos;s password: </translation>
+    </message>
+    <message>
+        <source>Wysyłanie…</source>
+        <translation>Sending…</translation>
+    </message>
+    <message>
+        <source>Wiadomość próbna została wysłana do: %1</source>
+        <translation>The test message has been sent to: %1</translation>
+    </message>
+    <message>
+        <source>Nie wysłano wiadomości próbnej: %1</source>
+        <translation>The test message was not sent: %1</translation>
+    </message>
 </context>
 <context>
     <name>TrybKonsolowy</name>

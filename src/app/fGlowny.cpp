@@ -624,8 +624,14 @@ void TfGlowny::TimerTimer()
 {
     // Silence fails nothing, so no pass reports it: it is looked for once an hour.
     if (!fOstatniaCisza.isValid() || fOstatniaCisza.secsTo(TZegar::Teraz()) >= 3600
-        || TZegar::Teraz() < fOstatniaCisza)
+        || TZegar::Teraz() < fOstatniaCisza) {
         SprawdzCisze();
+        // The e-mail of a silent task and the daily summary go out at the end of a pass; one
+        // is started when none would come otherwise.
+        if (fAplikacja->OpcPowiadomien.PocztaUstawiona() && !Zadanie && fAplikacja->BinDB
+            && fAplikacja->BladUstawien.isEmpty() && !fZamykanie && fLicznik >= 10)
+            UruchomPrzebieg(QString());
+    }
     // While the general timer runs, it has just looked at the database.
     if (!TimerOgolne->isActive())
         SprawdzZmianyZadan();

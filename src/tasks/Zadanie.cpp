@@ -8,6 +8,7 @@
 #include "platform/NazwySystemu.h"
 #include "tasks/GospodarzZadania.h"
 #include "tasks/KontrolaPol.h"
+#include "tasks/Powiadamianie.h"
 #include "tasks/RaportStatusu.h"
 #include "tasks/ZadaniaAkcji.h"
 #include "tasks/ZadaniaFolderow.h"
@@ -219,6 +220,8 @@ void TZadanie::run()
     }
     if (fHost)
         fHost->StartAnimacji();
+    TPowiadamianie powiadamianie(*BinDB, fParametry.IDSYSTEMU, fParametry.Powiadomienia);
+    fPowiadamianie = &powiadamianie;
     try {
         Przebieg();
     } catch (const TBinError &e) {
@@ -226,6 +229,13 @@ void TZadanie::run()
     } catch (const std::exception &e) {
         fBladPrzebiegu = QString::fromLocal8Bit(e.what());
     }
+    // Told after the tasks, so that no mail or ping ever holds one up.
+    try {
+        powiadamianie.KoniecPrzebiegu(TDataTekst::Tekst(TZegar::Teraz()));
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    }
+    fPowiadamianie = nullptr;
     if (fHost) {
         fHost->WlaczTimer();
         fHost->StopAnimacji();
@@ -290,6 +300,7 @@ void TZadanie::Przebieg()
                 baza.Zakoncz(r, pominiecie,
                              THarmonogram::PierwszyNieminiony(*planowany, r.cykl, TZegar::Teraz()), stempel);
                 fNiepowodzenia.append({r.id, r.nazwa, pominiecie, true});
+                fPowiadamianie->Koniec(r, pominiecie, TZegar::Teraz(), TZegar::Teraz(), stempel, true);
                 if (fHost)
                     fHost->OdswiezDrzewo();
                 continue;
@@ -316,6 +327,7 @@ void TZadanie::Przebieg()
         if (!blokada)
             blokada.emplace(QStringLiteral("Wykonywanie zadań kopii zapasowej"));
 
+        fPowiadamianie->Start(r);
         QString blad = Praca(r, stempel, nazwaBezpieczna).Blad;
         // A stopped task is recorded as failed with the reason, and its partial work is gone;
         // the status report is not sent, as its request would be cut off by the same stop.
@@ -330,6 +342,7 @@ void TZadanie::Przebieg()
                 blad = PowodPrzerwania();
         }
         baza.Zakoncz(r, blad, nastepny, stempel);
+        fPowiadamianie->Koniec(r, blad, start, TZegar::Teraz(), stempel);
         ++fWykonane;
         if (!blad.isEmpty()) {
             fBledyZadan << QStringLiteral("%1 %2: %3").arg(id, r.nazwa, blad);

@@ -16,6 +16,7 @@ class TBinDatabase;
 class TBazaZadan;
 struct TRekordZadania;
 class TGospodarzZadania;
+class TPowiadamianie;
 
 // What a pass reads from the application core, copied when the runner is created.
 struct TParametryZadania
@@ -116,6 +117,7 @@ private:
 
     TBinDatabase *BinDB;
     TGospodarzZadania *fHost;
+    TPowiadamianie *fPowiadamianie = nullptr; // for the length of a pass
     TParametryZadania fParametry;
     QString fBladPrzebiegu;
     QStringList fBledyZadan;

@@ -32,8 +32,12 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -345,6 +349,25 @@ int main(int argc, char **argv)
         Zapisz(&u, wyniki + "/ustawienia.png");
         u.PC->setCurrentIndex(1);
         Zapisz(&u, wyniki + "/ustawienia-bezpieczenstwo.png");
+        // With a test SMTP server's port in TORMELIN_ZRZUT_SMTP the test message is sent too.
+        u.PC->setCurrentWidget(u.TsPowiadomienia);
+        u.ESerwerSmtp->setText(QStringLiteral("127.0.0.1"));
+        u.EUzytkownikSmtp->setText(QStringLiteral("kopie"));
+        u.ENadawca->setText(QStringLiteral("Kopie Zapasowe <kopie@example.com>"));
+        u.EOdbiorcy->setText(QStringLiteral("admin@example.com; szef@example.com"));
+        u.EDniCiszy->setValue(3);
+        u.EFolderMetryk->setText(QStringLiteral("/var/lib/prometheus/node-exporter"));
+        const QByteArray port = qgetenv("TORMELIN_ZRZUT_SMTP");
+        if (!port.isEmpty()) {
+            u.EPortSmtp->setValue(port.toInt());
+            u.EHasloSmtp->setText(QStringLiteral("tajne hasło"));
+            emit u.EHasloSmtp->textEdited(u.EHasloSmtp->text());
+            u.BtnProbnaClick();
+            (void)QTest::qWaitFor([&u] { return !u.ProbaTrwa(); }, 120000);
+        }
+        Zapisz(&u, wyniki + "/ustawienia-powiadomienia.png");
+        u.EBezpieczenstwo->setCurrentIndex(u.EBezpieczenstwo->findData(0));
+        Zapisz(&u, wyniki + "/ustawienia-powiadomienia-bez-szyfrowania.png");
     }
     {
         // A pass in which two copies fail: the notice (shown by the desktop's notification

@@ -7,6 +7,7 @@
 #include "platform/VolumeSerial.h"
 #include "storage/HasloHash.h"
 #include "storage/IniFile.h"
+#include "storage/Sekrety.h"
 #include "storage/Ustawienia.h"
 #include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordHistorii.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+
+const QString TAplikacja::KluczHaslaSmtp = QStringLiteral("SmtpPassword");
 
 namespace {
 const char *const kBrakBazy = QT_TRANSLATE_NOOP("TAplikacja", "Nie można odnaleźć bazy danych!");
@@ -146,6 +149,23 @@ void TAplikacja::WczytajPowiadomienia(const TIniFile &ini)
     o.GodzinaPodsumowania = std::clamp(TUstawienia::Czytaj(ini, TUstawienia::MailHour), 0, 23);
     o.FolderMetryk = TUstawienia::Czytaj(ini, TUstawienia::MetricsDir).trimmed();
     o.PodstawaPingow = TUstawienia::Czytaj(ini, TUstawienia::PingBase).trimmed();
+    o.Haslo.clear();
+    if (!o.Uzytkownik.isEmpty() && !o.SerwerSmtp.isEmpty() && !SciezkaUstawien().isEmpty()) {
+        TSekrety sekrety(SciezkaUstawien());
+        o.Haslo = sekrety.Czytaj(KluczHaslaSmtp).value_or(QString());
+        if (!sekrety.Blad().isEmpty())
+            qWarning("%s", qUtf8Printable(sekrety.Blad()));
+    }
+}
+
+bool TAplikacja::ZapiszHasloSmtp(const QString &Haslo, QString &Blad)
+{
+    TSekrety sekrety(SciezkaUstawien());
+    const bool udane = Haslo.isEmpty() ? sekrety.Usun(KluczHaslaSmtp) : sekrety.Zapisz(KluczHaslaSmtp, Haslo);
+    Blad = sekrety.Blad();
+    if (udane)
+        OpcPowiadomien.Haslo = Haslo;
+    return udane;
 }
 
 void TAplikacja::ZapiszPowiadomienia(TIniFile &ini) const

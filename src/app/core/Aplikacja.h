@@ -75,6 +75,10 @@ public:
     // The keys of OpcPowiadomien (all but the SMTP password, which is no key of the file).
     void WczytajPowiadomienia(const TIniFile &ini);
     void ZapiszPowiadomienia(TIniFile &ini) const;
+    // The SMTP password goes to the secret store (never into config.ini in the clear); an
+    // empty one is removed. False, with the reason in Blad, when it could not be kept.
+    [[nodiscard]] bool ZapiszHasloSmtp(const QString &Haslo, QString &Blad);
+    static const QString KluczHaslaSmtp; // "SmtpPassword"
     // Writes the options of the settings dialog (not the password) to config.ini; false
     // when the file could not be read or written.
     [[nodiscard]] bool ZapiszUstawienia() const;

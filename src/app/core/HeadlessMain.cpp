@@ -8,6 +8,7 @@
 #include "app/core/ZadaniaJson.h"
 #include "db/BinDatabase.h"
 #include "db/BinError.h"
+#include "platform/Dziennik.h"
 #include "platform/Foldery.h"
 #include "platform/JednaInstancja.h"
 #include "platform/SygnalZakonczenia.h"
@@ -300,7 +301,9 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
         }
     }
     TGospodarzKonsoli host(cichy ? nullptr : stdout, postep ? stderr : nullptr);
-    TZadanie zadanie(a.BinDB, &host, a.ParametryZadania());
+    TParametryZadania parametry = a.ParametryZadania();
+    parametry.Powiadomienia.Dziennik = TDziennik::Dostepny();
+    TZadanie zadanie(a.BinDB, &host, parametry);
     if (id.isEmpty())
         zadanie.UruchomOkresowy();
     else

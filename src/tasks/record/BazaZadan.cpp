@@ -319,6 +319,21 @@ std::vector<TRekordHistorii> TBazaZadan::Historia(const QString &Warunki, const 
     return wynik;
 }
 
+void TBazaZadan::ZapiszZdarzenie(const QString &Nazwa, const QString &Blad, const QString &Stempel)
+{
+    std::unique_ptr<TBinInsertUpdateRow> w = fDB.InsertUpdateRow(kHistoria);
+    const QString v = QStringLiteral("varchar");
+    const QString i = QStringLiteral("int");
+    const QString d = QStringLiteral("datetime");
+    w->Add(QStringLiteral("ids"), v, v, fIds);
+    w->Add(QStringLiteral("idb"), i, i, QStringLiteral("0"));
+    w->Add(QStringLiteral("nazwa"), v, v, Nazwa);
+    w->Add(QStringLiteral("dt"), d, d, Stempel);
+    w->Add(QStringLiteral("status"), i, i, QStringLiteral("1"));
+    w->Add(QStringLiteral("serror"), v, v, Blad);
+    w->Execute(QString());
+}
+
 std::map<qint64, TBazaZadan::TCzasyWykonan> TBazaZadan::CzasyWykonan()
 {
     std::map<qint64, TCzasyWykonan> wynik;

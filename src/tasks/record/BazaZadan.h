@@ -76,6 +76,10 @@ public:
     // The whole history of this installation, newest first.
     std::vector<TRekordHistorii> Historia();
 
+    // A failure that belongs to no task (a report that could not be sent) as a history row
+    // of task 0.
+    void ZapiszZdarzenie(const QString &Nazwa, const QString &Blad, const QString &Stempel);
+
     // Per task (by id): the run stamp of its last successful run and of its first run, from
     // the history of this installation; empty where there is none.
     struct TCzasyWykonan

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "tasks/OpcjePowiadomien.h"
 #include "ui/list/DialogListy.h"
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -38,6 +40,23 @@ public:
     QPushButton *BtnUstawHaslo = nullptr;
     QWidget *TsPowiadomienia = nullptr;
     QSpinBox *EDniCiszy = nullptr;
+    QLineEdit *ESerwerSmtp = nullptr;
+    QSpinBox *EPortSmtp = nullptr;
+    QComboBox *EBezpieczenstwo = nullptr;
+    QLabel *LOstrzezenieSmtp = nullptr;
+    QLineEdit *EUzytkownikSmtp = nullptr;
+    QLineEdit *EHasloSmtp = nullptr;
+    QLineEdit *ENadawca = nullptr;
+    QLineEdit *EOdbiorcy = nullptr;
+    QComboBox *EKiedy = nullptr;
+    QSpinBox *EGodzina = nullptr;
+    QLineEdit *EFolderMetryk = nullptr;
+    QLineEdit *EAdresPingow = nullptr;
+    QPushButton *BtnProbna = nullptr;
+    QLabel *LWynikProby = nullptr;
+    // The test mail's answer, from its own thread; tests wait for it.
+    void BtnProbnaClick();
+    bool ProbaTrwa() const { return fProbaTrwa; }
 
     // The autostart command of this program: _PATH + "RurozedeDudevo" with "/min".
     static QString ProgramAutostartu(const TAplikacja &app);
@@ -52,5 +71,8 @@ private:
     void PokazPowiadomienia();
     void PrzyjmijPowiadomienia();
 
+    TOpcjePowiadomien OpcjeZOkna() const;
     TAplikacja &fApp;
+    bool fProbaTrwa = false;
+    bool fHasloZmienione = false;
 };
