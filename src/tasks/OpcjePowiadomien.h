@@ -31,7 +31,7 @@ struct TOpcjePowiadomien
     int GodzinaPodsumowania = 8;
     QString FolderMetryk;
     QString PodstawaPingow;
-    QString FolderDanych; // the data folder: unsent mails wait in its "poczta" folder
+    QString FolderDanych;  // the data folder: unsent mails wait in its "poczta" folder
     bool Dziennik = false; // a headless run under systemd: one journal entry per task
 
     bool PocztaUstawiona() const { return !SerwerSmtp.trimmed().isEmpty() && !Odbiorcy.isEmpty(); }
