@@ -32,6 +32,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -42,6 +45,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <algorithm>
@@ -366,6 +370,38 @@ int main(int argc, char **argv)
             (void)QTest::qWaitFor([&u] { return !u.ProbaTrwa(); }, 120000);
         }
         Zapisz(&u, wyniki + "/ustawienia-powiadomienia.png");
+        // The message as the test server received and parsed it, shown as a mail reader would.
+        const QString poczta = qEnvironmentVariable("TORMELIN_ZRZUT_POCZTA");
+        if (!poczta.isEmpty()) {
+            const QString plik = poczta + QStringLiteral("/001.json");
+            (void)QTest::qWaitFor([&plik] { return QFile::exists(plik); }, 30000);
+            QFile f(plik);
+            if (f.open(QIODevice::ReadOnly)) {
+                const QJsonObject m = QJsonDocument::fromJson(f.readAll()).object();
+                QString html;
+                QStringList czesci;
+                for (const QJsonValue &v : m.value(QStringLiteral("parts")).toArray()) {
+                    const QJsonObject c = v.toObject();
+                    czesci << c.value(QStringLiteral("type")).toString();
+                    if (c.value(QStringLiteral("type")) == QLatin1String("text/html"))
+                        html = c.value(QStringLiteral("body")).toString();
+                }
+                QTextBrowser b;
+                b.setHtml(QStringLiteral(
+                              "<p><b>Od:</b> %1<br><b>Do:</b> %2<br><b>Temat:</b> %3<br><b>Data:</b> %4<br>"
+                              "<b>Części:</b> %5</p><hr>")
+                              .arg(m.value("from").toString().toHtmlEscaped(),
+                                   m.value("to").toString().toHtmlEscaped(),
+                                   m.value("subject").toString().toHtmlEscaped(),
+                                   m.value("date").toString().toHtmlEscaped(),
+                                   czesci.join(QStringLiteral(", ")))
+                          + html);
+                b.resize(760, 360);
+                b.show();
+                (void)QTest::qWaitForWindowExposed(&b);
+                Zapisz(&b, wyniki + "/wiadomosc-probna.png");
+            }
+        }
         u.EBezpieczenstwo->setCurrentIndex(u.EBezpieczenstwo->findData(0));
         Zapisz(&u, wyniki + "/ustawienia-powiadomienia-bez-szyfrowania.png");
     }

@@ -170,6 +170,7 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
 
     WczytajParametryOkna(this);
     resize(587, 397);
+    resize(width(), qMax(height(), sizeHint().height()));
     FormShow();
 }
 
@@ -263,16 +264,18 @@ void TfUstawienia::ZbudujStronePowiadomien()
     wierszKiedy->addWidget(new QLabel(tr("o godzinie"), grupa));
     wierszKiedy->addWidget(EGodzina);
     wierszKiedy->addStretch(1);
+    g->addLayout(wierszKiedy, w++, 1);
     BtnProbna = new QPushButton(tr("Wyślij wiadomość próbną"), grupa);
     BtnProbna->setObjectName(QStringLiteral("BtnProbna"));
     BtnProbna->setAutoDefault(false);
-    wierszKiedy->addWidget(BtnProbna);
-    g->addLayout(wierszKiedy, w++, 1);
     LWynikProby = new QLabel(grupa);
     LWynikProby->setObjectName(QStringLiteral("LWynikProby"));
     LWynikProby->setWordWrap(true);
     LWynikProby->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    g->addWidget(LWynikProby, w++, 1);
+    auto *wierszProby = new QHBoxLayout;
+    wierszProby->addWidget(BtnProbna, 0, Qt::AlignTop);
+    wierszProby->addWidget(LWynikProby, 1);
+    g->addLayout(wierszProby, w++, 0, 1, 2);
     u->addWidget(grupa);
     const auto ostrzezenie = [this] {
         LOstrzezenieSmtp->setVisible(EBezpieczenstwo->currentData().toInt() == TOpcjePowiadomien::bBrak);
