@@ -1727,5 +1727,13 @@ No task was run: the settings cannot be read.</translation>
         <source>czekam na bazę danych %1: zablokowana przez inny proces</source>
         <translation>waiting for the database %1: locked by another process</translation>
     </message>
+    <message>
+        <source>Zadanie %1: ping_url musi być adresem http:// lub https://</source>
+        <translation>Task %1: ping_url must be an http:// or https:// address</translation>
+    </message>
+    <message>
+        <source>Zadanie %1: alarm_days musi być liczbą całkowitą nieujemną</source>
+        <translation>Task %1: alarm_days must be a whole number, not negative</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 class TIniFile;
@@ -126,5 +127,20 @@ public:
     static void Zapisz(TIniFile &ini, const Tekst &k, const QString &w);
     static void Zapisz(TIniFile &ini, const Liczba &k, int w);
     static void Zapisz(TIniFile &ini, const Flaga &k, bool w);
+
+private:
+    static bool JakSystemowe(TIniFile &ini, const TKlucz &k, const QString &w);
+
+public:
     static void Usun(TIniFile &ini, const TKlucz &k);
+
+    // The administrator's defaults for every user of the machine: /etc/tormelin-backup/config.ini
+    // (TORMELIN_SYSTEM_CONFIG names another file), with the same keys; a user's own value wins.
+    static QString SciezkaSystemowa();
+    // Reads it again; the reason when it exists but cannot be read (its values then do not count).
+    static QString WczytajSystemowe();
+    static std::shared_ptr<const TIniFile> Systemowe();
+    static bool Jest(const TIniFile &ini, const TKlucz &k);
+    // The file a value comes from: ini's, the administrator's, or empty for the built-in default.
+    static QString Zrodlo(const TIniFile &ini, const TKlucz &k);
 };

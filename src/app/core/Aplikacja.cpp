@@ -102,6 +102,11 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
     const QString blad = ini.BladOdczytu();
     if (!blad.isEmpty())
         throw std::runtime_error(blad.toStdString());
+    // The administrator's file holds the limit and tolerance of every user: unreadable, it
+    // stops the passes as the user's own file would.
+    const QString systemowe = TUstawienia::WczytajSystemowe();
+    if (!systemowe.isEmpty())
+        throw std::runtime_error(systemowe.toStdString());
     OpcAutoMinimize = TUstawienia::Czytaj(ini, TUstawienia::AutoHide);
     OpcPowiadomienia = TUstawienia::Czytaj(ini, TUstawienia::ErrorNotices);
     OpcKatalog = TUstawienia::Czytaj(ini, TUstawienia::DefaultPath);

@@ -13,11 +13,15 @@
 #include "platform/JednaInstancja.h"
 #include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
+#include "storage/IniFile.h"
+#include "storage/Ustawienia.h"
 #include "tasks/Zadanie.h"
+#include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OdczytHistorii.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Transakcja.h"
@@ -30,6 +34,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
@@ -189,15 +194,57 @@ int Historia(TAplikacja &a, const TPolecenie &p)
     return Sukces;
 }
 
+// Every fixed key of the settings with its value and the file it comes from, so that an
+// administrator sees what the machine-wide file gives and what a user's file overrides.
+struct TWartoscUstawienia
+{
+    QString Klucz, Wartosc, Zrodlo;
+};
+
+std::vector<TWartoscUstawienia> WartosciUstawien(TAplikacja &a)
+{
+    std::vector<TWartoscUstawienia> wynik;
+    std::unique_ptr<TIniFile> ini;
+    try {
+        ini = std::make_unique<TIniFile>(a.SciezkaUstawien(), QString(), TIniFile::TylkoOdczyt);
+    } catch (const std::exception &) {
+        return wynik;
+    }
+    for (const TUstawienia::TWpis &w : TUstawienia::Tabela()) {
+        if ((w.Sekcja != TUstawienia::SekcjaUstawienia && w.Sekcja != TUstawienia::SekcjaProgram)
+            || w.Nazwa.contains(QLatin1Char('<')))
+            continue;
+        TUstawienia::TKlucz k{w.Sekcja, w.Nazwa};
+        const QString zrodlo = TUstawienia::Zrodlo(*ini, k);
+        QString wartosc = zrodlo.isEmpty() ? w.Domyslna
+                          : zrodlo == ini->FileName()
+                              ? ini->ReadString(w.Sekcja, w.Nazwa, QString())
+                              : TUstawienia::Systemowe()->ReadString(w.Sekcja, w.Nazwa, QString());
+        // The access password's hash is not shown.
+        if (w.Nazwa == TUstawienia::Password.Nazwa && !wartosc.isEmpty())
+            wartosc = QStringLiteral("***");
+        wynik.push_back({w.Sekcja + QLatin1Char('.') + w.Nazwa, wartosc,
+                         zrodlo.isEmpty() ? QStringLiteral("default") : zrodlo});
+    }
+    return wynik;
+}
+
 int Informacje(TAplikacja &a, bool json)
 {
+    const std::vector<TWartoscUstawienia> wartosci = WartosciUstawien(a);
     if (json) {
+        QJsonObject ustawienia;
+        for (const TWartoscUstawienia &w : wartosci)
+            ustawienia.insert(w.Klucz, QJsonObject{{QStringLiteral("value"), w.Wartosc},
+                                                   {QStringLiteral("source"), w.Zrodlo}});
         WypiszJson(QJsonObject{{QStringLiteral("version"), __Wersja(false)},
                                {QStringLiteral("program"), a._PATH},
                                {QStringLiteral("data"), a._PATH_DATA},
                                {QStringLiteral("database"), a.SciezkaBazy()},
                                {QStringLiteral("settings"), a.SciezkaUstawien()},
-                               {QStringLiteral("IDSYSTEMU"), a.IDSYSTEMU}});
+                               {QStringLiteral("system_settings"), TUstawienia::SciezkaSystemowa()},
+                               {QStringLiteral("IDSYSTEMU"), a.IDSYSTEMU},
+                               {QStringLiteral("values"), ustawienia}});
         return Sukces;
     }
     Wypisz(stdout, QStringLiteral("version: %1").arg(__Wersja(false)));
@@ -205,7 +252,13 @@ int Informacje(TAplikacja &a, bool json)
     Wypisz(stdout, QStringLiteral("data: %1").arg(a._PATH_DATA));
     Wypisz(stdout, QStringLiteral("database: %1").arg(a.SciezkaBazy()));
     Wypisz(stdout, QStringLiteral("settings: %1").arg(a.SciezkaUstawien()));
+    Wypisz(stdout, QStringLiteral("system settings: %1%2")
+                       .arg(TUstawienia::SciezkaSystemowa(),
+                            QFileInfo::exists(TUstawienia::SciezkaSystemowa()) ? QString()
+                                                                               : QStringLiteral(" (brak)")));
     Wypisz(stdout, QStringLiteral("IDSYSTEMU: %1").arg(a.IDSYSTEMU));
+    for (const TWartoscUstawienia &w : wartosci)
+        Wypisz(stdout, QStringLiteral("%1=%2\t(%3)").arg(w.Klucz, w.Wartosc, w.Zrodlo));
     return Sukces;
 }
 
@@ -218,11 +271,77 @@ int Sprawdz(const TSprawdzenie::TWynik &w, bool json)
     return w.Kod;
 }
 
+// The task's own settings that travel with it in an exported file.
+const char *const kOpcjeEksportu[] = {"ping_url", "alarm_days"};
+
+QByteArray DopiszOpcje(const QByteArray &dane, const std::vector<TRekordZadania> &zadania, TBinDatabase &db,
+                       const QString &ids)
+{
+    QJsonObject glowny = QJsonDocument::fromJson(dane).object();
+    QJsonArray lista = glowny.value(QStringLiteral("tasks")).toArray();
+    TOpcjeZadan opcje(db, ids);
+    for (qsizetype i = 0; i < lista.size() && i < qsizetype(zadania.size()); ++i) {
+        QJsonObject o = lista.at(i).toObject();
+        const std::map<QString, QString> w = opcje.Wszystkie(zadania[size_t(i)].id);
+        for (const char *k : kOpcjeEksportu) {
+            const auto it = w.find(QString::fromLatin1(k));
+            if (it == w.end())
+                continue;
+            if (QString::fromLatin1(k) == TAlarmCiszy::KluczDni)
+                o.insert(QString::fromLatin1(k), it->second.toInt());
+            else
+                o.insert(QString::fromLatin1(k), it->second);
+        }
+        lista[i] = o;
+    }
+    glowny.insert(QStringLiteral("tasks"), lista);
+    return QJsonDocument(glowny).toJson(QJsonDocument::Indented);
+}
+
+// The same settings of each task of an imported file, checked; Blad names the first bad one.
+std::vector<std::map<QString, QString>> OpcjeImportu(const QByteArray &dane, QString &Blad)
+{
+    std::vector<std::map<QString, QString>> wynik;
+    const QJsonArray lista = QJsonDocument::fromJson(dane).object().value(QStringLiteral("tasks")).toArray();
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QJsonObject o = lista.at(i).toObject();
+        std::map<QString, QString> w;
+        const QJsonValue ping = o.value(QStringLiteral("ping_url"));
+        if (!ping.isUndefined() && !ping.isNull()) {
+            const QString p = ping.toString();
+            if (!ping.isString()
+                || !(p.startsWith(QLatin1String("http://")) || p.startsWith(QLatin1String("https://")))
+                || p.contains(QChar(0)) || p.size() > 2000) {
+                Blad = QCoreApplication::translate(
+                           "TrybKonsolowy", "Zadanie %1: ping_url musi być adresem http:// lub https://")
+                           .arg(i + 1);
+                return {};
+            }
+            w[QStringLiteral("ping_url")] = p;
+        }
+        const QJsonValue alarm = o.value(QStringLiteral("alarm_days"));
+        if (!alarm.isUndefined() && !alarm.isNull()) {
+            if (!alarm.isDouble() || alarm.toDouble() != double(alarm.toInt()) || alarm.toInt() < 0) {
+                Blad = QCoreApplication::translate(
+                           "TrybKonsolowy", "Zadanie %1: alarm_days musi być liczbą całkowitą nieujemną")
+                           .arg(i + 1);
+                return {};
+            }
+            w[TAlarmCiszy::KluczDni] = QString::number(alarm.toInt());
+        }
+        wynik.push_back(std::move(w));
+    }
+    return wynik;
+}
+
 int Eksport(TAplikacja &a, const QString &plik)
 {
     QSaveFile f(plik);
-    const QByteArray dane = TZadaniaJson::Eksport(TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie());
-    if (!f.open(QIODevice::WriteOnly) || f.write(dane) != dane.size() || !f.commit()) {
+    const std::vector<TRekordZadania> zadania = TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie();
+    const QByteArray dane = DopiszOpcje(TZadaniaJson::Eksport(zadania), zadania, *a.BinDB, a.IDSYSTEMU);
+    // The file holds the tasks' paths and addresses: for the owner only, as the database is.
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || f.write(dane) != dane.size() || !f.commit()) {
         Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie można zapisać pliku %1: %2")
                            .arg(plik, f.errorString()));
         return Porazka;
@@ -258,11 +377,22 @@ int Import(TAplikacja &a, const QString &plik, bool cichy)
                            .arg(plik, blad));
         return Porazka;
     }
+    const std::vector<std::map<QString, QString>> opcje = OpcjeImportu(dane, blad);
+    if (!blad.isEmpty()) {
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "%1: %2\nNie dodano żadnego zadania.")
+                           .arg(plik, blad));
+        return Porazka;
+    }
     TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
+    TOpcjeZadan opcjeZadan(*a.BinDB, a.IDSYSTEMU);
     TTransakcja transakcja(*a.BinDB);
-    for (TRekordZadania r : zadania) {
+    for (size_t i = 0; i < zadania.size(); ++i) {
+        TRekordZadania r = zadania[i];
         r.id = 0;
-        baza.Zapisz(r);
+        const qint64 id = baza.Zapisz(r);
+        if (i < opcje.size())
+            for (const auto &[klucz, wartosc] : opcje[i])
+                opcjeZadan.Zapisz(id, klucz, wartosc);
     }
     transakcja.Zatwierdz();
     if (!cichy)

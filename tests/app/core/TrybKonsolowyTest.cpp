@@ -2,6 +2,7 @@
 #include "db/BinDatabase.h"
 #include "platform/JednaInstancja.h"
 #include "tasks/record/DataTekst.h"
+#include "tasks/record/OpcjeZadan.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -198,6 +199,80 @@ private slots:
                      QDateTime::fromString(sukces, "yyyy-MM-dd HH:mm:ss").toSecsSinceEpoch());
             QCOMPARE(o.value("tasks").toArray().at(1).toObject().value("state").toString(), QString("ok"));
         }
+    }
+
+    // The administrator's file gives the defaults of every user, a user's file overrides
+    // them, and --info says where each value came from.
+    void ustawieniaSystemowe()
+    {
+        const QString systemowy = fFolder->filePath("system.ini");
+        QFile s(systemowy);
+        QVERIFY(s.open(QIODevice::WriteOnly));
+        s.write("[Ustawienia]\nSmtpServer=mail.firma.example\nLimit=7\nSilenceDays=5\n");
+        s.close();
+        ZapiszUstawienia("[Ustawienia]\nLimit=9\n");
+        Wstaw(QStringLiteral("('$ID', 'Dokumenty', '%1', 3, 0, 0, '', '')")
+                  .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addDays(1))));
+        qputenv("TORMELIN_SYSTEM_CONFIG", QFile::encodeName(systemowy));
+        const TWynik w = Uruchom({"--info"});
+        const TWynik j = Uruchom({"--info", "--json"});
+        const TWynik c = Uruchom({"--check", "--json"});
+        qunsetenv("TORMELIN_SYSTEM_CONFIG");
+        QCOMPARE(w.Kod, 0);
+        const QString uzytkownika = fFolder->filePath("prog/data/config.ini");
+        QVERIFY2(w.Wyjscie.contains("Ustawienia.SmtpServer=mail.firma.example\t(" + systemowy + ")\n"),
+                 qPrintable(w.Wyjscie));
+        QVERIFY(w.Wyjscie.contains("Ustawienia.Limit=9\t(" + uzytkownika + ")\n"));
+        QVERIFY(w.Wyjscie.contains("Ustawienia.Tolerance=3\t(default)\n"));
+        QVERIFY(w.Wyjscie.contains("system settings: " + systemowy + "\n"));
+        const QJsonObject v = QJsonDocument::fromJson(j.Wyjscie.toUtf8()).object().value("values").toObject();
+        QCOMPARE(v.value("Ustawienia.SilenceDays").toObject().value("source").toString(), systemowy);
+        QCOMPARE(v.value("Ustawienia.SilenceDays").toObject().value("value").toString(), QString("5"));
+        const QJsonObject z =
+            QJsonDocument::fromJson(c.Wyjscie.toUtf8()).object().value("tasks").toArray().at(0).toObject();
+        QCOMPARE(z.value("alarm_days").toInt(), 5);
+    }
+
+    // A task's ping address and silence alarm travel with it; the file is its owner's only.
+    void eksportNiesieOpcjeZadania()
+    {
+        Wstaw(QStringLiteral("('$ID', 'Dokumenty', '2030-01-01 22:00:00', 3, 0, 0, '/a', '/b')"));
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            TOpcjeZadan o(*app.BinDB, app.IDSYSTEMU);
+            o.Zapisz(1, "ping_url", "https://hc-ping.example/abc");
+            o.Zapisz(1, "alarm_days", "3");
+        }
+        const QString plik = fFolder->filePath("zadania.json");
+        QCOMPARE(Uruchom({"--export", plik}).Kod, 0);
+        QCOMPARE(QFileInfo(plik).permissions()
+                     & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                        | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray dane = f.readAll();
+        const QJsonObject z =
+            QJsonDocument::fromJson(dane).object().value("tasks").toArray().at(0).toObject();
+        QCOMPARE(z.value("ping_url").toString(), QString("https://hc-ping.example/abc"));
+        QCOMPARE(z.value("alarm_days").toInt(), 3);
+        QCOMPARE(Uruchom({"--import", plik}).Kod, 0);
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            TOpcjeZadan o(*app.BinDB, app.IDSYSTEMU);
+            QCOMPARE(o.Czytaj(2, "ping_url"), QString("https://hc-ping.example/abc"));
+            QCOMPARE(o.Czytaj(2, "alarm_days"), QString("3"));
+        }
+        dane.replace("\"alarm_days\": 3", "\"alarm_days\": -1");
+        QFile zly(fFolder->filePath("zly.json"));
+        QVERIFY(zly.open(QIODevice::WriteOnly));
+        zly.write(dane);
+        zly.close();
+        const TWynik w = Uruchom({"--import", zly.fileName()});
+        QCOMPARE(w.Kod, 1);
+        QVERIFY2(w.Bledy.contains("alarm_days"), qPrintable(w.Bledy));
     }
 
     void zleArgumenty_data()
