@@ -219,15 +219,15 @@ qint64 TPowiadamianie::Rozmiar(const TRekordZadania &R, const QString &Stempel) 
 {
     const QString cel =
         R.cel.trimmed().endsWith(QLatin1Char('/')) ? R.cel.trimmed() : R.cel.trimmed() + QLatin1Char('/');
-    switch (R.typ) {
-    case TKody::TYP_KOMPRESUJ:
-    case TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA: {
+    switch (R.Typ()) {
+    case TTypZadania::Kompresuj:
+    case TTypZadania::KompresujWgRozszerzenia: {
         const QFileInfo f(TKompresja::NazwaArchiwum(cel, R.NazwaBezpieczna(), Stempel));
         return f.isFile() ? f.size() : -1;
     }
-    case TKody::TYP_KOPIUJ:
-    case TKody::TYP_PRZENIES:
-    case TKody::TYP_PRZENIES_ZAWARTOSC: {
+    case TTypZadania::Kopiuj:
+    case TTypZadania::Przenies:
+    case TTypZadania::PrzeniesZawartosc: {
         const QString folder = TZadaniaFolderow::FolderDatowany(cel, R.NazwaBezpieczna(), Stempel);
         if (!QFileInfo(folder).isDir())
             return -1;
@@ -245,21 +245,39 @@ qint64 TPowiadamianie::Rozmiar(const TRekordZadania &R, const QString &Stempel) 
     }
 }
 
-void TPowiadamianie::Koniec(const TRekordZadania &R, const QString &Blad, const QDateTime &Start,
-                            const QDateTime &Koniec, const QString &Stempel, bool Pominiety)
+QString TPowiadamianie::NazwaWyniku(TRodzajWyniku Rodzaj)
+{
+    switch (Rodzaj) {
+    case TRodzajWyniku::Sukces:
+        return QStringLiteral("Pozytywny");
+    case TRodzajWyniku::Ostrzezenia:
+        return TWynikZadania::POCZATEK_OSTRZEZEN;
+    case TRodzajWyniku::Blad:
+        return QStringLiteral("Negatywny");
+    case TRodzajWyniku::Przerwano:
+        return QStringLiteral("Przerwano");
+    case TRodzajWyniku::Pominieto:
+        return QStringLiteral("Pominięto");
+    }
+    return QString();
+}
+
+void TPowiadamianie::Koniec(const TRekordZadania &R, const TWynikZadania &W, const QDateTime &Start,
+                            const QDateTime &Koniec, const QString &Stempel)
 {
     try {
+        const TRodzajWyniku rodzaj = W.Rodzaj();
+        const bool pominiety = rodzaj == TRodzajWyniku::Pominieto;
         TWykonanie w;
         w.Id = R.id;
         w.Nazwa = R.nazwa;
-        w.Blad = Blad;
-        w.Wynik = Pominiety        ? QStringLiteral("Pominięto")
-                  : Blad.isEmpty() ? QStringLiteral("Pozytywny")
-                                   : QStringLiteral("Negatywny");
+        w.Blad = W.Tekst();
+        w.Udane = W.Ok();
+        w.Wynik = NazwaWyniku(rodzaj);
         w.Czas = Stempel;
-        if (!Pominiety) {
+        if (!pominiety) {
             w.CzasMs = TZegar::Naiwny(Start).msecsTo(TZegar::Naiwny(Koniec));
-            if (Blad.isEmpty() && (fOpcje.PocztaUstawiona() || !fOpcje.FolderMetryk.isEmpty()))
+            if (w.Udane && (fOpcje.PocztaUstawiona() || !fOpcje.FolderMetryk.isEmpty()))
                 w.Rozmiar = Rozmiar(R, Stempel);
             TOpcjeZadan opcje(fDB, fIds);
             opcje.Zapisz(R.id, KluczCzasu, QString::number(qMax<qint64>(0, w.CzasMs) / 1000.0, 'f', 3));
@@ -270,22 +288,19 @@ void TPowiadamianie::Koniec(const TRekordZadania &R, const QString &Blad, const 
             if (adres.startsWith(QLatin1String("http://")) || adres.startsWith(QLatin1String("https://"))) {
                 if (!fPingi)
                     fPingi = std::make_unique<TPingi>();
-                fPingi->Dodaj(AdresZdarzenia(adres, Blad.isEmpty() ? QString() : QStringLiteral("fail")),
-                              (Blad.isEmpty() ? QStringLiteral("Pozytywny") : Ostatnie(Blad, 20)).toUtf8());
+                fPingi->Dodaj(AdresZdarzenia(adres, w.Udane ? QString() : QStringLiteral("fail")),
+                              (w.Blad.isEmpty() ? w.Wynik : Ostatnie(w.Blad, 20)).toUtf8());
             }
         }
         fWykonania.append(w);
         if (fOpcje.Dziennik)
-            TDziennik::Zapisz(Pominiety        ? TDziennik::pOstrzezenie
-                              : Blad.isEmpty() ? TDziennik::pInformacja
-                                               : TDziennik::pBlad,
-                              QStringLiteral("%1 %2: %3")
-                                  .arg(R.id)
-                                  .arg(R.nazwa, Blad.isEmpty() ? QStringLiteral("Pozytywny") : Blad),
-                              R.id, R.nazwa,
-                              Pominiety        ? QStringLiteral("skipped")
-                              : Blad.isEmpty() ? QStringLiteral("success")
-                                               : QStringLiteral("failed"));
+            TDziennik::Zapisz(
+                !w.Udane && !pominiety            ? TDziennik::pBlad
+                : rodzaj == TRodzajWyniku::Sukces ? TDziennik::pInformacja
+                                                  : TDziennik::pOstrzezenie,
+                QStringLiteral("%1 %2: %3").arg(R.id).arg(R.nazwa, w.Blad.isEmpty() ? w.Wynik : w.Blad), R.id,
+                R.nazwa,
+                rodzaj == TRodzajWyniku::Blad ? QStringLiteral("failed") : TOstatniWynik::Nazwa(rodzaj));
         if (!fOpcje.FolderMetryk.isEmpty()) {
             const QString blad = ZapiszMetryki(fDB, fIds, fOpcje.FolderMetryk);
             if (!blad.isEmpty())
@@ -313,6 +328,7 @@ QList<TPowiadamianie::TWykonanie> TPowiadamianie::NoweCisze()
         w.Nazwa = c.Nazwa;
         w.Wynik = c.Tekst();
         w.Blad = c.Tekst();
+        w.Udane = false;
         w.Czas = c.OstatniSukces;
         wynik.append(w);
     }
@@ -346,10 +362,10 @@ bool TPowiadamianie::PodsumowanieDzienne(QList<TWykonanie> &Lista)
         TWykonanie w;
         w.Id = h.idb;
         w.Nazwa = h.nazwa;
-        w.Blad = h.Sukces() ? QString() : (h.serror.isEmpty() ? QStringLiteral("Negatywny") : h.serror);
-        w.Wynik = h.Sukces()                                               ? QStringLiteral("Pozytywny")
-                  : h.serror.startsWith(TOstatniWynik::PoczatekPominiecia) ? QStringLiteral("Pominięto")
-                                                                           : QStringLiteral("Negatywny");
+        const TRodzajWyniku rodzaj = TOstatniWynik::RodzajHistorii(h.status, h.serror);
+        w.Udane = rodzaj == TRodzajWyniku::Sukces || rodzaj == TRodzajWyniku::Ostrzezenia;
+        w.Wynik = NazwaWyniku(rodzaj);
+        w.Blad = h.serror;
         w.Czas = h.dt;
         Lista.append(w);
     }
@@ -375,6 +391,7 @@ void TPowiadamianie::KoniecPrzebiegu(const QString &Stempel)
                     w.Nazwa = c.Nazwa;
                     w.Wynik = c.Tekst();
                     w.Blad = c.Tekst();
+                    w.Udane = false;
                     w.Czas = c.OstatniSukces;
                     lista.append(w);
                 }
@@ -473,8 +490,8 @@ TPoczta::TWiadomosc TPowiadamianie::Tresc(const QList<TWykonanie> &Wykonania, co
     QString wiersze;
     for (const TWykonanie &w : Wykonania) {
         tekst += QStringLiteral("%1: %2\n").arg(w.Nazwa, w.Wynik);
-        if (!w.Ok() && w.Blad != w.Wynik)
-            tekst += QStringLiteral("  Błąd: %1\n")
+        if (!w.Blad.isEmpty() && w.Blad != w.Wynik)
+            tekst += (w.Ok() ? QStringLiteral("  Uwagi: %1\n") : QStringLiteral("  Błąd: %1\n"))
                          .arg(QString(w.Blad).replace(QLatin1Char('\n'), QStringLiteral("\n        ")));
         QStringList szczegoly;
         if (!w.Czas.isEmpty())
@@ -490,7 +507,7 @@ TPoczta::TWiadomosc TPowiadamianie::Tresc(const QList<TWykonanie> &Wykonania, co
                 "<tr class=\"%1\"><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td><td>%7</td></tr>\n")
                 .arg(w.Ok() ? QStringLiteral("ok") : QStringLiteral("blad"), w.Nazwa.toHtmlEscaped(),
                      w.Wynik.toHtmlEscaped(),
-                     w.Ok() || w.Blad == w.Wynik
+                     w.Blad.isEmpty() || w.Blad == w.Wynik
                          ? QString()
                          : w.Blad.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br />")),
                      w.Czas.toHtmlEscaped(), Trwanie(w.CzasMs), Wielkosc(w.Rozmiar));
@@ -562,12 +579,13 @@ QByteArray TPowiadamianie::Metryki(TBinDatabase &DB, const QString &Ids)
         const auto c = czasy.find(r.id);
         if (c != czasy.end() && Epoka(c->second.OstatniSukces) >= 0)
             m[0].Wiersze << etykiety + QLatin1Char(' ') + QString::number(Epoka(c->second.OstatniSukces));
-        const TOstatniWynik::TRodzaj wynik = TOstatniWynik::Rodzaj(r.serror, r.dtk);
-        if (wynik != TOstatniWynik::TRodzaj::Brak && Epoka(r.dtk) >= 0) {
+        const std::optional<TRodzajWyniku> wynik = TOstatniWynik::Rodzaj(r.serror, r.dtk);
+        if (wynik && Epoka(r.dtk) >= 0) {
             m[1].Wiersze << etykiety + QLatin1Char(' ') + QString::number(Epoka(r.dtk));
             m[4].Wiersze << etykiety
-                                + (wynik == TOstatniWynik::TRodzaj::Sukces ? QStringLiteral(" 1")
-                                                                           : QStringLiteral(" 0"));
+                                + (*wynik == TRodzajWyniku::Sukces || *wynik == TRodzajWyniku::Ostrzezenia
+                                       ? QStringLiteral(" 1")
+                                       : QStringLiteral(" 0"));
         }
         if (const auto t = trwanie.find(r.id); t != trwanie.end())
             m[2].Wiersze << etykiety + QLatin1Char(' ') + t->second;

@@ -2,6 +2,7 @@
 
 #include "platform/Poczta.h"
 #include "tasks/OpcjePowiadomien.h"
+#include "tasks/record/WynikZadania.h"
 
 #include <QDateTime>
 #include <QList>
@@ -26,12 +27,13 @@ public:
     {
         qint64 Id = 0;
         QString Nazwa;
-        QString Wynik; // "Pozytywny", "Negatywny", "Pominięto", or the silence text
-        QString Blad;
+        QString Wynik;      // "Pozytywny", "Wykonano z ostrzeżeniami", "Negatywny", …, or the silence text
+        QString Blad;       // the stored text of the run (the error, the warnings); empty for a success
+        bool Udane = true;  // a success, with warnings or without
         QString Czas;       // the run stamp
         qint64 CzasMs = -1; // duration; -1 unknown
         qint64 Rozmiar = -1;
-        bool Ok() const { return Blad.isEmpty(); }
+        bool Ok() const { return Udane; }
     };
 
     TPowiadamianie(TBinDatabase &DB, const QString &Ids, const TOpcjePowiadomien &Opcje);
@@ -40,9 +42,10 @@ public:
     TPowiadamianie &operator=(const TPowiadamianie &) = delete;
 
     void Start(const TRekordZadania &R);
-    // After the run was stored: Blad empty for success.
-    void Koniec(const TRekordZadania &R, const QString &Blad, const QDateTime &Start, const QDateTime &Koniec,
-                const QString &Stempel, bool Pominiety = false);
+    // After the run was stored.
+    void Koniec(const TRekordZadania &R, const TWynikZadania &W, const QDateTime &Start,
+                const QDateTime &Koniec, const QString &Stempel);
+    static QString NazwaWyniku(TRodzajWyniku Rodzaj);
     // After the last task: the silence alarm, the e-mail and the pings still on their way.
     void KoniecPrzebiegu(const QString &Stempel);
 

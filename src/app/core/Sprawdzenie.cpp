@@ -72,14 +72,15 @@ TSprawdzenie::TWynik TSprawdzenie::Sprawdz(TBinDatabase &DB, const TParametryZad
         const auto a = alarmy.find(r.id);
         z.DniAlarmu =
             TAlarmCiszy::Prog(a == alarmy.end() ? QString() : a->second, P.Powiadomienia.DniCiszy, r.cykl);
-        const TOstatniWynik::TRodzaj wynik = TOstatniWynik::Rodzaj(r.serror, r.dtk);
+        const std::optional<TRodzajWyniku> wynik = TOstatniWynik::Rodzaj(r.serror, r.dtk);
         const std::optional<QDateTime> planowany = TDataTekst::Odczytaj(r.dt);
         const bool czeka = TKody::StatusOczekuje(r.status);
         if (const auto c = cisza.find(r.id); c != cisza.end()) {
             z.Stan = QStringLiteral("silent");
             z.Opis = c->second.Tekst().replace(0, 1, QStringLiteral("b"));
             z.Kod = kKrytyczny;
-        } else if (wynik == TOstatniWynik::TRodzaj::Blad || r.Status() == TStatusZadania::Niezakonczono) {
+        } else if (wynik == TRodzajWyniku::Blad || wynik == TRodzajWyniku::Przerwano
+                   || r.Status() == TStatusZadania::Niezakonczono) {
             z.Stan = QStringLiteral("failed");
             z.Opis = r.serror.isEmpty() ? QStringLiteral("wykonanie nie zostało zakończone")
                                         : TOstatniWynik::Tekst(r.serror, r.dtk);
@@ -89,7 +90,7 @@ TSprawdzenie::TWynik TSprawdzenie::Sprawdz(TBinDatabase &DB, const TParametryZad
             z.Opis = QStringLiteral("nieczytelny termin „%1”").arg(r.dt);
             z.Kod = kKrytyczny;
         } else if (czeka && teraz >= TZegar::Naiwny(*planowany)) {
-            if (!::TZadanie::TerminPrzebiegu(*planowany, r.cykl, P, teraz)) {
+            if (!::TZadanie::TerminPrzebiegu(*planowany, r.cykl, r.typ, P, teraz)) {
                 z.Stan = QStringLiteral("missed");
                 z.Opis = QStringLiteral("termin %1 minął poza tolerancją; harmonogram nie wykona zadania")
                              .arg(TDataTekst::Tekst(*planowany));
@@ -99,9 +100,15 @@ TSprawdzenie::TWynik TSprawdzenie::Sprawdz(TBinDatabase &DB, const TParametryZad
                 z.Opis = QStringLiteral("zaległe od %1").arg(TDataTekst::Tekst(*planowany));
                 z.Kod = kOstrzezenie;
             }
-        } else if (wynik == TOstatniWynik::TRodzaj::Pominiety) {
+        } else if (wynik == TRodzajWyniku::Pominieto) {
             z.Stan = QStringLiteral("skipped");
             z.Opis = r.serror.section(QLatin1Char('\n'), 0, 0).trimmed();
+            z.Kod = kOstrzezenie;
+        } else if (wynik == TRodzajWyniku::Ostrzezenia) {
+            z.Stan = QStringLiteral("warnings");
+            z.Opis = r.serror.section(QLatin1Char('\n'), 0, 1)
+                         .replace(QLatin1Char('\n'), QStringLiteral(": "))
+                         .trimmed();
             z.Kod = kOstrzezenie;
         } else {
             z.Stan = QStringLiteral("ok");

@@ -32,6 +32,7 @@ public:
     QPushButton *BtnKatalog = nullptr;
     QSpinBox *ETolerancja = nullptr;
     QComboBox *EZalegle = nullptr;
+    QLabel *LZalegle = nullptr; // what the chosen "Zaległe zadania" does, in one line
     QComboBox *EJezyk = nullptr;
     QSpinBox *ELimit = nullptr;
     QCheckBox *OpcPonowneUzycie = nullptr;
@@ -70,6 +71,7 @@ private:
     void ZbudujStronePowiadomien();
     void PokazPowiadomienia();
     void PrzyjmijPowiadomienia();
+    void OpiszZalegle();
 
     TOpcjePowiadomien OpcjeZOkna() const;
     TAplikacja &fApp;
