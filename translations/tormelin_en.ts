@@ -567,10 +567,14 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
     </message>
     <message>
         <source>
+  --progress          to samo co --postep
+  --delete ID…        usuwa zadania o podanych numerach (ich historia zostaje)
 Monitorowanie:
   --check             stan zadań dla systemu monitorowania: jeden wiersz i kod wyjścia
                       0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (z --json: każde zadanie)</source>
         <translation>
+  --progress          the same as --postep
+  --delete ID…        deletes the tasks with these numbers (their history stays)
 Monitoring:
   --check             the state of the tasks for a monitoring system: one line and an exit code
                       0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (with --json: every task)</translation>
@@ -578,6 +582,14 @@ Monitoring:
     <message>
         <source>--list, --history, --info i --check</source>
         <translation>--list, --history, --info and --check</translation>
+    </message>
+    <message>
+        <source>--delete wymaga numerów zadań, np. --delete 12 14; „%1” nim nie jest</source>
+        <translation>--delete needs task numbers, e.g. --delete 12 14; "%1" is not one</translation>
+    </message>
+    <message>
+        <source>--delete wymaga numerów zadań, np. --delete 12 14</source>
+        <translation>--delete needs task numbers, e.g. --delete 12 14</translation>
     </message>
 </context>
 <context>
@@ -1847,6 +1859,22 @@ No task was run: the settings cannot be read.</translation>
     <message>
         <source>Zadanie %1: alarm_days musi być liczbą całkowitą nieujemną</source>
         <translation>Task %1: alarm_days must be a whole number, not negative</translation>
+    </message>
+    <message>
+        <source>%1 (zobacz --help)</source>
+        <translation>%1 (see --help)</translation>
+    </message>
+    <message>
+        <source>Zadanie %1 jest w trakcie wykonywania; nie usunięto żadnego zadania.</source>
+        <translation>Task %1 is running; no task was deleted.</translation>
+    </message>
+    <message>
+        <source>Usunięte zadania: %1 (historia wykonań zostaje)</source>
+        <translation>Deleted tasks: %1 (their history stays)</translation>
+    </message>
+    <message>
+        <source>Pominięto „%1”: takie samo zadanie już jest (ID %2)</source>
+        <translation>Skipped "%1": the same task is already there (ID %2)</translation>
     </message>
 </context>
 <context>

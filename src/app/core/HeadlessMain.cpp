@@ -344,6 +344,41 @@ std::vector<std::map<QString, QString>> OpcjeImportu(const QByteArray &dane, QSt
     return wynik;
 }
 
+int Usun(TAplikacja &a, const QList<qint64> &ids)
+{
+    TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
+    std::vector<qint64> usuwane;
+    for (const qint64 id : ids) {
+        const std::optional<TRekordZadania> r = baza.Zadanie(id);
+        if (!r || r->ids != a.IDSYSTEMU) {
+            Wypisz(stderr,
+                   QCoreApplication::translate("TrybKonsolowy", "Nie odnaleziono zadania %1").arg(id));
+            return Porazka;
+        }
+        if (r->Status() == TStatusZadania::WTrakcie) {
+            Wypisz(stderr, QCoreApplication::translate(
+                               "TrybKonsolowy",
+                               "Zadanie %1 jest w trakcie wykonywania; nie usunięto żadnego zadania.")
+                               .arg(id));
+            return Porazka;
+        }
+        usuwane.push_back(id);
+    }
+    baza.Usun(usuwane);
+    Wypisz(stdout,
+           QCoreApplication::translate("TrybKonsolowy", "Usunięte zadania: %1 (historia wykonań zostaje)")
+               .arg(usuwane.size()));
+    return Sukces;
+}
+
+// The same task as far as a user can tell: every field the editor and the export hold.
+bool TakieSamo(const TRekordZadania &a, const TRekordZadania &b)
+{
+    return a.nazwa == b.nazwa && a.dt == b.dt && a.cykl == b.cykl && a.typ == b.typ && a.zrodlo == b.zrodlo
+           && a.cel == b.cel && a.zrodlo_lista == b.zrodlo_lista && a.pomin == b.pomin && a.kodbat == b.kodbat
+           && a.statusurl == b.statusurl && a.czas_waznosci == b.czas_waznosci;
+}
+
 int Eksport(TAplikacja &a, const QString &plik)
 {
     QSaveFile f(plik);
@@ -396,8 +431,22 @@ int Import(TAplikacja &a, const QString &plik, bool cichy)
     TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
     TOpcjeZadan opcjeZadan(*a.BinDB, a.IDSYSTEMU);
     TTransakcja transakcja(*a.BinDB);
+    const std::vector<TRekordZadania> istniejace = baza.Wszystkie();
+    size_t dodane = 0;
     for (size_t i = 0; i < zadania.size(); ++i) {
         TRekordZadania r = zadania[i];
+        // Importing the same file twice must not double every backup.
+        const auto taki = std::find_if(istniejace.cbegin(), istniejace.cend(),
+                                       [&r](const TRekordZadania &e) { return TakieSamo(e, r); });
+        if (taki != istniejace.cend()) {
+            if (!cichy)
+                Wypisz(stdout, QCoreApplication::translate(
+                                   "TrybKonsolowy", "Pominięto „%1”: takie samo zadanie już jest (ID %2)")
+                                   .arg(r.nazwa)
+                                   .arg(taki->id));
+            continue;
+        }
+        ++dodane;
         r.id = 0;
         const qint64 id = baza.Zapisz(r);
         if (i < opcje.size())
@@ -406,8 +455,7 @@ int Import(TAplikacja &a, const QString &plik, bool cichy)
     }
     transakcja.Zatwierdz();
     if (!cichy)
-        Wypisz(stdout,
-               QCoreApplication::translate("TrybKonsolowy", "Dodane zadania: %1").arg(zadania.size()));
+        Wypisz(stdout, QCoreApplication::translate("TrybKonsolowy", "Dodane zadania: %1").arg(dodane));
     return Sukces;
 }
 
@@ -518,7 +566,8 @@ int RunHeadless(int argc, char **argv)
     argumenty.removeFirst();
     const TPolecenie polecenie = TLiniaPolecen::Rozbierz(argumenty);
     if (!polecenie.Blad.isEmpty()) {
-        Wypisz(stderr, polecenie.Blad + QStringLiteral("\n\n") + TLiniaPolecen::Pomoc());
+        Wypisz(stderr,
+               QCoreApplication::translate("TrybKonsolowy", "%1 (zobacz --help)").arg(polecenie.Blad));
         return ZleArgumenty;
     }
     if (polecenie.Rodzaj == TPolecenie::TRodzaj::Pomoc) {
@@ -621,6 +670,8 @@ int RunHeadless(int argc, char **argv)
             return Eksport(aplikacja, polecenie.Plik);
         case TPolecenie::TRodzaj::Import:
             return Import(aplikacja, polecenie.Plik, polecenie.Cichy);
+        case TPolecenie::TRodzaj::Usun:
+            return Usun(aplikacja, polecenie.Ids);
         default:
             return Wykonaj(aplikacja, id, *sygnaly, postep, polecenie.Cichy);
         }

@@ -20,7 +20,7 @@ const TOpisPolecenia kPolecenia[] = {
     {"run-due", TRodzaj::UruchomNalezne}, {"run", TRodzaj::Uruchom},     {"list", TRodzaj::Lista},
     {"history", TRodzaj::Historia},       {"info", TRodzaj::Informacje}, {"export", TRodzaj::Eksport},
     {"import", TRodzaj::Import},          {"help", TRodzaj::Pomoc},      {"version", TRodzaj::Wersja},
-    {"check", TRodzaj::Sprawdz},
+    {"check", TRodzaj::Sprawdz},          {"delete", TRodzaj::Usun},
 };
 
 bool LiczbaDodatnia(const QString &tekst, qint64 &wynik)
@@ -70,7 +70,9 @@ QString TLiniaPolecen::Pomoc()
                .arg(QStringLiteral(TORMELIN_TYTUL), __Wersja(false))
            + QCoreApplication::translate(
                "TLiniaPolecen",
-               "\nMonitorowanie:\n"
+               "\n  --progress          to samo co --postep\n"
+               "  --delete ID…        usuwa zadania o podanych numerach (ich historia zostaje)\n"
+               "Monitorowanie:\n"
                "  --check             stan zadań dla systemu monitorowania: jeden wiersz i kod wyjścia\n"
                "                      0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (z --json: każde zadanie)");
 }
@@ -90,12 +92,13 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                                    QCoreApplication::translate("TLiniaPolecen", "DATA"));
     const QCommandLineOption task(QStringLiteral("task"), QString(), QStringLiteral("ID"));
     const QCommandLineOption limit(QStringLiteral("limit"), QString(), QStringLiteral("N"));
-    const QCommandLineOption postep(QStringLiteral("postep"));
+    // --postep is the older name of --progress.
+    const QCommandLineOption postep(QStringList{QStringLiteral("postep"), QStringLiteral("progress")});
     const QCommandLineOption cichy(QStringLiteral("quiet"));
     const QCommandLineOption json(QStringLiteral("json"));
     for (const QCommandLineOption &o : {run, eksport, import, pomoc, since, task, limit, postep, cichy, json})
         parser.addOption(o);
-    for (const char *nazwa : {"run-due", "list", "history", "info", "version", "check"})
+    for (const char *nazwa : {"run-due", "list", "history", "info", "version", "check", "delete"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(nazwa)));
 
     if (!Argumenty.isEmpty()) {
@@ -114,7 +117,8 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                            .arg(parser.unknownOptionNames().join(QLatin1String(", ")));
         return p;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    // --delete takes the numbers of the tasks as its own arguments.
+    if (!parser.positionalArguments().isEmpty() && !parser.isSet(QStringLiteral("delete"))) {
         p.Blad = QCoreApplication::translate("TLiniaPolecen", "Nieoczekiwany argument: %1")
                      .arg(parser.positionalArguments().join(QLatin1Char(' ')));
         return p;
@@ -172,6 +176,23 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                 "TLiniaPolecen", "--run wymaga numeru zadania (liczby całkowitej), np. --run 12");
         break;
     }
+    case TRodzaj::Usun:
+        for (const QString &a : parser.positionalArguments()) {
+            qint64 id = 0;
+            if (!LiczbaDodatnia(a, id) || a.size() > 18) {
+                p.Blad = QCoreApplication::translate(
+                             "TLiniaPolecen",
+                             "--delete wymaga numerów zadań, np. --delete 12 14; „%1” nim nie jest")
+                             .arg(a);
+                break;
+            }
+            if (!p.Ids.contains(id))
+                p.Ids << id;
+        }
+        if (p.Blad.isEmpty() && p.Ids.isEmpty())
+            p.Blad = QCoreApplication::translate("TLiniaPolecen",
+                                                 "--delete wymaga numerów zadań, np. --delete 12 14");
+        break;
     case TRodzaj::Eksport:
     case TRodzaj::Import:
         p.Plik = parser.value(p.Rodzaj == TRodzaj::Eksport ? eksport : import);

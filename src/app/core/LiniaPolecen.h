@@ -19,11 +19,13 @@ struct TPolecenie
         Informacje,
         Eksport,
         Import,
-        Sprawdz
+        Sprawdz,
+        Usun
     };
 
     TRodzaj Rodzaj = TRodzaj::Brak;
     qint64 Id = 0;       // --run
+    QList<qint64> Ids;   // --delete
     QString Plik;        // --export, --import
     bool Postep = false; // --postep
     bool Cichy = false;  // --quiet

@@ -264,10 +264,30 @@ private slots:
             QJsonDocument::fromJson(dane).object().value("tasks").toArray().at(0).toObject();
         QCOMPARE(z.value("ping_url").toString(), QString("https://hc-ping.example/abc"));
         QCOMPARE(z.value("alarm_days").toInt(), 3);
+        // The same task again adds nothing, and says so.
+        TWynik w = Uruchom({"--import", plik});
+        QCOMPARE(w.Kod, 0);
+        QVERIFY2(w.Wyjscie.contains(
+                     "Pominięto „Dokumenty”: takie samo zadanie już jest (ID 1)\nDodane zadania: 0\n"),
+                 qPrintable(w.Wyjscie));
+        // --delete removes the task and its settings; its history stays.
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) VALUES ('"
+                               + app.IDSYSTEMU + "',1,'Dokumenty','2027-01-01 22:00:00',0,'')");
+        }
+        QCOMPARE(Uruchom({"--delete", "7"}).Kod, 1);
+        QCOMPARE(Uruchom({"--delete", "x"}).Kod, 2);
+        w = Uruchom({"--delete", "1"});
+        QCOMPARE(w.Kod, 0);
         QCOMPARE(Uruchom({"--import", plik}).Kod, 0);
         {
             TAplikacja app(fProgram);
             QCOMPARE(app.Start(), QString());
+            QCOMPARE(app.BinDB->GetValue("SELECT COUNT(*) FROM dkt_backups_history WHERE idb=1"),
+                     QString("1"));
+            QCOMPARE(app.BinDB->GetValue("SELECT COUNT(*) FROM dkt_backups_opcje WHERE idb=1"), QString("0"));
             TOpcjeZadan o(*app.BinDB, app.IDSYSTEMU);
             QCOMPARE(o.Czytaj(2, "ping_url"), QString("https://hc-ping.example/abc"));
             QCOMPARE(o.Czytaj(2, "alarm_days"), QString("3"));
@@ -277,7 +297,7 @@ private slots:
         QVERIFY(zly.open(QIODevice::WriteOnly));
         zly.write(dane);
         zly.close();
-        const TWynik w = Uruchom({"--import", zly.fileName()});
+        w = Uruchom({"--import", zly.fileName()});
         QCOMPARE(w.Kod, 1);
         QVERIFY2(w.Bledy.contains("alarm_days"), qPrintable(w.Bledy));
     }
@@ -376,10 +396,12 @@ private slots:
 
         TWynik w = Uruchom({"--list", "--kolor"});
         QCOMPARE(w.Kod, 2);
-        QVERIFY2(w.Bledy.startsWith(tekst("Nieznana opcja: kolor\n", "Unknown option: kolor\n")),
-                 qPrintable(w.Bledy));
-        QVERIFY(w.Bledy.contains(tekst("--export PLIK ", "--export FILE ")));
+        // A usage error is one line that points to the help, not the whole help.
+        QCOMPARE(w.Bledy,
+                 tekst("Nieznana opcja: kolor (zobacz --help)\n", "Unknown option: kolor (see --help)\n"));
         QVERIFY(!QFileInfo::exists(fFolder->filePath("prog/data/data.db")));
+        w = Uruchom({"--help"});
+        QVERIFY(w.Wyjscie.contains(tekst("--export PLIK ", "--export FILE ")));
 
         Wstaw(QStringLiteral("('$ID', 'co tydzień', '2030-01-01 10:00:00', 7, 1, 0, '', ''), "
                              "('$ID', 'pusty', '2020-01-01 10:00:00', 0, 3, 0, '', '')"));
