@@ -34,7 +34,8 @@ QString TStrefaCzasowa::Stan() const
 {
     const QFileInfo f(fPlik);
     return f.symLinkTarget() + QLatin1Char('|') + f.canonicalFilePath() + QLatin1Char('|')
-           + QString::number(f.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') + QString::number(f.size());
+           + QString::number(f.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|')
+           + QString::number(f.size());
 }
 
 void TStrefaCzasowa::Sprawdz()

@@ -14,7 +14,8 @@ class TStrefaCzasowa : public QObject
 {
     Q_OBJECT
 public:
-    explicit TStrefaCzasowa(const QString &plik = QStringLiteral("/etc/localtime"), QObject *parent = nullptr);
+    explicit TStrefaCzasowa(const QString &plik = QStringLiteral("/etc/localtime"),
+                            QObject *parent = nullptr);
 
     // True when TZ now names the file (it was unset and the file exists).
     bool Aktywna() const { return fAktywna; }

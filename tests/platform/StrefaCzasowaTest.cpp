@@ -16,9 +16,9 @@ class StrefaCzasowaTest : public QObject
 
     static int Przesuniecie()
     {
-        return QDateTime::fromMSecsSinceEpoch(QDateTime(QDate(2026, 1, 15), QTime(12, 0), QTimeZone::utc())
-                                                  .toMSecsSinceEpoch(),
-                                              Qt::LocalTime)
+        return QDateTime::fromMSecsSinceEpoch(
+                   QDateTime(QDate(2026, 1, 15), QTime(12, 0), QTimeZone::utc()).toMSecsSinceEpoch(),
+                   Qt::LocalTime)
             .offsetFromUtc();
     }
 

@@ -7,10 +7,10 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
-class TBazaZadan;
 class TBinDatabase;
 
 // Tasks and history rows as JSON for scripts (--json) and for moving the task list to another
@@ -33,10 +33,12 @@ public:
 
     // The tasks of this installation written to Plik, whole or not at all; the error text,
     // empty on success.
-    static QString ZapiszPlik(TBazaZadan &Baza, const QString &Plik);
+    static QString ZapiszPlik(TBinDatabase &Db, const QString &Ids, const QString &Plik);
     // The tasks of Plik added as new tasks of installation Ids, all or none; the error text,
-    // empty on success. Dodane: how many were added.
-    static QString WczytajPlik(TBinDatabase &Db, const QString &Ids, const QString &Plik, int &Dodane);
+    // empty on success. Dodane: how many were added; a task the same as one already there is
+    // passed over and named in Pominiete.
+    static QString WczytajPlik(TBinDatabase &Db, const QString &Ids, const QString &Plik, int &Dodane,
+                               QStringList *Pominiete = nullptr);
 
     static constexpr char FORMAT[] = "tormelin-backup-tasks";
 };
