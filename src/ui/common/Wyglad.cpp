@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 QPointer<QWidget> &MainWindowRef()
@@ -57,7 +58,10 @@ void Wysrodkuj(QWidget *okno)
         return;
     QWidget *rodzic = okno->parentWidget() ? okno->parentWidget()->window() : nullptr;
     QRect obszar;
-    if (rodzic && rodzic->isVisible() && !rodzic->isMinimized())
+    // A window just shown has no place of its own yet (the window manager has not put it
+    // anywhere): a box centred on it would land in a corner, so the screen is taken instead.
+    const bool umieszczony = rodzic && rodzic->windowHandle() && rodzic->windowHandle()->isExposed();
+    if (rodzic && rodzic->isVisible() && !rodzic->isMinimized() && umieszczony)
         obszar = rodzic->frameGeometry();
     else if (QScreen *ekran = QGuiApplication::screenAt(QCursor::pos())
                                   ? QGuiApplication::screenAt(QCursor::pos())
