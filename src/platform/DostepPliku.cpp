@@ -35,7 +35,8 @@ std::int64_t TDostepPliku::ZegarNs()
 
 bool TDostepPliku::Czytelny(const std::string &Sciezka)
 {
-    return ::access(Sciezka.c_str(), R_OK) == 0;
+    // With the rights the program opens files with (access() asks with the real ones).
+    return ::faccessat(AT_FDCWD, Sciezka.c_str(), R_OK, AT_EACCESS) == 0;
 }
 
 bool TDostepPliku::WolnyDoZapisu(const std::string &Sciezka)
@@ -45,7 +46,7 @@ bool TDostepPliku::WolnyDoZapisu(const std::string &Sciezka)
         return false;
     if ((St.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return false;
-    if (::access(Sciezka.c_str(), R_OK | W_OK) != 0)
+    if (::faccessat(AT_FDCWD, Sciezka.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
         return false;
     // A read-only descriptor is enough for a write lease and does not itself count as a writer.
     const int Fd = ::open(Sciezka.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
@@ -112,4 +113,27 @@ std::FILE *TDostepPliku::OtworzZwykly(const std::string &Sciezka, std::uint64_t 
     }
     Rozmiar = static_cast<std::uint64_t>(St.st_size);
     return Plik;
+}
+
+std::string TDostepPliku::ZPamieciNaDysk(const std::string &Sciezka)
+{
+    const int Fd = ::open(Sciezka.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0)
+        return Sciezka + ": " + std::strerror(errno);
+    std::string Blad;
+    // Dirty pages are not dropped: they go to the disk first.
+    if (::fdatasync(Fd) != 0 && errno != EINVAL && errno != EROFS)
+        Blad = Sciezka + ": " + std::strerror(errno);
+    else
+        (void)::posix_fadvise(Fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(Fd);
+    return Blad;
+}
+
+std::int64_t TDostepPliku::KrokCzasuNs(const TOpis &Opis)
+{
+    constexpr std::int64_t SEKUNDA = 1'000'000'000;
+    if (Opis.CzasNs % SEKUNDA == 0 && Opis.ZmianaNs % SEKUNDA == 0)
+        return 2 * SEKUNDA;
+    return 100'000'000;
 }

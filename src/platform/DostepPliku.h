@@ -50,4 +50,13 @@ public:
     // `Rozmiar` is its size when opened.
     [[nodiscard]] static std::FILE *OtworzZwykly(const std::string &Sciezka, std::uint64_t &Rozmiar,
                                                  std::string &Blad);
+
+    // Flushes the file's data and drops its pages from the page cache, so that what is read
+    // next comes from the disk. Returns the error text, empty on success.
+    [[nodiscard]] static std::string ZPamieciNaDysk(const std::string &Sciezka);
+
+    // The smallest step of the file's time stamps that its two times let one see: a file
+    // system with whole seconds gives both times zero nanoseconds (2 s then, the step of the
+    // coarsest ones), a finer one the tick of the clock that stamps changes.
+    [[nodiscard]] static std::int64_t KrokCzasuNs(const TOpis &Opis);
 };

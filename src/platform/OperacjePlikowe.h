@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,21 +17,31 @@ public:
     // own name). `przerwij`, when given and answering true, abandons the copy
     // between files.
     // `postep`, when given, gets the totals of a quick walk first, then the bytes and files
-    // as they are copied.
+    // as they are copied. With `pominiete` given, an entry of the source that vanished or cannot
+    // be read is left out and named there ("Pominięto <path>: <reason>"), and only failures of
+    // the copy's own side (its folders and files: a full disk, a write error, the target gone)
+    // make the error text.
     [[nodiscard]] static QString KopiujFolder(const QString &zrodlo, const QString &doFolderu,
                                               const std::function<bool()> &przerwij = {},
-                                              TLicznikPostepu *postep = nullptr);
+                                              TLicznikPostepu *postep = nullptr,
+                                              QStringList *pominiete = nullptr);
     // Moves folder `zrodlo` into the existing folder `doFolderu`: a rename on the same file
     // system; across file systems a copy, and only after the whole copy succeeded the
     // removal of the source. `znacznik`, when given, is a file made before such a copy and
     // removed once it is whole. `folderKoncowy`, when given, is the name `doFolderu` gets
     // (never replacing anything) once the moved tree is whole and before the source is
     // removed; when that fails the source stays (a renamed one goes back).
-    [[nodiscard]] static QString PrzeniesFolder(const QString &zrodlo, const QString &doFolderu,
-                                                const std::function<bool()> &przerwij = {},
-                                                TLicznikPostepu *postep = nullptr,
-                                                const QString &znacznik = QString(),
-                                                const QString &folderKoncowy = QString());
+    [[nodiscard]] static QString PrzeniesFolder(
+        const QString &zrodlo, const QString &doFolderu, const std::function<bool()> &przerwij = {},
+        TLicznikPostepu *postep = nullptr, const QString &znacznik = QString(),
+        const QString &folderKoncowy = QString(),
+        const std::function<QString(const QString &kopia)> &sprawdz = {});
+    // Every file of the copy `kopia` against its counterpart in `zrodlo`: the sizes, and with
+    // `zawartosc` the bytes, the copy's read from the disk (its cached pages dropped). Files the
+    // source no longer holds as files are passed over. Returns the first difference, empty when
+    // there is none.
+    [[nodiscard]] static QString PorownajKopie(const QString &zrodlo, const QString &kopia, bool zawartosc,
+                                               const std::function<bool()> &przerwij = {});
     // Gives `z` the name `na` only when nothing is there yet: an existing file or folder is
     // never replaced, and that case has a message of its own.
     [[nodiscard]] static QString ZmienNazweBezZastepowania(const QString &z, const QString &na);

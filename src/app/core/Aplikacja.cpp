@@ -11,6 +11,7 @@
 #include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
+#include "tasks/record/SprawdzeniaArchiwow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,6 +71,15 @@ QString TAplikacja::UstalFoldery()
 
     fFolderZapisu = TFoldery::FolderZapisu(_PATH);
     const QString zapis = fFolderZapisu;
+    // A database beside the executable whose folder cannot be written: starting an empty one
+    // in the per-user store instead would leave the user's tasks unrun without a word.
+    const QString wlasnaBaza = _PATH + QStringLiteral("data/data.db");
+    if (zapis != _PATH && QFileInfo::exists(wlasnaBaza))
+        return QCoreApplication::translate("TAplikacja",
+                                           "Baza danych %1 leży w folderze programu, do którego nie można "
+                                           "pisać. Nadaj prawo zapisu do folderu %2 (albo przenieś folder "
+                                           "data do %3).")
+            .arg(wlasnaBaza, _PATH, zapis);
     _PATH_DATA = zapis + QStringLiteral("data");
     bool udane = QDir().mkpath(zapis);
     if (udane) {
@@ -102,7 +112,17 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
     OpcAutoMinimize = TUstawienia::Czytaj(ini, TUstawienia::AutoHide);
     OpcPowiadomienia = TUstawienia::Czytaj(ini, TUstawienia::ErrorNotices);
     OpcKatalog = TUstawienia::Czytaj(ini, TUstawienia::DefaultPath);
-    OpcTolerancja = TUstawienia::Czytaj(ini, TUstawienia::Tolerance);
+    const int tolerancja = TUstawienia::Czytaj(ini, TUstawienia::Tolerance);
+    // A tolerance below 0 would pass over every task on every pass; the settings dialog cannot
+    // give one, so the file was edited by hand.
+    if (tolerancja < 0)
+        throw std::runtime_error(
+            QCoreApplication::translate("TAplikacja", "Ustawienie Tolerance=%1 w pliku %2 jest ujemne; "
+                                                      "dozwolone są liczby godzin od 0 do 24")
+                .arg(tolerancja)
+                .arg(ini.FileName())
+                .toStdString());
+    OpcTolerancja = tolerancja;
     OpcLimit = TUstawienia::Czytaj(ini, TUstawienia::Limit);
     OpcPonowneUzycie = TUstawienia::Czytaj(ini, TUstawienia::ArchiveReuse);
     // An unknown value takes the default rather than leaving missed tasks unnoticed.
@@ -111,6 +131,10 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
                      ? zalegle
                      : TUstawienia::MissedRuns.Domyslna;
     OpcBatchTimeout = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::BatchTimeout));
+    OpcSprawdzanieArchiwow = TUstawienia::Czytaj(ini, TUstawienia::ArchiveVerify) != 0;
+    const int kopie = TUstawienia::Czytaj(ini, TUstawienia::CopyVerify);
+    OpcSprawdzanieKopii = kopie >= 0 && kopie <= 2 ? kopie : TUstawienia::CopyVerify.Domyslna;
+    OpcStareArchiwaDni = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::VerifyOldDays));
     OpcDbLockTimeout = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::DbLockTimeout));
     const int jezyk = TUstawienia::Czytaj(ini, TUstawienia::Language);
     OpcJezyk = jezyk >= 0 && jezyk <= 2 ? jezyk : TUstawienia::Language.Domyslna;
@@ -164,6 +188,9 @@ bool TAplikacja::ZapiszUstawienia() const
         TUstawienia::Zapisz(ini, TUstawienia::ArchiveReuse, OpcPonowneUzycie.load());
         TUstawienia::Zapisz(ini, TUstawienia::MissedRuns, OpcZalegle.load());
         TUstawienia::Zapisz(ini, TUstawienia::Language, OpcJezyk);
+        TUstawienia::Zapisz(ini, TUstawienia::ArchiveVerify, OpcSprawdzanieArchiwow.load() ? 1 : 0);
+        TUstawienia::Zapisz(ini, TUstawienia::CopyVerify, OpcSprawdzanieKopii.load());
+        TUstawienia::Zapisz(ini, TUstawienia::VerifyOldDays, OpcStareArchiwaDni.load());
         return ini.ZapiszPlik();
     } catch (const std::exception &) {
         // An unreadable config.ini is reported to the caller as not written.
@@ -201,6 +228,11 @@ QString TAplikacja::OtworzBaze()
     // A new database is made readable by its owner only; SQLite gives its journal the same mode.
     if (TFoldery::UtworzFolderPrywatny(FolderZapisu() + QStringLiteral("data")))
         (void)TFoldery::UtworzPlikPrywatny(SciezkaBazy());
+    // SQLite would open a file it cannot write read-only and fail only at the first change.
+    if (!TFoldery::PlikZapisywalny(SciezkaBazy()))
+        return QCoreApplication::translate("TAplikacja", "Nie można zapisywać w bazie danych %1: brak prawa "
+                                                         "zapisu do pliku lub jego folderu.")
+            .arg(SciezkaBazy());
     try {
         BinDB = new TBinDatabase(QStringLiteral("SQLite"), QString(), QString(), QString(), SciezkaBazy());
     } catch (const std::exception &) {
@@ -227,6 +259,8 @@ QString TAplikacja::AktualizujTabele()
                           QString::fromLatin1(TRekordHistorii::SCHEMAT));
         BinDB->AlterTable(QString::fromLatin1(TOpcjeZadan::TABELA),
                           QString::fromLatin1(TOpcjeZadan::SCHEMAT));
+        BinDB->AlterTable(QString::fromLatin1(TSprawdzeniaArchiwow::TABELA),
+                          QString::fromLatin1(TSprawdzeniaArchiwow::SCHEMAT));
     } catch (const TBinError &e) {
         return e.Message();
     }
@@ -260,5 +294,8 @@ TParametryZadania TAplikacja::ParametryZadania() const
     p.OpcPonowneUzycie = OpcPonowneUzycie.load();
     p.OpcZalegle = OpcZalegle.load();
     p.LimitKoduWsadowegoMs = 60000LL * OpcBatchTimeout.load();
+    p.OpcSprawdzanieArchiwow = OpcSprawdzanieArchiwow.load();
+    p.OpcSprawdzanieKopii = OpcSprawdzanieKopii.load();
+    p.OpcStareArchiwaDni = OpcStareArchiwaDni.load();
     return p;
 }

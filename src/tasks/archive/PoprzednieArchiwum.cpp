@@ -1,6 +1,8 @@
 #include "tasks/archive/PoprzednieArchiwum.h"
 
 #include "platform/DostepPliku.h"
+#include "tasks/archive/DaneWpisu.h"
+#include "tasks/archive/RekordStanu.h"
 #include "tasks/archive/StrumienDeflate.h"
 #include "tasks/archive/WyjscieArchiwum.h"
 
@@ -118,6 +120,42 @@ bool TPoprzednieArchiwum::Odczytaj(std::uint64_t Rekord, const TFormatZip::TPola
     Z.Rozmiar = R.Rozmiar;
     Z.Crc = R.Crc;
     Z.Metoda = R.Metoda;
+    Z.JestSuma = R.JestSuma;
+    Z.Suma = R.Suma;
+    return true;
+}
+
+bool TPoprzednieArchiwum::Sprawdz(const TZnaleziony &Z, std::uint64_t &Suma, std::string &Powod)
+{
+    TDaneWpisu::TOczekiwane O;
+    O.Metoda = Z.Metoda;
+    O.Skompresowany = Z.Skompresowany;
+    O.Rozmiar = Z.Rozmiar;
+    O.Crc = Z.Crc;
+    O.Suma = Z.JestSuma;
+    O.WartoscSumy = Z.Suma;
+    TDaneWpisu Dane;
+    Dane.Start(O, true);
+    std::uint64_t Od = Z.Dane;
+    std::uint64_t Dlugosc = Z.Skompresowany;
+    while (Dlugosc > 0) {
+        const std::size_t Ile =
+            static_cast<std::size_t>(std::min<std::uint64_t>(Dlugosc, TOknoPliku::ROZMIAR));
+        const unsigned char *P = fOknoSprawdzania.Czytaj(fPlik.Plik(), Od, Ile);
+        if (!P) {
+            Powod = std::ferror(fPlik.Plik()) ? std::string("błąd odczytu: ") + std::strerror(errno)
+                                              : std::string("nieoczekiwany koniec pliku");
+            std::clearerr(fPlik.Plik());
+            return false;
+        }
+        if (!Dane.Dodaj(P, Ile, Powod))
+            return false;
+        Od += Ile;
+        Dlugosc -= Ile;
+    }
+    if (!Dane.Zakoncz(Powod))
+        return false;
+    Suma = Dane.Suma();
     return true;
 }
 
@@ -177,8 +215,8 @@ bool TPoprzednieArchiwum::CzytajRekord(std::uint64_t Poz, TRekord &R)
     R.Skompresowany = TFormatZip::Wez32(S + 20);
     R.Rozmiar = TFormatZip::Wez32(S + 24);
     R.Lokalny = TFormatZip::Wez32(S + 42);
-    bool Stan = false;
-    std::uint16_t Metoda = 0;
+    const unsigned char *Stan = nullptr;
+    std::size_t DlStanu = 0;
     const unsigned char *D = fDodatki.data();
     for (std::size_t i = 0; i + 4 <= fDodatki.size();) {
         const std::uint32_t Id = TFormatZip::Wez16(D + i), Dl = TFormatZip::Wez16(D + i + 2);
@@ -198,14 +236,22 @@ bool TPoprzednieArchiwum::CzytajRekord(std::uint64_t Poz, TRekord &R)
             };
             if (!Pole(R.Rozmiar) || !Pole(R.Skompresowany) || !Pole(R.Lokalny))
                 return false;
-        } else if (Id == TFormatZip::ID_STANU
-                   && TFormatZip::CzytajStan(P, Dl, TStrumienDeflate::POZIOM, R.Pola, Metoda)) {
-            Stan = true;
+        } else if (Id == TRekordStanu::ID) {
+            Stan = P;
+            DlStanu = Dl;
         }
         i += 4 + Dl;
     }
-    if (!Stan)
+    // Read once the sizes are known: version 2 takes the size from the record itself.
+    TRekordStanu Rs;
+    if (!Stan || !TRekordStanu::Odczytaj(Stan, DlStanu, R.Rozmiar, Rs)
+        || Rs.Poziom != TStrumienDeflate::POZIOM)
         return true;
+    R.Pola = {Rs.Urzadzenie, Rs.Wezel, Rs.Rozmiar, static_cast<std::uint64_t>(Rs.CzasNs),
+              static_cast<std::uint64_t>(Rs.ZmianaNs)};
+    R.JestSuma = Rs.JestSuma;
+    R.Suma = Rs.Suma;
+    const std::uint16_t Metoda = Rs.Metoda;
     R.Stan = R.Rozmiar == R.Pola[2] && R.Rozmiar != 0 && R.Metoda == Metoda
              && (Metoda == TFormatZip::METODA_STORE || Metoda == TFormatZip::METODA_DEFLATE)
              && (Metoda != TFormatZip::METODA_STORE || R.Skompresowany == R.Rozmiar) && (Flagi & 1) == 0

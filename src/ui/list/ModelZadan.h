@@ -44,11 +44,11 @@ public:
         sLiczbaSlotow = 16
     };
 
-    // The runner records a missed run as an error text with this beginning.
-    static const QString PoczatekPominiecia; // "Pominięto: termin "
     // Texts of the "Ostatni wynik" column (the error text itself for a failure).
     static QString TekstWyniku(const QString &serror, const QString &dtk);
+    // The last run failed (a stop on request or a skip is no failure).
     static bool WynikBledny(const QString &serror, const QString &dtk);
+    static bool WynikZOstrzezeniami(const QString &serror, const QString &dtk);
     // Every text a column can show, for columns whose texts are known beforehand (the time left,
     // the date, the code-table names); empty for the others.
     static QStringList MozliweTeksty(int kolumna);
@@ -77,6 +77,7 @@ public:
 
     QString Slot(int wiersz, int slot) const;
     QString Id(int wiersz) const { return Slot(wiersz, sID); }
+    int Typ(int wiersz) const;             // the row's type code (TKody::TYP_...)
     int WierszId(const QString &id) const; // first row with this id, -1 when none
 
     // The clock of the remaining-time column; tests fix it.
@@ -100,6 +101,7 @@ private:
     {
         QString id, nazwa, dt, cykl, typ, status, cel;
         TStatusZadania kodStatusu = TStatusZadania::Oczekuje;
+        int kodTypu = 0;
         QString serror, dtk;
     };
     QString TekstStatusu(const TWiersz &w, bool zalegle) const;
