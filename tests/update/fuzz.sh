@@ -23,8 +23,8 @@ case "$target" in
   poprzednie) a="$src/tasks/archive"
               sources=("$here/../tasks/archive/FuzzPoprzednieArchiwum.cpp" "$here/../tasks/archive/ArchiwumTestowe.cpp"
                        "$a/PoprzednieArchiwum.cpp" "$a/FormatZip.cpp" "$a/OknoPliku.cpp" "$a/UchwytPliku.cpp"
-                       "$a/WyjscieArchiwum.cpp" "$src/platform/DostepPliku.cpp")
-              libs="-lz" ;;
+                       "$a/WyjscieArchiwum.cpp" "$a/RekordStanu.cpp" "$a/DaneWpisu.cpp" "$src/platform/DostepPliku.cpp")
+              libs="-ldeflate -lxxhash -lz" ;;
   deflate) sources=("$here/../tasks/archive/FuzzStrumienDeflate.cpp" "$src/tasks/archive/StrumienDeflate.cpp")
            libs="-ldeflate -lz" ;;
   *) echo "unknown target: $target" >&2; exit 2 ;;
@@ -45,7 +45,8 @@ case "$target" in
   szukanie)
     printf 'DU\xc5\xbbE  50%%_a\\b' > "$work/corpus_$target/s" ;;
   poprzednie)
-    # Entries with the state record the reader looks for (version 1, level 6, stored).
+    # Entries with the state record the reader looks for (version 1, level 6, stored; the
+    # plain driver's seeds add version 2).
     /usr/bin/python3 - "$work/corpus_$target/a.zip" <<'PY'
 import struct, sys, zipfile
 with zipfile.ZipFile(sys.argv[1], "w") as z:

@@ -1,6 +1,6 @@
 // The entry list and the spill buffer under it.
-#include "tasks/archive/BuforOdkladany.h"
 #include "tasks/archive/ListaWpisow.h"
+#include "tasks/archive/BuforOdkladany.h"
 #include "tasks/archive/WpisZapisu.h"
 
 #include <gtest/gtest.h>
