@@ -3,7 +3,8 @@
 # and runs it. Targets: odpowiedz (the update server's answer grammar), ini (the settings
 # file reader), szyfr (the encrypted stream), szukanie (the history search: typed text to the
 # bound search condition), poprzednie (a task's previous archive, read for the entries it
-# holds), deflate (the Deflate stream of one piece, made continuable).
+# holds), sprawdzenie (the check of a finished archive), deflate (the Deflate stream of one
+# piece, made continuable).
 # Usage: tests/update/fuzz.sh [seconds=60] [work folder] [target=odpowiedz]
 set -euo pipefail
 seconds=${1:-60}
@@ -25,6 +26,11 @@ case "$target" in
                        "$a/PoprzednieArchiwum.cpp" "$a/FormatZip.cpp" "$a/OknoPliku.cpp" "$a/UchwytPliku.cpp"
                        "$a/WyjscieArchiwum.cpp" "$a/RekordStanu.cpp" "$a/DaneWpisu.cpp" "$src/platform/DostepPliku.cpp")
               libs="-ldeflate -lxxhash -lz" ;;
+  sprawdzenie) a="$src/tasks/archive"
+               sources=("$here/../tasks/archive/FuzzSprawdzenieZip.cpp" "$here/../tasks/archive/ArchiwumTestowe.cpp"
+                        "$a/SprawdzenieZip.cpp" "$a/DaneWpisu.cpp" "$a/RekordStanu.cpp" "$a/FormatZip.cpp"
+                        "$a/UchwytPliku.cpp" "$src/platform/DostepPliku.cpp")
+               libs="-ldeflate -lxxhash -lz -pthread" ;;
   deflate) sources=("$here/../tasks/archive/FuzzStrumienDeflate.cpp" "$src/tasks/archive/StrumienDeflate.cpp")
            libs="-ldeflate -lz" ;;
   *) echo "unknown target: $target" >&2; exit 2 ;;
@@ -56,6 +62,11 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
         z.writestr(zi, d)
 PY
     ;;
+  sprawdzenie)
+    /usr/bin/python3 -c 'import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("a.txt", b"abc" * 100)
+    z.writestr("b/c.txt", b"c\n")' "$work/corpus_$target/a.zip" ;;
   deflate)
     /usr/bin/python3 -c 'import sys, zlib
 for l in (1, 6, 9):
