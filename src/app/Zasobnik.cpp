@@ -47,19 +47,19 @@ QIcon ZOstrzezeniem(const QIcon &ikona)
 }
 
 // "… i 4 inne", "… i 5 innych".
-QString IInne(int n)
+QString LiniaNiepowodzenia(const TNiepowodzenie &n)
+{
+    return n.Nazwa + QStringLiteral(": ") + n.Blad;
+}
+} // namespace
+
+QString TZasobnik::IInne(int n)
 {
     const bool inne = n == 1 || (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14));
     return (inne ? QCoreApplication::translate("TZasobnik", "… i %1 inne")
                  : QCoreApplication::translate("TZasobnik", "… i %1 innych"))
         .arg(n);
 }
-
-QString LiniaNiepowodzenia(const TNiepowodzenie &n)
-{
-    return n.Nazwa + QStringLiteral(": ") + n.Blad;
-}
-} // namespace
 
 TZasobnik::TZasobnik(const TOpisPostepu &postep, QWidget *okno) : QObject(okno), fPostep(postep)
 {
@@ -80,6 +80,9 @@ TZasobnik::TZasobnik(const TOpisPostepu &postep, QWidget *okno) : QObject(okno),
     fPrzerwij = fMenu->addAction(tr("Przerwij zadanie"));
     fPrzerwij->setObjectName(QStringLiteral("mnTrayPrzerwij"));
     connect(fPrzerwij, &QAction::triggered, this, &TZasobnik::PrzerwanieWybrane);
+    fSprawdz = fMenu->addAction(tr("Sprawdź archiwa"));
+    fSprawdz->setObjectName(QStringLiteral("mnTraySprawdz"));
+    connect(fSprawdz, &QAction::triggered, this, &TZasobnik::SprawdzenieWybrane);
     connect(fMenu, &QMenu::aboutToShow, this, &TZasobnik::MenuOtwierane);
     fMenu->addSeparator();
     auto *zakoncz = fMenu->addAction(tr("Zakończ program"));
@@ -174,11 +177,12 @@ QString TZasobnik::Podpowiedz() const
     return t;
 }
 
-void TZasobnik::ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista, bool powiadomienie,
-                                   const QList<TNiepowodzenie> &ostrzezenia)
+void TZasobnik::ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista,
+                                   const QList<TNiepowodzenie> &ostrzezenia, bool powiadomienie)
 {
     if (lista.isEmpty() && ostrzezenia.isEmpty())
         return;
+    // Only failures mark the tray; a run with warnings is done and gets its notice.
     if (!lista.isEmpty()) {
         fNiepowodzenia += lista;
         Odswiez();
@@ -186,7 +190,8 @@ void TZasobnik::ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista, bool powi
     if (!powiadomienie)
         return;
     // One notice per pass, however many tasks failed or left something out in it.
-    const TNiepowodzenie &pierwsze = lista.isEmpty() ? ostrzezenia.first() : lista.first();
+    const QList<TNiepowodzenie> &zgloszone = lista.isEmpty() ? ostrzezenia : lista;
+    const TNiepowodzenie &pierwsze = zgloszone.first();
     QString tresc = pierwsze.Uwagi.isEmpty() ? LiniaNiepowodzenia(pierwsze)
                                              : pierwsze.Nazwa + QStringLiteral(": ") + pierwsze.Uwagi.first();
     const int reszta = int(lista.size() + ostrzezenia.size()) - 1;
@@ -205,4 +210,6 @@ void TZasobnik::NiepowodzeniaObejrzane()
 void TZasobnik::UstawPrzerwanie(bool wolno)
 {
     fPrzerwij->setEnabled(wolno);
+    // Wherever a stop is offered a runner exists, and a check waits for it to end.
+    fSprawdz->setEnabled(!wolno);
 }

@@ -42,21 +42,24 @@ public:
     QString Podpowiedz() const;
     // After a progress step.
     void OdswiezPodpowiedz();
-    // The failures of a pass: the icon and tooltip show them until seen; one notice for the
-    // whole pass when `powiadomienie`.
-    // Runs with warnings (ostrzezenia) get the notice too, but mark nothing: they are done.
-    void ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista, bool powiadomienie,
-                            const QList<TNiepowodzenie> &ostrzezenia = {});
+    // The failures and the runs with warnings of a pass: the icon and tooltip show the failures
+    // until seen; one notice for the whole pass when `powiadomienie`.
+    void ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista, const QList<TNiepowodzenie> &ostrzezenia,
+                            bool powiadomienie);
     // The history window was opened.
     void NiepowodzeniaObejrzane();
 
-    // "Przerwij zadanie" in the menu.
+    // "… i 4 inne", "… i 5 innych": the rest of a list cut short.
+    static QString IInne(int n);
+
+    // "Przerwij zadanie" in the menu, and "Sprawdź archiwa" when it is not.
     void UstawPrzerwanie(bool wolno);
 
 signals:
     // A click on the icon, "Przywróć program", or the notice's action (before HistoriaWybrana).
     void PrzywrocenieWybrane();
     void PrzerwanieWybrane();
+    void SprawdzenieWybrane(); // "Sprawdź archiwa": of every compression task
     void ZakonczenieWybrane();
     // The notice or its balloon was clicked.
     void HistoriaWybrana();
@@ -71,6 +74,7 @@ private:
     QSystemTrayIcon *fIkona = nullptr;
     QMenu *fMenu = nullptr;
     QAction *fPrzerwij = nullptr;
+    QAction *fSprawdz = nullptr;
     TPowiadomienia *fPowiadomienia = nullptr;
     QTimer *fAnimacja = nullptr;
     int fIndeksIkony = 0;

@@ -20,6 +20,7 @@ const TOpisPolecenia kPolecenia[] = {
     {"run-due", TRodzaj::UruchomNalezne}, {"run", TRodzaj::Uruchom},     {"list", TRodzaj::Lista},
     {"history", TRodzaj::Historia},       {"info", TRodzaj::Informacje}, {"export", TRodzaj::Eksport},
     {"import", TRodzaj::Import},          {"help", TRodzaj::Pomoc},      {"version", TRodzaj::Wersja},
+    {"verify", TRodzaj::Sprawdz},
 };
 
 bool LiczbaDodatnia(const QString &tekst, qint64 &wynik)
@@ -53,13 +54,15 @@ QString TLiniaPolecen::Pomoc()
                "  --info              wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU\n"
                "  --export PLIK       zapisuje zadania tej instalacji do pliku JSON\n"
                "  --import PLIK       dodaje zadania z pliku JSON (wszystkie albo żadne)\n"
+               "  --verify [ID...]    sprawdza archiwa zadań kompresji o numerach ID (bez numerów: "
+               "wszystkich)\n"
                "  -h, --help          wypisuje ten opis\n"
                "  --version           wypisuje wersję programu\n"
                "Opcje:\n"
                "  --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji\n"
                "  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście "
                "błędów\n"
-               "  --json              (z --list, --history, --info) jeden dokument JSON\n"
+               "  --json              (z --list, --history, --info, --verify) jeden dokument JSON\n"
                "  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)\n"
                "  --task ID           (z --history) wykonania zadania ID\n"
                "  --limit N           (z --history) najwyżej N najnowszych wykonań\n"
@@ -89,7 +92,7 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
     const QCommandLineOption json(QStringLiteral("json"));
     for (const QCommandLineOption &o : {run, eksport, import, pomoc, since, task, limit, postep, cichy, json})
         parser.addOption(o);
-    for (const char *nazwa : {"run-due", "list", "history", "info", "version"})
+    for (const char *nazwa : {"run-due", "list", "history", "info", "version", "verify"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(nazwa)));
 
     if (!Argumenty.isEmpty()) {
@@ -108,7 +111,7 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                            .arg(parser.unknownOptionNames().join(QLatin1String(", ")));
         return p;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (!parser.positionalArguments().isEmpty() && !parser.isSet(QStringLiteral("verify"))) {
         p.Blad = QCoreApplication::translate("TLiniaPolecen", "Nieoczekiwany argument: %1")
                      .arg(parser.positionalArguments().join(QLatin1Char(' ')));
         return p;
@@ -148,8 +151,8 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
     tylkoZ(cichy, {TRodzaj::Uruchom, TRodzaj::UruchomNalezne},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
-    tylkoZ(json, {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje},
-           QT_TRANSLATE_NOOP("TLiniaPolecen", "--list, --history i --info"));
+    tylkoZ(json, {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Sprawdz},
+           QT_TRANSLATE_NOOP("TLiniaPolecen", "--list, --history, --info i --verify"));
     for (const QCommandLineOption *o : {&since, &task, &limit})
         tylkoZ(*o, {TRodzaj::Historia}, "--history");
     if (!p.Blad.isEmpty())
@@ -186,6 +189,18 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
         if (parser.isSet(limit) && !LiczbaDodatnia(parser.value(limit), p.Limit))
             p.Blad = QCoreApplication::translate("TLiniaPolecen",
                                                  "--limit wymaga liczby dodatniej, np. --limit 20");
+        break;
+    case TRodzaj::Sprawdz:
+        for (const QString &a : parser.positionalArguments()) {
+            qint64 id = 0;
+            if (!LiczbaDodatnia(a, id) || a.size() > 18) {
+                p.Blad = QCoreApplication::translate(
+                             "TLiniaPolecen", "--verify przyjmuje numery zadań (liczby całkowite), nie: %1")
+                             .arg(a);
+                break;
+            }
+            p.Zadania << id;
+        }
         break;
     default:
         break;

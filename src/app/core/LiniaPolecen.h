@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +19,8 @@ struct TPolecenie
         Historia,
         Informacje,
         Eksport,
-        Import
+        Import,
+        Sprawdz
     };
 
     TRodzaj Rodzaj = TRodzaj::Brak;
@@ -31,6 +33,7 @@ struct TPolecenie
     QDate Od;
     qint64 Zadanie = 0;
     qint64 Limit = 0;
+    QList<qint64> Zadania; // --verify: the tasks named, none for all
 
     QString Blad; // why the arguments were refused; empty when they were not
 

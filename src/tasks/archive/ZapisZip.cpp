@@ -5,6 +5,7 @@
 #include "tasks/archive/ListaWpisow.h"
 #include "tasks/archive/PoprzednieArchiwum.h"
 #include "tasks/archive/PotokKompresji.h"
+#include "tasks/archive/RekordStanu.h"
 #include "tasks/archive/StrumienDeflate.h"
 #include "tasks/archive/WpisZapisu.h"
 #include "tasks/archive/WyjscieArchiwum.h"
@@ -55,11 +56,13 @@ TFormatZip::TPolaStanu PolaKlucza(const TWpisZapisu &W)
             static_cast<std::uint64_t>(W.ZmianaNs)};
 }
 
-// How an entry's data is written, decided as it is read back; the workers follow it. The
+// How an entry's data is written, decided as it is read back; the workers follow it. Data in
+// the earlier archive is checked before it is taken: damage there (or a spot that cannot be
+// read) is never carried into the new archive, the file is compressed anew instead. The
 // samples of a very large file take a while: a stop request is heard between them (the
 // decision no longer matters then).
 void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compressor *Szybki,
-             const std::function<bool()> &Przerwij)
+             TZapisZip::TUszkodzenie &Uszkodzenie, const std::function<bool()> &Przerwij)
 {
     using TRodzaj = TZapisZip::TRodzaj;
     if (W.Rodzaj == TRodzaj::Folder || (W.Rodzaj == TRodzaj::Plik && W.Rozmiar == 0)) {
@@ -72,12 +75,19 @@ void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compres
     }
     TPoprzednieArchiwum::TZnaleziony Z;
     if (W.JestKlucz && Poprzednie.Znajdz(PolaKlucza(W), Z)) {
-        W.Sposob = TWpisZapisu::TSposob::Kopia;
-        W.Poprzedni = Z.Dane;
-        W.PoprzedniSkompresowany = Z.Skompresowany;
-        W.PoprzedniCrc = Z.Crc;
-        W.PoprzedniaMetoda = static_cast<std::uint8_t>(Z.Metoda);
-        return;
+        std::string Powod;
+        if (Poprzednie.Sprawdz(Z, W.PoprzedniaSuma, Powod)) {
+            W.Sposob = TWpisZapisu::TSposob::Kopia;
+            W.Poprzedni = Z.Dane;
+            W.PoprzedniSkompresowany = Z.Skompresowany;
+            W.PoprzedniCrc = Z.Crc;
+            W.PoprzedniaMetoda = static_cast<std::uint8_t>(Z.Metoda);
+            return;
+        }
+        if (Uszkodzenie.Wpisy++ == 0) {
+            Uszkodzenie.Wpis = W.Nazwa;
+            Uszkodzenie.Powod = Powod;
+        }
     }
     const auto Kawalki = static_cast<std::size_t>((W.Rozmiar + KAWALEK - 1) / KAWALEK);
     std::size_t Ile = 0;
@@ -179,6 +189,8 @@ public:
 
     std::vector<char> &Bufor() { return fBufor; }
     [[nodiscard]] std::size_t Skopiowane() const { return fSkopiowane; }
+    // The checksum of the compressed bytes of the entry written last.
+    [[nodiscard]] std::uint64_t Suma() const { return fSuma; }
 
 private:
     // Every megabyte of data, as well as before each entry, the stop request is asked.
@@ -211,6 +223,7 @@ private:
         H.Crc = W.PoprzedniCrc;
         H.Rozmiar = W.Rozmiar;
         H.Skompresowany = W.PoprzedniSkompresowany;
+        fSuma = W.PoprzedniaSuma;
         if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad)
             || !fPoprzednie.Kopiuj(W.Poprzedni, W.PoprzedniSkompresowany, fWy, Blad))
             return false;
@@ -257,6 +270,7 @@ private:
             return false;
         std::uint32_t Crc = 0;
         std::uint64_t Rozmiar = 0, Skompresowany = 0;
+        TRekordStanu::TLicznik Suma;
         for (std::uint32_t k = 0; k < W.Kawalki; ++k) {
             if (!K)
                 K = fPotok.Wez();
@@ -264,6 +278,7 @@ private:
                 return PominWpis(W, k, K, Blad);
             if (!fWy.Pisz(K->Dane.data(), K->Dlugosc, Blad))
                 return false;
+            Suma.Dodaj(K->Dane.data(), K->Dlugosc);
             Crc = static_cast<std::uint32_t>(crc32_combine(Crc, K->Crc, static_cast<z_off_t>(K->Wejscie)));
             Rozmiar += K->Wejscie;
             Skompresowany += K->Dlugosc;
@@ -274,6 +289,7 @@ private:
             if (Przerwane(Rozmiar, Blad))
                 return false;
         }
+        fSuma = Suma.Wynik();
         if (Jeden)
             return true;
         H.Crc = Crc;
@@ -297,6 +313,7 @@ private:
             return false;
         std::uint32_t Crc = 0;
         std::uint64_t Rozmiar = 0;
+        TRekordStanu::TLicznik Suma;
         while (Rozmiar < W.Rozmiar) {
             const auto Ile =
                 static_cast<std::streamsize>(std::min<std::uint64_t>(fBufor.size(), W.Rozmiar - Rozmiar));
@@ -310,6 +327,7 @@ private:
             if (N == 0)
                 break;
             Crc = static_cast<std::uint32_t>(libdeflate_crc32(Crc, fBufor.data(), N));
+            Suma.Dodaj(fBufor.data(), N);
             Rozmiar += N;
             if (!fWy.Pisz(fBufor.data(), N, Blad))
                 return false;
@@ -320,6 +338,7 @@ private:
         }
         H.Crc = Crc;
         H.Rozmiar = H.Skompresowany = Rozmiar;
+        fSuma = Suma.Wynik();
         return fWy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
     }
 
@@ -332,6 +351,7 @@ private:
     std::uint64_t fDoSprawdzenia = 0; // data bytes since the last look at fPrzerwij
     std::size_t fSkopiowane = 0;
     bool fPominiety = false; // the last failure was the source file's
+    std::uint64_t fSuma = 0;
 };
 
 } // namespace
@@ -360,6 +380,8 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     fUwaga.clear();
     fSkopiowane = 0;
     fPominiete.clear();
+    fNowe.clear();
+    fUszkodzenie = TUszkodzenie();
     if (!fLista->Blad().empty())
         return fLista->Blad();
     const std::size_t Liczba = fLista->Liczba();
@@ -386,7 +408,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         [&](TWpisZapisu &W, std::string &BladListy) {
             if (!fLista->Nastepny(W, BladListy))
                 return false;
-            Decyduj(W, Poprzednie, Szybki.get(), Przerwij);
+            Decyduj(W, Poprzednie, Szybki.get(), fUszkodzenie, Przerwij);
             return true;
         },
         Liczba);
@@ -429,12 +451,9 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             H.Metoda = W.PoprzedniaMetoda;
         else if (W.Sposob == TWpisZapisu::TSposob::Deflate)
             H.Metoda = TFormatZip::METODA_DEFLATE;
-        std::string Stan;
-        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz)
-            TFormatZip::DopiszStan(Stan, PolaKlucza(W), POZIOM, H.Metoda);
         if (ZDanymi && Postep)
             Postep->Plik(W.Sciezka);
-        const TKoniecWpisu Koniec = Pisarz.Zapisz(W, H, Nazwa, Stan, Blad);
+        const TKoniecWpisu Koniec = Pisarz.Zapisz(W, H, Nazwa, std::string(), Blad);
         if (Koniec == TKoniecWpisu::Pominiety) {
             // A file gone or unreadable since it was listed: the archive goes on without it.
             fPominiete.push_back(Blad);
@@ -449,7 +468,23 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             break;
         if (ZDanymi && Postep)
             Postep->PlikGotowy();
+        // The record goes into the central directory only, written once the data and its
+        // checksum are known.
+        std::string Stan;
+        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz) {
+            TRekordStanu R;
+            R.Urzadzenie = W.Urzadzenie;
+            R.Wezel = W.Wezel;
+            R.CzasNs = W.CzasNs;
+            R.ZmianaNs = W.ZmianaNs;
+            R.Poziom = static_cast<std::uint8_t>(POZIOM);
+            R.Metoda = static_cast<std::uint8_t>(H.Metoda);
+            R.JestSuma = true;
+            R.Suma = Pisarz.Suma();
+            Stan = R.Koduj();
+        }
         TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan);
+        fNowe.push_back(W.Sposob != TWpisZapisu::TSposob::Kopia);
         ++Rekordy;
         if (!Spis.Odloz(Blad))
             break;
