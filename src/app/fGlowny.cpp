@@ -19,6 +19,7 @@
 #include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
+#include "ui/restore/Przywracanie.h"
 #include "ui/update/Aktualizacje.h"
 
 #include <QAbstractButton>
@@ -300,6 +301,8 @@ void TfGlowny::UtworzListe()
     connect(fLista, &TListaZadan::OtworzStroneProducenta, this, &TfGlowny::Image1Click);
     connect(fLista, &TListaZadan::ZakonczProgram, this, &TfGlowny::ZakonczProgram);
     connect(fLista, &TListaZadan::PrzerwijZadanie, this, &TfGlowny::PrzerwijZadanie);
+    connect(fLista, &TListaZadan::Przywroc, this,
+            [this](qint64 id) { PokazPrzywracanie(*fAplikacja, this, id); });
     // During a pass its end works MinDate out.
     connect(fLista, &TListaZadan::ListaOdswiezona, this, [this] {
         if (!Zadanie)
@@ -316,6 +319,10 @@ void TfGlowny::UtworzTray()
     connect(fZasobnik, &TZasobnik::SprawdzenieWybrane, this, [this] { SprawdzArchiwa(QStringLiteral("*")); });
     connect(fZasobnik, &TZasobnik::ZakonczenieWybrane, this, &TfGlowny::ZakonczProgram);
     connect(fZasobnik, &TZasobnik::HistoriaWybrana, this, &TfGlowny::PokazHistorie);
+    connect(fZasobnik, &TZasobnik::PrzywracanieWybrane, this, [this] {
+        PokazZZasobnika();
+        fLista->AcPrzywroc->trigger();
+    });
     connect(fZasobnik, &TZasobnik::MenuOtwierane, this, &TfGlowny::UstawAkcjePrzerwania);
     UstawAkcjePrzerwania();
     fZasobnik->Pokaz();
@@ -645,7 +652,9 @@ void TfGlowny::PokazHistorie()
 {
     if (fZasobnik)
         fZasobnik->NiepowodzeniaObejrzane();
-    PokazRaporty(*fAplikacja, this);
+    PokazRaporty(*fAplikacja, this, [this](QWidget *okno, qint64 id, const QString &stempel) {
+        PokazPrzywracanie(*fAplikacja, okno, id, stempel);
+    });
 }
 
 void TfGlowny::UstawAkcjePrzerwania()

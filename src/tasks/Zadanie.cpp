@@ -496,7 +496,7 @@ void TZadanie::SprawdzenieZadania(TBazaZadan &baza, const TRekordZadania &r)
         dobrze = false;
         tekst = PowodPrzerwania();
     }
-    baza.DodajHistorie(r, dobrze, tekst, stempel);
+    baza.DopiszHistorie(r, stempel, dobrze, tekst);
     ++fWykonane;
     if (dobrze) {
         fPozytywne << QStringLiteral("%1 %2").arg(r.id).arg(r.nazwa);

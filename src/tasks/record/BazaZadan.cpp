@@ -224,12 +224,18 @@ void TBazaZadan::Zakoncz(const TRekordZadania &R, const TWynikZadania &Wynik,
 
     TTransakcja transakcja(fDB);
     fDB.ExecSQL(sql);
-    DopiszHistorie(R, Blad, Stempel, stan);
+    WierszHistorii(R, Stempel, stan, Blad);
     transakcja.Zatwierdz();
 }
 
-void TBazaZadan::DopiszHistorie(const TRekordZadania &R, const QString &Blad, const QString &Stempel,
-                                int stan)
+void TBazaZadan::DopiszHistorie(const TRekordZadania &R, const QString &Stempel, bool Sukces,
+                                const QString &Tekst)
+{
+    WierszHistorii(R, Stempel, Sukces ? TRekordHistorii::STATUS_SUKCES : TRekordHistorii::STATUS_BLAD, Tekst);
+}
+
+void TBazaZadan::WierszHistorii(const TRekordZadania &R, const QString &Stempel, int Stan,
+                                const QString &Tekst)
 {
     std::unique_ptr<TBinInsertUpdateRow> w = fDB.InsertUpdateRow(kHistoria);
     const QString v = QStringLiteral("varchar");
@@ -239,9 +245,9 @@ void TBazaZadan::DopiszHistorie(const TRekordZadania &R, const QString &Blad, co
     w->Add(QStringLiteral("idb"), i, i, QString::number(R.id));
     w->Add(QStringLiteral("nazwa"), v, v, R.nazwa);
     w->Add(QStringLiteral("dt"), d, d, Stempel);
-    w->Add(QStringLiteral("status"), i, i, QString::number(stan));
+    w->Add(QStringLiteral("status"), i, i, QString::number(Stan));
     // A plain varchar would be cut at 253 characters: the warnings name up to 20 paths.
-    w->Add(QStringLiteral("serror"), QStringLiteral("text"), QStringLiteral("text"), Blad);
+    w->Add(QStringLiteral("serror"), QStringLiteral("text"), QStringLiteral("text"), Tekst);
     w->Execute(QString());
 }
 
@@ -259,24 +265,9 @@ bool TBazaZadan::ZapiszPrzerwanie(const TRekordZadania &R, const QString &Blad)
         return false;
     fDB.ExecSQL(QStringLiteral("UPDATE dkt_backups SET serror=") + Cytat(Blad) + QStringLiteral(", dtk=")
                 + Cytat(stempel) + QStringLiteral(" WHERE id=") + id);
-    DopiszHistorie(R, Blad, stempel, TRekordHistorii::STATUS_BLAD);
+    WierszHistorii(R, stempel, TRekordHistorii::STATUS_BLAD, Blad);
     transakcja.Zatwierdz();
     return true;
-}
-
-void TBazaZadan::DodajHistorie(const TRekordZadania &R, bool Dobrze, const QString &Tekst,
-                               const QString &Stempel)
-{
-    std::unique_ptr<TBinInsertUpdateRow> w = fDB.InsertUpdateRow(kHistoria);
-    const QString v = QStringLiteral("varchar");
-    const QString i = QStringLiteral("int");
-    w->Add(QStringLiteral("ids"), v, v, fIds);
-    w->Add(QStringLiteral("idb"), i, i, QString::number(R.id));
-    w->Add(QStringLiteral("nazwa"), v, v, R.nazwa);
-    w->Add(QStringLiteral("dt"), QStringLiteral("datetime"), QStringLiteral("datetime"), Stempel);
-    w->Add(QStringLiteral("status"), i, i, Dobrze ? QStringLiteral("0") : QStringLiteral("1"));
-    w->Add(QStringLiteral("serror"), v, v, Tekst);
-    w->Execute(QString());
 }
 
 qint64 TBazaZadan::Zapisz(const TRekordZadania &R)

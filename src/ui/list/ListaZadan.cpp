@@ -120,6 +120,11 @@ void TListaZadan::UtworzAkcje()
     MnFolderDocelowy = akcja(QStringLiteral("mnFolderDocelowy"), tr("&Otwórz folder docelowy"), {},
                              &TListaZadan::MnFolderDocelowyClick);
     MnDuplikuj = akcja(QStringLiteral("mnDuplikuj"), tr("Dup&likuj"), {}, &TListaZadan::MnDuplikujClick);
+    AcPrzywroc = akcja(QStringLiteral("acPrzywroc"), tr("P&rzywróć…"), {}, nullptr);
+    connect(AcPrzywroc, &QAction::triggered, this, [this] {
+        const QList<int> w = ZaznaczoneWiersze();
+        emit Przywroc(w.isEmpty() ? 0 : Model->Slot(w.first(), TModelZadan::sID).toLongLong());
+    });
     MnZakonczProgram = akcja(QStringLiteral("mnZakonczProgram"), tr("Za&kończ program"),
                              QKeySequence(Qt::ALT | Qt::Key_F4), nullptr);
     // The first one is shown beside the item.
@@ -141,6 +146,7 @@ void TListaZadan::UtworzAkcje()
     PopupDrzewa->addAction(AcSprawdzArchiwa);
     PopupDrzewa->addAction(MnFolderDocelowy);
     PopupDrzewa->addAction(MnDuplikuj);
+    PopupDrzewa->addAction(AcPrzywroc);
     PopupDrzewa->addSeparator();
     PopupDrzewa->addAction(AcDodajRekord);
     PopupDrzewa->addAction(AcEdytujRekord);
@@ -158,6 +164,7 @@ QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
     edycja->addAction(AcWykonajNatychmiast);
     edycja->addAction(AcPrzerwijZadanie);
     edycja->addAction(AcSprawdzArchiwa);
+    edycja->addAction(AcPrzywroc);
     edycja->addSeparator();
     edycja->addAction(AcDodajRekord);
     edycja->addAction(AcEdytujRekord);

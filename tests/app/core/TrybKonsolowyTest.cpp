@@ -147,6 +147,14 @@ private slots:
         QTest::newRow("run dwa razy") << QStringList{"--run", "1", "--run", "2"};
         QTest::newRow("verify z tekstem") << QStringList{"--verify", "abc"};
         QTest::newRow("verify z postępem") << QStringList{"--verify", "--postep"};
+        QTest::newRow("restore bez at") << QStringList{"--restore", "1", "--to", "/tmp/x"};
+        QTest::newRow("restore bez to") << QStringList{"--restore", "1", "--at", "latest"};
+        QTest::newRow("restore dwa wybory") << QStringList{
+            "--restore", "1", "--at", "latest", "--to", "/tmp/x", "--overwrite", "--skip-existing"};
+        QTest::newRow("find bez wzorca") << QStringList{"--find", "1"};
+        QTest::newRow("ls dwie ścieżki") << QStringList{"--ls", "1", "--at", "latest", "a", "b"};
+        QTest::newRow("overwrite przy find") << QStringList{"--find", "1", "x", "--overwrite"};
+        QTest::newRow("backups ze ścieżką") << QStringList{"--backups", "1", "x"};
     }
 
     void zleArgumenty()
@@ -514,6 +522,76 @@ private slots:
         // A task that is not a compression task, or none at all, cannot be checked.
         QCOMPARE(Uruchom({"--verify", "2"}).Kod, 1);
         QCOMPARE(Uruchom({"--verify", "9"}).Kod, 1);
+    }
+
+    // A real compression task packs a tree; its backup is listed, searched and restored by the
+    // executable, and the restore leaves a history row of the task.
+    void kopieSzukanieIPrzywracanie()
+    {
+        const QString zrodlo = fFolder->filePath("Dokumenty");
+        const QString cel = fFolder->filePath("Archiwa");
+        QDir().mkpath(zrodlo + "/pusty");
+        QDir().mkpath(cel);
+        for (const auto &[nazwa, tresc] : {std::pair{"raport.doc", "raport"},
+                                           {"lata/2026/raport.doc", "stary"},
+                                           {"Zażółć.txt", "gęślą jaźń"}}) {
+            QDir().mkpath(QFileInfo(zrodlo + "/" + QString::fromUtf8(nazwa)).path());
+            QFile f(zrodlo + "/" + QString::fromUtf8(nazwa));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(tresc);
+        }
+        Wstaw(QStringLiteral("('$ID', 'dokumenty', '2030-01-01 10:00:00', 0, 1, 0, '%1', '%2')")
+                  .arg(zrodlo, cel));
+        TWynik w = Uruchom({"--run", "1"});
+        QCOMPARE(w.Kod, 0);
+
+        w = Uruchom({"--backups", "1", "--json"});
+        QCOMPARE(w.Kod, 0);
+        const QJsonArray kopie = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array();
+        QCOMPARE(kopie.size(), 1);
+        const QJsonObject kopia = kopie[0].toObject();
+        QCOMPARE(kopia["kind"].toString(), QString("archive"));
+        QCOMPARE(kopia["files"].toInt(), 3);
+        const QString data = kopia["date"].toString();
+
+        w = Uruchom({"--find", "1", "RAPORT.*"});
+        QCOMPARE(w.Kod, 0);
+        QStringList linie = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linie.size(), 2);
+        QVERIFY2(linie.filter("\tlata/2026/raport.doc").size() == 1 && linie[0].startsWith(data + "\t"),
+                 qPrintable(w.Wyjscie));
+
+        w = Uruchom({"--ls", "1", "--at", data, "lata"});
+        QCOMPARE(w.Kod, 0);
+        QVERIFY2(w.Wyjscie.contains("\tlata/2026/raport.doc\n"), qPrintable(w.Wyjscie));
+        QVERIFY(!w.Wyjscie.contains("Zażółć"));
+
+        const QString do_ = fFolder->filePath("przywrocone");
+        w = Uruchom({"--restore", "1", "--at", "latest", "--to", do_});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Bledy, QString());
+        QVERIFY2(w.Wyjscie.startsWith("Przywrócono 3 plików"), qPrintable(w.Wyjscie));
+        QVERIFY(QFileInfo(do_ + "/pusty").isDir());
+        QFile f(do_ + "/Zażółć.txt");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("gęślą jaźń"));
+
+        // Again into the same folder: the existing files are kept, the copies go beside them.
+        w = Uruchom({"--restore", "1", "--at", data, "--to", do_, "raport.doc"});
+        QCOMPARE(w.Kod, 0);
+        QString obok = data;
+        obok.replace(':', '-');
+        QVERIFY(QFileInfo::exists(do_ + "/raport (przywrócone " + obok + ").doc"));
+
+        w = Uruchom({"--restore", "1", "--at", "1999-01-01 00:00:00", "--to", do_});
+        QCOMPARE(w.Kod, 1);
+        QVERIFY(w.Bledy.contains("1999-01-01"));
+
+        w = Uruchom({"--history", "--task", "1"});
+        linie = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linie.size(), 3);
+        QVERIFY2(linie[0].contains("\tPrzywrócono 1 plików (0.0 MiB) z kopii " + data + " do " + do_),
+                 qPrintable(linie[0]));
     }
 
     // A copy that leaves out a file it cannot read and an archive whose previous archive cannot
