@@ -18,7 +18,8 @@
 #       the archive's cached pages are dropped before each run of either.
 #
 # Environment: TORMELIN_BENCH_HELPER (the helper; default build/tests/tasks/archive/ beside this
-# folder), TORMELIN_BENCH_DIR (work folder, default /tmp/tormelin-bench).
+# folder), TORMELIN_BENCH_DIR (work folder, default /tmp/tormelin-bench), TORMELIN_MAKE_CORPUS
+# (the corpus maker, default ../shared/bench/make-corpus beside the repository).
 set -euo pipefail
 
 REPO=$(cd "$(dirname "$0")/.." && pwd)
@@ -60,7 +61,8 @@ header() {
 corpus() {
   local dir=$WORK/corpus-$SIZE
   if [ ! -f "$dir.done" ]; then
-    rm -rf "$dir" && "$REPO/../shared/bench/make-corpus" "$dir" --size "$SIZE" >/dev/null && touch "$dir.done"
+    rm -rf "$dir" && "${TORMELIN_MAKE_CORPUS:-$REPO/../shared/bench/make-corpus}" "$dir" --size "$SIZE" >/dev/null \
+      && touch "$dir.done"
   fi
   echo "$dir"
 }

@@ -52,7 +52,8 @@ std::string Archiwum()
         Losowe.push_back(static_cast<char>(X >> 24));
     }
     TZapisZip Z;
-    for (const auto &[Nazwa, Dane] : {std::pair<std::string, std::string>{"a.txt", Tekst}, {"b.bin", Losowe}}) {
+    for (const auto &[Nazwa, Dane] :
+         {std::pair<std::string, std::string>{"a.txt", Tekst}, {"b.bin", Losowe}}) {
         std::ofstream(F + "/" + Nazwa, std::ios::binary) << Dane;
         TZapisZip::TWpis W;
         W.Sciezka = F + "/" + Nazwa;
@@ -85,10 +86,12 @@ std::vector<std::string> FuzzZiarna()
 
 std::vector<std::string> FuzzSlowa()
 {
-    return {std::string("PK\x03\x04", 4), std::string("PK\x01\x02", 4), std::string("PK\x05\x06", 4),
-            std::string("PK\x06\x06", 4), std::string("PK\x06\x07", 4), std::string("\xff\xff\xff\xff", 4),
-            std::string("\xff\xff", 2),   std::string("\x01\x00\x10\x00", 4), std::string("TZ", 2),
-            std::string(8, '\xff'),       std::string(8, '\0')};
+    return {std::string("PK\x03\x04", 4), std::string("PK\x01\x02", 4),
+            std::string("PK\x05\x06", 4), std::string("PK\x06\x06", 4),
+            std::string("PK\x06\x07", 4), std::string("\xff\xff\xff\xff", 4),
+            std::string("\xff\xff", 2),   std::string("\x01\x00\x10\x00", 4),
+            std::string("TZ", 2),         std::string(8, '\xff'),
+            std::string(8, '\0')};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Dane, std::size_t Rozmiar)
