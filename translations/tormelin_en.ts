@@ -2196,5 +2196,21 @@ No task was run: the settings cannot be read.</translation>
         <source>Pominięto „%1”: takie samo zadanie już jest (ID %2)</source>
         <translation>Skipped &quot;%1&quot;: the same task is already there (ID %2)</translation>
     </message>
+    <message>
+        <source>sprawne (%1)</source>
+        <translation>sound (%1)</translation>
+    </message>
+    <message>
+        <source>uszkodzone (%1)</source>
+        <translation>damaged (%1)</translation>
+    </message>
+    <message>
+        <source>zmienione po sprawdzeniu</source>
+        <translation>changed since the check</translation>
+    </message>
+    <message>
+        <source>nie sprawdzono</source>
+        <translation>not checked</translation>
+    </message>
 </context>
 </TS>
