@@ -85,21 +85,49 @@ QString *PoleTekstowe(TRekordZadania &r, const QString &nazwa)
 
 QString TZadaniaJson::CzasIso(const QString &Tekst)
 {
+    // --history writes millions of rows: the stored form "yyyy-mm-dd hh:nn:ss" is rewritten
+    // in place, and its offset looked up once per hour of the clock.
+    const auto cyfry = [&Tekst](std::initializer_list<int> pozycje) {
+        for (const int i : pozycje)
+            if (!Tekst.at(i).isDigit())
+                return false;
+        return true;
+    };
+    QString wynik;
+    if (Tekst.size() == 19 && Tekst.at(4) == QLatin1Char('-') && Tekst.at(7) == QLatin1Char('-')
+        && Tekst.at(10) == QLatin1Char(' ') && Tekst.at(13) == QLatin1Char(':')
+        && Tekst.at(16) == QLatin1Char(':') && cyfry({0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})) {
+        wynik = Tekst;
+        wynik[10] = QLatin1Char('T');
+    }
+    // The rows come ordered by time: most share the hour of the one before.
+    thread_local QString ostatniaGodzina;
+    thread_local QString ostatniePrzesuniecie;
+    thread_local QHash<QString, QString> przesuniecia;
+    if (!wynik.isEmpty()) {
+        const QStringView godzina = QStringView(wynik).left(13);
+        if (!ostatniaGodzina.isEmpty() && godzina == ostatniaGodzina)
+            return wynik + ostatniePrzesuniecie;
+        if (const auto it = przesuniecia.constFind(godzina.toString()); it != przesuniecia.constEnd()) {
+            ostatniaGodzina = godzina.toString();
+            ostatniePrzesuniecie = *it;
+            return wynik + *it;
+        }
+    }
+    const QString godzina = wynik.left(13);
     const std::optional<QDateTime> d = TDataTekst::Odczytaj(Tekst);
     if (!d)
         return QString();
-    // The offset is looked up once per hour of the clock: --history writes millions of rows.
-    thread_local QHash<qint64, QString> przesuniecia;
-    const qint64 godzina =
-        QDateTime(d->date(), QTime(d->time().hour(), 0), QTimeZone::utc()).toSecsSinceEpoch();
-    auto it = przesuniecia.constFind(godzina);
-    if (it == przesuniecia.constEnd()) {
-        const int s = QDateTime(d->date(), d->time(), Qt::LocalTime).offsetFromUtc();
-        const int a = std::abs(s);
-        it = przesuniecia.insert(
-            godzina, QString::asprintf("%c%02d:%02d", s < 0 ? '-' : '+', a / 3600, a % 3600 / 60));
+    const int s = QDateTime(d->date(), d->time(), Qt::LocalTime).offsetFromUtc();
+    const int a = std::abs(s);
+    const QString przesuniecie = QString::asprintf("%c%02d:%02d", s < 0 ? '-' : '+', a / 3600, a % 3600 / 60);
+    if (!godzina.isEmpty()) {
+        if (przesuniecia.size() < 100000)
+            przesuniecia.insert(godzina, przesuniecie);
+        ostatniaGodzina = godzina;
+        ostatniePrzesuniecie = przesuniecie;
     }
-    return d->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + *it;
+    return d->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + przesuniecie;
 }
 
 QJsonObject TZadaniaJson::Zadanie(const TRekordZadania &R, const QDateTime &Teraz)
