@@ -569,12 +569,16 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
         <source>
   --progress          to samo co --postep
   --delete ID…        usuwa zadania o podanych numerach (ich historia zostaje)
+  --json              (z --run, --run-due) jeden obiekt JSON na wiersz po każdym zadaniu,
+                      na końcu podsumowanie
 Monitorowanie:
   --check             stan zadań dla systemu monitorowania: jeden wiersz i kod wyjścia
                       0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (z --json: każde zadanie)</source>
         <translation>
   --progress          the same as --postep
   --delete ID…        deletes the tasks with these numbers (their history stays)
+  --json              (with --run, --run-due) one JSON object a line after each task,
+                      then a summary
 Monitoring:
   --check             the state of the tasks for a monitoring system: one line and an exit code
                       0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (with --json: every task)</translation>

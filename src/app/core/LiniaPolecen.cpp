@@ -72,6 +72,8 @@ QString TLiniaPolecen::Pomoc()
                "TLiniaPolecen",
                "\n  --progress          to samo co --postep\n"
                "  --delete ID…        usuwa zadania o podanych numerach (ich historia zostaje)\n"
+               "  --json              (z --run, --run-due) jeden obiekt JSON na wiersz po każdym zadaniu,\n"
+               "                      na końcu podsumowanie\n"
                "Monitorowanie:\n"
                "  --check             stan zadań dla systemu monitorowania: jeden wiersz i kod wyjścia\n"
                "                      0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (z --json: każde zadanie)");
@@ -158,7 +160,9 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
     tylkoZ(cichy, {TRodzaj::Uruchom, TRodzaj::UruchomNalezne},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
-    tylkoZ(json, {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Sprawdz},
+    tylkoZ(json,
+           {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Sprawdz, TRodzaj::Uruchom,
+            TRodzaj::UruchomNalezne},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--list, --history, --info i --check"));
     for (const QCommandLineOption *o : {&since, &task, &limit})
         tylkoZ(*o, {TRodzaj::Historia}, "--history");
