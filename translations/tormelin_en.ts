@@ -151,6 +151,10 @@ The downloaded file has been deleted and will not be started.</translation>
         <source>%1: %2% (%3/%4 plików) %5</source>
         <translation>%1: %2% (%3/%4 files) %5</translation>
     </message>
+    <message>
+        <source>, %1/s, zostało %2:%3</source>
+        <translation>, %1/s, %2:%3 left</translation>
+    </message>
 </context>
 <context>
     <name>THistoriaModel</name>
