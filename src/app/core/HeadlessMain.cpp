@@ -24,6 +24,7 @@
 #include "tasks/record/Kody.h"
 #include "tasks/record/OdczytHistorii.h"
 #include "tasks/record/OpcjeZadan.h"
+#include "tasks/record/OstatniWynik.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Transakcja.h"
@@ -530,8 +531,20 @@ int Import(TAplikacja &a, const QString &plik, bool cichy)
     return Sukces;
 }
 
-int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool postep, bool cichy)
+void WypiszLinieJson(const QJsonObject &o)
 {
+    const QByteArray linia = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    std::fwrite(linia.constData(), 1, size_t(linia.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool postep, bool cichy,
+            bool json = false)
+{
+    // --json: the text lines of standard output give way to one object per task and a summary.
+    if (json)
+        cichy = true;
     // With the defaults in place of the user's settings a pass could prune archives the
     // user's limit keeps, or run tasks outside the user's tolerance.
     if (!a.BladUstawien.isEmpty()) {
@@ -564,6 +577,21 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
     TGospodarzKonsoli host(cichy ? nullptr : stdout, postep ? stderr : nullptr);
     TParametryZadania parametry = a.ParametryZadania();
     parametry.Powiadomienia.Dziennik = TDziennik::Dostepny();
+    if (json)
+        parametry.PoZadaniu = [](const TRekordZadania &r, const TWynikZadania &w, const QDateTime &start,
+                                 const QDateTime &koniec) {
+            const QString tekst = w.Tekst();
+            WypiszLinieJson(QJsonObject{
+                {QStringLiteral("id"), r.id},
+                {QStringLiteral("name"), r.nazwa},
+                {QStringLiteral("outcome"), TOstatniWynik::Nazwa(w.Rodzaj())},
+                {QStringLiteral("message"), tekst.isEmpty() ? QJsonValue() : QJsonValue(tekst)},
+                {QStringLiteral("start"), TZadaniaJson::CzasIso(TDataTekst::Tekst(start))},
+                {QStringLiteral("end"), TZadaniaJson::CzasIso(TDataTekst::Tekst(koniec))},
+                {QStringLiteral("duration_seconds"),
+                 TZegar::Naiwny(start).msecsTo(TZegar::Naiwny(koniec)) / 1000.0},
+            });
+        };
     TZadanie zadanie(a.BinDB, &host, parametry);
     if (id.isEmpty())
         zadanie.UruchomOkresowy();
@@ -611,6 +639,19 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
         Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Przerwano: sygnał %1")
                            .arg(TSygnalZakonczenia::Nazwa(sygnal)));
         kod = KodSygnalu(sygnal);
+    }
+    if (json) {
+        int pominiete = 0;
+        for (const TNiepowodzenie &n : zadanie.Niepowodzenia())
+            pominiete += n.Pominiety ? 1 : 0;
+        WypiszLinieJson(
+            QJsonObject{{QStringLiteral("summary"),
+                         QJsonObject{{QStringLiteral("executed"), zadanie.WykonaneZadania()},
+                                     {QStringLiteral("failed"), int(zadanie.BledyZadan().size())},
+                                     {QStringLiteral("warnings"), int(zadanie.Ostrzezenia().size())},
+                                     {QStringLiteral("skipped"), pominiete + int(zadanie.Zalegle().size())},
+                                     {QStringLiteral("unfinished"), int(niezakonczone.size())},
+                                     {QStringLiteral("exit_code"), kod}}}});
     }
     return kod;
 }
@@ -972,7 +1013,7 @@ int RunHeadless(int argc, char **argv)
         case TPolecenie::TRodzaj::Usun:
             return Usun(aplikacja, polecenie.Ids);
         default:
-            return Wykonaj(aplikacja, id, *sygnaly, postep, polecenie.Cichy);
+            return Wykonaj(aplikacja, id, *sygnaly, postep, polecenie.Cichy, polecenie.Json);
         }
     } catch (const TBinError &e) {
         Wypisz(stderr, e.Message());
