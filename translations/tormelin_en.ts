@@ -725,6 +725,26 @@ The downloaded file has been deleted and will not be started.</translation>
 <context>
     <name>TListaZadan</name>
     <message>
+        <source>Eksp&amp;ortuj zadania…</source>
+        <translation>Ex&amp;port tasks…</translation>
+    </message>
+    <message>
+        <source>&amp;Importuj zadania…</source>
+        <translation>&amp;Import tasks…</translation>
+    </message>
+    <message>
+        <source>Eksportuj zadania</source>
+        <translation>Export tasks</translation>
+    </message>
+    <message>
+        <source>Importuj zadania</source>
+        <translation>Import tasks</translation>
+    </message>
+    <message>
+        <source>Zadania (*.json)</source>
+        <translation>Tasks (*.json)</translation>
+    </message>
+    <message>
         <source>&amp;Wykonaj natychmiast</source>
         <translation>&amp;Run now</translation>
     </message>
@@ -849,6 +869,10 @@ No program that shows folders was found.</translation>
     <message>
         <source>Brak udanej kopii od %1 dni</source>
         <translation>No successful backup for %1 days</translation>
+    </message>
+    <message>
+        <source>Dodane zadania: %1</source>
+        <translation type="unfinished">Tasks added: %1</translation>
     </message>
 </context>
 <context>
@@ -1016,6 +1040,10 @@ No program that shows folders was found.</translation>
 </context>
 <context>
     <name>TWykresHistorii</name>
+    <message>
+        <source>Wszystkie wykonania</source>
+        <translation>All runs</translation>
+    </message>
     <message>
         <source>Pozytywne: %1</source>
         <translation>Successful: %1</translation>
@@ -1571,6 +1599,26 @@ No task will run until the file is repaired and the program is started again.</t
 </context>
 <context>
     <name>TfRaporty</name>
+    <message>
+        <source>Szukane: „%1”</source>
+        <translation>Searched for: “%1”</translation>
+    </message>
+    <message>
+        <source>Miesiąc: %1</source>
+        <translation>Month: %1</translation>
+    </message>
+    <message>
+        <source>Wszystkie miesiące</source>
+        <translation>All months</translation>
+    </message>
+    <message>
+        <source>Wybrane wiersze: %1 z %2</source>
+        <translation>Selected rows: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Wiersze: %1</source>
+        <translation>Rows: %1</translation>
+    </message>
     <message>
         <source>Raporty</source>
         <translation>Reports</translation>
