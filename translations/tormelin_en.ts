@@ -872,7 +872,7 @@ No program that shows folders was found.</translation>
     </message>
     <message>
         <source>Dodane zadania: %1</source>
-        <translation type="unfinished">Tasks added: %1</translation>
+        <translation>Tasks added: %1</translation>
     </message>
 </context>
 <context>
