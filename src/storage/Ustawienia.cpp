@@ -55,6 +55,7 @@ const TUstawienia::Flaga TUstawienia::ErrorNotices =
 const TUstawienia::Flaga TUstawienia::ArchiveReuse =
     F(SekcjaUstawienia, QStringLiteral("ArchiveReuse"), true);
 const TUstawienia::Liczba TUstawienia::Language = L(SekcjaUstawienia, QStringLiteral("Language"), 0);
+const TUstawienia::Liczba TUstawienia::UploadLimit = L(SekcjaUstawienia, QStringLiteral("UploadLimit"), 0);
 
 const TUstawienia::Liczba TUstawienia::Left = L(SekcjaProgram, QStringLiteral("Left"));
 const TUstawienia::Liczba TUstawienia::Top = L(SekcjaProgram, QStringLiteral("Top"));
@@ -121,6 +122,7 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         flaga(ErrorNotices);
         flaga(ArchiveReuse);
         liczba(Language);
+        liczba(UploadLimit);
         liczba(Left, false);
         liczba(Top, false);
         liczba(Width, false);

@@ -67,6 +67,7 @@ public:
     static const Flaga ErrorNotices;
     static const Flaga ArchiveReuse; // compression copies unchanged files from the last archive
     static const Liczba Language;    // "Język": 0 the system's, 1 Polish, 2 English
+    static const Liczba UploadLimit; // "Limit wysyłania" of copies off the machine, KiB/s; 0 none
 
     // "Program": window state (defaults are the window's current values) and addresses
     static const Liczba Left;

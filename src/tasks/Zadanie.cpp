@@ -18,6 +18,7 @@
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Zegar.h"
+#include "tasks/remote/KopiaZdalna.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -402,7 +403,10 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, c
             d.PonowneUzycie = fParametry.OpcPonowneUzycie;
             d.Przerwij = przerwij;
             d.Postep = postep;
-            return TKompresja::Wykonaj(d);
+            TKompresja::TWynik w = TKompresja::Wykonaj(d);
+            if (!w.Archiwum.isEmpty() && !w.Przerwano)
+                KopiaPozaKomputerem(r, w, przerwij, postep);
+            return w;
         }
         default:
             return TZadaniaAkcji::Wykonaj(r, fHost, OpcjeHttp(), fParametry.LimitKoduWsadowegoMs);
@@ -412,6 +416,32 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, c
     } catch (const std::exception &e) {
         return TWynikZadania::ZBledu(QString::fromLocal8Bit(e.what()));
     }
+}
+
+void TZadanie::KopiaPozaKomputerem(const TRekordZadania &r, TKompresja::TWynik &w,
+                                   const std::function<bool()> &przerwij, TLicznikPostepu *postep)
+{
+    TKopiaZdalna::TUstawieniaZadania u;
+    u.Ids = fParametry.IDSYSTEMU;
+    u.Id = r.id;
+    u.PlikUstawien = fParametry.PlikUstawien;
+    u.LimitZadania = fParametry.OpcLimit;
+    u.LimitKiBs = fParametry.LimitWysylania;
+    QString blad;
+    TKopiaZdalna::TDane d;
+    d.Cel = TKopiaZdalna::CelZadania(*BinDB, u, blad);
+    if (d.Cel.Adres.isEmpty())
+        return;
+    if (!blad.isEmpty())
+        w.Uwagi << QStringLiteral("Hasła serwera nie odczytano: ") + blad;
+    d.Prefiks = w.Archiwum.chopped(QStringLiteral("yyyy-mm-dd hh-nn-ss.zip").size());
+    d.Przerwij = przerwij;
+    d.Postep = postep;
+    const TWynikZadania z = TKopiaZdalna::Wykonaj(d);
+    w.Uwagi << z.Uwagi;
+    w.Przerwano = w.Przerwano || z.Przerwano;
+    if (!z.Ok())
+        w.Blad = w.Blad.isEmpty() ? z.Blad : w.Blad + QStringLiteral("  ") + z.Blad;
 }
 
 TZadaniaAkcji::TOpcjeHttp TZadanie::OpcjeHttp() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tasks/ZadaniaAkcji.h"
+#include "tasks/archive/Kompresja.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -15,6 +16,7 @@ class TBinDatabase;
 class TBazaZadan;
 struct TRekordZadania;
 class TGospodarzZadania;
+class TLicznikPostepu;
 
 // What a pass reads from the application core, copied when the runner is created.
 struct TParametryZadania
@@ -30,6 +32,8 @@ struct TParametryZadania
     // Look for waiting tasks whose planned time cannot be read (Zalegle()). The window, which
     // runs a pass every second and shows no such list, leaves this query out.
     bool SzukajNieczytelnych = true;
+    QString PlikUstawien;      // config.ini: the secret store's fallback file beside it
+    qint64 LimitWysylania = 0; // "Limit wysyłania" of copies off the machine, KiB/s; 0 none
 };
 
 // A task of the pass that failed, or whose planned time was missed (Pominiety).
@@ -109,6 +113,10 @@ private:
     QString WyslijRaport(const TRekordZadania &r, const QString &blad, const QDateTime &start,
                          const QString &stempel);
     TZadaniaAkcji::TOpcjeHttp OpcjeHttp() const;
+    // After a compression task's archive got its final name: its copy off the machine, when the
+    // task has one; the outcome joins the task's.
+    void KopiaPozaKomputerem(const TRekordZadania &r, TKompresja::TWynik &w,
+                             const std::function<bool()> &przerwij, TLicznikPostepu *postep);
     QString PowodPrzerwania() const;
     void SzukajNieczytelnych(TBazaZadan &baza);
 

@@ -114,6 +114,7 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
     OpcDbLockTimeout = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::DbLockTimeout));
     const int jezyk = TUstawienia::Czytaj(ini, TUstawienia::Language);
     OpcJezyk = jezyk >= 0 && jezyk <= 2 ? jezyk : TUstawienia::Language.Domyslna;
+    OpcLimitWysylania = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::UploadLimit));
     OpcHasloUstawione = TUstawienia::Czytaj(ini, TUstawienia::Password);
     OpcFromFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderSrc);
     OpcToFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderDst);
@@ -164,6 +165,7 @@ bool TAplikacja::ZapiszUstawienia() const
         TUstawienia::Zapisz(ini, TUstawienia::ArchiveReuse, OpcPonowneUzycie.load());
         TUstawienia::Zapisz(ini, TUstawienia::MissedRuns, OpcZalegle.load());
         TUstawienia::Zapisz(ini, TUstawienia::Language, OpcJezyk);
+        TUstawienia::Zapisz(ini, TUstawienia::UploadLimit, OpcLimitWysylania.load());
         return ini.ZapiszPlik();
     } catch (const std::exception &) {
         // An unreadable config.ini is reported to the caller as not written.
@@ -260,5 +262,7 @@ TParametryZadania TAplikacja::ParametryZadania() const
     p.OpcPonowneUzycie = OpcPonowneUzycie.load();
     p.OpcZalegle = OpcZalegle.load();
     p.LimitKoduWsadowegoMs = 60000LL * OpcBatchTimeout.load();
+    p.PlikUstawien = SciezkaUstawien();
+    p.LimitWysylania = OpcLimitWysylania.load();
     return p;
 }

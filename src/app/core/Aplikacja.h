@@ -34,6 +34,7 @@ public:
     QString OpcKatalog;
     std::atomic<int> OpcTolerancja{3};
     std::atomic<int> OpcLimit{30};
+    std::atomic<int> OpcLimitWysylania{0};    // "Limit wysyłania" of copies off the machine, KiB/s
     std::atomic<bool> OpcPonowneUzycie{true}; // archives copy unchanged files from the last one
     std::atomic<int> OpcZalegle{TKody::ZALEGLE_PRZESUN};
     std::atomic<int> OpcBatchTimeout{60}; // minutes; 0: no bound

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class TLicznikPostepu;
 
@@ -55,4 +56,10 @@ public:
 
     // The task's newest finished archive (the names `Przytnij` counts), empty when none.
     [[nodiscard]] static QString Najnowsze(const QString &Prefiks);
+
+    // The task's finished archives (the names `Przytnij` counts), newest first.
+    [[nodiscard]] static QStringList Archiwa(const QString &Prefiks);
+    // The run time held by a file name of the task's archives (Poczatek: the file-name part of
+    // the prefix), for ordering only; nothing when the name is not one of them.
+    [[nodiscard]] static std::optional<qint64> CzasArchiwum(const QString &Plik, const QString &Poczatek);
 };
