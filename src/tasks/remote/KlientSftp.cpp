@@ -201,6 +201,14 @@ TKlientZdalny::TWynik TKlientSftp::Wyslij(const QString &Lokalny, const QString 
     if (!R.Ok()) {
         // Whatever part came through stays under the temporary name only; take it away.
         (void)Usun(Tymczasowa);
+        // SFTP reports a full disk as a plain failure: the free space tells it from a cut line.
+        const qint64 Wolne = WolneMiejsce();
+        if (R.Ponow && Wolne >= 0 && Wolne < Plik.size())
+            return TWynik::Porazka(
+                QStringLiteral("Brak miejsca na serwerze: wolne %1 B, archiwum ma %2 B (%3).")
+                    .arg(Wolne)
+                    .arg(Plik.size())
+                    .arg(R.Blad));
         if (R.Blad.contains(QLatin1String("rename"), Qt::CaseInsensitive)
             || R.Blad.startsWith(QLatin1String("Serwer odrzucił polecenie")))
             R.Blad =
@@ -209,6 +217,25 @@ TKlientZdalny::TWynik TKlientSftp::Wyslij(const QString &Lokalny, const QString 
                     .arg(Nazwa, R.Blad);
     }
     return R;
+}
+
+qint64 TKlientSftp::WolneMiejsce()
+{
+    TZadanieCurl Z(Url(QString()));
+    Ustaw(Z);
+    Z.BezTresci();
+    const QByteArray Polecenie = "statvfs " + Cytat(fCel.Folder);
+    curl_slist *Lista = curl_slist_append(nullptr, Polecenie.constData());
+    curl_easy_setopt(Z.Uchwyt(), CURLOPT_QUOTE, Lista);
+    const TZadanieCurl::TOdpowiedz O = Z.Wykonaj();
+    curl_slist_free_all(Lista);
+    if (!O.Blad.isEmpty())
+        return -1;
+    bool A = false;
+    bool B = false;
+    const qint64 Bloki = O.Naglowek("f_bavail").toLongLong(&A);
+    const qint64 Rozmiar = O.Naglowek("f_frsize").toLongLong(&B);
+    return A && B ? Bloki * Rozmiar : -1;
 }
 
 TKlientZdalny::TWynik TKlientSftp::Pobierz(const QString &Nazwa, QByteArray &Dane)

@@ -29,6 +29,8 @@ private:
     QString Sciezka(const QString &Nazwa) const;
     void Ustaw(TZadanieCurl &Z);
     TWynik Wynik(TZadanieCurl &Z);
+    // Bytes free in the remote folder's file system; -1 when the server does not say.
+    qint64 WolneMiejsce();
 
     QByteArray fKnownHosts;
     QByteArray fKluczPrywatny;

@@ -172,13 +172,16 @@ size_t TZadanieCurl::Pisz(char *Dane, size_t Rozmiar, size_t Ile, void *Ja)
 size_t TZadanieCurl::Naglowki(char *Dane, size_t Rozmiar, size_t Ile, void *Ja)
 {
     auto *z = static_cast<TZadanieCurl *>(Ja);
-    const QByteArray Linia = QByteArray(Dane, static_cast<qsizetype>(Rozmiar * Ile)).trimmed();
-    if (Linia.startsWith("HTTP/")) {
-        z->fOdp.Naglowki.clear();
-    } else {
-        const int D = Linia.indexOf(':');
-        if (D > 0)
-            z->fOdp.Naglowki.append({Linia.left(D).trimmed().toLower(), Linia.mid(D + 1).trimmed()});
+    // HTTP gives one line per call; an SFTP quote command's answer comes as several at once.
+    for (QByteArray Linia : QByteArray(Dane, static_cast<qsizetype>(Rozmiar * Ile)).split('\n')) {
+        Linia = Linia.trimmed();
+        if (Linia.startsWith("HTTP/")) {
+            z->fOdp.Naglowki.clear();
+        } else {
+            const int D = Linia.indexOf(':');
+            if (D > 0)
+                z->fOdp.Naglowki.append({Linia.left(D).trimmed().toLower(), Linia.mid(D + 1).trimmed()});
+        }
     }
     return Rozmiar * Ile;
 }

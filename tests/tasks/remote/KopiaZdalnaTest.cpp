@@ -278,7 +278,7 @@ TEST_P(KopiaZdalnaTest, WysylaSprawdzaIPrzycina)
 
     const TWynikZadania Drugi = TKopiaZdalna::Wykonaj(Dane(2));
     ASSERT_TRUE(Drugi.Ok()) << Drugi.Blad.toStdString();
-    EXPECT_FALSE(Drugi.Uwagi.join('\n').contains(QLatin1String("Wysłano")))
+    EXPECT_FALSE(Drugi.Uwagi.join('\n').contains(QStringLiteral("Wysłano")))
         << Drugi.Uwagi.join('\n').toStdString();
 
     // 0 keeps everything there (write-only accounts).
@@ -321,5 +321,167 @@ INSTANTIATE_TEST_SUITE_P(
                       TPrzypadek{"s3", [] { return std::make_unique<TProtokolS3>(); }},
                       TPrzypadek{"rclone", [] { return std::make_unique<TProtokolRclone>(); }}),
     [](const ::testing::TestParamInfo<TPrzypadek> &I) { return std::string(I.param.Nazwa); });
+
+} // namespace
+
+namespace {
+
+class KopiaSftpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        ASSERT_TRUE(fLokalne.isValid());
+        const QString Powod = fSsh.Uruchom();
+        if (!Powod.isEmpty())
+            GTEST_SKIP() << Powod.toStdString();
+    }
+
+    TKopiaZdalna::TDane Dane(const QString &Podfolder = QStringLiteral("kopie"))
+    {
+        TKopiaZdalna::TDane D;
+        D.Cel.Adres = QStringLiteral("sftp://%1@127.0.0.1:%2%3/%4")
+                          .arg(fSsh.Uzytkownik)
+                          .arg(fSsh.Port)
+                          .arg(fSsh.Dane, Podfolder);
+        D.Cel.Domowy = fSsh.Domowy;
+        D.Cel.Zachowaj = 10;
+        D.Cel.PauzyMs = {10, 20, 40};
+        D.Prefiks = fLokalne.filePath(QStringLiteral("Dane-"));
+        return D;
+    }
+
+    QString Archiwum(const QString &Stempel)
+    {
+        return fLokalne.filePath(QStringLiteral("Dane-%1.zip").arg(Stempel));
+    }
+
+    QTemporaryDir fLokalne;
+    TSshd fSsh;
+};
+
+// Unknown, changed and mismatching host keys are refused; a confirmed fingerprint is taken.
+TEST_F(KopiaSftpTest, KluczSerwera)
+{
+    ASSERT_TRUE(Zapisz(Archiwum(QStringLiteral("2027-01-01 07-00-00")), "archiwum"));
+    const QString Znane = fSsh.Domowy + QStringLiteral("/.ssh/known_hosts");
+    const QByteArray Wpis = Czytaj(Znane);
+    ASSERT_TRUE(QFile::remove(Znane));
+
+    TKopiaZdalna::TProba P = TKopiaZdalna::SprawdzPolaczenie(Dane().Cel);
+    EXPECT_TRUE(P.NieznanyKlucz);
+    EXPECT_EQ(P.Odcisk, fSsh.Odcisk);
+    EXPECT_TRUE(P.Blad.contains(QLatin1String("Nieznany klucz serwera"))) << P.Blad.toStdString();
+    TWynikZadania W = TKopiaZdalna::Wykonaj(Dane());
+    EXPECT_TRUE(W.Blad.contains(fSsh.Odcisk)) << W.Blad.toStdString();
+    EXPECT_FALSE(QFile::exists(fSsh.Dane + QStringLiteral("/kopie/Dane-2027-01-01 07-00-00.zip")));
+
+    TKopiaZdalna::TDane D = Dane();
+    D.Cel.Odcisk = QStringLiteral("SHA256:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+    W = TKopiaZdalna::Wykonaj(D);
+    EXPECT_TRUE(W.Blad.contains(QStringLiteral("zmienił się"))) << W.Blad.toStdString();
+
+    D.Cel.Odcisk = fSsh.Odcisk;
+    W = TKopiaZdalna::Wykonaj(D);
+    EXPECT_TRUE(W.Ok()) << W.Blad.toStdString();
+    EXPECT_EQ(Czytaj(fSsh.Dane + QStringLiteral("/kopie/Dane-2027-01-01 07-00-00.zip")),
+              QByteArray("archiwum"));
+
+    // known_hosts naming another key for this server wins over anything else.
+    QByteArray Inny = Wpis;
+    const int Poczatek = Inny.indexOf("AAAA");
+    ASSERT_GT(Poczatek, 0);
+    Inny[Poczatek + 20] = Inny[Poczatek + 20] == 'A' ? 'B' : 'A';
+    ASSERT_TRUE(Zapisz(Znane, Inny));
+    W = TKopiaZdalna::Wykonaj(D);
+    EXPECT_TRUE(W.Blad.contains(QStringLiteral("inny niż zapisany"))) << W.Blad.toStdString();
+}
+
+// A server that is away fails the task after the retries and leaves the archives at home; the
+// next run sends every archive the server lacks, newest first.
+TEST_F(KopiaSftpTest, PonowieniaIZaleglaWysylka)
+{
+    ASSERT_TRUE(Zapisz(Archiwum(QStringLiteral("2027-01-01 07-00-00")), "pierwsze"));
+    ASSERT_TRUE(Zapisz(Archiwum(QStringLiteral("2027-01-02 07-00-00")), "drugie"));
+    TKopiaZdalna::TDane D = Dane();
+    D.Cel.Adres.replace(QString::number(fSsh.Port), QString::number(WolnyPort()));
+    const TWynikZadania W = TKopiaZdalna::Wykonaj(D);
+    EXPECT_FALSE(W.Ok());
+    EXPECT_TRUE(W.Blad.contains(QStringLiteral("nie przyjmuje połączeń"))) << W.Blad.toStdString();
+    EXPECT_EQ(W.Uwagi.filter(QStringLiteral("Ponowna próba")).size(), 3) << W.Uwagi.join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(Archiwum(QStringLiteral("2027-01-01 07-00-00"))));
+
+    const TWynikZadania Potem = TKopiaZdalna::Wykonaj(Dane());
+    ASSERT_TRUE(Potem.Ok()) << Potem.Blad.toStdString();
+    const QStringList Wyslane = Potem.Uwagi.filter(QStringLiteral("Wysłano"));
+    ASSERT_EQ(Wyslane.size(), 2);
+    EXPECT_TRUE(Wyslane[0].contains(QLatin1String("2027-01-02")));
+    EXPECT_EQ(Pliki(fSsh.Dane + QStringLiteral("/kopie")),
+              (QStringList{"Dane-2027-01-01 07-00-00.zip", "Dane-2027-01-02 07-00-00.zip"}));
+}
+
+// A connection cut in the middle of an upload is retried, and the copy arrives whole.
+TEST_F(KopiaSftpTest, ZerwanePolaczenie)
+{
+    const QByteArray Tresc = Losowe(3 * 1024 * 1024, 11);
+    ASSERT_TRUE(Zapisz(Archiwum(QStringLiteral("2027-01-03 07-00-00")), Tresc));
+    TLicznikPostepu Licznik;
+    TKopiaZdalna::TDane D = Dane();
+    D.Cel.LimitKiBs = 1024;
+    D.Postep = &Licznik;
+    std::atomic<bool> Zerwane{false};
+    D.Przerwij = [&] {
+        if (!Zerwane && Licznik.Stan().BajtyZrobione > 512 * 1024 && fSsh.ZerwijPolaczenia() > 0)
+            Zerwane = true;
+        return false;
+    };
+    const TWynikZadania W = TKopiaZdalna::Wykonaj(D);
+    ASSERT_TRUE(Zerwane);
+    ASSERT_TRUE(W.Ok()) << W.Blad.toStdString() << W.Uwagi.join('\n').toStdString();
+    EXPECT_EQ(W.Uwagi.filter(QStringLiteral("Ponowna próba")).size(), 1) << W.Uwagi.join('\n').toStdString();
+    EXPECT_EQ(Czytaj(fSsh.Dane + QStringLiteral("/kopie/Dane-2027-01-03 07-00-00.zip")), Tresc);
+    EXPECT_EQ(Pliki(fSsh.Dane + QStringLiteral("/kopie")), QStringList{"Dane-2027-01-03 07-00-00.zip"});
+}
+
+// A full disk on the server gives a clear error and leaves neither the copy nor a piece of it.
+TEST_F(KopiaSftpTest, PelnyDyskSerwera)
+{
+    const QString Maly = fSsh.Dane + QStringLiteral("/maly");
+    QDir().mkpath(Maly);
+    if (!Wykonaj(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=512k", "tmpfs", Maly}))
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    ASSERT_TRUE(Zapisz(Archiwum(QStringLiteral("2027-01-04 07-00-00")), Losowe(2 * 1024 * 1024, 5)));
+    const TWynikZadania W = TKopiaZdalna::Wykonaj(Dane(QStringLiteral("maly")));
+    const QStringList Zostalo = Pliki(Maly);
+    Wykonaj(QStringLiteral("umount"), {Maly});
+    EXPECT_FALSE(W.Ok());
+    EXPECT_TRUE(W.Blad.contains(QStringLiteral("nie przyjął pliku"))
+                || W.Blad.contains(QLatin1String("Brak miejsca")))
+        << W.Blad.toStdString();
+    EXPECT_EQ(Zostalo, QStringList());
+}
+
+// TLS is verified: a server whose certificate comes from an unknown CA is refused.
+TEST(KopiaTls, NiezaufanyCertyfikat)
+{
+    TTestoweCA CA;
+    TWebDav W;
+    QString Powod = CA.Uruchom();
+    if (Powod.isEmpty())
+        Powod = W.Uruchom(CA);
+    if (!Powod.isEmpty())
+        GTEST_SKIP() << Powod.toStdString();
+    TCelZdalny C;
+    C.Adres = QStringLiteral("webdavs://127.0.0.1:%1/kopie").arg(W.Port);
+    C.Uzytkownik = QStringLiteral("kopie");
+    C.Haslo = QStringLiteral("tajne-haslo");
+    TKopiaZdalna::TProba P = TKopiaZdalna::SprawdzPolaczenie(C);
+    EXPECT_TRUE(P.Blad.contains(QLatin1String("nie jest zaufany"))) << P.Blad.toStdString();
+    C.PlikCA = CA.CA;
+    C.Haslo = QStringLiteral("złe");
+    P = TKopiaZdalna::SprawdzPolaczenie(C);
+    EXPECT_TRUE(P.Blad.contains(QStringLiteral("odrzucił użytkownika lub hasło"))) << P.Blad.toStdString();
+}
 
 } // namespace
