@@ -1,5 +1,7 @@
 #include "app/core/ZadaniaJson.h"
 
+#include "tasks/remote/CelZdalny.h"
+
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OstatniWynik.h"
@@ -156,7 +158,96 @@ QByteArray TZadaniaJson::HistoriaLinia(const TRekordHistorii &H)
     return o;
 }
 
-QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania)
+namespace {
+
+// TOpcjeZadan keys of a task's copy off the machine and their names under "remote".
+const std::vector<std::pair<QString, QString>> &KluczeZdalne()
+{
+    static const std::vector<std::pair<QString, QString>> k{
+        {TCelZdalny::KluczAdres, QStringLiteral("url")},
+        {TCelZdalny::KluczZachowaj, QStringLiteral("keep")},
+        {TCelZdalny::KluczUzytkownik, QStringLiteral("user")},
+        {TCelZdalny::KluczEndpoint, QStringLiteral("endpoint")},
+        {TCelZdalny::KluczRegion, QStringLiteral("region")},
+        {TCelZdalny::KluczStylSciezki, QStringLiteral("path_style")},
+        {TCelZdalny::KluczPlikCA, QStringLiteral("ca_file")},
+        {TCelZdalny::KluczOdcisk, QStringLiteral("host_key")}};
+    return k;
+}
+
+QString ZdalnaDoOpcji(const QJsonObject &o, int typ, std::map<QString, QString> &opcje)
+{
+    const QJsonValue v = o.value(QStringLiteral("remote"));
+    const QJsonValue haslo = o.value(QStringLiteral("remote_password"));
+    if ((v.isUndefined() || v.isNull()) && (haslo.isUndefined() || haslo.isNull()))
+        return QString();
+    if (typ != TKody::TYP_KOMPRESUJ && typ != TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA)
+        return QCoreApplication::translate("TZadaniaJson",
+                                           "kopia poza komputerem jest tylko dla zadań kompresji");
+    if (!v.isObject())
+        return QCoreApplication::translate("TZadaniaJson", "pole remote musi być obiektem z polem url");
+    const QJsonObject z = v.toObject();
+    for (const auto &[klucz, nazwa] : KluczeZdalne()) {
+        const QJsonValue w = z.value(nazwa);
+        if (w.isUndefined() || w.isNull())
+            continue;
+        if (klucz == TCelZdalny::KluczZachowaj) {
+            if (!w.isDouble() || w.toDouble() != double(w.toInt()) || w.toInt() < 0)
+                return QCoreApplication::translate("TZadaniaJson",
+                                                   "remote.keep musi być liczbą całkowitą ≥ 0");
+            opcje[klucz] = QString::number(w.toInt());
+        } else if (klucz == TCelZdalny::KluczStylSciezki) {
+            if (!w.isBool())
+                return QCoreApplication::translate("TZadaniaJson",
+                                                   "remote.path_style musi być true lub false");
+            opcje[klucz] = w.toBool() ? QStringLiteral("1") : QString();
+        } else {
+            if (!w.isString() || w.toString().contains(QChar(0)))
+                return QCoreApplication::translate("TZadaniaJson", "remote.%1 musi być tekstem").arg(nazwa);
+            opcje[klucz] = w.toString();
+        }
+    }
+    TCelZdalny cel;
+    cel.Adres = opcje[TCelZdalny::KluczAdres];
+    cel.Uzytkownik = opcje[TCelZdalny::KluczUzytkownik];
+    cel.Endpoint = opcje[TCelZdalny::KluczEndpoint];
+    if (cel.Adres.trimmed().isEmpty())
+        return QCoreApplication::translate("TZadaniaJson", "remote.url jest pusty");
+    const QString blad = cel.Rozbierz();
+    if (!blad.isEmpty())
+        return QStringLiteral("remote.url: ") + blad;
+    if (!haslo.isUndefined() && !haslo.isNull()) {
+        if (!haslo.isString())
+            return QCoreApplication::translate("TZadaniaJson", "remote_password musi być tekstem");
+        opcje[QStringLiteral("remote_password")] = haslo.toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+QJsonObject TZadaniaJson::Zdalna(const std::map<QString, QString> &Opcje)
+{
+    QJsonObject o;
+    const auto adres = Opcje.find(TCelZdalny::KluczAdres);
+    if (adres == Opcje.end() || adres->second.isEmpty())
+        return o;
+    for (const auto &[klucz, nazwa] : KluczeZdalne()) {
+        const auto it = Opcje.find(klucz);
+        if (it == Opcje.end() || it->second.isEmpty())
+            continue;
+        if (klucz == TCelZdalny::KluczZachowaj)
+            o.insert(nazwa, it->second.toInt());
+        else if (klucz == TCelZdalny::KluczStylSciezki)
+            o.insert(nazwa, it->second == QLatin1String("1"));
+        else
+            o.insert(nazwa, it->second);
+    }
+    return o;
+}
+
+QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania,
+                                 const std::function<QJsonObject(const TRekordZadania &)> &Dodatki)
 {
     QJsonArray lista;
     for (const TRekordZadania &r : Zadania) {
@@ -167,6 +258,11 @@ QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania)
         for (const char *pole : kTekstowe)
             o.insert(QString::fromLatin1(pole),
                      *PoleTekstowe(const_cast<TRekordZadania &>(r), QString::fromLatin1(pole)));
+        if (Dodatki) {
+            const QJsonObject d = Dodatki(r);
+            for (auto it = d.begin(); it != d.end(); ++it)
+                o.insert(it.key(), it.value());
+        }
         lista.append(o);
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("format"), QString::fromLatin1(FORMAT)},
@@ -175,8 +271,11 @@ QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania)
         .toJson(QJsonDocument::Indented);
 }
 
-std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString &Blad)
+std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString &Blad,
+                                                 std::vector<std::map<QString, QString>> *Opcje)
 {
+    if (Opcje)
+        Opcje->clear();
     Blad.clear();
     QJsonParseError e;
     const QJsonDocument d = QJsonDocument::fromJson(Dane, &e);
@@ -250,6 +349,12 @@ std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString
             return zly(QCoreApplication::translate("TZadaniaJson", "nieznany cykl %1").arg(r.cykl));
         if (!TCzasPozostaly::ParsujDate(r.dt).isValid())
             return zly(QCoreApplication::translate("TZadaniaJson", "niepoprawna data dt: „%1”").arg(r.dt));
+        std::map<QString, QString> opcje;
+        const QString bladZdalnej = ZdalnaDoOpcji(o, r.typ, opcje);
+        if (!bladZdalnej.isEmpty())
+            return zly(bladZdalnej);
+        if (Opcje)
+            Opcje->push_back(opcje);
         wynik.push_back(r);
     }
     return wynik;

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <vector>
 
 // Tasks and history rows as JSON for scripts (--json) and for moving the task list to another
@@ -23,10 +25,18 @@ public:
     // millions of them.
     static QByteArray HistoriaLinia(const TRekordHistorii &H);
 
-    static QByteArray Eksport(const std::vector<TRekordZadania> &Zadania);
+    // Dodatki: keys added to a task's object (its copy off the machine as "remote").
+    static QByteArray Eksport(const std::vector<TRekordZadania> &Zadania,
+                              const std::function<QJsonObject(const TRekordZadania &)> &Dodatki = {});
     // The tasks of an exported file, ready to be saved as new tasks of this installation.
     // Blad names the first entry that cannot be taken and why; nothing is returned then.
-    static std::vector<TRekordZadania> Import(const QByteArray &Dane, QString &Blad);
+    // Opcje, when given, receives each task's own settings from "remote" (TOpcjeZadan keys) and
+    // the secret from "remote_password" under the key "remote_password".
+    static std::vector<TRekordZadania> Import(const QByteArray &Dane, QString &Blad,
+                                              std::vector<std::map<QString, QString>> *Opcje = nullptr);
+
+    // A task's copy off the machine as "remote" writes it (never the secret); empty when none.
+    static QJsonObject Zdalna(const std::map<QString, QString> &Opcje);
 
     static constexpr char FORMAT[] = "tormelin-backup-tasks";
 };
