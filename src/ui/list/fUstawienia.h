@@ -32,6 +32,7 @@ public:
     QComboBox *EZalegle = nullptr;
     QComboBox *EJezyk = nullptr;
     QSpinBox *ELimit = nullptr;
+    QSpinBox *ELimitWysylania = nullptr; // "Limit wysyłania" of copies off the machine
     QCheckBox *OpcPonowneUzycie = nullptr;
     QLineEdit *EHaslo1 = nullptr;
     QLineEdit *EHaslo2 = nullptr;
