@@ -87,8 +87,9 @@ TKlientZdalny::TWynik TKlientRclone::Wynik(const TWynikProgramu &P, const QStrin
         return TWynik();
     if (P.Przerwano)
         return TWynik::Porazka(P.Blad);
-    // 5: a temporary error, 1: most other failures, network ones among them.
-    return TWynik::Porazka(QStringLiteral("%1: %2").arg(Co, P.Blad), P.Kod == 5 || P.Kod == 1);
+    // 5: a temporary error; 2 and 6: failures rclone does not sort further, network ones among
+    // them. 1 (usage, an unknown remote) and the rest do not mend by themselves.
+    return TWynik::Porazka(QStringLiteral("%1: %2").arg(Co, P.Blad), P.Kod == 5 || P.Kod == 2 || P.Kod == 6);
 }
 
 TKlientZdalny::TWynik TKlientRclone::Lista(std::vector<TPlik> &Pliki)
