@@ -14,6 +14,7 @@
 #include "ui/common/MessageBoxHook.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/Drzewo.h"
+#include "ui/list/KopiaPozaKomputerem.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
 #include "ui/list/fHaslo.h"
@@ -32,8 +33,13 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -288,6 +294,28 @@ int main(int argc, char **argv)
         r.show();
         (void)QTest::qWaitForWindowExposed(&r);
         Zapisz(&r, wyniki + "/edytor-kompresja.png");
+        // "Kopia poza komputerem" after "Sprawdź połączenie": a working rclone remote, then an
+        // SFTP server that is not there.
+        QTemporaryDir zdalny;
+        QFile konfig(zdalny.filePath("rclone.conf"));
+        if (konfig.open(QIODevice::WriteOnly))
+            konfig.write("[biuro]\ntype = alias\nremote = " + zdalny.filePath("serwer").toUtf8() + "\n");
+        konfig.close();
+        qputenv("RCLONE_CONFIG", konfig.fileName().toUtf8());
+        r.GbKopia->setChecked(true);
+        for (const QString &adres :
+             {QStringLiteral("rclone:biuro:archiwa"), QStringLiteral("sftp://kopie@127.0.0.1:1/srv/kopie")}) {
+            r.GbKopia->EAdres->setText(adres);
+            QSignalSpy sprawdzono(r.GbKopia, &TKopiaPozaKomputerem::Sprawdzono);
+            r.GbKopia->BtnSprawdz->click();
+            sprawdzono.wait(60000);
+            if (auto *przewijanie = qobject_cast<QScrollArea *>(r.StronaPodstawowe))
+                przewijanie->ensureWidgetVisible(r.GbKopia->LWynik);
+            Zapisz(&r, wyniki
+                           + (adres.startsWith("rclone") ? "/edytor-kopia-zdalna.png"
+                                                         : "/edytor-kopia-zdalna-blad.png"));
+        }
+        r.GbKopia->setChecked(false);
         r.ETyp->setCurrentIndex(r.ETyp->findData(16));
         r.ETypChange(false);
         Zapisz(&r, wyniki + "/edytor-wg-rozszerzenia.png");
