@@ -122,7 +122,7 @@ TKlientZdalny::TWynik TKlientS3::Lista(std::vector<TPlik> &Pliki)
             Zapytanie += "continuation-token=" + KodujWartosc(Dalej) + '&';
         // No delimiter: objects in deeper "folders" are passed over below.
         Zapytanie += "list-type=2&prefix=" + KodujWartosc(Prefiks);
-        TZadanieCurl Z(Url(QString(), Zapytanie));
+        TZadanieCurl Z(Url(QString(), Zapytanie), Uchwyt());
         Ustaw(Z, kPustySha256);
         const TZadanieCurl::TOdpowiedz O = Z.Wykonaj();
         if (!O.Blad.isEmpty())
@@ -174,7 +174,7 @@ TKlientZdalny::TWynik TKlientS3::Wyslij(const QString &Lokalny, const QString &N
             QStringLiteral("Nie można otworzyć archiwum %1: %2").arg(Lokalny, Plik.errorString()));
     if (Plik.size() > fCel.ProgCzesciS3)
         return WyslijWCzesciach(Plik, Nazwa, W);
-    TZadanieCurl Z(Url(Klucz(Nazwa)));
+    TZadanieCurl Z(Url(Klucz(Nazwa)), Uchwyt());
     Ustaw(Z);
     Z.WyslijZ(&Plik, Plik.size());
     Z.Limit(fCel.LimitKiBs);
@@ -197,7 +197,7 @@ TKlientZdalny::TWynik TKlientS3::WyslijWCzesciach(QIODevice &Plik, const QString
     const QString K = Klucz(Nazwa);
     QString Id;
     {
-        TZadanieCurl Z(Url(K, "uploads="));
+        TZadanieCurl Z(Url(K, "uploads="), Uchwyt());
         Ustaw(Z, kPustySha256);
         Z.Metoda("POST");
         Z.WyslijDane(QByteArray());
@@ -211,7 +211,7 @@ TKlientZdalny::TWynik TKlientS3::WyslijWCzesciach(QIODevice &Plik, const QString
     }
     const QByteArray IdUrl = KodujWartosc(Id);
     auto Porzuc = [&] {
-        TZadanieCurl Z(Url(K, "uploadId=" + IdUrl));
+        TZadanieCurl Z(Url(K, "uploadId=" + IdUrl), Uchwyt());
         Ustaw(Z, kPustySha256);
         Z.Metoda("DELETE");
         (void)Z.Wykonaj();
@@ -225,7 +225,7 @@ TKlientZdalny::TWynik TKlientS3::WyslijWCzesciach(QIODevice &Plik, const QString
             Porzuc();
             return TWynik::Porazka(QStringLiteral("Nie można odczytać archiwum."));
         }
-        TZadanieCurl Z(Url(K, "partNumber=" + QByteArray::number(Numer) + "&uploadId=" + IdUrl));
+        TZadanieCurl Z(Url(K, "partNumber=" + QByteArray::number(Numer) + "&uploadId=" + IdUrl), Uchwyt());
         Ustaw(Z);
         Z.WyslijZ(&Plik, Ile);
         Z.Limit(fCel.LimitKiBs);
@@ -242,7 +242,7 @@ TKlientZdalny::TWynik TKlientS3::WyslijWCzesciach(QIODevice &Plik, const QString
                        + "</ETag></Part>";
     }
     Zakonczenie += "</CompleteMultipartUpload>";
-    TZadanieCurl Z(Url(K, "uploadId=" + IdUrl));
+    TZadanieCurl Z(Url(K, "uploadId=" + IdUrl), Uchwyt());
     Ustaw(Z, QCryptographicHash::hash(Zakonczenie, QCryptographicHash::Sha256).toHex());
     Z.Metoda("POST");
     Z.WyslijDane(Zakonczenie);
@@ -260,7 +260,7 @@ TKlientZdalny::TWynik TKlientS3::WyslijWCzesciach(QIODevice &Plik, const QString
 
 TKlientZdalny::TWynik TKlientS3::Sprawdz(const QString &Nazwa, qint64 Rozmiar, const TSkrot &Skrot)
 {
-    TZadanieCurl Z(Url(Klucz(Nazwa)));
+    TZadanieCurl Z(Url(Klucz(Nazwa)), Uchwyt());
     Ustaw(Z, kPustySha256);
     Z.BezTresci();
     Z.Naglowek("x-amz-checksum-mode: ENABLED");
@@ -296,7 +296,7 @@ TKlientZdalny::TWynik TKlientS3::Sprawdz(const QString &Nazwa, qint64 Rozmiar, c
 
 TKlientZdalny::TWynik TKlientS3::Pobierz(const QString &Nazwa, QByteArray &Dane)
 {
-    TZadanieCurl Z(Url(Klucz(Nazwa)));
+    TZadanieCurl Z(Url(Klucz(Nazwa)), Uchwyt());
     Ustaw(Z, kPustySha256);
     const TZadanieCurl::TOdpowiedz O = Z.Wykonaj();
     if (!O.Blad.isEmpty())
@@ -309,7 +309,7 @@ TKlientZdalny::TWynik TKlientS3::Pobierz(const QString &Nazwa, QByteArray &Dane)
 
 TKlientZdalny::TWynik TKlientS3::Usun(const QString &Nazwa)
 {
-    TZadanieCurl Z(Url(Klucz(Nazwa)));
+    TZadanieCurl Z(Url(Klucz(Nazwa)), Uchwyt());
     Ustaw(Z, kPustySha256);
     Z.Metoda("DELETE");
     const TZadanieCurl::TOdpowiedz O = Z.Wykonaj();

@@ -18,6 +18,7 @@ public:
     TWynik Sprawdz(const QString &Nazwa, qint64 Rozmiar, const TSkrot &Skrot) override;
     TWynik Pobierz(const QString &Nazwa, QByteArray &Dane) override;
     TWynik Usun(const QString &Nazwa) override;
+    bool UzywaSkrotu() const override { return true; }
 
 private:
     // Zapytanie: the query already in canonical form (names sorted, values encoded).

@@ -162,7 +162,7 @@ std::vector<TKlientZdalny::TPlik> TKlientSftp::RozbierzListe(const QByteArray &T
 TKlientZdalny::TWynik TKlientSftp::Lista(std::vector<TPlik> &Pliki)
 {
     Pliki.clear();
-    TZadanieCurl Z(Url(QString()));
+    TZadanieCurl Z(Url(QString()), Uchwyt());
     Ustaw(Z);
     const TZadanieCurl::TOdpowiedz O = Z.Wykonaj();
     if (!fBladKlucza.isEmpty())
@@ -185,7 +185,7 @@ TKlientZdalny::TWynik TKlientSftp::Wyslij(const QString &Lokalny, const QString 
     const QString Tymczasowa = NazwaTymczasowa(Nazwa);
     TWynik R;
     {
-        TZadanieCurl Z(Url(Tymczasowa));
+        TZadanieCurl Z(Url(Tymczasowa), Uchwyt());
         Ustaw(Z);
         Z.WyslijZ(&Plik, Plik.size());
         Z.Limit(fCel.LimitKiBs);
@@ -221,7 +221,7 @@ TKlientZdalny::TWynik TKlientSftp::Wyslij(const QString &Lokalny, const QString 
 
 qint64 TKlientSftp::WolneMiejsce()
 {
-    TZadanieCurl Z(Url(QString()));
+    TZadanieCurl Z(Url(QString()), Uchwyt());
     Ustaw(Z);
     Z.BezTresci();
     const QByteArray Polecenie = "statvfs " + Cytat(fCel.Folder);
@@ -240,7 +240,7 @@ qint64 TKlientSftp::WolneMiejsce()
 
 TKlientZdalny::TWynik TKlientSftp::Pobierz(const QString &Nazwa, QByteArray &Dane)
 {
-    TZadanieCurl Z(Url(Nazwa));
+    TZadanieCurl Z(Url(Nazwa), Uchwyt());
     Ustaw(Z);
     const TZadanieCurl::TOdpowiedz O = Z.Wykonaj();
     if (!fBladKlucza.isEmpty())
@@ -251,7 +251,7 @@ TKlientZdalny::TWynik TKlientSftp::Pobierz(const QString &Nazwa, QByteArray &Dan
 
 TKlientZdalny::TWynik TKlientSftp::Usun(const QString &Nazwa)
 {
-    TZadanieCurl Z(Url(QString()));
+    TZadanieCurl Z(Url(QString()), Uchwyt());
     Ustaw(Z);
     Z.BezTresci();
     const QByteArray Polecenie = "rm " + Cytat(Sciezka(Nazwa));

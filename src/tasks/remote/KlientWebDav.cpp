@@ -107,7 +107,7 @@ std::vector<TKlientZdalny::TPlik> TKlientWebDav::RozbierzMultistatus(const QByte
 TKlientZdalny::TWynik TKlientWebDav::Lista(std::vector<TPlik> &Pliki)
 {
     Pliki.clear();
-    TZadanieCurl Z(Url(QString()));
+    TZadanieCurl Z(Url(QString()), Uchwyt());
     Ustaw(Z);
     Z.Metoda("PROPFIND");
     Z.Naglowek("Depth: 1");
@@ -133,7 +133,7 @@ TKlientZdalny::TWynik TKlientWebDav::UtworzFoldery()
         Sciezka += QLatin1Char('/') + C;
         QUrl U = QUrl::fromEncoded(Url(QString()));
         U.setPath(Sciezka + QLatin1Char('/'));
-        TZadanieCurl Z(U.toEncoded());
+        TZadanieCurl Z(U.toEncoded(), Uchwyt());
         Ustaw(Z);
         Z.Metoda("MKCOL");
         const TZadanieCurl::TOdpowiedz O = Z.Wykonaj();
@@ -156,7 +156,7 @@ TKlientZdalny::TWynik TKlientWebDav::Wyslij(const QString &Lokalny, const QStrin
             QStringLiteral("Nie można otworzyć archiwum %1: %2").arg(Lokalny, Plik.errorString()));
     const QString Tymczasowa = NazwaTymczasowa(Nazwa);
     for (int Proba = 0;; ++Proba) {
-        TZadanieCurl Z(Url(Tymczasowa));
+        TZadanieCurl Z(Url(Tymczasowa), Uchwyt());
         Ustaw(Z);
         Z.WyslijZ(&Plik, Plik.size());
         Z.Limit(fCel.LimitKiBs);
@@ -182,7 +182,7 @@ TKlientZdalny::TWynik TKlientWebDav::Wyslij(const QString &Lokalny, const QStrin
         }
         break;
     }
-    TZadanieCurl M(Url(Tymczasowa));
+    TZadanieCurl M(Url(Tymczasowa), Uchwyt());
     Ustaw(M);
     M.Metoda("MOVE");
     M.Naglowek("Destination: " + Url(Nazwa));
@@ -198,7 +198,7 @@ TKlientZdalny::TWynik TKlientWebDav::Wyslij(const QString &Lokalny, const QStrin
 
 TKlientZdalny::TWynik TKlientWebDav::Pobierz(const QString &Nazwa, QByteArray &Dane)
 {
-    TZadanieCurl Z(Url(Nazwa));
+    TZadanieCurl Z(Url(Nazwa), Uchwyt());
     Ustaw(Z);
     const TZadanieCurl::TOdpowiedz O = Z.Wykonaj();
     if (!O.Blad.isEmpty())
@@ -209,7 +209,7 @@ TKlientZdalny::TWynik TKlientWebDav::Pobierz(const QString &Nazwa, QByteArray &D
 
 TKlientZdalny::TWynik TKlientWebDav::Usun(const QString &Nazwa)
 {
-    TZadanieCurl Z(Url(Nazwa));
+    TZadanieCurl Z(Url(Nazwa), Uchwyt());
     Ustaw(Z);
     Z.Metoda("DELETE");
     const TZadanieCurl::TOdpowiedz O = Z.Wykonaj();

@@ -5,6 +5,8 @@
 #include "tasks/remote/KlientSftp.h"
 #include "tasks/remote/KlientWebDav.h"
 
+#include <curl/curl.h>
+
 std::unique_ptr<TKlientZdalny> TKlientZdalny::Utworz(const TCelZdalny &Cel0, QString &Blad)
 {
     TCelZdalny Cel = Cel0;
@@ -25,6 +27,19 @@ std::unique_ptr<TKlientZdalny> TKlientZdalny::Utworz(const TCelZdalny &Cel0, QSt
     }
     Blad = QStringLiteral("Nie podano adresu serwera.");
     return nullptr;
+}
+
+TKlientZdalny::~TKlientZdalny()
+{
+    if (fUchwyt)
+        curl_easy_cleanup(fUchwyt);
+}
+
+void *TKlientZdalny::Uchwyt()
+{
+    if (!fUchwyt)
+        fUchwyt = curl_easy_init();
+    return fUchwyt;
 }
 
 QString TKlientZdalny::NazwaTymczasowa(const QString &Nazwa)

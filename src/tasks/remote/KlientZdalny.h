@@ -41,7 +41,9 @@ public:
     };
 
     explicit TKlientZdalny(const TCelZdalny &Cel) : fCel(Cel) {}
-    virtual ~TKlientZdalny() = default;
+    virtual ~TKlientZdalny();
+    TKlientZdalny(const TKlientZdalny &) = delete;
+    TKlientZdalny &operator=(const TKlientZdalny &) = delete;
 
     // The files (not folders) in the remote folder; a folder that does not exist yet is empty.
     virtual TWynik Lista(std::vector<TPlik> &Pliki) = 0;
@@ -54,6 +56,8 @@ public:
     // default looks the name up in Lista().
     virtual TWynik Sprawdz(const QString &Nazwa, qint64 Rozmiar, const TSkrot &Skrot);
     virtual TWynik Pobierz(const QString &Nazwa, QByteArray &Dane) = 0;
+    // Whether Wyslij and Sprawdz use the file's SHA-256 (it costs a pass over the file first).
+    virtual bool UzywaSkrotu() const { return false; }
     virtual TWynik Usun(const QString &Nazwa) = 0;
 
     // Null with Blad set when the address cannot be used.
@@ -68,5 +72,10 @@ public:
     bool NieznanyKlucz = false;
 
 protected:
+    // The libcurl handle the client's requests share (its connection stays open between them).
+    void *Uchwyt();
     TCelZdalny fCel;
+
+private:
+    void *fUchwyt = nullptr;
 };

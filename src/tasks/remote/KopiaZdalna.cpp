@@ -16,6 +16,9 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
+
+#include <openssl/evp.h>
 
 namespace {
 
@@ -50,6 +53,7 @@ TWynik ZPonowieniem(const TKopiaZdalna::TDane &D, const std::function<TWynik()> 
     return R;
 }
 
+// SHA-256 through libcrypto, which uses the processor's SHA instructions where there are any.
 bool Skroty(const QString &Plik, TKlientZdalny::TSkrot &S, const std::function<bool()> &Przerwij,
             QString &Blad)
 {
@@ -58,8 +62,11 @@ bool Skroty(const QString &Plik, TKlientZdalny::TSkrot &S, const std::function<b
         Blad = QStringLiteral("Nie można otworzyć archiwum %1: %2").arg(Plik, F.errorString());
         return false;
     }
-    QCryptographicHash Sha(QCryptographicHash::Sha256);
-    QCryptographicHash Md5(QCryptographicHash::Md5);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!Ctx || EVP_DigestInit_ex(Ctx.get(), EVP_sha256(), nullptr) != 1) {
+        Blad = QStringLiteral("Nie można obliczyć sumy SHA-256.");
+        return false;
+    }
     QByteArray Bufor(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 N = F.read(Bufor.data(), Bufor.size());
@@ -69,15 +76,16 @@ bool Skroty(const QString &Plik, TKlientZdalny::TSkrot &S, const std::function<b
         }
         if (N == 0)
             break;
-        Sha.addData(QByteArrayView(Bufor.constData(), N));
-        Md5.addData(QByteArrayView(Bufor.constData(), N));
+        EVP_DigestUpdate(Ctx.get(), Bufor.constData(), static_cast<size_t>(N));
         if (Przerwij && Przerwij()) {
             Blad = QStringLiteral("Przerwano");
             return false;
         }
     }
-    S.Sha256 = Sha.result();
-    S.Md5 = Md5.result();
+    unsigned char Wynik[EVP_MAX_MD_SIZE];
+    unsigned int Dlugosc = 0;
+    EVP_DigestFinal_ex(Ctx.get(), Wynik, &Dlugosc);
+    S.Sha256 = QByteArray(reinterpret_cast<const char *>(Wynik), static_cast<qsizetype>(Dlugosc));
     return true;
 }
 
@@ -113,8 +121,16 @@ TWynikZadania TKopiaZdalna::Wykonaj(const TDane &D)
         return W;
     }
     QSet<QString> NaSerwerze;
-    for (const auto &P : Zdalne)
+    for (const auto &P : Zdalne) {
+        // A temporary file of this task's earlier upload that a stop or a cut line left there
+        // (some servers keep the part of an interrupted PUT).
+        if (P.Nazwa.startsWith(QLatin1Char('.')) && P.Nazwa.endsWith(QLatin1String(".part"))
+            && TKompresja::CzasArchiwum(P.Nazwa.mid(1).chopped(5), Poczatek)) {
+            if (Klient->Usun(P.Nazwa).Ok())
+                continue;
+        }
         NaSerwerze.insert(P.Nazwa);
+    }
 
     // Only the archives the server is to keep are worth sending.
     QStringList Lokalne = TKompresja::Archiwa(D.Prefiks);
@@ -138,7 +154,7 @@ TWynikZadania TKopiaZdalna::Wykonaj(const TDane &D)
         if (D.Postep)
             D.Postep->Plik(QStringLiteral("%1 → %2").arg(L, D.Cel.Opis()).toStdString());
         TKlientZdalny::TSkrot Skrot;
-        if (!Skroty(L, Skrot, D.Przerwij, Blad)) {
+        if (Klient->UzywaSkrotu() && !Skroty(L, Skrot, D.Przerwij, Blad)) {
             if (Stop())
                 return W;
             W.Blad = Przedrostek + Blad;

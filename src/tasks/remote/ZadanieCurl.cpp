@@ -26,10 +26,16 @@ QByteArray TZadanieCurl::TOdpowiedz::Naglowek(const QByteArray &Nazwa) const
     return QByteArray();
 }
 
-TZadanieCurl::TZadanieCurl(const QByteArray &Url) : fUrl(Url)
+TZadanieCurl::TZadanieCurl(const QByteArray &Url, CURL *Uchwyt) : fUrl(Url)
 {
     InicjujCurl();
-    fH = curl_easy_init();
+    if (Uchwyt) {
+        curl_easy_reset(Uchwyt);
+        fH = Uchwyt;
+        fWlasny = false;
+    } else {
+        fH = curl_easy_init();
+    }
     if (!fH)
         return;
     curl_easy_setopt(fH, CURLOPT_URL, fUrl.constData());
@@ -50,15 +56,18 @@ TZadanieCurl::TZadanieCurl(const QByteArray &Url) : fUrl(Url)
     curl_easy_setopt(fH, CURLOPT_XFERINFOFUNCTION, &TZadanieCurl::Postep);
     curl_easy_setopt(fH, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(fH, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(fH, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024);
+    curl_easy_setopt(fH, CURLOPT_UPLOAD_BUFFERSIZE, 2L * 1024 * 1024);
     // WebDAV and S3 servers speak HTTP/1.1 alike; an aborted HTTP/2 stream tells less.
     curl_easy_setopt(fH, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
 }
 
 TZadanieCurl::~TZadanieCurl()
 {
-    if (fH)
+    if (fH && fWlasny)
         curl_easy_cleanup(fH);
+    // A shared handle keeps its connections; nothing of this object may stay set on it.
+    else if (fH)
+        curl_easy_reset(fH);
     curl_slist_free_all(fNaglowki);
     fHaslo.fill('\0');
 }

@@ -30,7 +30,9 @@ public:
         QByteArray Naglowek(const QByteArray &Nazwa) const;
     };
 
-    explicit TZadanieCurl(const QByteArray &Url);
+    // Uchwyt: a handle kept by the caller across transfers, so that the connection to the
+    // server is used again (one SSH or TLS handshake per task instead of one per request).
+    explicit TZadanieCurl(const QByteArray &Url, CURL *Uchwyt = nullptr);
     ~TZadanieCurl();
     TZadanieCurl(const TZadanieCurl &) = delete;
     TZadanieCurl &operator=(const TZadanieCurl &) = delete;
@@ -60,6 +62,7 @@ private:
     static int Przewin(void *Ja, long long Pozycja, int Skad);
 
     CURL *fH = nullptr;
+    bool fWlasny = true;
     curl_slist *fNaglowki = nullptr;
     QByteArray fUrl;
     QByteArray fMetoda;

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <atomic>
@@ -302,7 +303,11 @@ TEST_P(KopiaZdalnaTest, PrzerwanieNieZostawiaKopii)
     const TWynikZadania W = TKopiaZdalna::Wykonaj(D);
     EXPECT_TRUE(W.Przerwano) << W.Blad.toStdString();
     EXPECT_FALSE(W.Ok());
-    EXPECT_EQ(fProtokol->Nazwy(), QStringList());
+    EXPECT_EQ(fProtokol->Nazwy().filter(QRegularExpression(QStringLiteral("^[^.]"))), QStringList());
+    // The next run sends it, and takes away whatever part the stopped one left.
+    const TWynikZadania Potem = TKopiaZdalna::Wykonaj(Dane(5));
+    ASSERT_TRUE(Potem.Ok()) << Potem.Blad.toStdString();
+    EXPECT_EQ(fProtokol->Nazwy(), QStringList{"Dane-2027-01-05 07-00-00.zip"});
 }
 
 // "Sprawdź połączenie" writes, reads back and deletes its file.
