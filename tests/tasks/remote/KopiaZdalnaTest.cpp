@@ -490,3 +490,29 @@ TEST(KopiaTls, NiezaufanyCertyfikat)
 }
 
 } // namespace
+
+namespace {
+
+// Above the threshold an S3 object goes up in parts and appears only when they are joined.
+TEST(KopiaS3, WCzesciach)
+{
+    TProtokolS3 S3;
+    const QString Powod = S3.Uruchom();
+    if (!Powod.isEmpty())
+        GTEST_SKIP() << Powod.toStdString();
+    QTemporaryDir Lokalne;
+    const QByteArray Tresc = Losowe(11 * 1024 * 1024 + 17, 21);
+    ASSERT_TRUE(Zapisz(Lokalne.filePath(QStringLiteral("Dane-2027-01-06 07-00-00.zip")), Tresc));
+    TKopiaZdalna::TDane D;
+    D.Cel = S3.Cel();
+    D.Cel.ProgCzesciS3 = 6 * 1024 * 1024;
+    D.Cel.CzescS3 = 5 * 1024 * 1024;
+    D.Cel.Zachowaj = 3;
+    D.Prefiks = Lokalne.filePath(QStringLiteral("Dane-"));
+    const TWynikZadania W = TKopiaZdalna::Wykonaj(D);
+    ASSERT_TRUE(W.Ok()) << W.Blad.toStdString();
+    EXPECT_EQ(S3.Nazwy(), QStringList{"Dane-2027-01-06 07-00-00.zip"});
+    EXPECT_EQ(S3.Tresc(QStringLiteral("Dane-2027-01-06 07-00-00.zip")), Tresc);
+}
+
+} // namespace
