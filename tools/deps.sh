@@ -9,6 +9,7 @@ packages=(
   x11-utils trayer openbox dunst qt6-translations-l10n xdg-utils
   dpkg-dev appstream systemd clang-format
   qtkeychain-qt6-dev libsecret-1-0
+  openssh-server openssh-client rclone curl
 )
 missing=()
 for p in "${packages[@]}"; do
