@@ -27,8 +27,7 @@ TKopiaPozaKomputerem::TKopiaPozaKomputerem(QWidget *parent) : QGroupBox(parent)
     EAdres = new QLineEdit(this);
     EAdres->setObjectName(QStringLiteral("EAdresZdalny"));
     EAdres->setPlaceholderText(
-        QStringLiteral("sftp://kopie@nas/kopie, webdavs://chmura/…, s3://kubeł/prefiks, "
-                       "rclone:zdalny:ścieżka"));
+        tr("sftp://kopie@nas/kopie, webdavs://chmura/…, s3://kubeł/prefiks, rclone:zdalny:ścieżka"));
     u->addRow(tr("Adres:"), EAdres);
     EUzytkownik = new QLineEdit(this);
     EUzytkownik->setObjectName(QStringLiteral("EUzytkownikZdalny"));
