@@ -179,17 +179,14 @@ bool TSekrety::Zapisz(const QString &klucz, const QString &wartosc)
 std::optional<QString> TSekrety::Czytaj(const QString &klucz)
 {
     fBlad.clear();
+    // A machine without a desktop store is normal: the file is then the place, and only a
+    // copy there that cannot be read is an error.
     if (gMagazyn) {
         const auto w = TMagazynSekretow::Czytaj(klucz);
         if (w.Stan == TMagazynSekretow::Gotowe)
             return w.Wartosc;
-        if (w.Stan == TMagazynSekretow::Niedostepny)
-            fBlad = w.Blad;
     }
-    auto z = CzytajZPliku(klucz);
-    if (z)
-        fBlad.clear();
-    return z;
+    return CzytajZPliku(klucz);
 }
 
 bool TSekrety::Usun(const QString &klucz)

@@ -14,7 +14,7 @@ public:
 
     // False when neither the store nor the file could keep it; Blad() says why.
     [[nodiscard]] bool Zapisz(const QString &klucz, const QString &wartosc);
-    // Empty when there is no such secret or it cannot be read (Blad() is then set).
+    // Empty when there is no such secret, or when a stored copy cannot be read (Blad() is then set).
     std::optional<QString> Czytaj(const QString &klucz);
     // The store is asked to forget it; false when the file's copy could not be removed.
     [[nodiscard]] bool Usun(const QString &klucz);
