@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     D.Prefiks = QString::fromLocal8Bit(argv[1]);
     QElapsedTimer T;
     T.start();
-    const TWynikZadania W = TKopiaZdalna::Wykonaj(D);
+    const TKopiaZdalna::TWynik W = TKopiaZdalna::Wykonaj(D);
     std::fprintf(stderr, "%s\n%s\n", qPrintable(W.Uwagi.join(QLatin1Char('\n'))), qPrintable(W.Blad));
     std::printf("%.3f\n", T.elapsed() / 1000.0);
     return W.Ok() ? 0 : 1;

@@ -490,7 +490,7 @@ void TZadanie::KopiaPozaKomputerem(const TRekordZadania &r, TKompresja::TWynik &
     d.Prefiks = w.Archiwum.chopped(QStringLiteral("yyyy-mm-dd hh-nn-ss.zip").size());
     d.Przerwij = przerwij;
     d.Postep = postep;
-    const TWynikZadania z = TKopiaZdalna::Wykonaj(d);
+    const TKopiaZdalna::TWynik z = TKopiaZdalna::Wykonaj(d);
     w.Uwagi << z.Uwagi;
     w.Przerwano = w.Przerwano || z.Przerwano;
     if (!z.Ok())

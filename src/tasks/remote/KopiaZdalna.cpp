@@ -22,7 +22,7 @@
 
 namespace {
 
-using TWynik = TKlientZdalny::TWynik;
+using TWynikKroku = TKlientZdalny::TWynik;
 
 // Waits Ms unless a stop is asked for meanwhile; false then.
 bool Czekaj(int Ms, const std::function<bool()> &Przerwij)
@@ -37,17 +37,17 @@ bool Czekaj(int Ms, const std::function<bool()> &Przerwij)
 }
 
 // Runs Krok, again after each pause while it fails for the network's sake.
-TWynik ZPonowieniem(const TKopiaZdalna::TDane &D, const std::function<TWynik()> &Krok, QStringList &Uwagi,
-                    const QString &Co)
+TWynikKroku ZPonowieniem(const TKopiaZdalna::TDane &D, const std::function<TWynikKroku()> &Krok,
+                         QStringList &Uwagi, const QString &Co)
 {
-    TWynik R = Krok();
+    TWynikKroku R = Krok();
     for (std::size_t i = 0; !R.Ok() && R.Ponow && i < D.Cel.PauzyMs.size(); ++i) {
         Uwagi << QStringLiteral("%1: %2 Ponowna próba %3 z %4.")
                      .arg(Co, R.Blad)
                      .arg(i + 1)
                      .arg(D.Cel.PauzyMs.size());
         if (!Czekaj(D.Cel.PauzyMs[i], D.Przerwij))
-            return TWynik::Porazka(QStringLiteral("Przerwano"));
+            return TWynikKroku::Porazka(QStringLiteral("Przerwano"));
         R = Krok();
     }
     return R;
@@ -91,9 +91,9 @@ bool Skroty(const QString &Plik, TKlientZdalny::TSkrot &S, const std::function<b
 
 } // namespace
 
-TWynikZadania TKopiaZdalna::Wykonaj(const TDane &D)
+TKopiaZdalna::TWynik TKopiaZdalna::Wykonaj(const TDane &D)
 {
-    TWynikZadania W;
+    TKopiaZdalna::TWynik W;
     const QString Przedrostek = QStringLiteral("Kopia poza komputerem (%1): ").arg(D.Cel.Opis());
     QString Blad;
     const auto Klient = TKlientZdalny::Utworz(D.Cel, Blad);
@@ -112,7 +112,7 @@ TWynikZadania TKopiaZdalna::Wykonaj(const TDane &D)
     };
 
     std::vector<TKlientZdalny::TPlik> Zdalne;
-    TWynik R = ZPonowieniem(
+    TWynikKroku R = ZPonowieniem(
         D, [&] { return Klient->Lista(Zdalne); }, W.Uwagi, QStringLiteral("Odczyt listy plików na serwerze"));
     if (Stop())
         return W;
@@ -172,7 +172,7 @@ TWynikZadania TKopiaZdalna::Wykonaj(const TDane &D)
                     const TLicznikPostepu::TStan S = D.Postep->Stan();
                     D.Postep->UstawRazem(S.BajtyRazem + Rozmiar, S.PlikiRazem);
                 }
-                TWynik U = Klient->Wyslij(L, Nazwa, Skrot, Wys);
+                TWynikKroku U = Klient->Wyslij(L, Nazwa, Skrot, Wys);
                 if (U.Ok())
                     U = Klient->Sprawdz(Nazwa, Rozmiar, Skrot);
                 return U;
@@ -189,7 +189,7 @@ TWynikZadania TKopiaZdalna::Wykonaj(const TDane &D)
         }
         if (D.Postep)
             D.Postep->PlikGotowy();
-        W.Uwagi << QStringLiteral("Wysłano i sprawdzono na serwerze: %1 (%2 B)").arg(Nazwa).arg(Rozmiar);
+        W.Wyslane << Nazwa;
         NaSerwerze.insert(Nazwa);
     }
 
@@ -219,7 +219,7 @@ TWynikZadania TKopiaZdalna::Wykonaj(const TDane &D)
                 + QStringLiteral("nie można usunąć starego archiwum %1: %2").arg(Zadania[i].Nazwa, R.Blad);
             return W;
         }
-        W.Uwagi << QStringLiteral("Usunięto z serwera: %1").arg(Zadania[i].Nazwa);
+        W.Usuniete << Zadania[i].Nazwa;
     }
     return W;
 }
@@ -264,7 +264,7 @@ TKopiaZdalna::TProba TKopiaZdalna::SprawdzPolaczenie(const TCelZdalny &Cel)
         P.Blad = Blad;
         return P;
     }
-    auto Koniec = [&](const QString &Co, const TWynik &R) {
+    auto Koniec = [&](const QString &Co, const TWynikKroku &R) {
         P.Odcisk = Klient->OdciskSerwera;
         P.NieznanyKlucz = Klient->NieznanyKlucz;
         if (!R.Ok())
@@ -272,7 +272,7 @@ TKopiaZdalna::TProba TKopiaZdalna::SprawdzPolaczenie(const TCelZdalny &Cel)
         return P;
     };
     std::vector<TKlientZdalny::TPlik> Pliki;
-    TWynik R = Klient->Lista(Pliki);
+    TWynikKroku R = Klient->Lista(Pliki);
     if (!R.Ok())
         return Koniec(QStringLiteral("Nie można połączyć się z serwerem ani odczytać folderu. "), R);
     P.Kroki << QStringLiteral("Połączono; w folderze jest plików: %1.").arg(Pliki.size());
@@ -299,7 +299,7 @@ TKopiaZdalna::TProba TKopiaZdalna::SprawdzPolaczenie(const TCelZdalny &Cel)
     QByteArray Odczyt;
     R = Klient->Pobierz(Nazwa, Odczyt);
     if (R.Ok() && Odczyt != Tresc)
-        R = TWynik::Porazka(QStringLiteral("Odczytana treść różni się od zapisanej."));
+        R = TWynikKroku::Porazka(QStringLiteral("Odczytana treść różni się od zapisanej."));
     if (!R.Ok()) {
         (void)Klient->Usun(Nazwa);
         return Koniec(QStringLiteral("Zapisano plik próbny, ale nie można go odczytać. "), R);

@@ -26,7 +26,14 @@ public:
         TLicznikPostepu *Postep = nullptr;
     };
 
-    [[nodiscard]] static TWynikZadania Wykonaj(const TDane &Dane);
+    // Uwagi: warnings (a transfer that needed another attempt); what went up and what was
+    // deleted on the server is told apart from them.
+    struct TWynik : TWynikZadania
+    {
+        QStringList Wyslane;  // file names, in the order sent (newest first)
+        QStringList Usuniete; // file names deleted on the server
+    };
+    [[nodiscard]] static TWynik Wykonaj(const TDane &Dane);
 
     // The task's remote copy as its settings give it (empty Adres when it has none). The
     // password comes from the secret store kept beside PlikUstawien.

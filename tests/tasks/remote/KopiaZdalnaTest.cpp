@@ -203,6 +203,37 @@ struct TProtokolRclone : TProtokol
     }
 };
 
+// rclone's own SFTP client against the test sshd, as an rclone remote of the user's.
+struct TProtokolRcloneSftp : TProtokolSftp
+{
+    QTemporaryDir Tmp;
+    QString Uruchom() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("rclone")).isEmpty())
+            return QStringLiteral("rclone is not installed");
+        const QString Powod = TProtokolSftp::Uruchom();
+        if (!Powod.isEmpty())
+            return Powod;
+        const QString Konfig = Tmp.filePath(QStringLiteral("rclone.conf"));
+        const QByteArray Tresc =
+            QStringLiteral("[serwer]\ntype = sftp\nhost = 127.0.0.1\nport = %1\nuser = %2\n"
+                           "key_file = %3/.ssh/id_ed25519\nknown_hosts_file = %3/.ssh/known_hosts\n")
+                .arg(S.Port)
+                .arg(S.Uzytkownik, S.Domowy)
+                .toUtf8();
+        if (!Zapisz(Konfig, Tresc))
+            return QStringLiteral("cannot write rclone.conf");
+        qputenv("RCLONE_CONFIG", Konfig.toUtf8());
+        return QString();
+    }
+    TCelZdalny Cel() override
+    {
+        TCelZdalny C;
+        C.Adres = QStringLiteral("rclone:serwer:%1/kopie").arg(S.Dane);
+        return C;
+    }
+};
+
 using TFabryka = std::function<std::unique_ptr<TProtokol>()>;
 
 struct TPrzypadek
@@ -264,7 +295,7 @@ TEST_P(KopiaZdalnaTest, WysylaSprawdzaIPrzycina)
     ASSERT_TRUE(fProtokol->Poloz(QStringLiteral("Dane-x-2026-11-01 07-00-00.zip"), "cudze"));
     ASSERT_TRUE(fProtokol->Poloz(QStringLiteral("notatki.txt"), "nie ruszać"));
 
-    const TWynikZadania W = TKopiaZdalna::Wykonaj(Dane(2));
+    const TKopiaZdalna::TWynik W = TKopiaZdalna::Wykonaj(Dane(2));
     ASSERT_TRUE(W.Ok()) << W.Blad.toStdString() << "\n" << W.Uwagi.join('\n').toStdString();
     EXPECT_EQ(fProtokol->Nazwy(), (QStringList{"Dane-2027-01-02 07-00-00.zip", "Dane-2027-01-03 07-00-00.zip",
                                                "Dane-x-2026-11-01 07-00-00.zip", "notatki.txt"}));
@@ -272,19 +303,19 @@ TEST_P(KopiaZdalnaTest, WysylaSprawdzaIPrzycina)
     EXPECT_EQ(fProtokol->Tresc(QStringLiteral("Dane-2027-01-02 07-00-00.zip")), Tresci[1]);
     EXPECT_EQ(fProtokol->Tresc(QStringLiteral("notatki.txt")), QByteArray("nie ruszać"));
     // Newest first.
-    const QString Uwagi = W.Uwagi.join('\n');
-    EXPECT_LT(Uwagi.indexOf(QLatin1String("2027-01-03")), Uwagi.indexOf(QLatin1String("2027-01-02")));
+    EXPECT_EQ(W.Wyslane, (QStringList{"Dane-2027-01-03 07-00-00.zip", "Dane-2027-01-02 07-00-00.zip"}));
+    EXPECT_EQ(W.Usuniete, QStringList{"Dane-2026-12-01 07-00-00.zip"});
+    EXPECT_EQ(W.Uwagi, QStringList());
     for (const QString &Z : QStringList{"Dane-2027-01-01 07-00-00.zip", "Dane-x-2027-01-03 08-00-00.zip"})
         EXPECT_TRUE(QFile::exists(fLokalne.filePath(Z))) << Z.toStdString();
 
-    const TWynikZadania Drugi = TKopiaZdalna::Wykonaj(Dane(2));
+    const TKopiaZdalna::TWynik Drugi = TKopiaZdalna::Wykonaj(Dane(2));
     ASSERT_TRUE(Drugi.Ok()) << Drugi.Blad.toStdString();
-    EXPECT_FALSE(Drugi.Uwagi.join('\n').contains(QStringLiteral("Wysłano")))
-        << Drugi.Uwagi.join('\n').toStdString();
+    EXPECT_EQ(Drugi.Wyslane, QStringList());
 
     // 0 keeps everything there (write-only accounts).
     ASSERT_TRUE(Zapisz(Archiwum(QStringLiteral("2027-01-04 07-00-00")), "czwarte"));
-    const TWynikZadania Trzeci = TKopiaZdalna::Wykonaj(Dane(0));
+    const TKopiaZdalna::TWynik Trzeci = TKopiaZdalna::Wykonaj(Dane(0));
     ASSERT_TRUE(Trzeci.Ok()) << Trzeci.Blad.toStdString();
     EXPECT_TRUE(fProtokol->Nazwy().contains(QStringLiteral("Dane-2027-01-01 07-00-00.zip")));
     EXPECT_TRUE(fProtokol->Nazwy().contains(QStringLiteral("Dane-2027-01-02 07-00-00.zip")));
@@ -300,12 +331,12 @@ TEST_P(KopiaZdalnaTest, PrzerwanieNieZostawiaKopii)
     D.Cel.LimitKiBs = 512;
     D.Postep = &Licznik;
     D.Przerwij = [&Licznik] { return Licznik.Stan().BajtyZrobione > 256 * 1024; };
-    const TWynikZadania W = TKopiaZdalna::Wykonaj(D);
+    const TKopiaZdalna::TWynik W = TKopiaZdalna::Wykonaj(D);
     EXPECT_TRUE(W.Przerwano) << W.Blad.toStdString();
     EXPECT_FALSE(W.Ok());
     EXPECT_EQ(fProtokol->Nazwy().filter(QRegularExpression(QStringLiteral("^[^.]"))), QStringList());
     // The next run sends it, and takes away whatever part the stopped one left.
-    const TWynikZadania Potem = TKopiaZdalna::Wykonaj(Dane(5));
+    const TKopiaZdalna::TWynik Potem = TKopiaZdalna::Wykonaj(Dane(5));
     ASSERT_TRUE(Potem.Ok()) << Potem.Blad.toStdString();
     EXPECT_EQ(fProtokol->Nazwy(), QStringList{"Dane-2027-01-05 07-00-00.zip"});
 }
@@ -324,7 +355,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TPrzypadek{"sftp", [] { return std::make_unique<TProtokolSftp>(); }},
                       TPrzypadek{"webdav", [] { return std::make_unique<TProtokolWebDav>(); }},
                       TPrzypadek{"s3", [] { return std::make_unique<TProtokolS3>(); }},
-                      TPrzypadek{"rclone", [] { return std::make_unique<TProtokolRclone>(); }}),
+                      TPrzypadek{"rclone", [] { return std::make_unique<TProtokolRclone>(); }},
+                      TPrzypadek{"rclone_sftp", [] { return std::make_unique<TProtokolRcloneSftp>(); }}),
     [](const ::testing::TestParamInfo<TPrzypadek> &I) { return std::string(I.param.Nazwa); });
 
 } // namespace
@@ -378,7 +410,7 @@ TEST_F(KopiaSftpTest, KluczSerwera)
     EXPECT_TRUE(P.NieznanyKlucz);
     EXPECT_EQ(P.Odcisk, fSsh.Odcisk);
     EXPECT_TRUE(P.Blad.contains(QLatin1String("Nieznany klucz serwera"))) << P.Blad.toStdString();
-    TWynikZadania W = TKopiaZdalna::Wykonaj(Dane());
+    TKopiaZdalna::TWynik W = TKopiaZdalna::Wykonaj(Dane());
     EXPECT_TRUE(W.Blad.contains(fSsh.Odcisk)) << W.Blad.toStdString();
     EXPECT_FALSE(QFile::exists(fSsh.Dane + QStringLiteral("/kopie/Dane-2027-01-01 07-00-00.zip")));
 
@@ -411,17 +443,15 @@ TEST_F(KopiaSftpTest, PonowieniaIZaleglaWysylka)
     ASSERT_TRUE(Zapisz(Archiwum(QStringLiteral("2027-01-02 07-00-00")), "drugie"));
     TKopiaZdalna::TDane D = Dane();
     D.Cel.Adres.replace(QString::number(fSsh.Port), QString::number(WolnyPort()));
-    const TWynikZadania W = TKopiaZdalna::Wykonaj(D);
+    const TKopiaZdalna::TWynik W = TKopiaZdalna::Wykonaj(D);
     EXPECT_FALSE(W.Ok());
     EXPECT_TRUE(W.Blad.contains(QStringLiteral("nie przyjmuje połączeń"))) << W.Blad.toStdString();
     EXPECT_EQ(W.Uwagi.filter(QStringLiteral("Ponowna próba")).size(), 3) << W.Uwagi.join('\n').toStdString();
     EXPECT_TRUE(QFile::exists(Archiwum(QStringLiteral("2027-01-01 07-00-00"))));
 
-    const TWynikZadania Potem = TKopiaZdalna::Wykonaj(Dane());
+    const TKopiaZdalna::TWynik Potem = TKopiaZdalna::Wykonaj(Dane());
     ASSERT_TRUE(Potem.Ok()) << Potem.Blad.toStdString();
-    const QStringList Wyslane = Potem.Uwagi.filter(QStringLiteral("Wysłano"));
-    ASSERT_EQ(Wyslane.size(), 2);
-    EXPECT_TRUE(Wyslane[0].contains(QLatin1String("2027-01-02")));
+    EXPECT_EQ(Potem.Wyslane, (QStringList{"Dane-2027-01-02 07-00-00.zip", "Dane-2027-01-01 07-00-00.zip"}));
     EXPECT_EQ(Pliki(fSsh.Dane + QStringLiteral("/kopie")),
               (QStringList{"Dane-2027-01-01 07-00-00.zip", "Dane-2027-01-02 07-00-00.zip"}));
 }
@@ -441,7 +471,7 @@ TEST_F(KopiaSftpTest, ZerwanePolaczenie)
             Zerwane = true;
         return false;
     };
-    const TWynikZadania W = TKopiaZdalna::Wykonaj(D);
+    const TKopiaZdalna::TWynik W = TKopiaZdalna::Wykonaj(D);
     ASSERT_TRUE(Zerwane);
     ASSERT_TRUE(W.Ok()) << W.Blad.toStdString() << W.Uwagi.join('\n').toStdString();
     EXPECT_EQ(W.Uwagi.filter(QStringLiteral("Ponowna próba")).size(), 1) << W.Uwagi.join('\n').toStdString();
@@ -457,7 +487,7 @@ TEST_F(KopiaSftpTest, PelnyDyskSerwera)
     if (!Wykonaj(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=512k", "tmpfs", Maly}))
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
     ASSERT_TRUE(Zapisz(Archiwum(QStringLiteral("2027-01-04 07-00-00")), Losowe(2 * 1024 * 1024, 5)));
-    const TWynikZadania W = TKopiaZdalna::Wykonaj(Dane(QStringLiteral("maly")));
+    const TKopiaZdalna::TWynik W = TKopiaZdalna::Wykonaj(Dane(QStringLiteral("maly")));
     const QStringList Zostalo = Pliki(Maly);
     Wykonaj(QStringLiteral("umount"), {Maly});
     EXPECT_FALSE(W.Ok());
@@ -509,7 +539,7 @@ TEST(KopiaS3, WCzesciach)
     D.Cel.CzescS3 = 5 * 1024 * 1024;
     D.Cel.Zachowaj = 3;
     D.Prefiks = Lokalne.filePath(QStringLiteral("Dane-"));
-    const TWynikZadania W = TKopiaZdalna::Wykonaj(D);
+    const TKopiaZdalna::TWynik W = TKopiaZdalna::Wykonaj(D);
     ASSERT_TRUE(W.Ok()) << W.Blad.toStdString();
     EXPECT_EQ(S3.Nazwy(), QStringList{"Dane-2027-01-06 07-00-00.zip"});
     EXPECT_EQ(S3.Tresc(QStringLiteral("Dane-2027-01-06 07-00-00.zip")), Tresc);
