@@ -169,9 +169,8 @@ TKlientZdalny::TWynik TKlientS3::Wyslij(const QString &Lokalny, const QString &N
                                         const TWysylanie &W)
 {
     QFile Plik(Lokalny);
-    if (!Plik.open(QIODevice::ReadOnly))
-        return TWynik::Porazka(
-            QStringLiteral("Nie można otworzyć archiwum %1: %2").arg(Lokalny, Plik.errorString()));
+    if (const TWynik O = Otworz(Plik); !O.Ok())
+        return O;
     if (Plik.size() > fCel.ProgCzesciS3)
         return WyslijWCzesciach(Plik, Nazwa, W);
     TZadanieCurl Z(Url(Klucz(Nazwa)), Uchwyt());

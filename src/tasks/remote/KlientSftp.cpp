@@ -179,9 +179,8 @@ TKlientZdalny::TWynik TKlientSftp::Wyslij(const QString &Lokalny, const QString 
                                           const TWysylanie &W)
 {
     QFile Plik(Lokalny);
-    if (!Plik.open(QIODevice::ReadOnly))
-        return TWynik::Porazka(
-            QStringLiteral("Nie można otworzyć archiwum %1: %2").arg(Lokalny, Plik.errorString()));
+    if (const TWynik O = Otworz(Plik); !O.Ok())
+        return O;
     const QString Tymczasowa = NazwaTymczasowa(Nazwa);
     TWynik R;
     {

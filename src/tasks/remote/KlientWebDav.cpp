@@ -151,9 +151,8 @@ TKlientZdalny::TWynik TKlientWebDav::Wyslij(const QString &Lokalny, const QStrin
                                             const TWysylanie &W)
 {
     QFile Plik(Lokalny);
-    if (!Plik.open(QIODevice::ReadOnly))
-        return TWynik::Porazka(
-            QStringLiteral("Nie można otworzyć archiwum %1: %2").arg(Lokalny, Plik.errorString()));
+    if (const TWynik O = Otworz(Plik); !O.Ok())
+        return O;
     const QString Tymczasowa = NazwaTymczasowa(Nazwa);
     for (int Proba = 0;; ++Proba) {
         TZadanieCurl Z(Url(Tymczasowa), Uchwyt());

@@ -5,6 +5,8 @@
 #include "tasks/remote/KlientSftp.h"
 #include "tasks/remote/KlientWebDav.h"
 
+#include <QFile>
+
 #include <curl/curl.h>
 
 std::unique_ptr<TKlientZdalny> TKlientZdalny::Utworz(const TCelZdalny &Cel0, QString &Blad)
@@ -40,6 +42,14 @@ void *TKlientZdalny::Uchwyt()
     if (!fUchwyt)
         fUchwyt = curl_easy_init();
     return fUchwyt;
+}
+
+TKlientZdalny::TWynik TKlientZdalny::Otworz(QFile &Plik)
+{
+    if (Plik.open(QIODevice::ReadOnly))
+        return TWynik();
+    return TWynik::Porazka(
+        QStringLiteral("Nie można otworzyć archiwum %1: %2").arg(Plik.fileName(), Plik.errorString()));
 }
 
 QString TKlientZdalny::NazwaTymczasowa(const QString &Nazwa)

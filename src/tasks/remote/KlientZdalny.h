@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QFile;
 class TLicznikPostepu;
 
 // One remote store, spoken to in its own protocol. Names are plain file names inside the
@@ -72,6 +73,8 @@ public:
     bool NieznanyKlucz = false;
 
 protected:
+    // Opens the archive to send; the failure in the user's words.
+    static TWynik Otworz(QFile &Plik);
     // The libcurl handle the client's requests share (its connection stays open between them).
     void *Uchwyt();
     TCelZdalny fCel;
