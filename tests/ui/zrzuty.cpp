@@ -4,6 +4,7 @@
 // notice of a failed pass. Run by zrzuty.sh under Xvfb (offscreen works for all but the last).
 // The windows speak the system's language, as the program's automatic choice takes it: with
 // LANG=en_US.UTF-8 the pictures are of the English windows.
+#include "SerweryZdalne.h"
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
 #include "app/fGlowny.h"
@@ -23,6 +24,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -35,6 +37,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -309,11 +312,44 @@ int main(int argc, char **argv)
             QSignalSpy sprawdzono(r.GbKopia, &TKopiaPozaKomputerem::Sprawdzono);
             r.GbKopia->BtnSprawdz->click();
             sprawdzono.wait(60000);
+            QCoreApplication::processEvents();
             if (auto *przewijanie = qobject_cast<QScrollArea *>(r.StronaPodstawowe))
                 przewijanie->ensureWidgetVisible(r.GbKopia->LWynik);
             Zapisz(&r, wyniki
                            + (adres.startsWith("rclone") ? "/edytor-kopia-zdalna.png"
                                                          : "/edytor-kopia-zdalna-blad.png"));
+        }
+        // An SSH server nobody has confirmed yet: the question with its key, then the check again.
+        TSshd ssh;
+        if (ssh.Uruchom(false).isEmpty()) {
+            const QByteArray dom = qgetenv("HOME");
+            qputenv("HOME", ssh.Domowy.toUtf8());
+            r.GbKopia->EAdres->setText(QStringLiteral("sftp://%1@127.0.0.1:%2%3/kopie")
+                                           .arg(ssh.Uzytkownik)
+                                           .arg(ssh.Port)
+                                           .arg(ssh.Dane));
+            TMessageBoxHook::Wlacz(false);
+            QTimer pytanie;
+            pytanie.setInterval(100);
+            QObject::connect(&pytanie, &QTimer::timeout, [&] {
+                if (auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    pytanie.stop();
+                    Zapisz(m, wyniki + "/klucz-serwera.png");
+                    if (QAbstractButton *tak = m->button(QMessageBox::Yes))
+                        tak->click();
+                }
+            });
+            pytanie.start();
+            QSignalSpy sprawdzono(r.GbKopia, &TKopiaPozaKomputerem::Sprawdzono);
+            r.GbKopia->BtnSprawdz->click();
+            sprawdzono.wait(60000);
+            pytanie.stop();
+            TMessageBoxHook::Wlacz(true);
+            qputenv("HOME", dom);
+            QCoreApplication::processEvents();
+            if (auto *przewijanie = qobject_cast<QScrollArea *>(r.StronaPodstawowe))
+                przewijanie->ensureWidgetVisible(r.GbKopia->LWynik);
+            Zapisz(&r, wyniki + "/edytor-kopia-zdalna-klucz.png");
         }
         r.GbKopia->setChecked(false);
         r.ETyp->setCurrentIndex(r.ETyp->findData(16));
