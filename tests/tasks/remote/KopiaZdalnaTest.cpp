@@ -295,8 +295,17 @@ TEST_P(KopiaZdalnaTest, WysylaSprawdzaIPrzycina)
     ASSERT_TRUE(fProtokol->Poloz(QStringLiteral("Dane-x-2026-11-01 07-00-00.zip"), "cudze"));
     ASSERT_TRUE(fProtokol->Poloz(QStringLiteral("notatki.txt"), "nie ruszać"));
 
-    const TKopiaZdalna::TWynik W = TKopiaZdalna::Wykonaj(Dane(2));
+    TLicznikPostepu Licznik;
+    TKopiaZdalna::TDane D = Dane(2);
+    D.Postep = &Licznik;
+    const TKopiaZdalna::TWynik W = TKopiaZdalna::Wykonaj(D);
     ASSERT_TRUE(W.Ok()) << W.Blad.toStdString() << "\n" << W.Uwagi.join('\n').toStdString();
+    // The progress counts the two archives to send and what was sent of them.
+    const TLicznikPostepu::TStan Stan = Licznik.Stan();
+    EXPECT_EQ(Stan.BajtyRazem, Tresci[1].size() + Tresci[2].size());
+    EXPECT_EQ(Stan.PlikiRazem, 2);
+    EXPECT_EQ(Stan.PlikiZrobione, 2);
+    EXPECT_LE(Stan.BajtyZrobione, Stan.BajtyRazem);
     EXPECT_EQ(fProtokol->Nazwy(), (QStringList{"Dane-2027-01-02 07-00-00.zip", "Dane-2027-01-03 07-00-00.zip",
                                                "Dane-x-2026-11-01 07-00-00.zip", "notatki.txt"}));
     EXPECT_EQ(fProtokol->Tresc(QStringLiteral("Dane-2027-01-03 07-00-00.zip")), Tresci[2]);
