@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -116,6 +117,8 @@ public:
     bool RunnerAktywny() const override { return ZadanieAktywne(); }
     void WykonajNatychmiast(const QString &id) override { UruchomZadanie(id); }
     void PoZapisieZadania() override { WlaczTimer(); }
+    // "Sprawdź archiwa" (list: the selected tasks; tray: "*", every compression task).
+    void SprawdzArchiwa(const QString &ids) override;
 
     // Runner host: each call comes from the runner thread and returns once done; a message
     // returns at once and stays open without holding the runner.
@@ -155,7 +158,7 @@ private:
     void UstalMinDate();
     bool ListaWidoczna() const;
     void PoPokazaniu();
-    bool UruchomPrzebieg(const QString &id);
+    bool UruchomPrzebieg(const QString &id, bool sprawdzenie = false);
     void PrzebiegZakonczony();
     void UtworzTray();
     void UtworzListe();
@@ -182,6 +185,10 @@ private:
     QElapsedTimer fUkrycie;
     TTerminPrzebiegu fTermin;
     TZasobnik *fZasobnik = nullptr;
+    // Silent tasks are told once a day: the day each was last told of.
+    QHash<qint64, QDate> fCiszaZgloszona;
+    QDateTime fOstatniaCisza;
+    void SprawdzCisze();
     QLabel *fPanel0 = nullptr;
     QLabel *fPanelPostepu = nullptr;
     TOpisPostepu fOpisPostepu;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/Ustawienia.h"
+#include "tasks/OpcjePowiadomien.h"
 #include "tasks/ZadaniaAkcji.h"
 #include "tasks/archive/Kompresja.h"
 
@@ -18,6 +19,7 @@ class TBazaZadan;
 struct TRekordZadania;
 class TGospodarzZadania;
 class TLicznikPostepu;
+class TPowiadamianie;
 
 // What a pass reads from the application core, copied when the runner is created. The
 // settings start at config.ini's defaults.
@@ -33,11 +35,17 @@ struct TParametryZadania
     long HttpCaloscMs = 300000;
     // A batch script still running then is left so; 0: no bound.
     qint64 LimitKoduWsadowegoMs = 60000LL * TUstawienia::BatchTimeout.Domyslna;
+    bool OpcSprawdzanieArchiwow = TUstawienia::ArchiveVerify.Domyslna != 0; // read back before the name
+    int OpcSprawdzanieKopii = TUstawienia::CopyVerify.Domyslna;             // 0 off, 1 sizes, 2 contents
+    // Days between checks of a task's older archives; 0 never.
+    int OpcStareArchiwaDni = TUstawienia::VerifyOldDays.Domyslna;
+    qint64 LimitStarychMs = 60000; // work on older archives after one run
     // Look for waiting tasks whose planned time cannot be read (Zalegle()). The window, which
     // runs a pass every second and shows no such list, leaves this query out.
     bool SzukajNieczytelnych = true;
     QString PlikUstawien;      // config.ini: the secret store's fallback file beside it
     qint64 LimitWysylania = 0; // "Limit wysyłania" of copies off the machine, KiB/s; 0 none
+    TOpcjePowiadomien Powiadomienia;
 };
 
 // A task of the pass that failed, whose planned time was missed (Pominiety), or that finished
@@ -67,10 +75,15 @@ public:
 
     // id of the single task to execute on demand; empty for a periodic pass.
     QString WykonajZadanie;
+    // ids (separated by ",", or "*" for every one) of compression tasks whose archives are
+    // checked instead of a pass: the result is a history row of each task, which otherwise stays
+    // as it is.
+    QString SprawdzArchiwa;
 
     // Convenience starters.
     void UruchomOkresowy();
     void UruchomNaZadanie(const QString &id);
+    void UruchomSprawdzenie(const QString &id);
 
     // After the pass: the failure that ended it early (a database failure), else empty.
     QString BladPrzebiegu() const;
@@ -127,6 +140,8 @@ protected:
 
 private:
     void Przebieg();
+    void Sprawdzenie();
+    void SprawdzenieZadania(TBazaZadan &baza, const TRekordZadania &r);
     TWynikZadania Praca(const TRekordZadania &r, const QString &stempel, const QString &nazwaBezpieczna);
     QString WyslijRaport(const TRekordZadania &r, const QString &blad, const QDateTime &start,
                          const QString &stempel);
@@ -140,6 +155,7 @@ private:
 
     TBinDatabase *BinDB;
     TGospodarzZadania *fHost;
+    TPowiadamianie *fPowiadamianie = nullptr; // for the length of a pass
     TParametryZadania fParametry;
     QString fBladPrzebiegu;
     QStringList fBledyZadan;

@@ -249,8 +249,7 @@ QJsonObject TZadaniaJson::Zdalna(const std::map<QString, QString> &Opcje)
     return o;
 }
 
-QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania,
-                                 const std::function<QJsonObject(const TRekordZadania &)> &Dodatki)
+QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania)
 {
     QJsonArray lista;
     for (const TRekordZadania &r : Zadania) {
@@ -261,11 +260,6 @@ QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania,
         for (const char *pole : kTekstowe)
             o.insert(QString::fromLatin1(pole),
                      *PoleTekstowe(const_cast<TRekordZadania &>(r), QString::fromLatin1(pole)));
-        if (Dodatki) {
-            const QJsonObject d = Dodatki(r);
-            for (auto it = d.begin(); it != d.end(); ++it)
-                o.insert(it.key(), it.value());
-        }
         lista.append(o);
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("format"), QString::fromLatin1(FORMAT)},

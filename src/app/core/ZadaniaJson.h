@@ -25,9 +25,7 @@ public:
     // millions of them.
     static QByteArray HistoriaLinia(const TRekordHistorii &H);
 
-    // Dodatki: keys added to a task's object (its copy off the machine as "remote").
-    static QByteArray Eksport(const std::vector<TRekordZadania> &Zadania,
-                              const std::function<QJsonObject(const TRekordZadania &)> &Dodatki = {});
+    static QByteArray Eksport(const std::vector<TRekordZadania> &Zadania);
     // The tasks of an exported file, ready to be saved as new tasks of this installation.
     // Blad names the first entry that cannot be taken and why; nothing is returned then.
     // Opcje, when given, receives each task's own settings from "remote" (TOpcjeZadan keys) and

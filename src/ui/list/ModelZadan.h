@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -77,6 +78,7 @@ public:
 
     QString Slot(int wiersz, int slot) const;
     QString Id(int wiersz) const { return Slot(wiersz, sID); }
+    int Typ(int wiersz) const;             // the row's type code (TKody::TYP_...)
     int WierszId(const QString &id) const; // first row with this id, -1 when none
 
     // The clock of the remaining-time column; tests fix it.
@@ -91,6 +93,11 @@ public:
     void UstawPostep(qint64 id, int promile);
     int Postep(int wiersz) const;
 
+    // The silence alarm's texts ("Brak udanej kopii od N dni") by task id: shown, in red, in
+    // place of the last result of those tasks.
+    void UstawCisze(QHash<QString, QString> Teksty);
+    QString TekstCiszy(int wiersz) const;
+
     // Column painted light grey after the sort was reversed on it; -1 when none.
     void UstawKolumneWyrozniona(int k) { fWyrozniona = k; }
     int KolumnaWyrozniona() const { return fWyrozniona; }
@@ -100,6 +107,7 @@ private:
     {
         QString id, nazwa, dt, cykl, typ, status, cel;
         TStatusZadania kodStatusu = TStatusZadania::Oczekuje;
+        int kodTypu = 0;
         QString serror, dtk;
     };
     QString TekstStatusu(const TWiersz &w, bool zalegle) const;
@@ -107,6 +115,7 @@ private:
     std::function<QDateTime()> fZegar;
     int fWyrozniona = -1;
     int fTolerancja = 3;
+    QHash<QString, QString> fCisza;
     QString fPostepId;
     int fPostepPromile = -1;
 };

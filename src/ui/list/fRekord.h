@@ -7,6 +7,7 @@
 #include <vector>
 
 class QCheckBox;
+class QSpinBox;
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
@@ -65,6 +66,9 @@ public:
     QWidget *WCel = nullptr;
     QLineEdit *ECel = nullptr;
     QLineEdit *EStatusURL = nullptr;
+    QCheckBox *CbAlarm = nullptr;
+    QSpinBox *EAlarmDni = nullptr;
+    QLineEdit *EPing = nullptr;
     QsciScintilla *EEdytor = nullptr;
     TKopiaPozaKomputerem *GbKopia = nullptr;
 
@@ -101,6 +105,9 @@ private:
 
     TAplikacja &fApp;
     QString fID = QStringLiteral("0");
+    QString fAlarmZadania; // the task's own "alarm_days" as read; empty: the default applies
+    void PokazOpcjeZadania();
+    void ZapiszOpcjeZadania(qint64 Id);
     QString LastZrodlo;
     // What a type pick put into the source and target fields (empty: the user's own text).
     QString fZrodloWypelnione;
