@@ -113,6 +113,36 @@ struct TProtokolWebDav : TProtokol
     }
 };
 
+// The same over Apache's mod_dav, which answers a PUT into a missing folder with 409.
+struct TProtokolApache : TProtokolWebDav
+{
+    TApache A;
+    QString Uruchom() override
+    {
+        QString B = CA.Uruchom();
+        return B.isEmpty() ? A.Uruchom(CA) : B;
+    }
+    TCelZdalny Cel() override
+    {
+        TCelZdalny C = TProtokolWebDav::Cel();
+        C.Adres = QStringLiteral("webdavs://127.0.0.1:%1/archiwa/kopie").arg(A.Port);
+        return C;
+    }
+    QString FolderA() const { return A.Dane + QStringLiteral("/archiwa/kopie"); }
+    QStringList Nazwy() override { return Pliki(FolderA()); }
+    QByteArray Tresc(const QString &N) override { return Czytaj(FolderA() + QLatin1Char('/') + N); }
+    bool Poloz(const QString &N, const QByteArray &D) override
+    {
+        // Folders made here must stay writable for the server's children.
+        const auto Wszyscy = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QDir().mkpath(FolderA());
+        QFile::setPermissions(A.Dane + QStringLiteral("/archiwa"), Wszyscy);
+        QFile::setPermissions(FolderA(), Wszyscy);
+        return Zapisz(FolderA() + QLatin1Char('/') + N, D);
+    }
+};
+
 // boto3 (the client library moto comes with) reads what the program wrote. rclone's S3 client
 // cannot be that reader here: moto's signature check refuses its listing queries.
 struct TProtokolS3 : TProtokol
@@ -363,6 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
     Protokoly, KopiaZdalnaTest,
     ::testing::Values(TPrzypadek{"sftp", [] { return std::make_unique<TProtokolSftp>(); }},
                       TPrzypadek{"webdav", [] { return std::make_unique<TProtokolWebDav>(); }},
+                      TPrzypadek{"webdav_apache", [] { return std::make_unique<TProtokolApache>(); }},
                       TPrzypadek{"s3", [] { return std::make_unique<TProtokolS3>(); }},
                       TPrzypadek{"rclone", [] { return std::make_unique<TProtokolRclone>(); }},
                       TPrzypadek{"rclone_sftp", [] { return std::make_unique<TProtokolRcloneSftp>(); }}),

@@ -195,6 +195,75 @@ void TWebDav::Zatrzymaj()
     }
 }
 
+QString TApache::Uruchom(const TTestoweCA &CA)
+{
+    const QString Program = QStringLiteral("/usr/sbin/apache2");
+    const QString Moduly = QStringLiteral("/usr/lib/apache2/modules");
+    if (!QFile::exists(Program) || !QFile::exists(Moduly + QStringLiteral("/mod_dav_fs.so")))
+        return QStringLiteral("apache2 with mod_dav is not installed");
+    if (geteuid() != 0)
+        return QStringLiteral("apache2 is started here as root, whose children run as www-data");
+    const QString D = Folder.path();
+    Dane = D + QStringLiteral("/dane");
+    QDir().mkpath(Dane);
+    QDir().mkpath(D + QStringLiteral("/blokady"));
+    const auto Wszyscy = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                         | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QFile::setPermissions(D, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                 | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile::setPermissions(Dane, Wszyscy);
+    QFile::setPermissions(D + QStringLiteral("/blokady"), Wszyscy);
+    QByteArray Skrot;
+    if (!Wykonaj(QStringLiteral("openssl"), {"passwd", "-apr1", "tajne-haslo"}, &Skrot))
+        return QStringLiteral("openssl could not make the password file");
+    QFile Hasla(D + QStringLiteral("/htpasswd"));
+    if (!Hasla.open(QIODevice::WriteOnly) || Hasla.write("kopie:" + Skrot.trimmed() + '\n') <= 0)
+        return QStringLiteral("cannot write the password file");
+    Hasla.close();
+    QFile::setPermissions(Hasla.fileName(), QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    for (int Proba = 0; Proba < 3; ++Proba) {
+        Port = WolnyPort();
+        QFile C(D + QStringLiteral("/httpd.conf"));
+        if (!C.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QStringLiteral("cannot write httpd.conf");
+        QString T =
+            QStringLiteral("ServerRoot %1\nServerName 127.0.0.1\nListen 127.0.0.1:%2\nPidFile %1/httpd.pid\n"
+                           "ErrorLog %1/error.log\nMutex file:%1 default\nDefaultRuntimeDir %1\n"
+                           "User www-data\nGroup www-data\n")
+                .arg(D)
+                .arg(Port);
+        for (const char *M : {"mpm_event", "authz_core", "authz_user", "authn_core", "authn_file",
+                              "auth_basic", "dav", "dav_fs", "ssl"})
+            T += QStringLiteral("LoadModule %1_module %2/mod_%1.so\n").arg(QLatin1String(M), Moduly);
+        T += QStringLiteral(
+                 "SSLEngine on\nSSLCertificateFile %1\nSSLCertificateKeyFile %2\n"
+                 "DavLockDB %3/blokady/DavLock\nDocumentRoot %4\n<Directory %4>\n  Dav On\n"
+                 "  AuthType Basic\n  AuthName kopie\n  AuthUserFile %3/htpasswd\n  Require valid-user\n"
+                 "</Directory>\n")
+                 .arg(CA.Certyfikat, CA.Klucz, D, Dane);
+        C.write(T.toUtf8());
+        C.close();
+        Proces.setProcessChannelMode(QProcess::ForwardedChannels);
+        Proces.start(Program, {QStringLiteral("-f"), D + QStringLiteral("/httpd.conf"),
+                               QStringLiteral("-DFOREGROUND")});
+        if (Proces.waitForStarted(30000) && CzekajNaPort(Port, Proces))
+            return QString();
+        Zatrzymaj();
+    }
+    return QStringLiteral("apache2 did not start");
+}
+
+void TApache::Zatrzymaj()
+{
+    if (Proces.state() != QProcess::NotRunning) {
+        Proces.terminate();
+        if (!Proces.waitForFinished(10000))
+            Proces.kill();
+        Proces.waitForFinished(10000);
+    }
+}
+
 QString TMoto::Uruchom(const TTestoweCA &CA, const QString &Kubel)
 {
     const QString Program = QStandardPaths::findExecutable(QStringLiteral("moto_server"));

@@ -55,6 +55,19 @@ struct TWebDav
     ~TWebDav() { Zatrzymaj(); }
 };
 
+// WebDAV over HTTPS: Apache's mod_dav with Basic login, as a NAS or a hosting account serves it.
+// The server's children run as www-data, so the folders they write to are opened to them.
+struct TApache
+{
+    QTemporaryDir Folder;
+    QString Dane;
+    int Port = 0;
+    QProcess Proces;
+    QString Uruchom(const TTestoweCA &CA);
+    void Zatrzymaj();
+    ~TApache() { Zatrzymaj(); }
+};
+
 // S3 (moto) over HTTPS with signatures checked: after the first requests (that make a user,
 // its key and the bucket) every request must be signed with that key.
 struct TMoto
