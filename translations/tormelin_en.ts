@@ -542,12 +542,6 @@ The downloaded file has been deleted and will not be started.</translation>
         <translation>  --quiet             (with --run, --run-due) prints errors only, to the standard error output</translation>
     </message>
     <message>
-        <source>  --json              (z --list, --history, --info, --verify, --backups, --ls, --find) jeden
-                      dokument JSON</source>
-        <translation>  --json              (with --list, --history, --info, --verify, --backups, --ls, --find) one
-                      JSON document</translation>
-    </message>
-    <message>
         <source>  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)</source>
         <translation>  --since DATE        (with --history) runs from the day DATE on (YYYY-MM-DD)</translation>
     </message>
@@ -580,8 +574,6 @@ The downloaded file has been deleted and will not be started.</translation>
         <translation>Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
   4 done with warnings (no errors),
   143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
-    </message>
-    <message>
     </message>
     <message>
         <source>PLIK</source>
@@ -624,12 +616,6 @@ The downloaded file has been deleted and will not be started.</translation>
         <translation>--run and --run-due</translation>
     </message>
     <message>
-    </message>
-    <message>
-        <source>--list, --history, --info, --backups, --ls i --find</source>
-        <translation>--list, --history, --info, --backups, --ls and --find</translation>
-    </message>
-    <message>
         <source>--run wymaga numeru zadania (liczby całkowitej), np. --run 12</source>
         <translation>--run needs a task number (a whole number), e.g. --run 12</translation>
     </message>
@@ -648,10 +634,6 @@ The downloaded file has been deleted and will not be started.</translation>
     <message>
         <source>--limit wymaga liczby dodatniej, np. --limit 20</source>
         <translation>--limit needs a positive number, e.g. --limit 20</translation>
-    </message>
-    <message>
-        <source>--list, --history, --info i --verify</source>
-        <translation>--list, --history, --info and --verify</translation>
     </message>
     <message>
         <source>--verify przyjmuje numery zadań (liczby całkowite), nie: %1</source>
@@ -692,6 +674,42 @@ The downloaded file has been deleted and will not be started.</translation>
     <message>
         <source>Podaj jedną z opcji --keep-both, --overwrite, --skip-existing</source>
         <translation>Give one of --keep-both, --overwrite, --skip-existing</translation>
+    </message>
+    <message>
+        <source>--delete wymaga numerów zadań, np. --delete 12 14; „%1” nim nie jest</source>
+        <translation>--delete needs task numbers, e.g. --delete 12 14; &quot;%1&quot; is not one</translation>
+    </message>
+    <message>
+        <source>--delete wymaga numerów zadań, np. --delete 12 14</source>
+        <translation>--delete needs task numbers, e.g. --delete 12 14</translation>
+    </message>
+    <message>
+        <source>  --delete ID…        usuwa zadania o podanych numerach (ich historia zostaje)</source>
+        <translation>  --delete ID…        deletes the tasks with these numbers (their history stays)</translation>
+    </message>
+    <message>
+        <source>  --progress          to samo co --postep</source>
+        <translation>  --progress          the same as --postep</translation>
+    </message>
+    <message>
+        <source>  --json              (z --list, --history, --info, --verify, --check, --backups, --ls, --find)
+                      jeden dokument JSON</source>
+        <translation>  --json              (with --list, --history, --info, --verify, --check, --backups, --ls, --find)
+                      one JSON document</translation>
+    </message>
+    <message>
+        <source>Monitorowanie:</source>
+        <translation>Monitoring:</translation>
+    </message>
+    <message>
+        <source>  --check             stan zadań dla systemu monitorowania: jeden wiersz i kod wyjścia
+                      0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (z --json: każde zadanie)</source>
+        <translation>  --check             the state of the tasks for a monitoring system: one line and an exit code
+                      0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (with --json: every task)</translation>
+    </message>
+    <message>
+        <source>--list, --history, --info, --verify, --check, --backups, --ls i --find</source>
+        <translation>--list, --history, --info, --verify, --check, --backups, --ls and --find</translation>
     </message>
 </context>
 <context>
@@ -813,6 +831,29 @@ No program that shows folders was found.</translation>
     <message>
         <source>P&amp;rzywróć…</source>
         <translation>Restore &amp;files…</translation>
+    </message>
+    <message>
+        <source>Brak udanej kopii od 1 dnia</source>
+        <translation>No successful backup for 1 day</translation>
+    </message>
+    <message>
+        <source>Brak udanej kopii od %1 dni</source>
+        <translation>No successful backup for %1 days</translation>
+    </message>
+</context>
+<context>
+    <name>TModelDrzewaKopii</name>
+    <message>
+        <source>Nazwa</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Rozmiar</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Zmodyfikowano</source>
+        <translation>Modified</translation>
     </message>
 </context>
 <context>
@@ -1101,10 +1142,6 @@ Failed tasks:</translation>
         <translation>Check archives</translation>
     </message>
     <message>
-        <source>%1: zadanie wykonane z ostrzeżeniami</source>
-        <translation>%1: task done with warnings</translation>
-    </message>
-    <message>
         <source>Przywróć…</source>
         <translation>Restore files…</translation>
     </message>
@@ -1210,6 +1247,14 @@ No task will run until the file is repaired and the program is started again.</t
         <source>Zakończ program</source>
         <translation>Exit program</translation>
     </message>
+    <message>
+        <source>Brak udanej kopii od 1 dnia</source>
+        <translation>No successful backup for 1 day</translation>
+    </message>
+    <message>
+        <source>Brak udanej kopii od %1 dni</source>
+        <translation>No successful backup for %1 days</translation>
+    </message>
 </context>
 <context>
     <name>TfHaslo</name>
@@ -1247,6 +1292,33 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Nie można wyświetlić strony</source>
         <translation>Cannot show the page</translation>
+    </message>
+</context>
+<context>
+    <name>TfKonflikt</name>
+    <message>
+        <source>Plik już istnieje</source>
+        <translation>The file exists</translation>
+    </message>
+    <message>
+        <source>Plik %1 już istnieje. Co zrobić z plikiem z kopii?</source>
+        <translation>The file %1 exists already. What should be done with the file from the backup?</translation>
+    </message>
+    <message>
+        <source>Zastosuj do wszystkich</source>
+        <translation>Apply to all</translation>
+    </message>
+    <message>
+        <source>Zastąp</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Zachowaj oba</source>
+        <translation>Keep both</translation>
+    </message>
+    <message>
+        <source>Pomiń</source>
+        <translation>Skip</translation>
     </message>
 </context>
 <context>
@@ -1350,6 +1422,125 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Nie można otworzyć adresu %1</source>
         <translation>Cannot open the address %1</translation>
+    </message>
+</context>
+<context>
+    <name>TfPrzywracanie</name>
+    <message>
+        <source>Przywracanie plików z kopii</source>
+        <translation>Restoring files from backups</translation>
+    </message>
+    <message>
+        <source>Zadanie:</source>
+        <translation>Task:</translation>
+    </message>
+    <message>
+        <source>Kopia z</source>
+        <translation>Backup of</translation>
+    </message>
+    <message>
+        <source>Rodzaj</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Rozmiar</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Pliki</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>Sprawdzenie</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Szukaj we wszystkich kopiach</source>
+        <translation>Search all backups</translation>
+    </message>
+    <message>
+        <source>Ścieżka</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>Zmodyfikowano</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>Do folderu:</source>
+        <translation>To the folder:</translation>
+    </message>
+    <message>
+        <source>Wybierz…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>Przywróć</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Przerwij</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Zamknij</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Przywracanie: %1 z %2 plików, %3</source>
+        <translation>Restoring: %1 of %2 files, %3</translation>
+    </message>
+    <message>
+        <source>Folder, do którego przywrócić pliki</source>
+        <translation>The folder to restore the files to</translation>
+    </message>
+    <message>
+        <source>Do pierwotnego miejsca: %1</source>
+        <translation>To where they came from: %1</translation>
+    </message>
+    <message>
+        <source>archiwum ZIP</source>
+        <translation>ZIP archive</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>Zadanie nie ma jeszcze kopii w folderze %1</source>
+        <translation>The task has no backups in the folder %1 yet</translation>
+    </message>
+    <message>
+        <source>Żadne zadanie nie tworzy kopii</source>
+        <translation>No task makes backups</translation>
+    </message>
+    <message>
+        <source>nie można odczytać</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>Wczytywanie kopii z %1…</source>
+        <translation>Reading the backup of %1…</translation>
+    </message>
+    <message>
+        <source>Kopia z %1: %2</source>
+        <translation>Backup of %1: %2</translation>
+    </message>
+    <message>
+        <source>Szukanie…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>Znaleziono %1 (pokazano %2)</source>
+        <translation>Found %1 (%2 shown)</translation>
+    </message>
+    <message>
+        <source>Znaleziono %1</source>
+        <translation>Found %1</translation>
+    </message>
+    <message>
+        <source>Podaj folder, do którego przywrócić pliki (ścieżka bezwzględna).</source>
+        <translation>Give the folder to restore the files to (an absolute path).</translation>
     </message>
 </context>
 <context>
@@ -1557,6 +1748,22 @@ No task will run until the file is repaired and the program is started again.</t
         <source>Nazwa:</source>
         <translation>Name:</translation>
     </message>
+    <message>
+        <source>Adres pingów (np. monitor Healthchecks lub Uptime Kuma):</source>
+        <translation>Ping address (e.g. a Healthchecks or Uptime Kuma monitor):</translation>
+    </message>
+    <message>
+        <source>Program wywołuje &lt;adres&gt;/start przy starcie zadania, &lt;adres&gt; po udanym wykonaniu i &lt;adres&gt;/fail po nieudanym.</source>
+        <translation>The program calls &lt;address&gt;/start when the task starts, &lt;address&gt; after a successful run and &lt;address&gt;/fail after a failed one.</translation>
+    </message>
+    <message>
+        <source>Alarm, gdy brak udanego wykonania od</source>
+        <translation>Alarm when there has been no successful run for</translation>
+    </message>
+    <message>
+        <source>dni</source>
+        <translation>days</translation>
+    </message>
 </context>
 <context>
     <name>TfUstawienia</name>
@@ -1742,6 +1949,130 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
         <source>Sprawdzanie</source>
         <translation>Checks</translation>
     </message>
+    <message>
+        <source>wyłączony</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Zadanie powtarzane bez udanego wykonania przez tyle dni jest traktowane jak nieudane. Zadanie może mieć własną wartość.</source>
+        <translation>A repeated task without a successful run for this many days counts as failed. A task may have its own value.</translation>
+    </message>
+    <message>
+        <source>Alarm, gdy brak udanego wykonania od</source>
+        <translation>Alarm when there has been no successful run for</translation>
+    </message>
+    <message>
+        <source>dni (domyślnie dla zadań)</source>
+        <translation>days (default for tasks)</translation>
+    </message>
+    <message>
+        <source>Powiadomienia</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source> Poczta e-mail (SMTP):</source>
+        <translation> E-mail (SMTP):</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Bez szyfrowania hasło i treść wiadomości przechodzą przez sieć jawnie.</source>
+        <translation>Without encryption the password and the message cross the network in the clear.</translation>
+    </message>
+    <message>
+        <source>adresy rozdzielone średnikiem</source>
+        <translation>addresses separated by semicolons</translation>
+    </message>
+    <message>
+        <source>Tylko błędy</source>
+        <translation>Failures only</translation>
+    </message>
+    <message>
+        <source>Każde wykonanie</source>
+        <translation>Every run</translation>
+    </message>
+    <message>
+        <source>Podsumowanie dzienne</source>
+        <translation>Daily summary</translation>
+    </message>
+    <message>
+        <source>Nigdy</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <source>Serwer:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Użytkownik:</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>Hasło:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Nadawca:</source>
+        <translation>Sender:</translation>
+    </message>
+    <message>
+        <source>Odbiorcy:</source>
+        <translation>Recipients:</translation>
+    </message>
+    <message>
+        <source>Wysyłaj:</source>
+        <translation>Send:</translation>
+    </message>
+    <message>
+        <source>o godzinie</source>
+        <translation>at</translation>
+    </message>
+    <message>
+        <source>Wyślij wiadomość próbną</source>
+        <translation>Send a test message</translation>
+    </message>
+    <message>
+        <source>Zadanie bez własnego adresu pingów pinguje &lt;adres&gt;/&lt;nazwa zadania&gt;.</source>
+        <translation>A task without a ping address of its own pings &lt;address&gt;/&lt;task name&gt;.</translation>
+    </message>
+    <message>
+        <source>Adres pingów:</source>
+        <translation>Ping address:</translation>
+    </message>
+    <message>
+        <source>Po każdym zadaniu program zapisuje tu plik tormelin_backup.prom dla kolektora textfile programu node_exporter.</source>
+        <translation>After every task the program writes the file tormelin_backup.prom here for node_exporter&apos;s textfile collector.</translation>
+    </message>
+    <message>
+        <source>Folder metryk:</source>
+        <translation>Metrics folder:</translation>
+    </message>
+    <message>
+        <source>(zapisane)</source>
+        <translation>(saved)</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać hasła serwera poczty: </source>
+        <translation>Cannot save the mail server&apos;s password: </translation>
+    </message>
+    <message>
+        <source>Wysyłanie…</source>
+        <translation>Sending…</translation>
+    </message>
+    <message>
+        <source>Wiadomość próbna została wysłana do: %1</source>
+        <translation>The test message has been sent to: %1</translation>
+    </message>
+    <message>
+        <source>Nie wysłano wiadomości próbnej: %1</source>
+        <translation>The test message was not sent: %1</translation>
+    </message>
 </context>
 <context>
     <name>TrybKonsolowy</name>
@@ -1841,166 +2172,45 @@ No task was run: the settings cannot be read.</translation>
         <source>Zadanie %1 nie ma kopii z %2 (zob. --backups %1)</source>
         <translation>Task %1 has no backup of %2 (see --backups %1)</translation>
     </message>
-</context>
-<context>
-    <name>TModelDrzewaKopii</name>
     <message>
-        <source>Nazwa</source>
-        <translation>Name</translation>
+        <source>Zadanie %1: ping_url musi być adresem http:// lub https://</source>
+        <translation>Task %1: ping_url must be an http:// or https:// address</translation>
     </message>
     <message>
-        <source>Rozmiar</source>
-        <translation>Size</translation>
+        <source>Zadanie %1: alarm_days musi być liczbą całkowitą nieujemną</source>
+        <translation>Task %1: alarm_days must be a whole number, not negative</translation>
     </message>
     <message>
-        <source>Zmodyfikowano</source>
-        <translation>Modified</translation>
-    </message>
-</context>
-<context>
-    <name>TfKonflikt</name>
-    <message>
-        <source>Plik już istnieje</source>
-        <translation>The file exists</translation>
+        <source>%1 (zobacz --help)</source>
+        <translation>%1 (see --help)</translation>
     </message>
     <message>
-        <source>Plik %1 już istnieje. Co zrobić z plikiem z kopii?</source>
-        <translation>The file %1 exists already. What should be done with the file from the backup?</translation>
+        <source>Zadanie %1 jest w trakcie wykonywania; nie usunięto żadnego zadania.</source>
+        <translation>Task %1 is running; no task was deleted.</translation>
     </message>
     <message>
-        <source>Zastosuj do wszystkich</source>
-        <translation>Apply to all</translation>
+        <source>Usunięte zadania: %1 (historia wykonań zostaje)</source>
+        <translation>Deleted tasks: %1 (their history stays)</translation>
     </message>
     <message>
-        <source>Zastąp</source>
-        <translation>Replace</translation>
+        <source>Pominięto „%1”: takie samo zadanie już jest (ID %2)</source>
+        <translation>Skipped &quot;%1&quot;: the same task is already there (ID %2)</translation>
     </message>
     <message>
-        <source>Zachowaj oba</source>
-        <translation>Keep both</translation>
+        <source>sprawne (%1)</source>
+        <translation>sound (%1)</translation>
     </message>
     <message>
-        <source>Pomiń</source>
-        <translation>Skip</translation>
-    </message>
-</context>
-<context>
-    <name>TfPrzywracanie</name>
-    <message>
-        <source>Przywracanie plików z kopii</source>
-        <translation>Restoring files from backups</translation>
+        <source>uszkodzone (%1)</source>
+        <translation>damaged (%1)</translation>
     </message>
     <message>
-        <source>Zadanie:</source>
-        <translation>Task:</translation>
+        <source>zmienione po sprawdzeniu</source>
+        <translation>changed since the check</translation>
     </message>
     <message>
-        <source>Kopia z</source>
-        <translation>Backup of</translation>
-    </message>
-    <message>
-        <source>Rodzaj</source>
-        <translation>Kind</translation>
-    </message>
-    <message>
-        <source>Rozmiar</source>
-        <translation>Size</translation>
-    </message>
-    <message>
-        <source>Pliki</source>
-        <translation>Files</translation>
-    </message>
-    <message>
-        <source>Sprawdzenie</source>
-        <translation>Check</translation>
-    </message>
-    <message>
-        <source>Szukaj we wszystkich kopiach</source>
-        <translation>Search all backups</translation>
-    </message>
-    <message>
-        <source>Ścieżka</source>
-        <translation>Path</translation>
-    </message>
-    <message>
-        <source>Zmodyfikowano</source>
-        <translation>Modified</translation>
-    </message>
-    <message>
-        <source>Do folderu:</source>
-        <translation>To the folder:</translation>
-    </message>
-    <message>
-        <source>Wybierz…</source>
-        <translation>Choose…</translation>
-    </message>
-    <message>
-        <source>Przywróć</source>
-        <translation>Restore</translation>
-    </message>
-    <message>
-        <source>Przerwij</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
-        <source>Zamknij</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>Przywracanie: %1 z %2 plików, %3</source>
-        <translation>Restoring: %1 of %2 files, %3</translation>
-    </message>
-    <message>
-        <source>Folder, do którego przywrócić pliki</source>
-        <translation>The folder to restore the files to</translation>
-    </message>
-    <message>
-        <source>Do pierwotnego miejsca: %1</source>
-        <translation>To where they came from: %1</translation>
-    </message>
-    <message>
-        <source>archiwum ZIP</source>
-        <translation>ZIP archive</translation>
-    </message>
-    <message>
-        <source>folder</source>
-        <translation>folder</translation>
-    </message>
-    <message>
-        <source>Zadanie nie ma jeszcze kopii w folderze %1</source>
-        <translation>The task has no backups in the folder %1 yet</translation>
-    </message>
-    <message>
-        <source>Żadne zadanie nie tworzy kopii</source>
-        <translation>No task makes backups</translation>
-    </message>
-    <message>
-        <source>nie można odczytać</source>
-        <translation>cannot be read</translation>
-    </message>
-    <message>
-        <source>Wczytywanie kopii z %1…</source>
-        <translation>Reading the backup of %1…</translation>
-    </message>
-    <message>
-        <source>Kopia z %1: %2</source>
-        <translation>Backup of %1: %2</translation>
-    </message>
-    <message>
-        <source>Szukanie…</source>
-        <translation>Searching…</translation>
-    </message>
-    <message>
-        <source>Znaleziono %1 (pokazano %2)</source>
-        <translation>Found %1 (%2 shown)</translation>
-    </message>
-    <message>
-        <source>Znaleziono %1</source>
-        <translation>Found %1</translation>
-    </message>
-    <message>
-        <source>Podaj folder, do którego przywrócić pliki (ścieżka bezwzględna).</source>
-        <translation>Give the folder to restore the files to (an absolute path).</translation>
+        <source>nie sprawdzono</source>
+        <translation>not checked</translation>
     </message>
 </context>
 </TS>

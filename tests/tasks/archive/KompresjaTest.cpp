@@ -738,6 +738,13 @@ TEST(Kompresja, DrugiPrzebiegKopiujeNiezmienionePliki)
          true},
         {"previous archive deleted",
          [](const QString &, const QString &Poprzednie) { QFile::remove(Poprzednie); }, 0, false},
+        // Opening a FIFO to read would wait for a writer: the run would never end.
+        {"a FIFO named like the previous archive",
+         [](const QString &, const QString &Poprzednie) {
+             QFile::remove(Poprzednie);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(Poprzednie).constData(), 0600), 0);
+         },
+         0, true},
     };
     for (const auto &P : Przypadki) {
         SCOPED_TRACE(P.Opis);

@@ -17,8 +17,9 @@ namespace {
 QByteArray Tekst(qsizetype Rozmiar)
 {
     QByteArray T;
-    for (qint64 i = 0; T.size() < Rozmiar; ++i)
-        T += "wiersz " + QByteArray::number(i) + " raport " + QByteArray::number(i * 7919 % 10007) + "\n";
+    for (int i = 0; T.size() < Rozmiar; ++i)
+        T += "wiersz " + QByteArray::number(i) + " raport " + QByteArray::number(qint64(i) * 7919 % 10007)
+             + "\n";
     T.truncate(Rozmiar);
     return T;
 }
