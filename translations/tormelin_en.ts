@@ -151,6 +151,10 @@ The downloaded file has been deleted and will not be started.</translation>
         <source>%1: %2% (%3/%4 plików) %5</source>
         <translation>%1: %2% (%3/%4 files) %5</translation>
     </message>
+    <message>
+        <source>, %1/s, zostało %2:%3</source>
+        <translation>, %1/s, %2:%3 left</translation>
+    </message>
 </context>
 <context>
     <name>THistoriaModel</name>
@@ -815,8 +819,14 @@ Trust this key? Compare it with the key given by the server&apos;s administrator
                       0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (with --json: every task)</translation>
     </message>
     <message>
-        <source>--list, --history, --info, --verify, --check, --backups, --ls i --find</source>
-        <translation>--list, --history, --info, --verify, --check, --backups, --ls and --find</translation>
+        <source>  --json              (z --run, --run-due) jeden obiekt JSON na wiersz po każdym zadaniu,
+                      na końcu podsumowanie</source>
+        <translation>  --json              (with --run, --run-due) one JSON object a line after each task,
+                      a summary at the end</translation>
+    </message>
+    <message>
+        <source>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run i --run-due</source>
+        <translation>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run and --run-due</translation>
     </message>
 </context>
 <context>
@@ -1676,6 +1686,22 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Podaj folder, do którego przywrócić pliki (ścieżka bezwzględna).</source>
         <translation>Give the folder to restore the files to (an absolute path).</translation>
+    </message>
+    <message>
+        <source>sprawne (%1)</source>
+        <translation>sound (%1)</translation>
+    </message>
+    <message>
+        <source>uszkodzone (%1)</source>
+        <translation>damaged (%1)</translation>
+    </message>
+    <message>
+        <source>zmienione po sprawdzeniu</source>
+        <translation>changed since the check</translation>
+    </message>
+    <message>
+        <source>nie sprawdzono</source>
+        <translation>not checked</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 class TBinDatabase;
@@ -46,6 +47,10 @@ struct TParametryZadania
     QString PlikUstawien;      // config.ini: the secret store's fallback file beside it
     qint64 LimitWysylania = 0; // "Limit wysyłania" of copies off the machine, KiB/s; 0 none
     TOpcjePowiadomien Powiadomienia;
+    // Told on the runner thread after each run is stored (the headless --json lines).
+    std::function<void(const TRekordZadania &, const TWynikZadania &, const QDateTime &Start,
+                       const QDateTime &Koniec)>
+        PoZadaniu;
 };
 
 // A task of the pass that failed, whose planned time was missed (Pominiety), or that finished
