@@ -14,6 +14,7 @@
 #include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
 #include "storage/IniFile.h"
+#include "storage/Sekrety.h"
 #include "storage/Ustawienia.h"
 #include "tasks/KontrolaArchiwow.h"
 #include "tasks/Zadanie.h"
@@ -24,10 +25,12 @@
 #include "tasks/record/Kody.h"
 #include "tasks/record/OdczytHistorii.h"
 #include "tasks/record/OpcjeZadan.h"
+#include "tasks/record/OstatniWynik.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Transakcja.h"
 #include "tasks/record/Zegar.h"
+#include "tasks/remote/CelZdalny.h"
 #include "tasks/restore/KopieZadania.h"
 #include "tasks/restore/Przywracanie.h"
 #include "tasks/restore/SzukanieKopii.h"
@@ -393,7 +396,8 @@ int Import(TAplikacja &a, const QString &plik, bool cichy)
 {
     int dodane = 0;
     QStringList pominiete;
-    const QString blad = TZadaniaJson::WczytajPlik(*a.BinDB, a.IDSYSTEMU, plik, dodane, &pominiete);
+    const QString blad =
+        TZadaniaJson::WczytajPlik(*a.BinDB, a.IDSYSTEMU, plik, a.SciezkaUstawien(), dodane, &pominiete);
     if (!blad.isEmpty()) {
         Wypisz(stderr, blad);
         return Porazka;
@@ -406,8 +410,20 @@ int Import(TAplikacja &a, const QString &plik, bool cichy)
     return Sukces;
 }
 
-int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool postep, bool cichy)
+void WypiszLinieJson(const QJsonObject &o)
 {
+    const QByteArray linia = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    std::fwrite(linia.constData(), 1, size_t(linia.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool postep, bool cichy,
+            bool json = false)
+{
+    // --json: the text lines of standard output give way to one object per task and a summary.
+    if (json)
+        cichy = true;
     // With the defaults in place of the user's settings a pass could prune archives the
     // user's limit keeps, or run tasks outside the user's tolerance.
     if (!a.BladUstawien.isEmpty()) {
@@ -440,6 +456,21 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
     TGospodarzKonsoli host(cichy ? nullptr : stdout, postep ? stderr : nullptr);
     TParametryZadania parametry = a.ParametryZadania();
     parametry.Powiadomienia.Dziennik = TDziennik::Dostepny();
+    if (json)
+        parametry.PoZadaniu = [](const TRekordZadania &r, const TWynikZadania &w, const QDateTime &start,
+                                 const QDateTime &koniec) {
+            const QString tekst = w.Tekst();
+            WypiszLinieJson(QJsonObject{
+                {QStringLiteral("id"), r.id},
+                {QStringLiteral("name"), r.nazwa},
+                {QStringLiteral("outcome"), TOstatniWynik::Nazwa(w.Rodzaj())},
+                {QStringLiteral("message"), tekst.isEmpty() ? QJsonValue() : QJsonValue(tekst)},
+                {QStringLiteral("start"), TZadaniaJson::CzasIso(TDataTekst::Tekst(start))},
+                {QStringLiteral("end"), TZadaniaJson::CzasIso(TDataTekst::Tekst(koniec))},
+                {QStringLiteral("duration_seconds"),
+                 TZegar::Naiwny(start).msecsTo(TZegar::Naiwny(koniec)) / 1000.0},
+            });
+        };
     TZadanie zadanie(a.BinDB, &host, parametry);
     if (id.isEmpty())
         zadanie.UruchomOkresowy();
@@ -488,6 +519,19 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
                            .arg(TSygnalZakonczenia::Nazwa(sygnal)));
         kod = KodSygnalu(sygnal);
     }
+    if (json) {
+        int pominiete = 0;
+        for (const TNiepowodzenie &n : zadanie.Niepowodzenia())
+            pominiete += n.Pominiety ? 1 : 0;
+        WypiszLinieJson(
+            QJsonObject{{QStringLiteral("summary"),
+                         QJsonObject{{QStringLiteral("executed"), zadanie.WykonaneZadania()},
+                                     {QStringLiteral("failed"), int(zadanie.BledyZadan().size())},
+                                     {QStringLiteral("warnings"), int(zadanie.Ostrzezenia().size())},
+                                     {QStringLiteral("skipped"), pominiete + int(zadanie.Zalegle().size())},
+                                     {QStringLiteral("unfinished"), int(niezakonczone.size())},
+                                     {QStringLiteral("exit_code"), kod}}}});
+    }
     return kod;
 }
 
@@ -508,6 +552,22 @@ QString RodzajWpisu(TWpisKopii::TRodzaj r)
     default:
         return QStringLiteral("other");
     }
+}
+
+// One element of a JSON array that is written as its elements come.
+void ElementJson(bool &pierwszy, const QJsonObject &o)
+{
+    const QByteArray b = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    std::fputs(pierwszy ? "\n" : ",\n", stdout);
+    std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
+    pierwszy = false;
+}
+
+void Linia(const QStringList &pola)
+{
+    const QByteArray linia = Wiersz(pola).toUtf8();
+    std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
+    std::fputc('\n', stdout);
 }
 
 QJsonObject WpisJson(const TWpisKopii &w)
@@ -535,6 +595,7 @@ bool KopieZadania(TAplikacja &a, qint64 id, TRekordZadania &r, std::vector<TKopi
         return false;
     }
     kopie = TKopieZadania::Lista(r, policz);
+    TKopieZadania::Sprawdzenia(kopie, *a.BinDB, a.IDSYSTEMU, r.id);
     return true;
 }
 
@@ -573,6 +634,16 @@ int Kopie(TAplikacja &a, const TPolecenie &p)
                           {QStringLiteral("path"), k.Sciezka}};
             if (!k.Blad.isEmpty())
                 o.insert(QStringLiteral("error"), k.Blad);
+            // The last check of the archive: "sound", "damaged" (with what), "changed" since.
+            if (k.Sprawdzenie != TKopia::TSprawdzenie::Brak) {
+                o.insert(QStringLiteral("checked"), k.Sprawdzono);
+                o.insert(QStringLiteral("check"),
+                         k.Sprawdzenie == TKopia::TSprawdzenie::Dobre        ? QStringLiteral("sound")
+                         : k.Sprawdzenie == TKopia::TSprawdzenie::Uszkodzone ? QStringLiteral("damaged")
+                                                                             : QStringLiteral("changed"));
+                if (!k.OpisSprawdzenia.isEmpty())
+                    o.insert(QStringLiteral("check_error"), k.OpisSprawdzenia);
+            }
             lista.append(o);
         } else {
             Wypisz(stdout, Wiersz({k.Stempel, rodzaj, QString::number(k.Rozmiar), QString::number(k.Pliki),
@@ -605,19 +676,12 @@ int Zawartosc(TAplikacja &a, const TPolecenie &p)
                 || w.Nazwa[podfolder.size()] != '/'))
             return true;
         if (p.Json) {
-            const QByteArray o = QJsonDocument(WpisJson(w)).toJson(QJsonDocument::Compact);
-            std::fputs(pierwszy ? "\n" : ",\n", stdout);
-            std::fwrite(o.constData(), 1, std::size_t(o.size()), stdout);
+            ElementJson(pierwszy, WpisJson(w));
         } else {
             const QString nazwa = QFile::decodeName(QByteArray::fromStdString(w.Nazwa));
-            const QByteArray linia =
-                Wiersz({RodzajWpisu(w.Rodzaj), QString::number(w.Rozmiar), CzasTekst(w.CzasNs),
-                        w.Rodzaj == TWpisKopii::TRodzaj::Folder ? nazwa + QLatin1Char('/') : nazwa})
-                    .toUtf8();
-            std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
-            std::fputc('\n', stdout);
+            Linia({RodzajWpisu(w.Rodzaj), QString::number(w.Rozmiar), CzasTekst(w.CzasNs),
+                   w.Rodzaj == TWpisKopii::TRodzaj::Folder ? nazwa + QLatin1Char('/') : nazwa});
         }
-        pierwszy = false;
         return true;
     });
     if (p.Json)
@@ -644,18 +708,11 @@ int Szukaj(TAplikacja &a, const TPolecenie &p)
         if (p.Json) {
             QJsonObject o = WpisJson(t.Wpis);
             o.insert(QStringLiteral("backup"), kopie[t.Kopia].Stempel);
-            const QByteArray b = QJsonDocument(o).toJson(QJsonDocument::Compact);
-            std::fputs(pierwszy ? "\n" : ",\n", stdout);
-            std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
+            ElementJson(pierwszy, o);
         } else {
-            const QByteArray linia =
-                Wiersz({kopie[t.Kopia].Stempel, QString::number(t.Wpis.Rozmiar), CzasTekst(t.Wpis.CzasNs),
-                        QFile::decodeName(QByteArray::fromStdString(t.Wpis.Nazwa))})
-                    .toUtf8();
-            std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
-            std::fputc('\n', stdout);
+            Linia({kopie[t.Kopia].Stempel, QString::number(t.Wpis.Rozmiar), CzasTekst(t.Wpis.CzasNs),
+                   QFile::decodeName(QByteArray::fromStdString(t.Wpis.Nazwa))});
         }
-        pierwszy = false;
         return true;
     });
     if (p.Json)
@@ -835,7 +892,7 @@ int RunHeadless(int argc, char **argv)
         case TPolecenie::TRodzaj::Usun:
             return Usun(aplikacja, polecenie.Ids);
         default:
-            return Wykonaj(aplikacja, id, *sygnaly, postep, polecenie.Cichy);
+            return Wykonaj(aplikacja, id, *sygnaly, postep, polecenie.Cichy, polecenie.Json);
         }
     } catch (const TBinError &e) {
         Wypisz(stderr, e.Message());

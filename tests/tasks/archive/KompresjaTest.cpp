@@ -50,7 +50,7 @@ QByteArray Tekst(qsizetype Rozmiar)
 {
     QByteArray T;
     T.reserve(Rozmiar + 80);
-    for (int i = 0; T.size() < Rozmiar; ++i)
+    for (qint64 i = 0; T.size() < Rozmiar; ++i)
         T += "wiersz " + QByteArray::number(i) + " kopia zadanie katalog raport "
              + QByteArray::number(i * 7919 % 10007) + "\n";
     T.truncate(Rozmiar);
@@ -741,6 +741,13 @@ TEST(Kompresja, DrugiPrzebiegKopiujeNiezmienionePliki)
          true},
         {"previous archive deleted",
          [](const QString &, const QString &Poprzednie) { QFile::remove(Poprzednie); }, 0, false},
+        // Opening a FIFO to read would wait for a writer: the run would never end.
+        {"a FIFO named like the previous archive",
+         [](const QString &, const QString &Poprzednie) {
+             QFile::remove(Poprzednie);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(Poprzednie).constData(), 0600), 0);
+         },
+         0, true},
     };
     for (const auto &P : Przypadki) {
         SCOPED_TRACE(P.Opis);
