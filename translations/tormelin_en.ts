@@ -1497,6 +1497,10 @@ No task will run until the file is repaired and the program is started again.</t
 <context>
     <name>TfMessageBox</name>
     <message>
+        <source>&amp;Nie [ENTER]</source>
+        <translation>&amp;No [ENTER]</translation>
+    </message>
+    <message>
         <source>Uwaga!</source>
         <translation>Warning!</translation>
     </message>
