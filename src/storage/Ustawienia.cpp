@@ -59,6 +59,11 @@ const TUstawienia::Flaga TUstawienia::ErrorNotices =
 const TUstawienia::Flaga TUstawienia::ArchiveReuse =
     F(SekcjaUstawienia, QStringLiteral("ArchiveReuse"), true);
 const TUstawienia::Liczba TUstawienia::Language = L(SekcjaUstawienia, QStringLiteral("Language"), 0);
+const TUstawienia::Liczba TUstawienia::ArchiveVerify =
+    L(SekcjaUstawienia, QStringLiteral("ArchiveVerify"), 1);
+const TUstawienia::Liczba TUstawienia::CopyVerify = L(SekcjaUstawienia, QStringLiteral("CopyVerify"), 1);
+const TUstawienia::Liczba TUstawienia::VerifyOldDays =
+    L(SekcjaUstawienia, QStringLiteral("VerifyOldDays"), 30);
 const TUstawienia::Liczba TUstawienia::SilenceDays = L(SekcjaUstawienia, QStringLiteral("SilenceDays"), 0);
 const TUstawienia::Tekst TUstawienia::SmtpServer = T(SekcjaUstawienia, "SmtpServer");
 const TUstawienia::Liczba TUstawienia::SmtpPort = L(SekcjaUstawienia, QStringLiteral("SmtpPort"), 587);
@@ -136,6 +141,9 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         flaga(ErrorNotices);
         flaga(ArchiveReuse);
         liczba(Language);
+        liczba(ArchiveVerify);
+        liczba(CopyVerify);
+        liczba(VerifyOldDays);
         liczba(SilenceDays);
         tekst(SmtpServer);
         liczba(SmtpPort);
