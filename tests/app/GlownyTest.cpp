@@ -64,13 +64,17 @@ class GlownyTest : public QObject
 
     // A compression task over a sparse file of 32 GiB: zeros to read and pack for far longer
     // than any of the tests below lets it run. Returns its id.
+    // The long archive (a sparse file of 16 GiB: seconds of work on an idle machine) reaches
+    // each state it is waited for within this bound also on a machine with a load of 8 on 2 cores.
+    static constexpr int kCzekanieNaPrace = 60000;
+
     QString DodajDlugieArchiwum(TfGlowny &w)
     {
         const QString zrodlo = fDir->path() + QStringLiteral("/zrodlo");
         QDir().mkpath(zrodlo);
         QDir().mkpath(Cel());
         QFile f(zrodlo + QStringLiteral("/rzadki.img"));
-        if (!f.open(QIODevice::WriteOnly) || !f.resize(32LL << 30))
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(16LL << 30))
             return QString();
         f.close();
         TBinDatabase *db = w.Aplikacja().BinDB;
@@ -567,8 +571,8 @@ private slots:
         for (QAction *a : w->Zasobnik()->Ikona()->contextMenu()->actions())
             pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(pozycje, (QStringList{QStringLiteral("Przywróć program"), QStringLiteral("Przerwij zadanie"),
-                                       QStringLiteral("Sprawdź archiwa"), QStringLiteral("-"),
-                                       QStringLiteral("Zakończ program")}));
+                                       QStringLiteral("Sprawdź archiwa"), QStringLiteral("Przywróć…"),
+                                       QStringLiteral("-"), QStringLiteral("Zakończ program")}));
         w->Pokaz();
         w->UkryjDoZasobnika();
         QVERIFY(w->isMinimized());
@@ -799,13 +803,14 @@ private slots:
             TModelZadan *m = lista->Model;
             return m->data(m->index(m->WierszId(id), TModelZadan::kStatus), rola);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(komorka(TModelZadan::RolaPostepu).toInt() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(komorka(TModelZadan::RolaPostepu).toInt() > 0, kCzekanieNaPrace);
         QVERIFY(QRegularExpression(QStringLiteral("^W trakcie \\d+%$"))
                     .match(komorka(Qt::DisplayRole).toString())
                     .hasMatch());
         // Once a second of work is known, the status bar tells rate and time left, and the
         // tray its short form.
-        QTRY_VERIFY_WITH_TIMEOUT(w->TekstPostepu().contains(QStringLiteral("pozostało ok.")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->TekstPostepu().contains(QStringLiteral("pozostało ok.")),
+                                 kCzekanieNaPrace);
         QVERIFY(w->TekstPostepu().startsWith(QStringLiteral("Duże archiwum ")));
         QVERIFY(w->TekstPostepu().contains(QStringLiteral("rzadki.img")));
         QVERIFY(w->TekstPostepu().contains(QStringLiteral("/s")));
@@ -819,7 +824,7 @@ private slots:
 
         TMessageBoxHook::DodajOdpowiedz(OdpTak);
         lista->AcPrzerwijZadanie->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!w->ZadanieAktywne(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->ZadanieAktywne(), kCzekanieNaPrace);
         SprawdzPrzerwane(db, id);
         QVERIFY(!lista->AcPrzerwijZadanie->isEnabled());
         QVERIFY(!komorka(TModelZadan::RolaPostepu).isValid());
@@ -884,7 +889,7 @@ private slots:
         const QString id = DodajDlugieArchiwum(*w);
         QVERIFY(!id.isEmpty());
         QVERIFY(w->UruchomZadanie(id));
-        QTRY_VERIFY_WITH_TIMEOUT(w->OpisPostepu().Promile() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->OpisPostepu().Promile() > 0, kCzekanieNaPrace);
         QString tekstOkna;
         bool oknoWidoczne = false;
         QTimer podglad;

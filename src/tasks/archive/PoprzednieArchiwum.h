@@ -72,6 +72,7 @@ private:
 
     TUchwytPliku fPlik;
     std::string fSciezka;
+    std::uint64_t fRozmiar = 0;      // of the file when opened
     std::uint64_t fKoniecDanych = 0; // where the central directory starts
     std::uint64_t fKoniecSpisu = 0;
     bool fOtwarte = false;

@@ -1,5 +1,6 @@
 #include "tasks/archive/ZapisZip.h"
 
+#include "platform/DostepPliku.h"
 #include "platform/LicznikPostepu.h"
 #include "tasks/archive/FormatZip.h"
 #include "tasks/archive/ListaWpisow.h"
@@ -58,9 +59,11 @@ TFormatZip::TPolaStanu PolaKlucza(const TWpisZapisu &W)
 
 // How an entry's data is written, decided as it is read back; the workers follow it. Data in
 // the earlier archive is checked before it is taken: damage there (or a spot that cannot be
-// read) is never carried into the new archive, the file is compressed anew instead.
+// read) is never carried into the new archive, the file is compressed anew instead. The
+// samples of a very large file take a while: a stop request is heard between them (the
+// decision no longer matters then).
 void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compressor *Szybki,
-             TZapisZip::TUszkodzenie &Uszkodzenie)
+             TZapisZip::TUszkodzenie &Uszkodzenie, const std::function<bool()> &Przerwij)
 {
     using TRodzaj = TZapisZip::TRodzaj;
     if (W.Rodzaj == TRodzaj::Folder || (W.Rodzaj == TRodzaj::Plik && W.Rozmiar == 0)) {
@@ -93,6 +96,8 @@ void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compres
     if (W.Rozmiar > 2 * PROBKA) {
         Zap.assign(Kawalki, false);
         for (std::size_t k = 0; k < Kawalki; ++k) {
+            if (k % 64 == 63 && Przerwij && Przerwij())
+                break;
             // A short last piece follows the one before it.
             const std::uint64_t Od = static_cast<std::uint64_t>(k) * KAWALEK;
             Zap[k] = W.Rozmiar - Od < PROBKA && k > 0 ? Zap[k - 1] : Nieskompresowalny(W.Sciezka, Od, Szybki);
@@ -138,6 +143,14 @@ bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
     return false;
 }
 
+// How writing one entry ended: written; left out, its source file unreadable (`Blad` says
+// why; what was written of it is to be dropped); or failed.
+enum class TKoniecWpisu {
+    Zapisany,
+    Pominiety,
+    Blad
+};
+
 // The data of the entries of one archive, written one entry at a time: each way of writing
 // has its function, which writes the local header (again, once the sizes are known, where
 // they are not before) and the data. Each returns false with `Blad` set.
@@ -150,22 +163,29 @@ public:
     {
     }
 
-    bool Zapisz(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
-                const std::string &Stan, std::string &Blad)
+    TKoniecWpisu Zapisz(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
+                        const std::string &Stan, std::string &Blad)
     {
+        fPominiety = false;
+        bool Ok = false;
         switch (W.Sposob) {
         case TWpisZapisu::TSposob::BezDanych:
-            return fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
+            Ok = fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
+            break;
         case TWpisZapisu::TSposob::Tekst:
-            return Tekst(W, H, Nazwa, Stan, Blad);
+            Ok = Tekst(W, H, Nazwa, Stan, Blad);
+            break;
         case TWpisZapisu::TSposob::Kopia:
-            return Kopia(W, H, Nazwa, Stan, Blad);
+            Ok = Kopia(W, H, Nazwa, Stan, Blad);
+            break;
         case TWpisZapisu::TSposob::Deflate:
-            return Deflate(W, H, Nazwa, Stan, Blad);
+            Ok = Deflate(W, H, Nazwa, Stan, Blad);
+            break;
         case TWpisZapisu::TSposob::ZPliku:
-            return ZPliku(W, H, Nazwa, Stan, Blad);
+            Ok = ZPliku(W, H, Nazwa, Stan, Blad);
+            break;
         }
-        return false;
+        return Ok ? TKoniecWpisu::Zapisany : fPominiety ? TKoniecWpisu::Pominiety : TKoniecWpisu::Blad;
     }
 
     std::vector<char> &Bufor() { return fBufor; }
@@ -216,6 +236,22 @@ private:
         return true;
     }
 
+    // A piece whose file could not be read: the entry is left out, and the pieces of it still
+    // to come are taken from the pipeline, so that the next entry's come next.
+    bool PominWpis(const TWpisZapisu &W, std::uint32_t k, TPotokKompresji::TKawalek *K, std::string &Blad)
+    {
+        Blad = K->Blad;
+        fPominiety = K->BladZrodla;
+        if (!fPominiety)
+            return false;
+        fPotok.Oddaj();
+        for (++k; k < W.Kawalki; ++k) {
+            fPotok.Wez();
+            fPotok.Oddaj();
+        }
+        return false;
+    }
+
     bool Deflate(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
                  const std::string &Stan, std::string &Blad)
     {
@@ -225,10 +261,8 @@ private:
         TPotokKompresji::TKawalek *K = nullptr;
         if (Jeden) {
             K = fPotok.Wez();
-            if (!K->Blad.empty()) {
-                Blad = K->Blad;
-                return false;
-            }
+            if (!K->Blad.empty())
+                return PominWpis(W, 0, K, Blad);
             H.Crc = K->Crc;
             H.Rozmiar = K->Wejscie;
             H.Skompresowany = K->Dlugosc;
@@ -241,10 +275,8 @@ private:
         for (std::uint32_t k = 0; k < W.Kawalki; ++k) {
             if (!K)
                 K = fPotok.Wez();
-            if (!K->Blad.empty()) {
-                Blad = K->Blad;
-                return false;
-            }
+            if (!K->Blad.empty())
+                return PominWpis(W, k, K, Blad);
             if (!fWy.Pisz(K->Dane.data(), K->Dlugosc, Blad))
                 return false;
             Suma.Dodaj(K->Dane.data(), K->Dlugosc);
@@ -271,14 +303,15 @@ private:
     bool ZPliku(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
                 const std::string &Stan, std::string &Blad)
     {
-        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
-            return false;
         const std::string &Sciezka = W.Sciezka;
         std::ifstream Plik(Sciezka, std::ios::binary);
         if (!Plik) {
             Blad = BladPliku(Sciezka);
+            fPominiety = true;
             return false;
         }
+        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
+            return false;
         std::uint32_t Crc = 0;
         std::uint64_t Rozmiar = 0;
         TRekordStanu::TLicznik Suma;
@@ -288,6 +321,7 @@ private:
             Plik.read(fBufor.data(), Ile);
             if (Plik.bad()) {
                 Blad = BladPliku(Sciezka);
+                fPominiety = true;
                 return false;
             }
             const auto N = static_cast<std::size_t>(Plik.gcount());
@@ -317,6 +351,7 @@ private:
     std::vector<char> fBufor = std::vector<char>(BUFOR);
     std::uint64_t fDoSprawdzenia = 0; // data bytes since the last look at fPrzerwij
     std::size_t fSkopiowane = 0;
+    bool fPominiety = false; // the last failure was the source file's
     std::uint64_t fSuma = 0;
 };
 
@@ -344,7 +379,9 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                               TLicznikPostepu *Postep)
 {
     fUwaga.clear();
+    fZmienione.clear();
     fSkopiowane = 0;
+    fPominiete.clear();
     fNowe.clear();
     fUszkodzenie = TUszkodzenie();
     if (!fLista->Blad().empty())
@@ -373,7 +410,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         [&](TWpisZapisu &W, std::string &BladListy) {
             if (!fLista->Nastepny(W, BladListy))
                 return false;
-            Decyduj(W, Poprzednie, Szybki.get(), fUszkodzenie);
+            Decyduj(W, Poprzednie, Szybki.get(), fUszkodzenie, Przerwij);
             return true;
         },
         Liczba);
@@ -418,12 +455,31 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             H.Metoda = TFormatZip::METODA_DEFLATE;
         if (ZDanymi && Postep)
             Postep->Plik(W.Sciezka);
-        if (!Pisarz.Zapisz(W, H, Nazwa, std::string(), Blad))
+        const TKoniecWpisu Koniec = Pisarz.Zapisz(W, H, Nazwa, std::string(), Blad);
+        if (Koniec == TKoniecWpisu::Pominiety) {
+            // A file gone or unreadable since it was listed: the archive goes on without it.
+            fPominiete.push_back(Blad);
+            Blad.clear();
+            if (!Wy.Cofnij(H.Polozenie, Blad))
+                break;
+            if (Postep)
+                Postep->PlikGotowy();
+            continue;
+        }
+        if (Koniec == TKoniecWpisu::Blad)
             break;
         if (ZDanymi && Postep)
             Postep->PlikGotowy();
-        // The record goes into the central directory only, written once the data and its
-        // checksum are known.
+        // Read short, or grown since it was listed: the entry holds what was read, and says so.
+        if (W.Sposob == TWpisZapisu::TSposob::Deflate || W.Sposob == TWpisZapisu::TSposob::ZPliku) {
+            TDostepPliku::TOpis Teraz;
+            if (H.Rozmiar != W.Rozmiar
+                || (TDostepPliku::Opisz(W.Sciezka, Teraz) && Teraz.Rozmiar != W.Rozmiar))
+                fZmienione.push_back(W.Sciezka);
+        }
+        // The record, the time in UTC and the owner go into the central directory only, the
+        // record once the data and its checksum are known: an entry costs no more bytes than
+        // zip's.
         std::string Stan;
         if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz) {
             TRekordStanu R;
@@ -437,6 +493,9 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             R.Suma = Pisarz.Suma();
             Stan = R.Koduj();
         }
+        TFormatZip::DopiszCzas(Stan, W.Czas);
+        if (W.JestWlasciciel)
+            TFormatZip::DopiszWlasciciela(Stan, W.Uid, W.Gid);
         TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan);
         fNowe.push_back(W.Sposob != TWpisZapisu::TSposob::Kopia);
         ++Rekordy;
