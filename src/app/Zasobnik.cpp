@@ -83,6 +83,9 @@ TZasobnik::TZasobnik(const TOpisPostepu &postep, QWidget *okno) : QObject(okno),
     fSprawdz = fMenu->addAction(tr("Sprawdź archiwa"));
     fSprawdz->setObjectName(QStringLiteral("mnTraySprawdz"));
     connect(fSprawdz, &QAction::triggered, this, &TZasobnik::SprawdzenieWybrane);
+    auto *przywracanie = fMenu->addAction(tr("Przywróć…"));
+    przywracanie->setObjectName(QStringLiteral("mnTrayPrzywrocPliki"));
+    connect(przywracanie, &QAction::triggered, this, &TZasobnik::PrzywracanieWybrane);
     connect(fMenu, &QMenu::aboutToShow, this, &TZasobnik::MenuOtwierane);
     fMenu->addSeparator();
     auto *zakoncz = fMenu->addAction(tr("Zakończ program"));

@@ -60,6 +60,8 @@ signals:
     void PrzywrocenieWybrane();
     void PrzerwanieWybrane();
     void SprawdzenieWybrane(); // "Sprawdź archiwa": of every compression task
+    // "Przywróć…": the restore window.
+    void PrzywracanieWybrane();
     void ZakonczenieWybrane();
     // The notice or its balloon was clicked.
     void HistoriaWybrana();

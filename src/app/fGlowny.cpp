@@ -11,7 +11,9 @@
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
 #include "tasks/Zadanie.h"
+#include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
+#include "tasks/record/Zegar.h"
 #include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
@@ -19,6 +21,7 @@
 #include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
+#include "ui/restore/Przywracanie.h"
 #include "ui/update/Aktualizacje.h"
 
 #include <QAbstractButton>
@@ -300,6 +303,8 @@ void TfGlowny::UtworzListe()
     connect(fLista, &TListaZadan::OtworzStroneProducenta, this, &TfGlowny::Image1Click);
     connect(fLista, &TListaZadan::ZakonczProgram, this, &TfGlowny::ZakonczProgram);
     connect(fLista, &TListaZadan::PrzerwijZadanie, this, &TfGlowny::PrzerwijZadanie);
+    connect(fLista, &TListaZadan::Przywroc, this,
+            [this](qint64 id) { PokazPrzywracanie(*fAplikacja, this, id); });
     // During a pass its end works MinDate out.
     connect(fLista, &TListaZadan::ListaOdswiezona, this, [this] {
         if (!Zadanie)
@@ -316,6 +321,10 @@ void TfGlowny::UtworzTray()
     connect(fZasobnik, &TZasobnik::SprawdzenieWybrane, this, [this] { SprawdzArchiwa(QStringLiteral("*")); });
     connect(fZasobnik, &TZasobnik::ZakonczenieWybrane, this, &TfGlowny::ZakonczProgram);
     connect(fZasobnik, &TZasobnik::HistoriaWybrana, this, &TfGlowny::PokazHistorie);
+    connect(fZasobnik, &TZasobnik::PrzywracanieWybrane, this, [this] {
+        PokazZZasobnika();
+        fLista->AcPrzywroc->trigger();
+    });
     connect(fZasobnik, &TZasobnik::MenuOtwierane, this, &TfGlowny::UstawAkcjePrzerwania);
     UstawAkcjePrzerwania();
     fZasobnik->Pokaz();
@@ -549,6 +558,16 @@ void TfGlowny::SprawdzZmianyZadan()
 
 void TfGlowny::TimerTimer()
 {
+    // Silence fails nothing, so no pass reports it: it is looked for once an hour.
+    if (!fOstatniaCisza.isValid() || fOstatniaCisza.secsTo(TZegar::Teraz()) >= 3600
+        || TZegar::Teraz() < fOstatniaCisza) {
+        SprawdzCisze();
+        // The e-mail of a silent task and the daily summary go out at the end of a pass; one
+        // is started when none would come otherwise.
+        if (fAplikacja->OpcPowiadomien.PocztaUstawiona() && !Zadanie && fAplikacja->BinDB
+            && fAplikacja->BladUstawien.isEmpty() && !fZamykanie && fLicznik >= 10)
+            UruchomPrzebieg(QString());
+    }
     // While the general timer runs, it has just looked at the database.
     if (!TimerOgolne->isActive())
         SprawdzZmianyZadan();
@@ -639,13 +658,43 @@ void TfGlowny::PrzebiegZakonczony()
     if (fZasobnik)
         fZasobnik->ZglosNiepowodzenia(niepowodzenia, ostrzezenia,
                                       fAplikacja->OpcPowiadomienia && !fZamykanie);
+    SprawdzCisze();
+}
+
+void TfGlowny::SprawdzCisze()
+{
+    fOstatniaCisza = TZegar::Teraz();
+    if (!fAplikacja->BinDB || Zadanie)
+        return;
+    QList<TNiepowodzenie> nowe;
+    try {
+        const QDate dzis = TZegar::Teraz().date();
+        for (const TCisza &c : TAlarmCiszy::Ciche(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU,
+                                                  fAplikacja->OpcPowiadomien.DniCiszy, TZegar::Teraz())) {
+            if (fCiszaZgloszona.value(c.Id) == dzis)
+                continue;
+            fCiszaZgloszona.insert(c.Id, dzis);
+            nowe.append({c.Id,
+                         c.Nazwa,
+                         c.Dni == 1 ? tr("Brak udanej kopii od 1 dnia")
+                                    : tr("Brak udanej kopii od %1 dni").arg(c.Dni),
+                         false,
+                         {}});
+        }
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    }
+    if (fZasobnik && !nowe.isEmpty())
+        fZasobnik->ZglosNiepowodzenia(nowe, {}, fAplikacja->OpcPowiadomienia && !fZamykanie);
 }
 
 void TfGlowny::PokazHistorie()
 {
     if (fZasobnik)
         fZasobnik->NiepowodzeniaObejrzane();
-    PokazRaporty(*fAplikacja, this);
+    PokazRaporty(*fAplikacja, this, [this](QWidget *okno, qint64 id, const QString &stempel) {
+        PokazPrzywracanie(*fAplikacja, okno, id, stempel);
+    });
 }
 
 void TfGlowny::UstawAkcjePrzerwania()

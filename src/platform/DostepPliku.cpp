@@ -19,6 +19,8 @@ bool TDostepPliku::Opisz(const std::string &Sciezka, TOpis &Opis)
     Opis.Wezel = static_cast<std::uint64_t>(St.st_ino);
     Opis.CzasNs = static_cast<std::int64_t>(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec;
     Opis.ZmianaNs = static_cast<std::int64_t>(St.st_ctim.tv_sec) * 1000000000 + St.st_ctim.tv_nsec;
+    Opis.Uid = St.st_uid;
+    Opis.Gid = St.st_gid;
     Opis.Rodzaj = S_ISREG(St.st_mode)   ? TRodzaj::Plik
                   : S_ISDIR(St.st_mode) ? TRodzaj::Folder
                   : S_ISLNK(St.st_mode) ? TRodzaj::Link

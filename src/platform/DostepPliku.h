@@ -27,6 +27,8 @@ public:
         std::uint64_t Wezel = 0;
         std::int64_t CzasNs = 0;   // last modification, nanoseconds
         std::int64_t ZmianaNs = 0; // last status change, nanoseconds
+        std::uint32_t Uid = 0;
+        std::uint32_t Gid = 0;
     };
 
     // The entry itself (a link is not followed). False when it cannot be examined.

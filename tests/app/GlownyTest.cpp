@@ -571,8 +571,8 @@ private slots:
         for (QAction *a : w->Zasobnik()->Ikona()->contextMenu()->actions())
             pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(pozycje, (QStringList{QStringLiteral("Przywróć program"), QStringLiteral("Przerwij zadanie"),
-                                       QStringLiteral("Sprawdź archiwa"), QStringLiteral("-"),
-                                       QStringLiteral("Zakończ program")}));
+                                       QStringLiteral("Sprawdź archiwa"), QStringLiteral("Przywróć…"),
+                                       QStringLiteral("-"), QStringLiteral("Zakończ program")}));
         w->Pokaz();
         w->UkryjDoZasobnika();
         QVERIFY(w->isMinimized());

@@ -120,7 +120,7 @@ private slots:
         emit m->aboutToShow();
         QCOMPARE(menu.count(), 1);
         const QList<QAction *> a = m->actions();
-        QCOMPARE(a.size(), 5);
+        QCOMPARE(a.size(), 6);
         z.UstawPrzerwanie(false);
         QVERIFY(!a[1]->isEnabled());
         QVERIFY(a[2]->isEnabled());
@@ -131,9 +131,12 @@ private slots:
         a[2]->setEnabled(true);
         a[2]->trigger();
         QCOMPARE(sprawdz.count(), 1);
+        QSignalSpy pliki(&z, &TZasobnik::PrzywracanieWybrane);
+        a[3]->trigger();
+        QCOMPARE(pliki.count(), 1);
         a[0]->trigger();
         a[1]->trigger();
-        a[4]->trigger();
+        a[5]->trigger();
         QCOMPARE(przywroc.count(), 3);
         QCOMPARE(przerwij.count(), 1);
         QCOMPARE(zakoncz.count(), 1);

@@ -4,23 +4,33 @@
 #include "app/core/Aplikacja.h"
 #include "app/core/GospodarzKonsoli.h"
 #include "app/core/LiniaPolecen.h"
+#include "app/core/Sprawdzenie.h"
 #include "app/core/ZadaniaJson.h"
 #include "db/BinDatabase.h"
 #include "db/BinError.h"
+#include "platform/Dziennik.h"
 #include "platform/Foldery.h"
 #include "platform/JednaInstancja.h"
 #include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
+#include "storage/IniFile.h"
+#include "storage/Ustawienia.h"
 #include "tasks/KontrolaArchiwow.h"
 #include "tasks/Zadanie.h"
+#include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
+#include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OdczytHistorii.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Transakcja.h"
 #include "tasks/record/Zegar.h"
+#include "tasks/restore/KopieZadania.h"
+#include "tasks/restore/Przywracanie.h"
+#include "tasks/restore/SzukanieKopii.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -29,6 +39,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
@@ -264,15 +275,57 @@ int SprawdzArchiwa(TAplikacja &a, const TPolecenie &p)
     return kod;
 }
 
+// Every fixed key of the settings with its value and the file it comes from, so that an
+// administrator sees what the machine-wide file gives and what a user's file overrides.
+struct TWartoscUstawienia
+{
+    QString Klucz, Wartosc, Zrodlo;
+};
+
+std::vector<TWartoscUstawienia> WartosciUstawien(TAplikacja &a)
+{
+    std::vector<TWartoscUstawienia> wynik;
+    std::unique_ptr<TIniFile> ini;
+    try {
+        ini = std::make_unique<TIniFile>(a.SciezkaUstawien(), QString(), TIniFile::TylkoOdczyt);
+    } catch (const std::exception &) {
+        return wynik;
+    }
+    for (const TUstawienia::TWpis &w : TUstawienia::Tabela()) {
+        if ((w.Sekcja != TUstawienia::SekcjaUstawienia && w.Sekcja != TUstawienia::SekcjaProgram)
+            || w.Nazwa.contains(QLatin1Char('<')))
+            continue;
+        TUstawienia::TKlucz k{w.Sekcja, w.Nazwa};
+        const QString zrodlo = TUstawienia::Zrodlo(*ini, k);
+        QString wartosc = zrodlo.isEmpty() ? w.Domyslna
+                          : zrodlo == ini->FileName()
+                              ? ini->ReadString(w.Sekcja, w.Nazwa, QString())
+                              : TUstawienia::Systemowe()->ReadString(w.Sekcja, w.Nazwa, QString());
+        // The access password's hash is not shown.
+        if (w.Nazwa == TUstawienia::Password.Nazwa && !wartosc.isEmpty())
+            wartosc = QStringLiteral("***");
+        wynik.push_back({w.Sekcja + QLatin1Char('.') + w.Nazwa, wartosc,
+                         zrodlo.isEmpty() ? QStringLiteral("default") : zrodlo});
+    }
+    return wynik;
+}
+
 int Informacje(TAplikacja &a, bool json)
 {
+    const std::vector<TWartoscUstawienia> wartosci = WartosciUstawien(a);
     if (json) {
+        QJsonObject ustawienia;
+        for (const TWartoscUstawienia &w : wartosci)
+            ustawienia.insert(w.Klucz, QJsonObject{{QStringLiteral("value"), w.Wartosc},
+                                                   {QStringLiteral("source"), w.Zrodlo}});
         WypiszJson(QJsonObject{{QStringLiteral("version"), __Wersja(false)},
                                {QStringLiteral("program"), a._PATH},
                                {QStringLiteral("data"), a._PATH_DATA},
                                {QStringLiteral("database"), a.SciezkaBazy()},
                                {QStringLiteral("settings"), a.SciezkaUstawien()},
-                               {QStringLiteral("IDSYSTEMU"), a.IDSYSTEMU}});
+                               {QStringLiteral("system_settings"), TUstawienia::SciezkaSystemowa()},
+                               {QStringLiteral("IDSYSTEMU"), a.IDSYSTEMU},
+                               {QStringLiteral("values"), ustawienia}});
         return Sukces;
     }
     Wypisz(stdout, QStringLiteral("version: %1").arg(__Wersja(false)));
@@ -280,15 +333,131 @@ int Informacje(TAplikacja &a, bool json)
     Wypisz(stdout, QStringLiteral("data: %1").arg(a._PATH_DATA));
     Wypisz(stdout, QStringLiteral("database: %1").arg(a.SciezkaBazy()));
     Wypisz(stdout, QStringLiteral("settings: %1").arg(a.SciezkaUstawien()));
+    Wypisz(stdout, QStringLiteral("system settings: %1%2")
+                       .arg(TUstawienia::SciezkaSystemowa(),
+                            QFileInfo::exists(TUstawienia::SciezkaSystemowa()) ? QString()
+                                                                               : QStringLiteral(" (brak)")));
     Wypisz(stdout, QStringLiteral("IDSYSTEMU: %1").arg(a.IDSYSTEMU));
+    for (const TWartoscUstawienia &w : wartosci)
+        Wypisz(stdout, QStringLiteral("%1=%2\t(%3)").arg(w.Klucz, w.Wartosc, w.Zrodlo));
     return Sukces;
+}
+
+int Sprawdz(const TSprawdzenie::TWynik &w, bool json)
+{
+    if (json)
+        WypiszJson(w.Json());
+    else
+        Wypisz(stdout, w.Linia);
+    return w.Kod;
+}
+
+// The task's own settings that travel with it in an exported file.
+const char *const kOpcjeEksportu[] = {"ping_url", "alarm_days"};
+
+QByteArray DopiszOpcje(const QByteArray &dane, const std::vector<TRekordZadania> &zadania, TBinDatabase &db,
+                       const QString &ids)
+{
+    QJsonObject glowny = QJsonDocument::fromJson(dane).object();
+    QJsonArray lista = glowny.value(QStringLiteral("tasks")).toArray();
+    TOpcjeZadan opcje(db, ids);
+    for (qsizetype i = 0; i < lista.size() && i < qsizetype(zadania.size()); ++i) {
+        QJsonObject o = lista.at(i).toObject();
+        const std::map<QString, QString> w = opcje.Wszystkie(zadania[size_t(i)].id);
+        for (const char *k : kOpcjeEksportu) {
+            const auto it = w.find(QString::fromLatin1(k));
+            if (it == w.end())
+                continue;
+            if (QString::fromLatin1(k) == TAlarmCiszy::KluczDni)
+                o.insert(QString::fromLatin1(k), it->second.toInt());
+            else
+                o.insert(QString::fromLatin1(k), it->second);
+        }
+        lista[i] = o;
+    }
+    glowny.insert(QStringLiteral("tasks"), lista);
+    return QJsonDocument(glowny).toJson(QJsonDocument::Indented);
+}
+
+// The same settings of each task of an imported file, checked; Blad names the first bad one.
+std::vector<std::map<QString, QString>> OpcjeImportu(const QByteArray &dane, QString &Blad)
+{
+    std::vector<std::map<QString, QString>> wynik;
+    const QJsonArray lista = QJsonDocument::fromJson(dane).object().value(QStringLiteral("tasks")).toArray();
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QJsonObject o = lista.at(i).toObject();
+        std::map<QString, QString> w;
+        const QJsonValue ping = o.value(QStringLiteral("ping_url"));
+        if (!ping.isUndefined() && !ping.isNull()) {
+            const QString p = ping.toString();
+            if (!ping.isString()
+                || !(p.startsWith(QLatin1String("http://")) || p.startsWith(QLatin1String("https://")))
+                || p.contains(QChar(0)) || p.size() > 2000) {
+                Blad = QCoreApplication::translate(
+                           "TrybKonsolowy", "Zadanie %1: ping_url musi być adresem http:// lub https://")
+                           .arg(i + 1);
+                return {};
+            }
+            w[QStringLiteral("ping_url")] = p;
+        }
+        const QJsonValue alarm = o.value(QStringLiteral("alarm_days"));
+        if (!alarm.isUndefined() && !alarm.isNull()) {
+            if (!alarm.isDouble() || alarm.toDouble() != double(alarm.toInt()) || alarm.toInt() < 0) {
+                Blad = QCoreApplication::translate(
+                           "TrybKonsolowy", "Zadanie %1: alarm_days musi być liczbą całkowitą nieujemną")
+                           .arg(i + 1);
+                return {};
+            }
+            w[TAlarmCiszy::KluczDni] = QString::number(alarm.toInt());
+        }
+        wynik.push_back(std::move(w));
+    }
+    return wynik;
+}
+
+int Usun(TAplikacja &a, const QList<qint64> &ids)
+{
+    TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
+    std::vector<qint64> usuwane;
+    for (const qint64 id : ids) {
+        const std::optional<TRekordZadania> r = baza.Zadanie(id);
+        if (!r || r->ids != a.IDSYSTEMU) {
+            Wypisz(stderr,
+                   QCoreApplication::translate("TrybKonsolowy", "Nie odnaleziono zadania %1").arg(id));
+            return Porazka;
+        }
+        if (r->Status() == TStatusZadania::WTrakcie) {
+            Wypisz(stderr, QCoreApplication::translate(
+                               "TrybKonsolowy",
+                               "Zadanie %1 jest w trakcie wykonywania; nie usunięto żadnego zadania.")
+                               .arg(id));
+            return Porazka;
+        }
+        usuwane.push_back(id);
+    }
+    baza.Usun(usuwane);
+    Wypisz(stdout,
+           QCoreApplication::translate("TrybKonsolowy", "Usunięte zadania: %1 (historia wykonań zostaje)")
+               .arg(usuwane.size()));
+    return Sukces;
+}
+
+// The same task as far as a user can tell: every field the editor and the export hold.
+bool TakieSamo(const TRekordZadania &a, const TRekordZadania &b)
+{
+    return a.nazwa == b.nazwa && a.dt == b.dt && a.cykl == b.cykl && a.typ == b.typ && a.zrodlo == b.zrodlo
+           && a.cel == b.cel && a.zrodlo_lista == b.zrodlo_lista && a.pomin == b.pomin && a.kodbat == b.kodbat
+           && a.statusurl == b.statusurl && a.czas_waznosci == b.czas_waznosci;
 }
 
 int Eksport(TAplikacja &a, const QString &plik)
 {
     QSaveFile f(plik);
-    const QByteArray dane = TZadaniaJson::Eksport(TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie());
-    if (!f.open(QIODevice::WriteOnly) || f.write(dane) != dane.size() || !f.commit()) {
+    const std::vector<TRekordZadania> zadania = TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie();
+    const QByteArray dane = DopiszOpcje(TZadaniaJson::Eksport(zadania), zadania, *a.BinDB, a.IDSYSTEMU);
+    // The file holds the tasks' paths and addresses: for the owner only, as the database is.
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || f.write(dane) != dane.size() || !f.commit()) {
         Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie można zapisać pliku %1: %2")
                            .arg(plik, f.errorString()));
         return Porazka;
@@ -324,16 +493,40 @@ int Import(TAplikacja &a, const QString &plik, bool cichy)
                            .arg(plik, blad));
         return Porazka;
     }
+    const std::vector<std::map<QString, QString>> opcje = OpcjeImportu(dane, blad);
+    if (!blad.isEmpty()) {
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "%1: %2\nNie dodano żadnego zadania.")
+                           .arg(plik, blad));
+        return Porazka;
+    }
     TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
+    TOpcjeZadan opcjeZadan(*a.BinDB, a.IDSYSTEMU);
     TTransakcja transakcja(*a.BinDB);
-    for (TRekordZadania r : zadania) {
+    const std::vector<TRekordZadania> istniejace = baza.Wszystkie();
+    size_t dodane = 0;
+    for (size_t i = 0; i < zadania.size(); ++i) {
+        TRekordZadania r = zadania[i];
+        // Importing the same file twice must not double every backup.
+        const auto taki = std::find_if(istniejace.cbegin(), istniejace.cend(),
+                                       [&r](const TRekordZadania &e) { return TakieSamo(e, r); });
+        if (taki != istniejace.cend()) {
+            if (!cichy)
+                Wypisz(stdout, QCoreApplication::translate(
+                                   "TrybKonsolowy", "Pominięto „%1”: takie samo zadanie już jest (ID %2)")
+                                   .arg(r.nazwa)
+                                   .arg(taki->id));
+            continue;
+        }
+        ++dodane;
         r.id = 0;
-        baza.Zapisz(r);
+        const qint64 id = baza.Zapisz(r);
+        if (i < opcje.size())
+            for (const auto &[klucz, wartosc] : opcje[i])
+                opcjeZadan.Zapisz(id, klucz, wartosc);
     }
     transakcja.Zatwierdz();
     if (!cichy)
-        Wypisz(stdout,
-               QCoreApplication::translate("TrybKonsolowy", "Dodane zadania: %1").arg(zadania.size()));
+        Wypisz(stdout, QCoreApplication::translate("TrybKonsolowy", "Dodane zadania: %1").arg(dodane));
     return Sukces;
 }
 
@@ -369,7 +562,9 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
         }
     }
     TGospodarzKonsoli host(cichy ? nullptr : stdout, postep ? stderr : nullptr);
-    TZadanie zadanie(a.BinDB, &host, a.ParametryZadania());
+    TParametryZadania parametry = a.ParametryZadania();
+    parametry.Powiadomienia.Dziennik = TDziennik::Dostepny();
+    TZadanie zadanie(a.BinDB, &host, parametry);
     if (id.isEmpty())
         zadanie.UruchomOkresowy();
     else
@@ -420,6 +615,210 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
     return kod;
 }
 
+QString CzasTekst(std::int64_t CzasNs)
+{
+    return QDateTime::fromMSecsSinceEpoch(CzasNs / 1000000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString RodzajWpisu(TWpisKopii::TRodzaj r)
+{
+    switch (r) {
+    case TWpisKopii::TRodzaj::Folder:
+        return QStringLiteral("folder");
+    case TWpisKopii::TRodzaj::Link:
+        return QStringLiteral("link");
+    case TWpisKopii::TRodzaj::Plik:
+        return QStringLiteral("file");
+    default:
+        return QStringLiteral("other");
+    }
+}
+
+QJsonObject WpisJson(const TWpisKopii &w)
+{
+    return QJsonObject{{QStringLiteral("path"), QFile::decodeName(QByteArray::fromStdString(w.Nazwa))},
+                       {QStringLiteral("kind"), RodzajWpisu(w.Rodzaj)},
+                       {QStringLiteral("size"), static_cast<qint64>(w.Rozmiar)},
+                       {QStringLiteral("time"), CzasTekst(w.CzasNs)}};
+}
+
+// The task of a restore command and its backups; false (with the message written) when the
+// task is not one of this installation's or makes no backups.
+bool KopieZadania(TAplikacja &a, qint64 id, TRekordZadania &r, std::vector<TKopia> &kopie, bool policz)
+{
+    const std::optional<TRekordZadania> z = TBazaZadan(*a.BinDB, a.IDSYSTEMU).Zadanie(id);
+    if (!z || z->ids != a.IDSYSTEMU) {
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie odnaleziono zadania %1").arg(id));
+        return false;
+    }
+    r = *z;
+    if (!TKopieZadania::MaKopie(r.typ)) {
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Zadanie %1 nie tworzy kopii (typ: %2)")
+                           .arg(id)
+                           .arg(NazwaTypu(r.typ)));
+        return false;
+    }
+    kopie = TKopieZadania::Lista(r, policz);
+    return true;
+}
+
+bool JednaKopia(TAplikacja &a, const TPolecenie &p, TRekordZadania &r, TKopia &kopia)
+{
+    std::vector<TKopia> kopie;
+    if (!KopieZadania(a, p.Id, r, kopie, false))
+        return false;
+    const std::optional<TKopia> k = TKopieZadania::Znajdz(kopie, p.Kiedy);
+    if (!k) {
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy",
+                                                   "Zadanie %1 nie ma kopii z %2 (zob. --backups %1)")
+                           .arg(p.Id)
+                           .arg(p.Kiedy));
+        return false;
+    }
+    kopia = *k;
+    return true;
+}
+
+int Kopie(TAplikacja &a, const TPolecenie &p)
+{
+    TRekordZadania r;
+    std::vector<TKopia> kopie;
+    if (!KopieZadania(a, p.Id, r, kopie, true))
+        return Porazka;
+    QJsonArray lista;
+    for (const TKopia &k : kopie) {
+        const QString rodzaj =
+            k.Rodzaj == TKopia::TRodzaj::Archiwum ? QStringLiteral("archive") : QStringLiteral("folder");
+        if (p.Json) {
+            QJsonObject o{{QStringLiteral("date"), k.Stempel},
+                          {QStringLiteral("kind"), rodzaj},
+                          {QStringLiteral("size"), k.Rozmiar},
+                          {QStringLiteral("files"), k.Pliki},
+                          {QStringLiteral("path"), k.Sciezka}};
+            if (!k.Blad.isEmpty())
+                o.insert(QStringLiteral("error"), k.Blad);
+            lista.append(o);
+        } else {
+            Wypisz(stdout, Wiersz({k.Stempel, rodzaj, QString::number(k.Rozmiar), QString::number(k.Pliki),
+                                   k.Sciezka}));
+        }
+        if (!k.Blad.isEmpty() && !p.Json)
+            Wypisz(stderr, k.Blad);
+    }
+    if (p.Json)
+        WypiszJson(lista);
+    return Sukces;
+}
+
+int Zawartosc(TAplikacja &a, const TPolecenie &p)
+{
+    TRekordZadania r;
+    TKopia kopia;
+    if (!JednaKopia(a, p, r, kopia))
+        return Porazka;
+    QByteArray pod = p.Sciezki.isEmpty() ? QByteArray() : QFile::encodeName(p.Sciezki.constFirst());
+    while (pod.endsWith('/'))
+        pod.chop(1);
+    const std::string podfolder = pod.toStdString();
+    bool pierwszy = true;
+    if (p.Json)
+        std::fputc('[', stdout);
+    const QString blad = TKopieZadania::Czytaj(kopia, [&](const TWpisKopii &w) {
+        if (!podfolder.empty() && w.Nazwa != podfolder
+            && (w.Nazwa.size() <= podfolder.size() || w.Nazwa.compare(0, podfolder.size(), podfolder) != 0
+                || w.Nazwa[podfolder.size()] != '/'))
+            return true;
+        if (p.Json) {
+            const QByteArray o = QJsonDocument(WpisJson(w)).toJson(QJsonDocument::Compact);
+            std::fputs(pierwszy ? "\n" : ",\n", stdout);
+            std::fwrite(o.constData(), 1, std::size_t(o.size()), stdout);
+        } else {
+            const QString nazwa = QFile::decodeName(QByteArray::fromStdString(w.Nazwa));
+            const QByteArray linia =
+                Wiersz({RodzajWpisu(w.Rodzaj), QString::number(w.Rozmiar), CzasTekst(w.CzasNs),
+                        w.Rodzaj == TWpisKopii::TRodzaj::Folder ? nazwa + QLatin1Char('/') : nazwa})
+                    .toUtf8();
+            std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
+            std::fputc('\n', stdout);
+        }
+        pierwszy = false;
+        return true;
+    });
+    if (p.Json)
+        std::fputs("\n]\n", stdout);
+    std::fflush(stdout);
+    if (!blad.isEmpty()) {
+        Wypisz(stderr, blad);
+        return Porazka;
+    }
+    return Sukces;
+}
+
+int Szukaj(TAplikacja &a, const TPolecenie &p)
+{
+    TRekordZadania r;
+    std::vector<TKopia> kopie;
+    if (!KopieZadania(a, p.Id, r, kopie, false))
+        return Porazka;
+    const TSzukanieKopii szukanie(p.Sciezki.constFirst());
+    bool pierwszy = true;
+    if (p.Json)
+        std::fputc('[', stdout);
+    const QStringList bledy = szukanie.Szukaj(kopie, [&](const TSzukanieKopii::TTrafienie &t) {
+        if (p.Json) {
+            QJsonObject o = WpisJson(t.Wpis);
+            o.insert(QStringLiteral("backup"), kopie[t.Kopia].Stempel);
+            const QByteArray b = QJsonDocument(o).toJson(QJsonDocument::Compact);
+            std::fputs(pierwszy ? "\n" : ",\n", stdout);
+            std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
+        } else {
+            const QByteArray linia =
+                Wiersz({kopie[t.Kopia].Stempel, QString::number(t.Wpis.Rozmiar), CzasTekst(t.Wpis.CzasNs),
+                        QFile::decodeName(QByteArray::fromStdString(t.Wpis.Nazwa))})
+                    .toUtf8();
+            std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
+            std::fputc('\n', stdout);
+        }
+        pierwszy = false;
+        return true;
+    });
+    if (p.Json)
+        std::fputs("\n]\n", stdout);
+    std::fflush(stdout);
+    for (const QString &b : bledy)
+        Wypisz(stderr, b);
+    return bledy.isEmpty() ? Sukces : Porazka;
+}
+
+int Przywroc(TAplikacja &a, const TPolecenie &p)
+{
+    TRekordZadania r;
+    TKopia kopia;
+    if (!JednaKopia(a, p, r, kopia))
+        return Porazka;
+    TPrzywracanie::TOpcje o;
+    o.Kopia = kopia;
+    o.Cel = QFileInfo(p.Do).absoluteFilePath();
+    for (const QString &s : p.Sciezki)
+        o.Sciezki.push_back(QFile::encodeName(s).toStdString());
+    o.Konflikt = p.Konflikt == TPolecenie::TKonflikt::Zastap  ? TPrzywracanie::TDecyzja::Zastap
+                 : p.Konflikt == TPolecenie::TKonflikt::Pomin ? TPrzywracanie::TDecyzja::Pomin
+                                                              : TPrzywracanie::TDecyzja::ZachowajOba;
+    o.Przerwij = [] { return TSygnalZakonczenia::Otrzymany() != 0; };
+    const TPrzywracanie::TWynik w = TPrzywracanie::Wykonaj(o);
+    for (const QString &b : w.Bledy)
+        Wypisz(stderr, b);
+    const QString opis = TPrzywracanie::Opis(w, kopia, o.Cel);
+    TBazaZadan(*a.BinDB, a.IDSYSTEMU).DopiszHistorie(r, TDataTekst::Tekst(TZegar::Teraz()), w.Ok(), opis);
+    Wypisz(stdout, opis);
+    if (w.Przerwano) {
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Przerwano: sygnał %1")
+                           .arg(TSygnalZakonczenia::Nazwa(TSygnalZakonczenia::Otrzymany())));
+        return KodSygnalu(TSygnalZakonczenia::Otrzymany());
+    }
+    return w.Ok() ? Sukces : Porazka;
+}
+
 } // namespace
 
 bool IsHeadlessCommand(int argc, char **argv)
@@ -442,7 +841,8 @@ int RunHeadless(int argc, char **argv)
     argumenty.removeFirst();
     const TPolecenie polecenie = TLiniaPolecen::Rozbierz(argumenty);
     if (!polecenie.Blad.isEmpty()) {
-        Wypisz(stderr, polecenie.Blad + QStringLiteral("\n\n") + TLiniaPolecen::Pomoc());
+        Wypisz(stderr,
+               QCoreApplication::translate("TrybKonsolowy", "%1 (zobacz --help)").arg(polecenie.Blad));
         return ZleArgumenty;
     }
     if (polecenie.Rodzaj == TPolecenie::TRodzaj::Pomoc) {
@@ -460,7 +860,8 @@ int RunHeadless(int argc, char **argv)
     const bool wykonanie = polecenie.Wykonanie();
     // From here on a stop request ends a pass cleanly instead of killing it mid-copy.
     std::unique_ptr<TSygnalZakonczenia> sygnaly;
-    if (wykonanie || polecenie.Rodzaj == TPolecenie::TRodzaj::Sprawdz)
+    if (wykonanie || polecenie.Rodzaj == TPolecenie::TRodzaj::Sprawdz
+        || polecenie.Rodzaj == TPolecenie::TRodzaj::Przywroc)
         sygnaly = std::make_unique<TSygnalZakonczenia>();
     // Two runners must never work on the same tasks. The lock lies beside the database, so the
     // window program, a terminal and cron meet it whatever their environment; the window
@@ -510,6 +911,20 @@ int RunHeadless(int argc, char **argv)
         aplikacja.CzekanieNaBaze.Przerwij = [] { return TSygnalZakonczenia::Otrzymany() != 0; };
     }
     const QString blad = aplikacja.Start();
+    if (polecenie.Rodzaj == TPolecenie::TRodzaj::Kontrola) {
+        // A monitoring agent reads only the first line and the code: every fault is UNKNOWN.
+        try {
+            if (!blad.isEmpty())
+                return Sprawdz(TSprawdzenie::Nieznany(blad), polecenie.Json);
+            if (!aplikacja.BladUstawien.isEmpty())
+                return Sprawdz(TSprawdzenie::Nieznany(aplikacja.BladUstawien), polecenie.Json);
+            return Sprawdz(
+                TSprawdzenie::Sprawdz(*aplikacja.BinDB, aplikacja.ParametryZadania(), TZegar::Teraz()),
+                polecenie.Json);
+        } catch (const std::exception &e) {
+            return Sprawdz(TSprawdzenie::Nieznany(QString::fromUtf8(e.what())), polecenie.Json);
+        }
+    }
     if (wykonanie && TSygnalZakonczenia::Otrzymany() != 0) {
         Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Przerwano: sygnał %1")
                            .arg(TSygnalZakonczenia::Nazwa(TSygnalZakonczenia::Otrzymany())));
@@ -533,6 +948,16 @@ int RunHeadless(int argc, char **argv)
             return Import(aplikacja, polecenie.Plik, polecenie.Cichy);
         case TPolecenie::TRodzaj::Sprawdz:
             return SprawdzArchiwa(aplikacja, polecenie);
+        case TPolecenie::TRodzaj::Kopie:
+            return Kopie(aplikacja, polecenie);
+        case TPolecenie::TRodzaj::Zawartosc:
+            return Zawartosc(aplikacja, polecenie);
+        case TPolecenie::TRodzaj::Szukaj:
+            return Szukaj(aplikacja, polecenie);
+        case TPolecenie::TRodzaj::Przywroc:
+            return Przywroc(aplikacja, polecenie);
+        case TPolecenie::TRodzaj::Usun:
+            return Usun(aplikacja, polecenie.Ids);
         default:
             return Wykonaj(aplikacja, id, *sygnaly, postep, polecenie.Cichy);
         }

@@ -20,11 +20,18 @@ struct TPolecenie
         Informacje,
         Eksport,
         Import,
-        Sprawdz
+        Sprawdz,  // --verify: the archives
+        Kontrola, // --check: the tasks, for monitoring
+        Kopie,
+        Zawartosc,
+        Szukaj,
+        Przywroc,
+        Usun
     };
 
     TRodzaj Rodzaj = TRodzaj::Brak;
     qint64 Id = 0;       // --run
+    QList<qint64> Ids;   // --delete
     QString Plik;        // --export, --import
     bool Postep = false; // --postep
     bool Cichy = false;  // --quiet
@@ -34,6 +41,17 @@ struct TPolecenie
     qint64 Zadanie = 0;
     qint64 Limit = 0;
     QList<qint64> Zadania; // --verify: the tasks named, none for all
+
+    // --backups, --ls, --find, --restore: the task, the backup (--at), the target folder (--to),
+    // the pattern or the paths, and what a restore does with existing files.
+    QString Kiedy;
+    QString Do;
+    QStringList Sciezki;
+    enum class TKonflikt {
+        ZachowajOba,
+        Zastap,
+        Pomin
+    } Konflikt = TKonflikt::ZachowajOba;
 
     QString Blad; // why the arguments were refused; empty when they were not
 

@@ -190,6 +190,9 @@ struct TPraca
             W.Nazwa = Nazwa2;
             W.Czas = Opis.Czas;
             W.Tryb = Opis.Tryb;
+            W.JestWlasciciel = true;
+            W.Uid = Opis.Uid;
+            W.Gid = Opis.Gid;
             if (Opis.Rodzaj == TDostepPliku::TRodzaj::Folder) {
                 W.Rodzaj = TZapisZip::TRodzaj::Folder;
                 Dodaj(W);
@@ -212,8 +215,11 @@ struct TPraca
                 W.Sciezka = Cel.native();
                 W.Rozmiar = W.Sciezka.size();
                 Dodaj(std::move(W));
+            } else {
+                // Sockets, pipes and devices hold no data to keep; as zip -r does, say so.
+                Wynik.Uwagi << QStringLiteral("Pominięto plik specjalny (potok, gniazdo lub urządzenie): ")
+                                   + Tekst(Sciezka);
             }
-            // Sockets, pipes and devices hold no data to keep.
         }
     }
 
@@ -249,6 +255,14 @@ struct TPraca
             return false;
         }
         UsunPorzucone(Archiwum);
+        // An archive of no entries is valid, but common tools report it as an error and it
+        // would count as the newest backup.
+        if (Zapis.Liczba() == 0) {
+            Wynik.Uwagi << QStringLiteral(
+                "Nie utworzono archiwum: nie ma niczego do spakowania (folder źródłowy "
+                "jest pusty)");
+            return false;
+        }
         if (TOperacjePlikowe::Istnieje(Archiwum)) {
             Wynik.Blad = Kolizja(Archiwum);
             return false;
@@ -282,6 +296,10 @@ struct TPraca
                                    "Poprzednie archiwum %1 jest uszkodzone (%2%3); plik spakowano na nowo")
                                    .arg(QFileInfo(Poprzednie).fileName(), Tekst(U.Wpis), Wpisy);
             }
+            for (const std::string &Z : Zapis.Zmienione())
+                Wynik.Uwagi << QStringLiteral(
+                                   "Plik zmienił się podczas kompresji (zapisano to, co odczytano): ")
+                                   + Tekst(Z);
         }
         if (Blad.empty())
             Blad = Bajty(TOperacjePlikowe::UstawPrywatny(Tekst(Tymczasowe)));
@@ -390,6 +408,9 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
                 W.Nazwa = Bajty(Nazwa);
                 W.Czas = Opis.Czas;
                 W.Tryb = Opis.Tryb;
+                W.JestWlasciciel = true;
+                W.Uid = Opis.Uid;
+                W.Gid = Opis.Gid;
                 Praca.Dodaj(std::move(W));
             }
         }
@@ -516,6 +537,9 @@ TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
             W.Rozmiar = Opis.Rozmiar;
             W.Czas = Opis.Czas;
             W.Tryb = Opis.Tryb;
+            W.JestWlasciciel = true;
+            W.Uid = Opis.Uid;
+            W.Gid = Opis.Gid;
             Praca.UstawKlucz(W, Opis);
             Praca.Dodaj(std::move(W));
         }

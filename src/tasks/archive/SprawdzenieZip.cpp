@@ -27,10 +27,10 @@ constexpr std::uint32_t MAX16 = TFormatZip::MAX16;
 constexpr std::uint32_t MAX32 = TFormatZip::MAX32;
 constexpr std::uint16_t ID_ZIP64 = TFormatZip::ID_ZIP64;
 constexpr std::size_t OKNO = 1u << 20;
-constexpr std::uint64_t PACZKA = 2u << 20;     // data bytes read in one go by a worker
-constexpr std::uint64_t DUZY = 16u << 20;      // an entry at least this long is read in pieces
-constexpr std::uint64_t W_PAMIECI = 64u << 20; // inflated whole up to this size
-constexpr std::size_t KOLEJKA = 4;             // batches waiting for the workers
+constexpr std::uint64_t PACZKA = 2u << 20;    // data bytes read in one go by a worker
+constexpr std::uint64_t DUZY = 8u << 20;      // an entry at least this long is read in pieces
+constexpr std::uint64_t W_PAMIECI = 8u << 20; // inflated whole up to this size (memory: two of these)
+constexpr std::size_t KOLEJKA = 4;            // batches waiting for the workers
 constexpr std::size_t WPISOW_W_PACZCE = 4096;
 constexpr int WATKI = 2;
 
@@ -248,11 +248,20 @@ private:
     bool SprawdzDane(const TWpis &W, const unsigned char *Dane, std::size_t N, libdeflate_decompressor *D,
                      std::string &Powod)
     {
-        if (!W.Suma && W.Metoda == 8 && W.Rozmiar <= W_PAMIECI && D) {
-            fWyjscie.resize(static_cast<std::size_t>(std::max<std::uint64_t>(W.Rozmiar, 1)));
+        if (!W.Suma && W.Metoda == 8 && W.Rozmiar <= W_PAMIECI && D)
+            return Rozpakuj(W, Dane, N, D, fWyjscie, Powod);
+        fStrumien.Start(W);
+        return fStrumien.Dodaj(Dane, N, Powod) && fStrumien.Zakoncz(Powod);
+    }
+
+    static bool Rozpakuj(const TWpis &W, const unsigned char *Dane, std::size_t N, libdeflate_decompressor *D,
+                         std::vector<unsigned char> &Wyjscie, std::string &Powod)
+    {
+        {
+            Wyjscie.resize(static_cast<std::size_t>(std::max<std::uint64_t>(W.Rozmiar, 1)));
             std::size_t Zuzyte = 0, Wyszlo = 0;
             const libdeflate_result R = libdeflate_deflate_decompress_ex(
-                D, Dane, N, fWyjscie.data(), static_cast<std::size_t>(W.Rozmiar), &Zuzyte, &Wyszlo);
+                D, Dane, N, Wyjscie.data(), static_cast<std::size_t>(W.Rozmiar), &Zuzyte, &Wyszlo);
             if (R == LIBDEFLATE_INSUFFICIENT_SPACE) {
                 Powod = "rozmiar po rozpakowaniu się nie zgadza";
                 return false;
@@ -266,10 +275,8 @@ private:
                 return false;
             }
             return TDaneWpisu::Porownaj(
-                static_cast<std::uint32_t>(libdeflate_crc32(0, fWyjscie.data(), Wyszlo)), Wyszlo, W, Powod);
+                static_cast<std::uint32_t>(libdeflate_crc32(0, Wyjscie.data(), Wyszlo)), Wyszlo, W, Powod);
         }
-        fStrumien.Start(W);
-        return fStrumien.Dodaj(Dane, N, Powod) && fStrumien.Zakoncz(Powod);
     }
 
     // One entry read in pieces. False when it is damaged (and reported).

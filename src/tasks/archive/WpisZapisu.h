@@ -26,6 +26,9 @@ struct TWpisZapisu
     std::int64_t CzasNs = 0;
     std::int64_t ZmianaNs = 0;
     std::uint32_t Tryb = 0;
+    std::uint32_t Uid = 0;
+    std::uint32_t Gid = 0;
+    bool JestWlasciciel = false;
     TZapisZip::TRodzaj Rodzaj = TZapisZip::TRodzaj::Plik;
     bool JestKlucz = false;
     std::string Sciezka;

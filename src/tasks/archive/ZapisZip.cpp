@@ -1,5 +1,6 @@
 #include "tasks/archive/ZapisZip.h"
 
+#include "platform/DostepPliku.h"
 #include "platform/LicznikPostepu.h"
 #include "tasks/archive/FormatZip.h"
 #include "tasks/archive/ListaWpisow.h"
@@ -378,6 +379,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                               TLicznikPostepu *Postep)
 {
     fUwaga.clear();
+    fZmienione.clear();
     fSkopiowane = 0;
     fPominiete.clear();
     fNowe.clear();
@@ -468,8 +470,16 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             break;
         if (ZDanymi && Postep)
             Postep->PlikGotowy();
-        // The record goes into the central directory only, written once the data and its
-        // checksum are known.
+        // Read short, or grown since it was listed: the entry holds what was read, and says so.
+        if (W.Sposob == TWpisZapisu::TSposob::Deflate || W.Sposob == TWpisZapisu::TSposob::ZPliku) {
+            TDostepPliku::TOpis Teraz;
+            if (H.Rozmiar != W.Rozmiar
+                || (TDostepPliku::Opisz(W.Sciezka, Teraz) && Teraz.Rozmiar != W.Rozmiar))
+                fZmienione.push_back(W.Sciezka);
+        }
+        // The record, the time in UTC and the owner go into the central directory only, the
+        // record once the data and its checksum are known: an entry costs no more bytes than
+        // zip's.
         std::string Stan;
         if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz) {
             TRekordStanu R;
@@ -483,6 +493,9 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             R.Suma = Pisarz.Suma();
             Stan = R.Koduj();
         }
+        TFormatZip::DopiszCzas(Stan, W.Czas);
+        if (W.JestWlasciciel)
+            TFormatZip::DopiszWlasciciela(Stan, W.Uid, W.Gid);
         TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan);
         fNowe.push_back(W.Sposob != TWpisZapisu::TSposob::Kopia);
         ++Rekordy;

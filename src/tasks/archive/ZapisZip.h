@@ -36,6 +36,10 @@ public:
         std::uint64_t Rozmiar = 0; // size when listed
         std::time_t Czas = 0;      // last modification
         std::uint32_t Tryb = 0;    // Unix mode bits, file type included
+        // Owner and group, stored when known.
+        bool JestWlasciciel = false;
+        std::uint32_t Uid = 0;
+        std::uint32_t Gid = 0;
         // Identity of a file's state. Given (Jest) only for files whose status is known not to
         // change unseen before their data is read; such entries carry it in a private extra
         // field, and a later archive may copy them from this one while it still matches.
@@ -63,6 +67,9 @@ public:
     void UzyjPoprzedniego(std::string Archiwum) { fPoprzednie = std::move(Archiwum); }
     // Why the earlier archive was passed over; empty when it was used or none was given.
     [[nodiscard]] const std::string &Uwaga() const { return fUwaga; }
+    // Files whose size when read differed from their size when listed (they changed while
+    // the archive was written), from the last `Zapisz`.
+    [[nodiscard]] const std::vector<std::string> &Zmienione() const { return fZmienione; }
     // Entries the last `Zapisz` copied from the earlier archive.
     [[nodiscard]] std::size_t Skopiowane() const { return fSkopiowane; }
     // Files the last `Zapisz` left out because they could not be read any more (gone since
@@ -95,6 +102,7 @@ private:
     std::int64_t fPlikiRazem = 0;
     std::string fPoprzednie;
     std::string fUwaga;
+    std::vector<std::string> fZmienione;
     std::size_t fSkopiowane = 0;
     std::vector<std::string> fPominiete;
     std::vector<bool> fNowe;

@@ -2,7 +2,9 @@
 
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
+#include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
+#include "tasks/record/Zegar.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/Dostep.h"
@@ -120,6 +122,11 @@ void TListaZadan::UtworzAkcje()
     MnFolderDocelowy = akcja(QStringLiteral("mnFolderDocelowy"), tr("&Otwórz folder docelowy"), {},
                              &TListaZadan::MnFolderDocelowyClick);
     MnDuplikuj = akcja(QStringLiteral("mnDuplikuj"), tr("Dup&likuj"), {}, &TListaZadan::MnDuplikujClick);
+    AcPrzywroc = akcja(QStringLiteral("acPrzywroc"), tr("P&rzywróć…"), {}, nullptr);
+    connect(AcPrzywroc, &QAction::triggered, this, [this] {
+        const QList<int> w = ZaznaczoneWiersze();
+        emit Przywroc(w.isEmpty() ? 0 : Model->Slot(w.first(), TModelZadan::sID).toLongLong());
+    });
     MnZakonczProgram = akcja(QStringLiteral("mnZakonczProgram"), tr("Za&kończ program"),
                              QKeySequence(Qt::ALT | Qt::Key_F4), nullptr);
     // The first one is shown beside the item.
@@ -141,6 +148,7 @@ void TListaZadan::UtworzAkcje()
     PopupDrzewa->addAction(AcSprawdzArchiwa);
     PopupDrzewa->addAction(MnFolderDocelowy);
     PopupDrzewa->addAction(MnDuplikuj);
+    PopupDrzewa->addAction(AcPrzywroc);
     PopupDrzewa->addSeparator();
     PopupDrzewa->addAction(AcDodajRekord);
     PopupDrzewa->addAction(AcEdytujRekord);
@@ -158,6 +166,7 @@ QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
     edycja->addAction(AcWykonajNatychmiast);
     edycja->addAction(AcPrzerwijZadanie);
     edycja->addAction(AcSprawdzArchiwa);
+    edycja->addAction(AcPrzywroc);
     edycja->addSeparator();
     edycja->addAction(AcDodajRekord);
     edycja->addAction(AcEdytujRekord);
@@ -284,6 +293,12 @@ void TListaZadan::Odswiez()
     try {
         TBazaZadan baza(*fApp.BinDB, fApp.IDSYSTEMU);
         fMinDate = Model->Odswiez(baza, fSortKolumna, fMalejaco);
+        QHash<QString, QString> cisza;
+        for (const TCisza &c :
+             TAlarmCiszy::Ciche(*fApp.BinDB, fApp.IDSYSTEMU, fApp.OpcPowiadomien.DniCiszy, TZegar::Teraz()))
+            cisza.insert(QString::number(c.Id), c.Dni == 1 ? tr("Brak udanej kopii od 1 dnia")
+                                                           : tr("Brak udanej kopii od %1 dni").arg(c.Dni));
+        Model->UstawCisze(std::move(cisza));
     } catch (const std::exception &e) {
         PokazBlad(QString::fromUtf8(e.what()));
     }

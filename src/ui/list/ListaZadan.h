@@ -96,6 +96,7 @@ public:
     QAction *AcZaznaczWszystko = nullptr;
     QAction *MnFolderDocelowy = nullptr;
     QAction *MnDuplikuj = nullptr;
+    QAction *AcPrzywroc = nullptr; // "Przywróć…": the restore window for the chosen task
     QAction *MnZakonczProgram = nullptr;
     QAction *MnUstawienia = nullptr;
     QAction *MnHistoria = nullptr;
@@ -110,6 +111,7 @@ signals:
     void OtworzStroneProducenta(); // a click on the logo
     void ZakonczProgram();         // "Zakończ program" (the window sets Tag 5 and closes)
     void PrzerwijZadanie();        // "Przerwij zadanie" (the window asks, then stops the pass)
+    void Przywroc(qint64 Id);      // "Przywróć…" (Id 0 when no task is chosen)
     void ListaOdswiezona();
 
 private:
