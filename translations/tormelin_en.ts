@@ -151,6 +151,10 @@ The downloaded file has been deleted and will not be started.</translation>
         <source>%1: %2% (%3/%4 plików) %5</source>
         <translation>%1: %2% (%3/%4 files) %5</translation>
     </message>
+    <message>
+        <source>, %1/s, zostało %2:%3</source>
+        <translation>, %1/s, %2:%3 left</translation>
+    </message>
 </context>
 <context>
     <name>THistoriaModel</name>
@@ -708,12 +712,38 @@ The downloaded file has been deleted and will not be started.</translation>
                       0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (with --json: every task)</translation>
     </message>
     <message>
-        <source>--list, --history, --info, --verify, --check, --backups, --ls i --find</source>
-        <translation>--list, --history, --info, --verify, --check, --backups, --ls and --find</translation>
+        <source>  --json              (z --run, --run-due) jeden obiekt JSON na wiersz po każdym zadaniu,
+                      na końcu podsumowanie</source>
+        <translation>  --json              (with --run, --run-due) one JSON object a line after each task,
+                      a summary at the end</translation>
+    </message>
+    <message>
+        <source>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run i --run-due</source>
+        <translation>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run and --run-due</translation>
     </message>
 </context>
 <context>
     <name>TListaZadan</name>
+    <message>
+        <source>Eksp&amp;ortuj zadania…</source>
+        <translation>Ex&amp;port tasks…</translation>
+    </message>
+    <message>
+        <source>&amp;Importuj zadania…</source>
+        <translation>&amp;Import tasks…</translation>
+    </message>
+    <message>
+        <source>Eksportuj zadania</source>
+        <translation>Export tasks</translation>
+    </message>
+    <message>
+        <source>Importuj zadania</source>
+        <translation>Import tasks</translation>
+    </message>
+    <message>
+        <source>Zadania (*.json)</source>
+        <translation>Tasks (*.json)</translation>
+    </message>
     <message>
         <source>&amp;Wykonaj natychmiast</source>
         <translation>&amp;Run now</translation>
@@ -839,6 +869,10 @@ No program that shows folders was found.</translation>
     <message>
         <source>Brak udanej kopii od %1 dni</source>
         <translation>No successful backup for %1 days</translation>
+    </message>
+    <message>
+        <source>Dodane zadania: %1</source>
+        <translation>Tasks added: %1</translation>
     </message>
 </context>
 <context>
@@ -1006,6 +1040,10 @@ No program that shows folders was found.</translation>
 </context>
 <context>
     <name>TWykresHistorii</name>
+    <message>
+        <source>Wszystkie wykonania</source>
+        <translation>All runs</translation>
+    </message>
     <message>
         <source>Pozytywne: %1</source>
         <translation>Successful: %1</translation>
@@ -1542,9 +1580,45 @@ No task will run until the file is repaired and the program is started again.</t
         <source>Podaj folder, do którego przywrócić pliki (ścieżka bezwzględna).</source>
         <translation>Give the folder to restore the files to (an absolute path).</translation>
     </message>
+    <message>
+        <source>sprawne (%1)</source>
+        <translation>sound (%1)</translation>
+    </message>
+    <message>
+        <source>uszkodzone (%1)</source>
+        <translation>damaged (%1)</translation>
+    </message>
+    <message>
+        <source>zmienione po sprawdzeniu</source>
+        <translation>changed since the check</translation>
+    </message>
+    <message>
+        <source>nie sprawdzono</source>
+        <translation>not checked</translation>
+    </message>
 </context>
 <context>
     <name>TfRaporty</name>
+    <message>
+        <source>Szukane: „%1”</source>
+        <translation>Searched for: “%1”</translation>
+    </message>
+    <message>
+        <source>Miesiąc: %1</source>
+        <translation>Month: %1</translation>
+    </message>
+    <message>
+        <source>Wszystkie miesiące</source>
+        <translation>All months</translation>
+    </message>
+    <message>
+        <source>Wybrane wiersze: %1 z %2</source>
+        <translation>Selected rows: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Wiersze: %1</source>
+        <translation>Rows: %1</translation>
+    </message>
     <message>
         <source>Raporty</source>
         <translation>Reports</translation>

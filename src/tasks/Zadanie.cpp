@@ -406,6 +406,8 @@ void TZadanie::Przebieg()
         }
         baza.Zakoncz(r, wynik, nastepny, stempel);
         fPowiadamianie->Koniec(r, wynik, start, TZegar::Teraz(), stempel);
+        if (fParametry.PoZadaniu)
+            fParametry.PoZadaniu(r, wynik, start, TZegar::Teraz());
         ++fWykonane;
         switch (wynik.Rodzaj()) {
         case TRodzajWyniku::Sukces:

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 class TBinDatabase;
@@ -42,6 +43,10 @@ struct TParametryZadania
     // runs a pass every second and shows no such list, leaves this query out.
     bool SzukajNieczytelnych = true;
     TOpcjePowiadomien Powiadomienia;
+    // Told on the runner thread after each run is stored (the headless --json lines).
+    std::function<void(const TRekordZadania &, const TWynikZadania &, const QDateTime &Start,
+                       const QDateTime &Koniec)>
+        PoZadaniu;
 };
 
 // A task of the pass that failed, whose planned time was missed (Pominiety), or that finished

@@ -731,9 +731,12 @@ private slots:
         const qint64 wzgledny = Dodaj({"wzgledny", Czas(-250), 0, 0, f + "/Dane", "Kopie"});
         const qint64 kopiaBezZrodla =
             Dodaj({"kopia bez zrodla", Czas(-240), 0, 0, f + "/Brak", f + "/Kopie"});
+        const qint64 bezRodzica =
+            Dodaj({"bez rodzica", Czas(-230), 0, 0, f + "/Dane", f + "/Nie_ma_tez/pod"});
+        const qint64 obuBrak = Dodaj({"obu brak", Czas(-220), 0, 0, f + "/Brak", f + "/Nie_ma_tez/"});
         auto z = Przebieg();
         QCOMPARE(z->BladPrzebiegu(), QString());
-        QCOMPARE(z->WykonaneZadania(), 7);
+        QCOMPARE(z->WykonaneZadania(), 9);
 
         const QString stempel = Pole(kopia, "dtk");
         const QString dated = TZadaniaFolderow::FolderDatowany(f + "/Kopie/", "Dysk_C_", stempel);
@@ -741,10 +744,20 @@ private slots:
         QVERIFY2(QFileInfo::exists(dated + "/Dane/pod/x.txt"), qPrintable(dated));
         QCOMPARE(Historia(kopia), QStringList{stempel + "|0|"});
 
-        // A missing target is the task's failure, recorded like any other.
+        // A missing target is made where its parent folder exists; otherwise the error names
+        // the folders that are missing, the source's and the target's together.
         QCOMPARE(Pole(bezCelu, "status"), QString("2"));
-        QVERIFY(Pole(bezCelu, "serror").contains(f + "/Nie_ma/"));
-        QVERIFY(Historia(bezCelu).first().contains("|1|"));
+        QCOMPARE(Pole(bezCelu, "serror"), QString());
+        QVERIFY(QFileInfo::exists(TZadaniaFolderow::FolderDatowany(f + "/Nie_ma/", "bez_celu", stempel)
+                                  + "/Dane"));
+        QCOMPARE(Pole(bezRodzica, "serror"), "Nie odnaleziono folderu docelowego " + f
+                                                 + "/Nie_ma_tez/pod/ ani folderu " + f
+                                                 + "/Nie_ma_tez, w którym miałby powstać");
+        QVERIFY(Historia(bezRodzica).first().contains("|1|"));
+        QCOMPARE(Pole(obuBrak, "serror"), "Nie odnaleziono folderu źródłowego: " + f
+                                              + "/Brak/; nie odnaleziono też folderu docelowego: " + f
+                                              + "/Nie_ma_tez/");
+        QVERIFY(!QFileInfo::exists(f + "/Nie_ma_tez"));
 
         QCOMPARE(Pole(bezZrodla, "serror"), "Nie odnaleziono folderu źródłowego: " + f + "/Brak/");
         QCOMPARE(QDir(f + "/Kopie").entryList({"przenies-*"}, QDir::Dirs).size(), 1);

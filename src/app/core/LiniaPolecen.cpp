@@ -101,6 +101,9 @@ QString TLiniaPolecen::Pomoc()
                           "  --json              (z --list, --history, --info, --verify, --check, --backups, "
                           "--ls, --find)\n                      jeden dokument JSON"),
         QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "  --json              (z --run, --run-due) jeden obiekt JSON na wiersz po każdym "
+                          "zadaniu,\n                      na końcu podsumowanie"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
                           "  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)"),
         QT_TRANSLATE_NOOP("TLiniaPolecen", "  --task ID           (z --history) wykonania zadania ID"),
         QT_TRANSLATE_NOOP("TLiniaPolecen",
@@ -228,9 +231,10 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
     tylkoZ(json,
            {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Sprawdz, TRodzaj::Kontrola,
-            TRodzaj::Kopie, TRodzaj::Zawartosc, TRodzaj::Szukaj},
+            TRodzaj::Kopie, TRodzaj::Zawartosc, TRodzaj::Szukaj, TRodzaj::Uruchom, TRodzaj::UruchomNalezne},
            QT_TRANSLATE_NOOP("TLiniaPolecen",
-                             "--list, --history, --info, --verify, --check, --backups, --ls i --find"));
+                             "--list, --history, --info, --verify, --check, --backups, --ls, "
+                             "--find, --run i --run-due"));
     tylkoZ(at, {TRodzaj::Zawartosc, TRodzaj::Przywroc},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--ls i --restore"));
     for (const QCommandLineOption *o : {&to, &obie, &zastap, &pomin})

@@ -1,5 +1,7 @@
 #include "app/core/Sprawdzenie.h"
 
+#include "app/core/ZadaniaJson.h"
+
 #include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/DataTekst.h"
@@ -32,11 +34,7 @@ QString Zadan(qint64 n)
 
 QString TSprawdzenie::CzasIso(const QString &Tekst)
 {
-    const std::optional<QDateTime> d = TDataTekst::Odczytaj(Tekst);
-    if (!d)
-        return QString();
-    const QDateTime lokalny(d->date(), d->time(), QTimeZone::systemTimeZone());
-    return lokalny.toOffsetFromUtc(lokalny.offsetFromUtc()).toString(Qt::ISODate);
+    return TZadaniaJson::CzasIso(Tekst);
 }
 
 TSprawdzenie::TWynik TSprawdzenie::Nieznany(const QString &Powod)

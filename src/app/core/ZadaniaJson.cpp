@@ -1,13 +1,28 @@
 #include "app/core/ZadaniaJson.h"
 
+#include "db/BinDatabase.h"
+#include "tasks/record/AlarmCiszy.h"
+#include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
+#include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/OstatniWynik.h"
+#include "tasks/record/Transakcja.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
+#include <QSaveFile>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -80,6 +95,53 @@ QString *PoleTekstowe(TRekordZadania &r, const QString &nazwa)
 
 } // namespace
 
+QString TZadaniaJson::CzasIso(const QString &Tekst)
+{
+    // --history writes millions of rows: the stored form "yyyy-mm-dd hh:nn:ss" is rewritten
+    // in place, and its offset looked up once per hour of the clock.
+    const auto cyfry = [&Tekst](std::initializer_list<int> pozycje) {
+        for (const int i : pozycje)
+            if (!Tekst.at(i).isDigit())
+                return false;
+        return true;
+    };
+    QString wynik;
+    if (Tekst.size() == 19 && Tekst.at(4) == QLatin1Char('-') && Tekst.at(7) == QLatin1Char('-')
+        && Tekst.at(10) == QLatin1Char(' ') && Tekst.at(13) == QLatin1Char(':')
+        && Tekst.at(16) == QLatin1Char(':') && cyfry({0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})) {
+        wynik = Tekst;
+        wynik[10] = QLatin1Char('T');
+    }
+    // The rows come ordered by time: most share the hour of the one before.
+    thread_local QString ostatniaGodzina;
+    thread_local QString ostatniePrzesuniecie;
+    thread_local QHash<QString, QString> przesuniecia;
+    if (!wynik.isEmpty()) {
+        const QStringView godzina = QStringView(wynik).left(13);
+        if (!ostatniaGodzina.isEmpty() && godzina == ostatniaGodzina)
+            return wynik + ostatniePrzesuniecie;
+        if (const auto it = przesuniecia.constFind(godzina.toString()); it != przesuniecia.constEnd()) {
+            ostatniaGodzina = godzina.toString();
+            ostatniePrzesuniecie = *it;
+            return wynik + *it;
+        }
+    }
+    const QString godzina = wynik.left(13);
+    const std::optional<QDateTime> d = TDataTekst::Odczytaj(Tekst);
+    if (!d)
+        return QString();
+    const int s = QDateTime(d->date(), d->time(), Qt::LocalTime).offsetFromUtc();
+    const int a = std::abs(s);
+    const QString przesuniecie = QString::asprintf("%c%02d:%02d", s < 0 ? '-' : '+', a / 3600, a % 3600 / 60);
+    if (!godzina.isEmpty()) {
+        if (przesuniecia.size() < 100000)
+            przesuniecia.insert(godzina, przesuniecie);
+        ostatniaGodzina = godzina;
+        ostatniePrzesuniecie = przesuniecie;
+    }
+    return d->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + przesuniecie;
+}
+
 QJsonObject TZadaniaJson::Zadanie(const TRekordZadania &R, const QDateTime &Teraz)
 {
     QJsonObject o{{QStringLiteral("id"), R.id},
@@ -104,7 +166,10 @@ QJsonObject TZadaniaJson::Zadanie(const TRekordZadania &R, const QDateTime &Tera
     o.insert(QStringLiteral("status_name"), TKody::StatusNazwa(R.status));
     const QDateTime termin = TCzasPozostaly::ParsujDate(R.dt);
     const bool czeka = TKody::StatusOczekuje(R.status) && termin.isValid();
-    o.insert(QStringLiteral("next_run"), czeka ? QJsonValue(R.dt) : QJsonValue(QJsonValue::Null));
+    // The stored texts stay as they are; the *_iso values carry the local UTC offset.
+    o.insert(QStringLiteral("next_run"), czeka ? QJsonValue(CzasIso(R.dt)) : QJsonValue(QJsonValue::Null));
+    for (const auto &[klucz, tekst] : {std::pair{"dt_iso", &R.dt}, {"dts_iso", &R.dts}, {"dtk_iso", &R.dtk}})
+        o.insert(QString::fromLatin1(klucz), TekstLubNull(CzasIso(*tekst)));
     o.insert(QStringLiteral("remaining_seconds"),
              czeka ? QJsonValue(static_cast<qint64>(Teraz.secsTo(termin))) : QJsonValue(QJsonValue::Null));
     o.insert(QStringLiteral("last_result"), TekstLubNull(TOstatniWynik::Tekst(R.serror, R.dtk)));
@@ -124,6 +189,7 @@ QJsonObject TZadaniaJson::Historia(const TRekordHistorii &H)
         {QStringLiteral("idb"), H.idb},       {QStringLiteral("nazwa"), H.nazwa},
         {QStringLiteral("dt"), H.dt},         {QStringLiteral("status"), H.status},
         {QStringLiteral("serror"), H.serror}, {QStringLiteral("outcome"), TOstatniWynik::Nazwa(H.Rodzaj())}};
+    o.insert(QStringLiteral("dt_iso"), TekstLubNull(CzasIso(H.dt)));
     if (H.Rodzaj() == TRodzajWyniku::Ostrzezenia)
         o.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(TOstatniWynik::Uwagi(H.serror)));
     return o;
@@ -136,6 +202,13 @@ QByteArray TZadaniaJson::HistoriaLinia(const TRekordHistorii &H)
     o.reserve(160 + H.nazwa.size() + H.serror.size());
     o += "{\"dt\":";
     DopiszTekst(o, H.dt);
+    const QString iso = CzasIso(H.dt);
+    if (iso.isEmpty())
+        o += ",\"dt_iso\":null";
+    else {
+        o += ",\"dt_iso\":";
+        DopiszTekst(o, iso);
+    }
     o += ",\"id\":" + QByteArray::number(H.id) + ",\"idb\":" + QByteArray::number(H.idb) + ",\"ids\":";
     DopiszTekst(o, H.ids);
     o += ",\"nazwa\":";
@@ -255,4 +328,143 @@ std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString
         wynik.push_back(r);
     }
     return wynik;
+}
+
+namespace {
+
+// The task's own settings that travel with it in an exported file.
+const char *const kOpcjeEksportu[] = {"ping_url", "alarm_days"};
+
+QByteArray DopiszOpcje(const QByteArray &dane, const std::vector<TRekordZadania> &zadania, TBinDatabase &db,
+                       const QString &ids)
+{
+    QJsonObject glowny = QJsonDocument::fromJson(dane).object();
+    QJsonArray lista = glowny.value(QStringLiteral("tasks")).toArray();
+    TOpcjeZadan opcje(db, ids);
+    for (qsizetype i = 0; i < lista.size() && i < qsizetype(zadania.size()); ++i) {
+        QJsonObject o = lista.at(i).toObject();
+        const std::map<QString, QString> w = opcje.Wszystkie(zadania[size_t(i)].id);
+        for (const char *k : kOpcjeEksportu) {
+            const auto it = w.find(QString::fromLatin1(k));
+            if (it == w.end())
+                continue;
+            if (QString::fromLatin1(k) == TAlarmCiszy::KluczDni)
+                o.insert(QString::fromLatin1(k), it->second.toInt());
+            else
+                o.insert(QString::fromLatin1(k), it->second);
+        }
+        lista[i] = o;
+    }
+    glowny.insert(QStringLiteral("tasks"), lista);
+    return QJsonDocument(glowny).toJson(QJsonDocument::Indented);
+}
+
+// The same settings of each task of an imported file, checked; Blad names the first bad one.
+std::vector<std::map<QString, QString>> OpcjeImportu(const QByteArray &dane, QString &Blad)
+{
+    std::vector<std::map<QString, QString>> wynik;
+    const QJsonArray lista = QJsonDocument::fromJson(dane).object().value(QStringLiteral("tasks")).toArray();
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QJsonObject o = lista.at(i).toObject();
+        std::map<QString, QString> w;
+        const QJsonValue ping = o.value(QStringLiteral("ping_url"));
+        if (!ping.isUndefined() && !ping.isNull()) {
+            const QString p = ping.toString();
+            if (!ping.isString()
+                || !(p.startsWith(QLatin1String("http://")) || p.startsWith(QLatin1String("https://")))
+                || p.contains(QChar(0)) || p.size() > 2000) {
+                Blad = QCoreApplication::translate(
+                           "TrybKonsolowy", "Zadanie %1: ping_url musi być adresem http:// lub https://")
+                           .arg(i + 1);
+                return {};
+            }
+            w[QStringLiteral("ping_url")] = p;
+        }
+        const QJsonValue alarm = o.value(QStringLiteral("alarm_days"));
+        if (!alarm.isUndefined() && !alarm.isNull()) {
+            if (!alarm.isDouble() || alarm.toDouble() != double(alarm.toInt()) || alarm.toInt() < 0) {
+                Blad = QCoreApplication::translate(
+                           "TrybKonsolowy", "Zadanie %1: alarm_days musi być liczbą całkowitą nieujemną")
+                           .arg(i + 1);
+                return {};
+            }
+            w[TAlarmCiszy::KluczDni] = QString::number(alarm.toInt());
+        }
+        wynik.push_back(std::move(w));
+    }
+    return wynik;
+}
+
+// The same task as far as a user can tell: every field the editor and the export hold.
+bool TakieSamo(const TRekordZadania &a, const TRekordZadania &b)
+{
+    return a.nazwa == b.nazwa && a.dt == b.dt && a.cykl == b.cykl && a.typ == b.typ && a.zrodlo == b.zrodlo
+           && a.cel == b.cel && a.zrodlo_lista == b.zrodlo_lista && a.pomin == b.pomin && a.kodbat == b.kodbat
+           && a.statusurl == b.statusurl && a.czas_waznosci == b.czas_waznosci;
+}
+
+} // namespace
+
+QString TZadaniaJson::ZapiszPlik(TBinDatabase &Db, const QString &Ids, const QString &Plik)
+{
+    QSaveFile f(Plik);
+    const std::vector<TRekordZadania> zadania = TBazaZadan(Db, Ids).Wszystkie();
+    const QByteArray dane = DopiszOpcje(Eksport(zadania), zadania, Db, Ids);
+    // The file holds the tasks' paths and addresses: for the owner only, as the database is.
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || f.write(dane) != dane.size() || !f.commit())
+        return QCoreApplication::translate("TrybKonsolowy", "Nie można zapisać pliku %1: %2")
+            .arg(Plik, f.errorString());
+    return QString();
+}
+
+QString TZadaniaJson::WczytajPlik(TBinDatabase &Db, const QString &Ids, const QString &Plik, int &Dodane,
+                                  QStringList *Pominiete)
+{
+    Dodane = 0;
+    // A task list is a few hundred KiB at most; a bigger file is not one.
+    constexpr qint64 kNajwiecej = 64 * 1024 * 1024;
+    QFile f(Plik);
+    if (!QFileInfo(Plik).isFile())
+        return QCoreApplication::translate("TrybKonsolowy", "%1 nie jest zwykłym plikiem.").arg(Plik);
+    if (!f.open(QIODevice::ReadOnly))
+        return QCoreApplication::translate("TrybKonsolowy", "Nie można odczytać pliku %1: %2")
+            .arg(Plik, f.errorString());
+    const QByteArray dane = f.read(kNajwiecej + 1);
+    if (dane.size() > kNajwiecej)
+        return QCoreApplication::translate("TrybKonsolowy", "Plik %1 jest za duży na plik zadań.").arg(Plik);
+    QString blad;
+    const std::vector<TRekordZadania> zadania = Import(dane, blad);
+    std::vector<std::map<QString, QString>> opcje;
+    if (blad.isEmpty())
+        opcje = OpcjeImportu(dane, blad);
+    if (!blad.isEmpty())
+        return QCoreApplication::translate("TrybKonsolowy", "%1: %2\nNie dodano żadnego zadania.")
+            .arg(Plik, blad);
+    TBazaZadan baza(Db, Ids);
+    TOpcjeZadan opcjeZadan(Db, Ids);
+    TTransakcja transakcja(Db);
+    const std::vector<TRekordZadania> istniejace = baza.Wszystkie();
+    for (size_t i = 0; i < zadania.size(); ++i) {
+        TRekordZadania r = zadania[i];
+        // Importing the same file twice must not double every backup.
+        const auto taki = std::find_if(istniejace.cbegin(), istniejace.cend(),
+                                       [&r](const TRekordZadania &e) { return TakieSamo(e, r); });
+        if (taki != istniejace.cend()) {
+            if (Pominiete)
+                *Pominiete << QCoreApplication::translate(
+                                  "TrybKonsolowy", "Pominięto „%1”: takie samo zadanie już jest (ID %2)")
+                                  .arg(r.nazwa)
+                                  .arg(taki->id);
+            continue;
+        }
+        ++Dodane;
+        r.id = 0;
+        const qint64 id = baza.Zapisz(r);
+        if (i < opcje.size())
+            for (const auto &[klucz, wartosc] : opcje[i])
+                opcjeZadan.Zapisz(id, klucz, wartosc);
+    }
+    transakcja.Zatwierdz();
+    return QString();
 }

@@ -1,5 +1,6 @@
 #include "tasks/archive/Kompresja.h"
 
+#include "platform/BladSystemu.h"
 #include "platform/DostepPliku.h"
 #include "platform/OperacjePlikowe.h"
 #include "tasks/archive/SprawdzenieZip.h"
@@ -324,7 +325,9 @@ struct TPraca
         if (Przerwane() || !Blad.empty()) {
             std::error_code Ec;
             fs::remove(Tymczasowe, Ec);
-            Wynik.Blad = Przerwane() ? QStringLiteral("Przerwano") : Tekst(Blad);
+            // The user knows the archive's name, not the temporary one it is written under.
+            Wynik.Blad =
+                Przerwane() ? QStringLiteral("Przerwano") : Tekst(Blad).replace(Tekst(Tymczasowe), Archiwum);
             return false;
         }
         Wynik.Archiwum = Archiwum;
@@ -429,6 +432,10 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
         return Wynik;
     }
 
+    if (const QString BladCelu = TOperacjePlikowe::PrzygotujCel(Cel); !BladCelu.isEmpty()) {
+        Wynik.Blad = BladCelu;
+        return Wynik;
+    }
     const QString Archiwum = TKompresja::NazwaArchiwum(Cel, Dane.NazwaBezpieczna, Dane.Stempel);
     if (!Praca.Zapisz(Archiwum))
         return Wynik;
@@ -489,13 +496,9 @@ TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
         Wynik.Blad = QStringLiteral("Nie odnaleziono folderu źródłowego: ") + Dane.Zrodlo;
         return Wynik;
     }
-    if (!QFileInfo(Dane.Cel).isDir()) {
-        std::error_code Ec;
-        if (!fs::create_directory(fs::path(Bajty(Dane.Cel)), Ec) || Ec) {
-            Wynik.Blad = QStringLiteral("Nie można utworzyć folderu: ") + Dane.Cel
-                         + (Ec ? QStringLiteral(" (") + Tekst(Ec.message()) + QLatin1Char(')') : QString());
-            return Wynik;
-        }
+    if (const QString BladCelu = TOperacjePlikowe::PrzygotujCel(Dane.Cel); !BladCelu.isEmpty()) {
+        Wynik.Blad = BladCelu;
+        return Wynik;
     }
     std::vector<fs::path> Foldery;
     ListaFolderow(fs::path(Bajty(QDir::cleanPath(Dane.Zrodlo))), Foldery);

@@ -13,6 +13,7 @@
 #include "ui/common/Jezyk.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
+#include "ui/list/LicznikZnakow.h"
 #include "ui/list/Naglowek.h"
 #include "ui/list/ObliczWielkosc.h"
 #include "ui/list/Sciezki.h"
@@ -91,6 +92,14 @@ TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : TDialogListy(parent), fAp
     Strony = new QTabWidget(this);
     ZbudujStronePodstawowe();
     ZbudujStroneKod();
+    // The limits of the task columns, in sight while typing rather than only at save.
+    for (const auto &[pole, kolumna] : {std::pair<QLineEdit *, const char *>{ENazwa, "nazwa"},
+                                        {EZrodlo, "zrodlo"},
+                                        {EPomijaj, "pomin"},
+                                        {ECel, "cel"},
+                                        {ECelFile, "cel"},
+                                        {EStatusURL, "statusurl"}})
+        new TLicznikZnakow(pole, TRekordZadania::DlugoscPola(QString::fromLatin1(kolumna)));
     auto *srodek = new QVBoxLayout;
     srodek->setContentsMargins(8, 6, 8, 0);
     srodek->addWidget(Strony, 1);

@@ -302,6 +302,33 @@ private slots:
         QVERIFY2(w.Bledy.contains("alarm_days"), qPrintable(w.Bledy));
     }
 
+    // --run-due --json: one object per task as it ends, then a summary; nothing else on stdout.
+    void wykonanieJson()
+    {
+        const QString dt = TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60));
+        Wstaw(QStringLiteral(
+                  "('$ID', 'pusty', '%1', 0, 3, 0, '', ''), ('$ID', 'kopia', '%1', 0, 0, 0, '%2', '%3')")
+                  .arg(dt, fFolder->filePath("brak"), fFolder->filePath("cel")));
+        const TWynik w = Uruchom({"--run-due", "--json"});
+        QCOMPARE(w.Kod, 1);
+        const QStringList linie = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linie.size(), 3);
+        QStringList wyniki;
+        for (int i = 0; i < 2; ++i) {
+            const QJsonObject o = QJsonDocument::fromJson(linie[i].toUtf8()).object();
+            wyniki << o.value("name").toString() + ":" + o.value("outcome").toString();
+            QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d([+-]\\d\\d:\\d\\d)$")
+                         .match(o.value("end").toString())
+                         .hasMatch(),
+                     qPrintable(linie[i]));
+        }
+        QCOMPARE(wyniki, (QStringList{"pusty:success", "kopia:failure"}));
+        const QJsonObject s = QJsonDocument::fromJson(linie[2].toUtf8()).object().value("summary").toObject();
+        QCOMPARE(s.value("executed").toInt(), 2);
+        QCOMPARE(s.value("failed").toInt(), 1);
+        QCOMPARE(s.value("exit_code").toInt(), 1);
+    }
+
     void zleArgumenty_data()
     {
         QTest::addColumn<QStringList>("argumenty");
@@ -316,7 +343,7 @@ private slots:
         QTest::newRow("nieznana opcja przy poleceniu") << QStringList{"--list", "--kolor"};
         QTest::newRow("dwa polecenia") << QStringList{"--list", "--history"};
         QTest::newRow("sama opcja") << QStringList{"--json"};
-        QTest::newRow("json przy wykonaniu") << QStringList{"--run-due", "--json"};
+        QTest::newRow("json przy eksporcie") << QStringList{"--export", "x.json", "--json"};
         QTest::newRow("postep przy liście") << QStringList{"--list", "--postep"};
         QTest::newRow("quiet przy liście") << QStringList{"--list", "--quiet"};
         QTest::newRow("since przy liście") << QStringList{"--list", "--since", "2026-01-01"};
@@ -727,6 +754,7 @@ private slots:
                   .arg(zrodlo, cel));
         TWynik w = Uruchom({"--run", "1"});
         QCOMPARE(w.Kod, 0);
+        QCOMPARE(Uruchom({"--verify", "1"}).Kod, 0);
 
         w = Uruchom({"--backups", "1", "--json"});
         QCOMPARE(w.Kod, 0);
@@ -735,6 +763,7 @@ private slots:
         const QJsonObject kopia = kopie[0].toObject();
         QCOMPARE(kopia["kind"].toString(), QString("archive"));
         QCOMPARE(kopia["files"].toInt(), 3);
+        QCOMPARE(kopia["check"].toString(), QString("sound"));
         const QString data = kopia["date"].toString();
 
         w = Uruchom({"--find", "1", "RAPORT.*"});

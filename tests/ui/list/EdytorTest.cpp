@@ -678,8 +678,14 @@ void TTestEdytor::dlugosciPol()
     r.EData->setDateTime(TZegar::Teraz().addDays(1));
     auto *e = r.findChild<QLineEdit *>(pole);
     QVERIFY(e);
+    // The limit is in sight while typing once the text comes near it.
+    auto *licznik = e->findChild<QLabel *>(pole + "Licznik");
+    QVERIFY(licznik);
+    QVERIFY(licznik->isHidden());
     const QString dlugi = "/" + QString(limit, QChar(u'ż'));
     e->setText(dlugi);
+    QVERIFY(!licznik->isHidden());
+    QCOMPARE(licznik->text(), QStringLiteral("%1/%2").arg(limit + 1).arg(limit));
     r.BtnOKClick();
     QCOMPARE(r.Tag(), 0);
     QCOMPARE(S->LiczbaZadan(), qint64(0));
