@@ -14,6 +14,7 @@
 #include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
 #include "storage/IniFile.h"
+#include "storage/Sekrety.h"
 #include "storage/Ustawienia.h"
 #include "tasks/KontrolaArchiwow.h"
 #include "tasks/Zadanie.h"
@@ -29,6 +30,7 @@
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Transakcja.h"
 #include "tasks/record/Zegar.h"
+#include "tasks/remote/CelZdalny.h"
 #include "tasks/restore/KopieZadania.h"
 #include "tasks/restore/Przywracanie.h"
 #include "tasks/restore/SzukanieKopii.h"
@@ -394,7 +396,8 @@ int Import(TAplikacja &a, const QString &plik, bool cichy)
 {
     int dodane = 0;
     QStringList pominiete;
-    const QString blad = TZadaniaJson::WczytajPlik(*a.BinDB, a.IDSYSTEMU, plik, dodane, &pominiete);
+    const QString blad =
+        TZadaniaJson::WczytajPlik(*a.BinDB, a.IDSYSTEMU, plik, a.SciezkaUstawien(), dodane, &pominiete);
     if (!blad.isEmpty()) {
         Wypisz(stderr, blad);
         return Porazka;

@@ -1,6 +1,7 @@
 #include "app/core/ZadaniaJson.h"
 
 #include "db/BinDatabase.h"
+#include "storage/Sekrety.h"
 #include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
@@ -9,6 +10,7 @@
 #include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/OstatniWynik.h"
 #include "tasks/record/Transakcja.h"
+#include "tasks/remote/CelZdalny.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -231,6 +233,95 @@ QByteArray TZadaniaJson::HistoriaLinia(const TRekordHistorii &H)
     return o;
 }
 
+namespace {
+
+// TOpcjeZadan keys of a task's copy off the machine and their names under "remote".
+const std::vector<std::pair<QString, QString>> &KluczeZdalne()
+{
+    static const std::vector<std::pair<QString, QString>> k{
+        {TCelZdalny::KluczAdres, QStringLiteral("url")},
+        {TCelZdalny::KluczZachowaj, QStringLiteral("keep")},
+        {TCelZdalny::KluczUzytkownik, QStringLiteral("user")},
+        {TCelZdalny::KluczEndpoint, QStringLiteral("endpoint")},
+        {TCelZdalny::KluczRegion, QStringLiteral("region")},
+        {TCelZdalny::KluczStylSciezki, QStringLiteral("path_style")},
+        {TCelZdalny::KluczPlikCA, QStringLiteral("ca_file")},
+        {TCelZdalny::KluczOdcisk, QStringLiteral("host_key")}};
+    return k;
+}
+
+QString ZdalnaDoOpcji(const QJsonObject &o, int typ, std::map<QString, QString> &opcje)
+{
+    const QJsonValue v = o.value(QStringLiteral("remote"));
+    const QJsonValue haslo = o.value(QStringLiteral("remote_password"));
+    if ((v.isUndefined() || v.isNull()) && (haslo.isUndefined() || haslo.isNull()))
+        return QString();
+    const TKody::TTyp *rodzaj = TKody::Typ(typ);
+    if (!rodzaj || rodzaj->Praca != TKody::TPraca::Kompresja)
+        return QCoreApplication::translate("TZadaniaJson",
+                                           "kopia poza komputerem jest tylko dla zadań kompresji");
+    if (!v.isObject())
+        return QCoreApplication::translate("TZadaniaJson", "pole remote musi być obiektem z polem url");
+    const QJsonObject z = v.toObject();
+    for (const auto &[klucz, nazwa] : KluczeZdalne()) {
+        const QJsonValue w = z.value(nazwa);
+        if (w.isUndefined() || w.isNull())
+            continue;
+        if (klucz == TCelZdalny::KluczZachowaj) {
+            if (!w.isDouble() || w.toDouble() != double(w.toInt()) || w.toInt() < 0)
+                return QCoreApplication::translate("TZadaniaJson",
+                                                   "remote.keep musi być liczbą całkowitą ≥ 0");
+            opcje[klucz] = QString::number(w.toInt());
+        } else if (klucz == TCelZdalny::KluczStylSciezki) {
+            if (!w.isBool())
+                return QCoreApplication::translate("TZadaniaJson",
+                                                   "remote.path_style musi być true lub false");
+            opcje[klucz] = w.toBool() ? QStringLiteral("1") : QString();
+        } else {
+            if (!w.isString() || w.toString().contains(QChar(0)))
+                return QCoreApplication::translate("TZadaniaJson", "remote.%1 musi być tekstem").arg(nazwa);
+            opcje[klucz] = w.toString();
+        }
+    }
+    TCelZdalny cel;
+    cel.Adres = opcje[TCelZdalny::KluczAdres];
+    cel.Uzytkownik = opcje[TCelZdalny::KluczUzytkownik];
+    cel.Endpoint = opcje[TCelZdalny::KluczEndpoint];
+    if (cel.Adres.trimmed().isEmpty())
+        return QCoreApplication::translate("TZadaniaJson", "remote.url jest pusty");
+    const QString blad = cel.Rozbierz();
+    if (!blad.isEmpty())
+        return QStringLiteral("remote.url: ") + blad;
+    if (!haslo.isUndefined() && !haslo.isNull()) {
+        if (!haslo.isString())
+            return QCoreApplication::translate("TZadaniaJson", "remote_password musi być tekstem");
+        opcje[QStringLiteral("remote_password")] = haslo.toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+QJsonObject TZadaniaJson::Zdalna(const std::map<QString, QString> &Opcje)
+{
+    QJsonObject o;
+    const auto adres = Opcje.find(TCelZdalny::KluczAdres);
+    if (adres == Opcje.end() || adres->second.isEmpty())
+        return o;
+    for (const auto &[klucz, nazwa] : KluczeZdalne()) {
+        const auto it = Opcje.find(klucz);
+        if (it == Opcje.end() || it->second.isEmpty())
+            continue;
+        if (klucz == TCelZdalny::KluczZachowaj)
+            o.insert(nazwa, it->second.toInt());
+        else if (klucz == TCelZdalny::KluczStylSciezki)
+            o.insert(nazwa, it->second == QLatin1String("1"));
+        else
+            o.insert(nazwa, it->second);
+    }
+    return o;
+}
+
 QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania)
 {
     QJsonArray lista;
@@ -250,8 +341,11 @@ QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania)
         .toJson(QJsonDocument::Indented);
 }
 
-std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString &Blad)
+std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString &Blad,
+                                                 std::vector<std::map<QString, QString>> *Opcje)
 {
+    if (Opcje)
+        Opcje->clear();
     Blad.clear();
     QJsonParseError e;
     const QJsonDocument d = QJsonDocument::fromJson(Dane, &e);
@@ -325,6 +419,12 @@ std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString
             return zly(QCoreApplication::translate("TZadaniaJson", "nieznany cykl %1").arg(r.cykl));
         if (!TCzasPozostaly::ParsujDate(r.dt).isValid())
             return zly(QCoreApplication::translate("TZadaniaJson", "niepoprawna data dt: „%1”").arg(r.dt));
+        std::map<QString, QString> opcje;
+        const QString bladZdalnej = ZdalnaDoOpcji(o, r.typ, opcje);
+        if (!bladZdalnej.isEmpty())
+            return zly(bladZdalnej);
+        if (Opcje)
+            Opcje->push_back(opcje);
         wynik.push_back(r);
     }
     return wynik;
@@ -353,6 +453,10 @@ QByteArray DopiszOpcje(const QByteArray &dane, const std::vector<TRekordZadania>
             else
                 o.insert(QString::fromLatin1(k), it->second);
         }
+        // The copy off the machine, never with its secret.
+        const QJsonObject zdalna = TZadaniaJson::Zdalna(w);
+        if (!zdalna.isEmpty())
+            o.insert(QStringLiteral("remote"), zdalna);
         lista[i] = o;
     }
     glowny.insert(QStringLiteral("tasks"), lista);
@@ -418,8 +522,8 @@ QString TZadaniaJson::ZapiszPlik(TBinDatabase &Db, const QString &Ids, const QSt
     return QString();
 }
 
-QString TZadaniaJson::WczytajPlik(TBinDatabase &Db, const QString &Ids, const QString &Plik, int &Dodane,
-                                  QStringList *Pominiete)
+QString TZadaniaJson::WczytajPlik(TBinDatabase &Db, const QString &Ids, const QString &Plik,
+                                  const QString &PlikUstawien, int &Dodane, QStringList *Pominiete)
 {
     Dodane = 0;
     // A task list is a few hundred KiB at most; a bigger file is not one.
@@ -434,7 +538,8 @@ QString TZadaniaJson::WczytajPlik(TBinDatabase &Db, const QString &Ids, const QS
     if (dane.size() > kNajwiecej)
         return QCoreApplication::translate("TrybKonsolowy", "Plik %1 jest za duży na plik zadań.").arg(Plik);
     QString blad;
-    const std::vector<TRekordZadania> zadania = Import(dane, blad);
+    std::vector<std::map<QString, QString>> zdalne;
+    const std::vector<TRekordZadania> zadania = Import(dane, blad, &zdalne);
     std::vector<std::map<QString, QString>> opcje;
     if (blad.isEmpty())
         opcje = OpcjeImportu(dane, blad);
@@ -443,6 +548,7 @@ QString TZadaniaJson::WczytajPlik(TBinDatabase &Db, const QString &Ids, const QS
             .arg(Plik, blad);
     TBazaZadan baza(Db, Ids);
     TOpcjeZadan opcjeZadan(Db, Ids);
+    std::vector<std::pair<qint64, QString>> hasla;
     TTransakcja transakcja(Db);
     const std::vector<TRekordZadania> istniejace = baza.Wszystkie();
     for (size_t i = 0; i < zadania.size(); ++i) {
@@ -464,7 +570,21 @@ QString TZadaniaJson::WczytajPlik(TBinDatabase &Db, const QString &Ids, const QS
         if (i < opcje.size())
             for (const auto &[klucz, wartosc] : opcje[i])
                 opcjeZadan.Zapisz(id, klucz, wartosc);
+        if (i < zdalne.size())
+            for (const auto &[klucz, wartosc] : zdalne[i]) {
+                if (klucz == QLatin1String("remote_password"))
+                    hasla.emplace_back(id, wartosc);
+                else
+                    opcjeZadan.Zapisz(id, klucz, wartosc);
+            }
     }
     transakcja.Zatwierdz();
+    // Secrets go to the secret store, never into data.db.
+    TSekrety sekrety(PlikUstawien);
+    for (const auto &[id, haslo] : hasla)
+        if (!sekrety.Zapisz(TCelZdalny::KluczSekretu(Ids, id), haslo))
+            return QCoreApplication::translate("TrybKonsolowy", "Zadanie %1: nie zapisano hasła serwera: %2")
+                .arg(id)
+                .arg(sekrety.Blad());
     return QString();
 }

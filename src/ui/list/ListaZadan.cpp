@@ -582,7 +582,8 @@ void TListaZadan::AcImportujExecute()
     QStringList pominiete;
     QString blad;
     try {
-        blad = TZadaniaJson::WczytajPlik(*fApp.BinDB, fApp.IDSYSTEMU, plik, dodane, &pominiete);
+        blad = TZadaniaJson::WczytajPlik(*fApp.BinDB, fApp.IDSYSTEMU, plik, fApp.SciezkaUstawien(), dodane,
+                                         &pominiete);
     } catch (const std::exception &e) {
         blad = QString::fromUtf8(e.what());
     }
