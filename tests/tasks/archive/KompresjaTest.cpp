@@ -52,7 +52,7 @@ QByteArray Tekst(qsizetype Rozmiar)
     T.reserve(Rozmiar + 80);
     for (qint64 i = 0; T.size() < Rozmiar; ++i)
         T += "wiersz " + QByteArray::number(i) + " kopia zadanie katalog raport "
-             + QByteArray::number(i * 7919 % 10007) + "\n";
+             + QByteArray::number(static_cast<qint64>(i) * 7919 % 10007) + "\n";
     T.truncate(Rozmiar);
     return T;
 }
