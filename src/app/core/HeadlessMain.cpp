@@ -375,6 +375,22 @@ QString RodzajWpisu(TWpisKopii::TRodzaj r)
     }
 }
 
+// One element of a JSON array that is written as its elements come.
+void ElementJson(bool &pierwszy, const QJsonObject &o)
+{
+    const QByteArray b = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    std::fputs(pierwszy ? "\n" : ",\n", stdout);
+    std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
+    pierwszy = false;
+}
+
+void Linia(const QStringList &pola)
+{
+    const QByteArray linia = Wiersz(pola).toUtf8();
+    std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
+    std::fputc('\n', stdout);
+}
+
 QJsonObject WpisJson(const TWpisKopii &w)
 {
     return QJsonObject{{QStringLiteral("path"), QFile::decodeName(QByteArray::fromStdString(w.Nazwa))},
@@ -470,19 +486,12 @@ int Zawartosc(TAplikacja &a, const TPolecenie &p)
                 || w.Nazwa[podfolder.size()] != '/'))
             return true;
         if (p.Json) {
-            const QByteArray o = QJsonDocument(WpisJson(w)).toJson(QJsonDocument::Compact);
-            std::fputs(pierwszy ? "\n" : ",\n", stdout);
-            std::fwrite(o.constData(), 1, std::size_t(o.size()), stdout);
+            ElementJson(pierwszy, WpisJson(w));
         } else {
             const QString nazwa = QFile::decodeName(QByteArray::fromStdString(w.Nazwa));
-            const QByteArray linia =
-                Wiersz({RodzajWpisu(w.Rodzaj), QString::number(w.Rozmiar), CzasTekst(w.CzasNs),
-                        w.Rodzaj == TWpisKopii::TRodzaj::Folder ? nazwa + QLatin1Char('/') : nazwa})
-                    .toUtf8();
-            std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
-            std::fputc('\n', stdout);
+            Linia({RodzajWpisu(w.Rodzaj), QString::number(w.Rozmiar), CzasTekst(w.CzasNs),
+                   w.Rodzaj == TWpisKopii::TRodzaj::Folder ? nazwa + QLatin1Char('/') : nazwa});
         }
-        pierwszy = false;
         return true;
     });
     if (p.Json)
@@ -509,18 +518,11 @@ int Szukaj(TAplikacja &a, const TPolecenie &p)
         if (p.Json) {
             QJsonObject o = WpisJson(t.Wpis);
             o.insert(QStringLiteral("backup"), kopie[t.Kopia].Stempel);
-            const QByteArray b = QJsonDocument(o).toJson(QJsonDocument::Compact);
-            std::fputs(pierwszy ? "\n" : ",\n", stdout);
-            std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
+            ElementJson(pierwszy, o);
         } else {
-            const QByteArray linia =
-                Wiersz({kopie[t.Kopia].Stempel, QString::number(t.Wpis.Rozmiar), CzasTekst(t.Wpis.CzasNs),
-                        QFile::decodeName(QByteArray::fromStdString(t.Wpis.Nazwa))})
-                    .toUtf8();
-            std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
-            std::fputc('\n', stdout);
+            Linia({kopie[t.Kopia].Stempel, QString::number(t.Wpis.Rozmiar), CzasTekst(t.Wpis.CzasNs),
+                   QFile::decodeName(QByteArray::fromStdString(t.Wpis.Nazwa))});
         }
-        pierwszy = false;
         return true;
     });
     if (p.Json)
