@@ -17,6 +17,10 @@
 <context>
     <name>RunWindow</name>
     <message>
+        <source>Nie można uruchomić programu. %1</source>
+        <translation>The program cannot start. %1</translation>
+    </message>
+    <message>
         <source>Brak ekranu: użyj trybu bez okien, np. --run-due</source>
         <translation>No display: use the headless mode, e.g. --run-due</translation>
     </message>
@@ -456,70 +460,6 @@ The downloaded file has been deleted and will not be started.</translation>
 <context>
     <name>TLiniaPolecen</name>
     <message>
-        <source>%1 %2: tryb bez okien
-Użycie: RurozedeDudevo POLECENIE [OPCJE]
-Polecenia:
-  --run-due           wykonuje zadania, których termin nadszedł (jak harmonogram programu)
-  --run ID            wykonuje natychmiast zadanie o numerze ID
-  --list              wypisuje zadania tej instalacji
-  --history           wypisuje historię wykonań, od najnowszych
-  --info              wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU
-  --export PLIK       zapisuje zadania tej instalacji do pliku JSON
-  --import PLIK       dodaje zadania z pliku JSON (wszystkie albo żadne)
-  --backups ID        wypisuje kopie zadania ID: datę, rodzaj, rozmiar, liczbę plików
-  --ls ID --at KIEDY [ŚCIEŻKA]  wypisuje zawartość kopii (KIEDY: data kopii albo latest)
-  --find ID WZORZEC   szuka nazw (*, ?) we wszystkich kopiach zadania ID
-  --restore ID --at KIEDY --to FOLDER [ŚCIEŻKA...]  przywraca pliki kopii (wszystkie,
-                      gdy nie podano ścieżek) do folderu FOLDER
-  -h, --help          wypisuje ten opis
-  --version           wypisuje wersję programu
-Opcje:
-  --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji
-  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście błędów
-  --json              (z --list, --history, --info, --backups, --ls, --find) jeden dokument JSON
-  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)
-  --task ID           (z --history) wykonania zadania ID
-  --limit N           (z --history) najwyżej N najnowszych wykonań
-  --keep-both         (z --restore, domyślnie) istniejący plik zostaje, przywrócony dostaje
-                      nazwę „nazwa (przywrócone RRRR-MM-DD GG-MM-SS)”
-  --overwrite         (z --restore) zastępuje istniejące pliki
-  --skip-existing     (z --restore) pomija istniejące pliki
-Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,
-  4 wykonano z ostrzeżeniami (bez błędów),
-  143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.</source>
-        <translation>%1 %2: headless mode
-Usage: RurozedeDudevo COMMAND [OPTIONS]
-Commands:
-  --run-due           runs the tasks whose time has come (as the program&apos;s schedule does)
-  --run ID            runs the task number ID at once
-  --list              lists the tasks of this installation
-  --history           lists the history of runs, newest first
-  --info              prints the version, folders, database, settings file and IDSYSTEMU
-  --export FILE       saves the tasks of this installation to a JSON file
-  --import FILE       adds the tasks of a JSON file (all of them or none)
-  --backups ID        lists the backups of the task ID: date, kind, size, number of files
-  --ls ID --at WHEN [PATH]  lists the contents of a backup (WHEN: the backup&apos;s date or latest)
-  --find ID PATTERN   searches names (*, ?) in all backups of the task ID
-  --restore ID --at WHEN --to FOLDER [PATH...]  restores the files of a backup (all of them
-                      when no path is given) into the folder FOLDER
-  -h, --help          prints this description
-  --version           prints the program&apos;s version
-Options:
-  --postep            (with --run, --run-due) prints the progress of copying and compression
-  --quiet             (with --run, --run-due) prints errors only, to the standard error output
-  --json              (with --list, --history, --info, --backups, --ls, --find) one JSON document
-  --since DATE        (with --history) runs from the day DATE on (YYYY-MM-DD)
-  --task ID           (with --history) runs of the task ID
-  --limit N           (with --history) at most the N newest runs
-  --keep-both         (with --restore, the default) an existing file stays, the restored one is
-                      named “name (przywrócone YYYY-MM-DD HH-MM-SS)”
-  --overwrite         (with --restore) replaces existing files
-  --skip-existing     (with --restore) leaves existing files as they are
-Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
-  4 done with warnings (no errors),
-  143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
-    </message>
-    <message>
         <source>PLIK</source>
         <translation>FILE</translation>
     </message>
@@ -560,10 +500,6 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
         <translation>--run and --run-due</translation>
     </message>
     <message>
-        <source>--list, --history, --info, --backups, --ls i --find</source>
-        <translation>--list, --history, --info, --backups, --ls and --find</translation>
-    </message>
-    <message>
         <source>--run wymaga numeru zadania (liczby całkowitej), np. --run 12</source>
         <translation>--run needs a task number (a whole number), e.g. --run 12</translation>
     </message>
@@ -582,6 +518,80 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
     <message>
         <source>--limit wymaga liczby dodatniej, np. --limit 20</source>
         <translation>--limit needs a positive number, e.g. --limit 20</translation>
+    </message>
+    <message>
+        <source>--list, --history, --info, --verify, --backups, --ls i --find</source>
+        <translation>--list, --history, --info, --verify, --backups, --ls and --find</translation>
+    </message>
+    <message>
+        <source>--verify przyjmuje numery zadań (liczby całkowite), nie: %1</source>
+        <translation>--verify takes task numbers (whole numbers), not: %1</translation>
+    </message>
+    <message>
+        <source>%1 %2: tryb bez okien
+Użycie: RurozedeDudevo POLECENIE [OPCJE]
+Polecenia:
+  --run-due           wykonuje zadania, których termin nadszedł (jak harmonogram programu)
+  --run ID            wykonuje natychmiast zadanie o numerze ID
+  --list              wypisuje zadania tej instalacji
+  --history           wypisuje historię wykonań, od najnowszych
+  --info              wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU
+  --export PLIK       zapisuje zadania tej instalacji do pliku JSON
+  --import PLIK       dodaje zadania z pliku JSON (wszystkie albo żadne)
+  --verify [ID...]    sprawdza archiwa zadań kompresji o numerach ID (bez numerów: wszystkich)
+  --backups ID        wypisuje kopie zadania ID: datę, rodzaj, rozmiar, liczbę plików
+  --ls ID --at KIEDY [ŚCIEŻKA]  wypisuje zawartość kopii (KIEDY: data kopii albo latest)
+  --find ID WZORZEC   szuka nazw (*, ?) we wszystkich kopiach zadania ID
+  --restore ID --at KIEDY --to FOLDER [ŚCIEŻKA...]  przywraca pliki kopii (wszystkie,
+                      gdy nie podano ścieżek) do folderu FOLDER
+  -h, --help          wypisuje ten opis
+  --version           wypisuje wersję programu
+Opcje:
+  --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji
+  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście błędów
+  --json              (z --list, --history, --info, --verify, --backups, --ls, --find) jeden dokument JSON
+  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)
+  --task ID           (z --history) wykonania zadania ID
+  --limit N           (z --history) najwyżej N najnowszych wykonań
+  --keep-both         (z --restore, domyślnie) istniejący plik zostaje, przywrócony dostaje
+                      nazwę „nazwa (przywrócone RRRR-MM-DD GG-MM-SS)”
+  --overwrite         (z --restore) zastępuje istniejące pliki
+  --skip-existing     (z --restore) pomija istniejące pliki
+Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,
+  4 wykonano z ostrzeżeniami (bez błędów),
+  143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.</source>
+        <translation>%1 %2: headless mode
+Usage: RurozedeDudevo COMMAND [OPTIONS]
+Commands:
+  --run-due           runs the tasks whose time has come (as the program&apos;s schedule does)
+  --run ID            runs the task number ID at once
+  --list              lists the tasks of this installation
+  --history           lists the history of runs, newest first
+  --info              prints the version, folders, database, settings file and IDSYSTEMU
+  --export FILE       saves the tasks of this installation to a JSON file
+  --import FILE       adds the tasks of a JSON file (all of them or none)
+  --verify [ID...]    checks the archives of the compression tasks ID (without numbers: of all of them)
+  --backups ID        lists the backups of the task ID: date, kind, size, number of files
+  --ls ID --at WHEN [PATH]  lists the contents of a backup (WHEN: the backup&apos;s date or latest)
+  --find ID PATTERN   searches names (*, ?) in all backups of the task ID
+  --restore ID --at WHEN --to FOLDER [PATH...]  restores the files of a backup (all of them
+                      when no path is given) into the folder FOLDER
+  -h, --help          prints this description
+  --version           prints the program&apos;s version
+Options:
+  --postep            (with --run, --run-due) prints the progress of copying and compression
+  --quiet             (with --run, --run-due) prints errors only, to the standard error output
+  --json              (with --list, --history, --info, --verify, --backups, --ls, --find) one JSON document
+  --since DATE        (with --history) runs from the day DATE on (YYYY-MM-DD)
+  --task ID           (with --history) runs of the task ID
+  --limit N           (with --history) at most the N newest runs
+  --keep-both         (with --restore, the default) an existing file stays, the restored one is
+                      named “name (przywrócone YYYY-MM-DD HH-MM-SS)”
+  --overwrite         (with --restore) replaces existing files
+  --skip-existing     (with --restore) leaves existing files as they are
+Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
+  4 done with warnings (no errors),
+  143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
     </message>
     <message>
         <source>KIEDY</source>
@@ -623,56 +633,52 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
 <context>
     <name>TListaZadan</name>
     <message>
-        <source>Wykonaj natychmiast</source>
-        <translation>Run now</translation>
+        <source>&amp;Wykonaj natychmiast</source>
+        <translation>&amp;Run now</translation>
     </message>
     <message>
-        <source>Przerwij zadanie</source>
-        <translation>Stop task</translation>
+        <source>&amp;Przerwij zadanie</source>
+        <translation>&amp;Stop task</translation>
     </message>
     <message>
-        <source>Dodaj zadanie</source>
-        <translation>Add task</translation>
+        <source>&amp;Dodaj zadanie</source>
+        <translation>&amp;Add task</translation>
     </message>
     <message>
-        <source>Edytuj zadanie</source>
-        <translation>Edit task</translation>
+        <source>&amp;Edytuj zadanie</source>
+        <translation>&amp;Edit task</translation>
     </message>
     <message>
-        <source>Usuń zadanie</source>
-        <translation>Delete task</translation>
+        <source>&amp;Usuń zadanie</source>
+        <translation>&amp;Delete task</translation>
     </message>
     <message>
-        <source>Zaznacz wszystko</source>
-        <translation>Select all</translation>
+        <source>&amp;Zaznacz wszystko</source>
+        <translation>Select a&amp;ll</translation>
     </message>
     <message>
-        <source>Otwórz folder docelowy</source>
-        <translation>Open target folder</translation>
+        <source>&amp;Otwórz folder docelowy</source>
+        <translation>&amp;Open target folder</translation>
     </message>
     <message>
-        <source>Duplikuj</source>
-        <translation>Duplicate</translation>
+        <source>Dup&amp;likuj</source>
+        <translation>D&amp;uplicate</translation>
     </message>
     <message>
-        <source>Zakończ program</source>
-        <translation>Exit program</translation>
+        <source>Za&amp;kończ program</source>
+        <translation>E&amp;xit program</translation>
     </message>
     <message>
-        <source>Ustawienia</source>
-        <translation>Settings</translation>
+        <source>&amp;Ustawienia</source>
+        <translation>&amp;Settings</translation>
     </message>
     <message>
-        <source>Historia operacji</source>
-        <translation>History</translation>
+        <source>&amp;Historia operacji</source>
+        <translation>&amp;History</translation>
     </message>
     <message>
-        <source>Pomoc</source>
-        <translation>Help</translation>
-    </message>
-    <message>
-        <source>O programie</source>
-        <translation>About</translation>
+        <source>&amp;O programie</source>
+        <translation>&amp;About</translation>
     </message>
     <message>
         <source>&amp;Edycja</source>
@@ -737,8 +743,12 @@ Nie znaleziono programu, który pokazuje foldery.</source>
 No program that shows folders was found.</translation>
     </message>
     <message>
-        <source>Przywróć…</source>
-        <translation>Restore files…</translation>
+        <source>&amp;Sprawdź archiwa</source>
+        <translation>&amp;Check archives</translation>
+    </message>
+    <message>
+        <source>P&amp;rzywróć…</source>
+        <translation>Restore &amp;files…</translation>
     </message>
 </context>
 <context>
@@ -746,6 +756,10 @@ No program that shows folders was found.</translation>
     <message>
         <source>Wykonano z ostrzeżeniami</source>
         <translation>Done with warnings</translation>
+    </message>
+    <message>
+        <source>trwa</source>
+        <translation>running</translation>
     </message>
     <message>
         <source>Zaległe</source>
@@ -981,6 +995,10 @@ No program that shows folders was found.</translation>
 <context>
     <name>TZasobnik</name>
     <message>
+        <source>%1: zadanie wykonane z ostrzeżeniami</source>
+        <translation>%1: task done with warnings</translation>
+    </message>
+    <message>
         <source>%1: błąd zadania</source>
         <translation>%1: task error</translation>
     </message>
@@ -1013,6 +1031,14 @@ No program that shows folders was found.</translation>
 Nieudane zadania:</source>
         <translation>
 Failed tasks:</translation>
+    </message>
+    <message>
+        <source>Sprawdź archiwa</source>
+        <translation>Check archives</translation>
+    </message>
+    <message>
+        <source>%1: zadanie wykonane z ostrzeżeniami</source>
+        <translation>%1: task done with warnings</translation>
     </message>
     <message>
         <source>Przywróć…</source>
@@ -1063,8 +1089,12 @@ Failed tasks:</translation>
 <context>
     <name>TfGlowny</name>
     <message>
-        <source>%1: zadanie wykonane z ostrzeżeniami</source>
-        <translation>%1: task done with warnings</translation>
+        <source>Zadanie jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?</source>
+        <translation>A task is running. Do you really want to stop it and quit the program?</translation>
+    </message>
+    <message>
+        <source>Zadanie &lt;b&gt;%1&lt;/b&gt; jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?</source>
+        <translation>The task &lt;b&gt;%1&lt;/b&gt; is running. Do you really want to stop it and quit the program?</translation>
     </message>
     <message>
         <source>Nie można odnaleźć bazy danych!</source>
@@ -1111,6 +1141,10 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Nie można otworzyć adresu %1</source>
         <translation>Cannot open the address %1</translation>
+    </message>
+    <message>
+        <source>Zakończ program</source>
+        <translation>Exit program</translation>
     </message>
 </context>
 <context>
@@ -1241,6 +1275,17 @@ No task will run until the file is repaired and the program is started again.</t
 %2</source>
         <translation>Cannot save the file %1:<byte value="xd"/>
 %2</translation>
+    </message>
+</context>
+<context>
+    <name>TfPomoc</name>
+    <message>
+        <source>Pomoc</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć adresu %1</source>
+        <translation>Cannot open the address %1</translation>
     </message>
 </context>
 <context>
@@ -1452,6 +1497,18 @@ No task will run until the file is repaired and the program is started again.</t
 <context>
     <name>TfUstawienia</name>
     <message>
+        <source>Zadanie jest wykonywane raz, gdy tylko komputer działa (komunikaty i akcje systemowe są przesuwane).</source>
+        <translation>The task is run once as soon as the computer is on (messages and system actions are moved on).</translation>
+    </message>
+    <message>
+        <source>Zadanie nie jest wykonywane; termin przechodzi na najbliższy przyszły (wpis w historii).</source>
+        <translation>The task is not run; its time moves to the nearest future one (noted in the history).</translation>
+    </message>
+    <message>
+        <source>Zadanie czeka, aż zmienisz jego termin albo wykonasz je ręcznie.</source>
+        <translation>The task waits until you change its time or run it by hand.</translation>
+    </message>
+    <message>
         <source>Ustawienia</source>
         <translation>Settings</translation>
     </message>
@@ -1577,6 +1634,50 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
         <source>Pliki niezmienione od poprzedniego archiwum zadania są z niego kopiowane zamiast ponownie kompresowane</source>
         <translation>Files unchanged since the task&apos;s previous archive are copied from it instead of being compressed again</translation>
     </message>
+    <message>
+        <source>Sprawdzanie archiwów</source>
+        <translation>Archive check</translation>
+    </message>
+    <message>
+        <source>Nowe archiwum jest odczytywane z dysku i sprawdzane, zanim otrzyma swoją nazwę i zanim starsze archiwa zostaną usunięte</source>
+        <translation>A new archive is read back from the disk and checked before it gets its name and before older archives are deleted</translation>
+    </message>
+    <message>
+        <source>Wyłączone</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Rozmiary plików</source>
+        <translation>File sizes</translation>
+    </message>
+    <message>
+        <source>Zawartość plików</source>
+        <translation>File contents</translation>
+    </message>
+    <message>
+        <source>Po skopiowaniu folderu każdy plik kopii jest porównywany ze źródłem: rozmiarem albo (dla dysków USB i udziałów sieciowych) zawartością odczytaną ponownie z obu stron</source>
+        <translation>After a folder is copied, every file of the copy is compared with its source: by size or (for USB disks and network shares) by contents read again on both sides</translation>
+    </message>
+    <message>
+        <source>Sprawdzanie kopii:</source>
+        <translation>Copy check:</translation>
+    </message>
+    <message>
+        <source>0: nigdy. Po przebiegu zadania kompresji sprawdzane są jego najstarsze niesprawdzone archiwa, najwyżej przez minutę</source>
+        <translation>0: never. After a run of a compression task its oldest unchecked archives are checked, for at most a minute</translation>
+    </message>
+    <message>
+        <source>Sprawdzaj stare archiwa co</source>
+        <translation>Check old archives every</translation>
+    </message>
+    <message>
+        <source>dni</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Sprawdzanie</source>
+        <translation>Checks</translation>
+    </message>
 </context>
 <context>
     <name>TrybKonsolowy</name>
@@ -1663,6 +1764,10 @@ No task was run: the settings cannot be read.</translation>
     <message>
         <source>czekam na bazę danych %1: zablokowana przez inny proces</source>
         <translation>waiting for the database %1: locked by another process</translation>
+    </message>
+    <message>
+        <source>%1 %2: to nie jest zadanie kompresji</source>
+        <translation>%1 %2: not a compression task</translation>
     </message>
     <message>
         <source>Zadanie %1 nie tworzy kopii (typ: %2)</source>

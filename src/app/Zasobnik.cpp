@@ -47,19 +47,19 @@ QIcon ZOstrzezeniem(const QIcon &ikona)
 }
 
 // "… i 4 inne", "… i 5 innych".
-QString IInne(int n)
+QString LiniaNiepowodzenia(const TNiepowodzenie &n)
+{
+    return n.Nazwa + QStringLiteral(": ") + n.Blad;
+}
+} // namespace
+
+QString TZasobnik::IInne(int n)
 {
     const bool inne = n == 1 || (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14));
     return (inne ? QCoreApplication::translate("TZasobnik", "… i %1 inne")
                  : QCoreApplication::translate("TZasobnik", "… i %1 innych"))
         .arg(n);
 }
-
-QString LiniaNiepowodzenia(const TNiepowodzenie &n)
-{
-    return n.Nazwa + QStringLiteral(": ") + n.Blad;
-}
-} // namespace
 
 TZasobnik::TZasobnik(const TOpisPostepu &postep, QWidget *okno) : QObject(okno), fPostep(postep)
 {
@@ -80,6 +80,9 @@ TZasobnik::TZasobnik(const TOpisPostepu &postep, QWidget *okno) : QObject(okno),
     fPrzerwij = fMenu->addAction(tr("Przerwij zadanie"));
     fPrzerwij->setObjectName(QStringLiteral("mnTrayPrzerwij"));
     connect(fPrzerwij, &QAction::triggered, this, &TZasobnik::PrzerwanieWybrane);
+    fSprawdz = fMenu->addAction(tr("Sprawdź archiwa"));
+    fSprawdz->setObjectName(QStringLiteral("mnTraySprawdz"));
+    connect(fSprawdz, &QAction::triggered, this, &TZasobnik::SprawdzenieWybrane);
     auto *przywracanie = fMenu->addAction(tr("Przywróć…"));
     przywracanie->setObjectName(QStringLiteral("mnTrayPrzywrocPliki"));
     connect(przywracanie, &QAction::triggered, this, &TZasobnik::PrzywracanieWybrane);
@@ -210,4 +213,6 @@ void TZasobnik::NiepowodzeniaObejrzane()
 void TZasobnik::UstawPrzerwanie(bool wolno)
 {
     fPrzerwij->setEnabled(wolno);
+    // Wherever a stop is offered a runner exists, and a check waits for it to end.
+    fSprawdz->setEnabled(!wolno);
 }

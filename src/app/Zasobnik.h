@@ -49,7 +49,10 @@ public:
     // The history window was opened.
     void NiepowodzeniaObejrzane();
 
-    // "Przerwij zadanie" in the menu.
+    // "… i 4 inne", "… i 5 innych": the rest of a list cut short.
+    static QString IInne(int n);
+
+    // "Przerwij zadanie" in the menu, and "Sprawdź archiwa" when it is not.
     void UstawPrzerwanie(bool wolno);
 
 signals:
@@ -58,6 +61,7 @@ signals:
     void PrzerwanieWybrane();
     // "Przywróć…": the restore window.
     void PrzywracanieWybrane();
+    void SprawdzenieWybrane(); // "Sprawdź archiwa": of every compression task
     void ZakonczenieWybrane();
     // The notice or its balloon was clicked.
     void HistoriaWybrana();
@@ -72,6 +76,7 @@ private:
     QSystemTrayIcon *fIkona = nullptr;
     QMenu *fMenu = nullptr;
     QAction *fPrzerwij = nullptr;
+    QAction *fSprawdz = nullptr;
     TPowiadomienia *fPowiadomienia = nullptr;
     QTimer *fAnimacja = nullptr;
     int fIndeksIkony = 0;

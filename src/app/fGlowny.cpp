@@ -4,6 +4,7 @@
 #include "app/Zasobnik.h"
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
+#include "app/fPomoc.h"
 #include "platform/Autostart.h"
 #include "platform/JednaInstancja.h"
 #include "reports/Raporty.h"
@@ -47,6 +48,7 @@
 static void WczytajZasoby()
 {
     Q_INIT_RESOURCE(tormelin);
+    Q_INIT_RESOURCE(pomoc);
 }
 
 const QString TfGlowny::Tytul = QStringLiteral(TORMELIN_TYTUL);
@@ -314,6 +316,7 @@ void TfGlowny::UtworzTray()
     fZasobnik = new TZasobnik(fOpisPostepu, this);
     connect(fZasobnik, &TZasobnik::PrzywrocenieWybrane, this, &TfGlowny::PokazZZasobnika);
     connect(fZasobnik, &TZasobnik::PrzerwanieWybrane, this, &TfGlowny::PrzerwijZadanie);
+    connect(fZasobnik, &TZasobnik::SprawdzenieWybrane, this, [this] { SprawdzArchiwa(QStringLiteral("*")); });
     connect(fZasobnik, &TZasobnik::ZakonczenieWybrane, this, &TfGlowny::ZakonczProgram);
     connect(fZasobnik, &TZasobnik::HistoriaWybrana, this, &TfGlowny::PokazHistorie);
     connect(fZasobnik, &TZasobnik::PrzywracanieWybrane, this, [this] {
@@ -352,16 +355,37 @@ void TfGlowny::FormActivate()
 
     if (!fAplikacja->BinDB)
         return;
+    PytajONiezakonczonych();
+}
+
+// A task still marked as running while no process holds the pass lock was cut off by a
+// program that died: its run is recorded as failed and its unfinished files go before asking.
+// The lock is held until the answer is stored, so no pass starts on those tasks meanwhile.
+void TfGlowny::PytajONiezakonczonych()
+{
     TBazaZadan baza(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU);
     try {
-        if (baza.SaUruchomione()) {
+        if (!baza.SaUruchomione() || Zadanie || !fBlokadaPrzebiegu->Zajmij())
+            return;
+        const std::vector<TRekordZadania> przerwane = TZadanie::OdnotujPrzerwane(baza);
+        if (!przerwane.empty()) {
+            constexpr int kWidoczne = 10;
+            QString lista;
+            for (int i = 0; i < int(przerwane.size()) && i < kWidoczne; ++i)
+                lista += QStringLiteral("<br>• ") + przerwane[size_t(i)].nazwa.toHtmlEscaped();
+            if (int(przerwane.size()) > kWidoczne)
+                lista += QStringLiteral("<br>")
+                         + TZasobnik::IInne(int(przerwane.size()) - kWidoczne).toHtmlEscaped();
             const int odp = BinMessageBox(
-                tr("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?"),
+                tr("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?")
+                    + QStringLiteral("<br>") + lista,
                 tr("Uwaga"), 52, tr("Niezakończone zadania"), true, false);
             baza.Odzyskaj(odp == OdpTak);
-            OdswiezDrzewo();
         }
+        fBlokadaPrzebiegu->Zwolnij();
+        OdswiezDrzewo();
     } catch (const std::exception &e) {
+        fBlokadaPrzebiegu->Zwolnij();
         AMessageBox(QString::fromUtf8(e.what()), Tytul, MB_OK | MB_ICONERROR);
     }
 }
@@ -478,6 +502,19 @@ void TfGlowny::PokazZZasobnika()
 
 void TfGlowny::ZakonczProgram()
 {
+    // Quitting stops the running task and throws its work away: asked like "Przerwij zadanie".
+    if (Zadanie) {
+        const QString nazwa = fOpisPostepu.Aktywny() ? fOpisPostepu.Stan().NazwaZadania : QString();
+        const QString tekst =
+            nazwa.isEmpty()
+                ? tr("Zadanie jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?")
+                : tr("Zadanie <b>%1</b> jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć "
+                     "program?")
+                      .arg(nazwa.toHtmlEscaped());
+        if (BinMessageBox(tekst, tr("Uwaga"), 52 | MB_DEFBUTTON2, tr("Zakończ program"), true, false)
+            != OdpTak)
+            return;
+    }
     Tag = 5;
     close();
 }
@@ -553,7 +590,14 @@ bool TfGlowny::UruchomZadanie(const QString &id)
     return UruchomPrzebieg(id);
 }
 
-bool TfGlowny::UruchomPrzebieg(const QString &id)
+void TfGlowny::SprawdzArchiwa(const QString &ids)
+{
+    if (Zadanie || !fAplikacja->BinDB || fZamykanie || ids.isEmpty())
+        return;
+    UruchomPrzebieg(ids, true);
+}
+
+bool TfGlowny::UruchomPrzebieg(const QString &id, bool sprawdzenie)
 {
     if (!fBlokadaPrzebiegu->Zajmij())
         return false;
@@ -568,7 +612,9 @@ bool TfGlowny::UruchomPrzebieg(const QString &id)
         if (Zadanie == p)
             PrzebiegZakonczony();
     });
-    if (id.isEmpty())
+    if (sprawdzenie)
+        z->UruchomSprawdzenie(id);
+    else if (id.isEmpty())
         z->UruchomOkresowy();
     else
         z->UruchomNaZadanie(id);
@@ -627,7 +673,8 @@ void TfGlowny::PrzerwijZadanie()
     const QString tekst =
         nazwa.isEmpty() ? tr("Czy na pewno chcesz przerwać wykonywane zadanie?")
                         : tr("Czy na pewno chcesz przerwać zadanie <b>%1</b>?").arg(nazwa.toHtmlEscaped());
-    const int odp = BinMessageBox(tekst, tr("Uwaga"), 52, tr("Przerywanie zadania"), true, false);
+    const int odp =
+        BinMessageBox(tekst, tr("Uwaga"), 52 | MB_DEFBUTTON2, tr("Przerywanie zadania"), true, false);
     // The pass may have ended while the question was open.
     if (odp == OdpTak && Zadanie)
         Zadanie->Przerwij();
@@ -797,7 +844,12 @@ void TfGlowny::OtworzAdres(const QString &adres)
 
 void TfGlowny::MnIndeksPomocyClick()
 {
-    OtworzAdres(fHelpURL);
+    // The manual ships with the program: no network and no browser are needed to read it.
+    if (!fPomoc)
+        fPomoc = new TfPomoc(this);
+    fPomoc->show();
+    fPomoc->raise();
+    fPomoc->activateWindow();
 }
 
 void TfGlowny::Image1Click()

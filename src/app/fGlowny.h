@@ -49,6 +49,8 @@ public:
     void Pokaz();
     // First activation: "/min" and the recovery question. Runs only while Tag is 0.
     void FormActivate();
+    // Records the runs a program that died cut off, then asks whether to run those tasks again.
+    void PytajONiezakonczonych();
 
     // The command line as the first activation sees it (the program's arguments by default).
     QStringList Argumenty;
@@ -114,6 +116,8 @@ public:
     bool RunnerAktywny() const override { return ZadanieAktywne(); }
     void WykonajNatychmiast(const QString &id) override { UruchomZadanie(id); }
     void PoZapisieZadania() override { WlaczTimer(); }
+    // "Sprawdź archiwa" (list: the selected tasks; tray: "*", every compression task).
+    void SprawdzArchiwa(const QString &ids) override;
 
     // Runner host: each call comes from the runner thread and returns once done; a message
     // returns at once and stays open without holding the runner.
@@ -153,7 +157,7 @@ private:
     void UstalMinDate();
     bool ListaWidoczna() const;
     void PoPokazaniu();
-    bool UruchomPrzebieg(const QString &id);
+    bool UruchomPrzebieg(const QString &id, bool sprawdzenie = false);
     void PrzebiegZakonczony();
     void UtworzTray();
     void UtworzListe();
@@ -188,5 +192,6 @@ private:
     TListaZadan *fLista = nullptr;
     TAktualizacje *fAktualizacje = nullptr;
     QString fHelpURL;
+    QPointer<QWidget> fPomoc; // the manual's window while it is open
     QString fHomeURL;
 };

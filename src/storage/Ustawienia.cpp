@@ -44,7 +44,7 @@ const TUstawienia::Flaga TUstawienia::AutoHide = F(SekcjaUstawienia, QStringLite
 const TUstawienia::Tekst TUstawienia::DefaultPath = T(SekcjaUstawienia, "DefaultPath");
 const TUstawienia::Liczba TUstawienia::Tolerance = L(SekcjaUstawienia, QStringLiteral("Tolerance"), 3);
 const TUstawienia::Liczba TUstawienia::Limit = L(SekcjaUstawienia, QStringLiteral("Limit"), 30);
-const TUstawienia::Liczba TUstawienia::MissedRuns = L(SekcjaUstawienia, QStringLiteral("MissedRuns"), 1);
+const TUstawienia::Liczba TUstawienia::MissedRuns = L(SekcjaUstawienia, QStringLiteral("MissedRuns"), 2);
 const TUstawienia::Tekst TUstawienia::Password = T(SekcjaUstawienia, "Password");
 const TUstawienia::Liczba TUstawienia::BatchTimeout = L(SekcjaUstawienia, QStringLiteral("BatchTimeout"), 60);
 const TUstawienia::Liczba TUstawienia::DbLockTimeout =
@@ -54,6 +54,11 @@ const TUstawienia::Flaga TUstawienia::ErrorNotices =
 const TUstawienia::Flaga TUstawienia::ArchiveReuse =
     F(SekcjaUstawienia, QStringLiteral("ArchiveReuse"), true);
 const TUstawienia::Liczba TUstawienia::Language = L(SekcjaUstawienia, QStringLiteral("Language"), 0);
+const TUstawienia::Liczba TUstawienia::ArchiveVerify =
+    L(SekcjaUstawienia, QStringLiteral("ArchiveVerify"), 1);
+const TUstawienia::Liczba TUstawienia::CopyVerify = L(SekcjaUstawienia, QStringLiteral("CopyVerify"), 1);
+const TUstawienia::Liczba TUstawienia::VerifyOldDays =
+    L(SekcjaUstawienia, QStringLiteral("VerifyOldDays"), 30);
 
 const TUstawienia::Liczba TUstawienia::Left = L(SekcjaProgram, QStringLiteral("Left"));
 const TUstawienia::Liczba TUstawienia::Top = L(SekcjaProgram, QStringLiteral("Top"));
@@ -120,6 +125,9 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         flaga(ErrorNotices);
         flaga(ArchiveReuse);
         liczba(Language);
+        liczba(ArchiveVerify);
+        liczba(CopyVerify);
+        liczba(VerifyOldDays);
         liczba(Left, false);
         liczba(Top, false);
         liczba(Width, false);

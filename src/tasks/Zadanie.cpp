@@ -7,6 +7,7 @@
 #include "platform/LicznikPostepu.h"
 #include "platform/NazwySystemu.h"
 #include "tasks/GospodarzZadania.h"
+#include "tasks/KontrolaArchiwow.h"
 #include "tasks/KontrolaPol.h"
 #include "tasks/RaportStatusu.h"
 #include "tasks/ZadaniaAkcji.h"
@@ -21,6 +22,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <chrono>
@@ -110,6 +112,13 @@ void TZadanie::UruchomNaZadanie(const QString &id)
     start();
 }
 
+void TZadanie::UruchomSprawdzenie(const QString &id)
+{
+    WykonajZadanie.clear();
+    SprawdzArchiwa = id;
+    start();
+}
+
 void TZadanie::Przerwij(const QString &powod)
 {
     {
@@ -175,7 +184,14 @@ QString TZadanie::TekstPominiecia(const QDateTime &planowany, int tolerancjaGodz
         .arg(tolerancjaGodzin);
 }
 
-std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, int cykl,
+int TZadanie::RegulaZaleglych(int zalegle, int typ)
+{
+    const bool nigdyNadrabiany =
+        typ == static_cast<int>(TTypZadania::Komunikat) || TZadaniaAkcji::AkcjaSystemowa(typ);
+    return nigdyNadrabiany && zalegle == TKody::ZALEGLE_WYKONAJ_RAZ ? TKody::ZALEGLE_PRZESUN : zalegle;
+}
+
+std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, int cykl, int typ,
                                                    const TParametryZadania &p, const QDateTime &teraz)
 {
     const QDateTime termin = TZegar::Naiwny(planowany);
@@ -183,8 +199,9 @@ std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, i
     if (termin >= chwila.addSecs(-3600LL * p.OpcTolerancja))
         return termin;
     // The same choice as the pass makes for a time beyond the tolerance.
-    if (p.OpcZalegle == TKody::ZALEGLE_WYKONAJ_RAZ
-        || (p.OpcZalegle == TKody::ZALEGLE_PRZESUN && THarmonogram::Powtarzany(cykl)))
+    const int zalegle = RegulaZaleglych(p.OpcZalegle, typ);
+    if (zalegle == TKody::ZALEGLE_WYKONAJ_RAZ
+        || (zalegle == TKody::ZALEGLE_PRZESUN && THarmonogram::Powtarzany(cykl)))
         return termin;
     return std::nullopt;
 }
@@ -197,11 +214,37 @@ std::optional<QDateTime> TZadanie::NajblizszyPrzebieg(TBazaZadan &baza, const TP
         const std::optional<QDateTime> planowany = TDataTekst::Odczytaj(r.dt);
         if (!planowany)
             continue;
-        const std::optional<QDateTime> t = TerminPrzebiegu(*planowany, r.cykl, p, teraz);
+        const std::optional<QDateTime> t = TerminPrzebiegu(*planowany, r.cykl, r.typ, p, teraz);
         if (t && (!najblizszy || *t < *najblizszy))
             najblizszy = t;
     }
     return najblizszy;
+}
+
+QString TZadanie::TekstPrzerwaniaProgramu()
+{
+    return QStringLiteral("Przerwano: program zakończył się w trakcie zadania");
+}
+
+std::vector<TRekordZadania> TZadanie::OdnotujPrzerwane(TBazaZadan &baza)
+{
+    std::vector<TRekordZadania> przerwane = baza.Uruchomione();
+    for (const TRekordZadania &r : przerwane) {
+        (void)baza.ZapiszPrzerwanie(r, TekstPrzerwaniaProgramu());
+        const QString nazwaBezpieczna = TRekordZadania::NazwaBezpieczna(r.nazwa);
+        const TKody::TTyp *typ = TKody::Typ(r.typ);
+        if (typ && typ->Praca == TKody::TPraca::Foldery) {
+            TZadaniaFolderow::UprzatnijPrzerwane(r, nazwaBezpieczna);
+        } else if (typ && typ->Praca == TKody::TPraca::Kompresja) {
+            TKompresja::TDane d;
+            d.Typ = r.typ;
+            d.Cel = r.cel;
+            d.NazwaBezpieczna = nazwaBezpieczna;
+            d.Stempel = r.dts;
+            TKompresja::UsunCzesciowe(d);
+        }
+    }
+    return przerwane;
 }
 
 void TZadanie::run()
@@ -221,7 +264,10 @@ void TZadanie::run()
     if (fHost)
         fHost->StartAnimacji();
     try {
-        Przebieg();
+        if (SprawdzArchiwa.isEmpty())
+            Przebieg();
+        else
+            Sprawdzenie();
     } catch (const TBinError &e) {
         fBladPrzebiegu = e.Message();
     } catch (const std::exception &e) {
@@ -283,9 +329,10 @@ void TZadanie::Przebieg()
                 continue;
             const QString pominiecie = TekstPominiecia(*planowany, fParametry.OpcTolerancja);
             const bool powtarzany = THarmonogram::Powtarzany(r.cykl);
-            if (fParametry.OpcZalegle == TKody::ZALEGLE_WYKONAJ_RAZ) {
+            const int zalegle = RegulaZaleglych(fParametry.OpcZalegle, r.typ);
+            if (zalegle == TKody::ZALEGLE_WYKONAJ_RAZ) {
                 nadrobic = true;
-            } else if (fParametry.OpcZalegle == TKody::ZALEGLE_PRZESUN && powtarzany) {
+            } else if (zalegle == TKody::ZALEGLE_PRZESUN && powtarzany) {
                 if (!baza.Zajmij(r, QString(), false))
                     continue;
                 baza.Zakoncz(r, TWynikZadania::Pominiecie(pominiecie),
@@ -385,6 +432,82 @@ void TZadanie::SzukajNieczytelnych(TBazaZadan &baza)
     }
 }
 
+void TZadanie::Sprawdzenie()
+{
+    TBazaZadan baza(*BinDB, fParametry.IDSYSTEMU);
+    std::vector<TRekordZadania> zadania;
+    if (SprawdzArchiwa == QLatin1String("*")) {
+        zadania = baza.Wszystkie();
+    } else {
+        static const QRegularExpression liczba(QStringLiteral("^[0-9]+$"));
+        for (const QString &id : SprawdzArchiwa.split(QLatin1Char(','))) {
+            if (!liczba.match(id).hasMatch()) {
+                fBladPrzebiegu = QStringLiteral("Niepoprawny identyfikator zadania: %1").arg(id);
+                return;
+            }
+            if (std::optional<TRekordZadania> r = baza.Zadanie(id.toLongLong()))
+                zadania.push_back(std::move(*r));
+        }
+    }
+    for (const TRekordZadania &r : zadania) {
+        if (isInterruptionRequested())
+            break;
+        if (r.ids == fParametry.IDSYSTEMU && TKontrolaArchiwow::Kompresja(r))
+            SprawdzenieZadania(baza, r);
+    }
+}
+
+void TZadanie::SprawdzenieZadania(TBazaZadan &baza, const TRekordZadania &r)
+{
+    const QString stempel = TDataTekst::Tekst(TZegar::Teraz());
+    const QStringList archiwa = TKontrolaArchiwow::Archiwa(r);
+    std::optional<TLicznikPostepu> licznik;
+    std::optional<TSprawozdawca> sprawozdawca;
+    if (fHost && fHost->ChcePostepu()) {
+        licznik.emplace();
+        qint64 razem = 0;
+        for (const QString &a : archiwa)
+            razem += QFileInfo(a).size();
+        licznik->UstawRazem(razem, archiwa.size());
+        sprawozdawca.emplace(*fHost, r, *licznik);
+    }
+    TKontrolaArchiwow kontrola(*BinDB, fParametry.IDSYSTEMU);
+    std::vector<TKontrolaArchiwow::TWynikArchiwum> wyniki;
+    for (const QString &a : archiwa) {
+        if (isInterruptionRequested())
+            break;
+        if (licznik)
+            licznik->Plik(QFile::encodeName(a).toStdString());
+        TLicznikPostepu *l = licznik ? &*licznik : nullptr;
+        wyniki.push_back(kontrola.Sprawdz(
+            r.id, a, [this] { return isInterruptionRequested(); },
+            [l](std::uint64_t n) {
+                if (l)
+                    l->DodajBajty(static_cast<std::int64_t>(n));
+            }));
+        if (licznik)
+            licznik->PlikGotowy();
+    }
+    sprawozdawca.reset();
+    bool dobrze = true;
+    QString tekst = archiwa.isEmpty() ? QStringLiteral("Brak archiwów do sprawdzenia")
+                                      : TKontrolaArchiwow::Podsumowanie(wyniki, dobrze);
+    if (isInterruptionRequested()) {
+        dobrze = false;
+        tekst = PowodPrzerwania();
+    }
+    baza.DodajHistorie(r, dobrze, tekst, stempel);
+    ++fWykonane;
+    if (dobrze) {
+        fPozytywne << QStringLiteral("%1 %2").arg(r.id).arg(r.nazwa);
+    } else {
+        fBledyZadan << QStringLiteral("%1 %2: %3").arg(r.id).arg(r.nazwa, tekst);
+        fNiepowodzenia.append({r.id, r.nazwa, tekst, false, {}});
+    }
+    if (fHost)
+        fHost->OdswiezDrzewo();
+}
+
 TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, const QString &nazwaBezpieczna)
 {
     const std::function<bool()> przerwij = [this] { return isInterruptionRequested(); };
@@ -403,7 +526,8 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, c
     try {
         switch (praca) {
         case TKody::TPraca::Foldery:
-            return TZadaniaFolderow::Wykonaj(r, stempel, nazwaBezpieczna, przerwij, postep);
+            return TZadaniaFolderow::Wykonaj(r, stempel, nazwaBezpieczna, przerwij, postep,
+                                             fParametry.OpcSprawdzanieKopii);
         case TKody::TPraca::Kompresja: {
             TKompresja::TDane d;
             d.Typ = r.typ;
@@ -418,9 +542,23 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, c
             d.Stempel = stempel;
             d.Limit = fParametry.OpcLimit;
             d.PonowneUzycie = fParametry.OpcPonowneUzycie;
+            d.Sprawdzaj = fParametry.OpcSprawdzanieArchiwow;
             d.Przerwij = przerwij;
             d.Postep = postep;
-            return TKompresja::Wykonaj(d);
+            TKontrolaArchiwow kontrola(*BinDB, fParametry.IDSYSTEMU);
+            d.Uszkodzone = [&kontrola](const QString &a) { return kontrola.Uszkodzone(a); };
+            TKompresja::TWynik w = TKompresja::Wykonaj(d);
+            if (w.Sprawdzone)
+                kontrola.ZapiszDobre(r.id, w.Archiwum);
+            if (!w.UszkodzonePoprzednie.isEmpty())
+                kontrola.ZapiszUszkodzone(r.id, w.UszkodzonePoprzednie, w.OpisUszkodzenia);
+            if (w.Ok() && !isInterruptionRequested()) {
+                const QString stare = kontrola.SprawdzStare(r, fParametry.OpcStareArchiwaDni,
+                                                            fParametry.LimitStarychMs, przerwij);
+                if (!stare.isEmpty())
+                    w.Blad = stare;
+            }
+            return std::move(w);
         }
         default:
             return TZadaniaAkcji::Wykonaj(r, fHost, OpcjeHttp(), fParametry.LimitKoduWsadowegoMs);

@@ -31,6 +31,11 @@ struct TParametryZadania
     long HttpCaloscMs = 300000;
     // A batch script still running then is left so; 0: no bound.
     qint64 LimitKoduWsadowegoMs = 60000LL * TUstawienia::BatchTimeout.Domyslna;
+    bool OpcSprawdzanieArchiwow = TUstawienia::ArchiveVerify.Domyslna != 0; // read back before the name
+    int OpcSprawdzanieKopii = TUstawienia::CopyVerify.Domyslna;             // 0 off, 1 sizes, 2 contents
+    // Days between checks of a task's older archives; 0 never.
+    int OpcStareArchiwaDni = TUstawienia::VerifyOldDays.Domyslna;
+    qint64 LimitStarychMs = 60000; // work on older archives after one run
     // Look for waiting tasks whose planned time cannot be read (Zalegle()). The window, which
     // runs a pass every second and shows no such list, leaves this query out.
     bool SzukajNieczytelnych = true;
@@ -63,10 +68,15 @@ public:
 
     // id of the single task to execute on demand; empty for a periodic pass.
     QString WykonajZadanie;
+    // ids (separated by ",", or "*" for every one) of compression tasks whose archives are
+    // checked instead of a pass: the result is a history row of each task, which otherwise stays
+    // as it is.
+    QString SprawdzArchiwa;
 
     // Convenience starters.
     void UruchomOkresowy();
     void UruchomNaZadanie(const QString &id);
+    void UruchomSprawdzenie(const QString &id);
 
     // After the pass: the failure that ended it early (a database failure), else empty.
     QString BladPrzebiegu() const;
@@ -103,17 +113,28 @@ public:
     // When a periodic pass acts on a waiting task planned at `planowany` (wall-clock values,
     // TZegar), seen at `teraz`: its planned time, or nothing when no periodic pass will (beyond
     // the tolerance with a setting that leaves it as it is).
-    static std::optional<QDateTime> TerminPrzebiegu(const QDateTime &planowany, int cykl,
+    static std::optional<QDateTime> TerminPrzebiegu(const QDateTime &planowany, int cykl, int typ,
                                                     const TParametryZadania &p, const QDateTime &teraz);
+    // The "Zaległe zadania" choice as it applies to a task of type `typ`: a message or a power
+    // action at an hour long gone would be a fault, so those are moved on instead of caught up.
+    static int RegulaZaleglych(int zalegle, int typ);
     // The earliest of those times among the waiting tasks; nothing when no task waits for a
     // periodic pass. A host starts a periodic pass only once this time has come.
     static std::optional<QDateTime> NajblizszyPrzebieg(TBazaZadan &baza, const TParametryZadania &p);
+    // The error text of a run cut off because the program ended during it.
+    static QString TekstPrzerwaniaProgramu();
+    // Tasks a process that died left marked as running, by id: each such run gets its failed
+    // history row (once) and its unfinished work in the target is removed. The status stays
+    // for the caller to settle. Only a caller that holds the pass lock may call it.
+    static std::vector<TRekordZadania> OdnotujPrzerwane(TBazaZadan &baza);
 
 protected:
     void run() override;
 
 private:
     void Przebieg();
+    void Sprawdzenie();
+    void SprawdzenieZadania(TBazaZadan &baza, const TRekordZadania &r);
     TWynikZadania Praca(const TRekordZadania &r, const QString &stempel, const QString &nazwaBezpieczna);
     QString WyslijRaport(const TRekordZadania &r, const QString &blad, const QDateTime &start,
                          const QString &stempel);

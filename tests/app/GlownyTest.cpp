@@ -2,6 +2,7 @@
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
 #include "app/fGlowny.h"
+#include "app/fPomoc.h"
 #include "db/BinDatabase.h"
 #include "platform/Autostart.h"
 #include "platform/JednaInstancja.h"
@@ -11,6 +12,7 @@
 #include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
+#include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
 #include "ui/update/Aktualizacje.h"
@@ -26,6 +28,7 @@
 #include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QThread>
 #include <QTreeView>
 #include <QtTest>
@@ -61,13 +64,17 @@ class GlownyTest : public QObject
 
     // A compression task over a sparse file of 32 GiB: zeros to read and pack for far longer
     // than any of the tests below lets it run. Returns its id.
+    // The long archive (a sparse file of 16 GiB: seconds of work on an idle machine) reaches
+    // each state it is waited for within this bound also on a machine with a load of 8 on 2 cores.
+    static constexpr int kCzekanieNaPrace = 60000;
+
     QString DodajDlugieArchiwum(TfGlowny &w)
     {
         const QString zrodlo = fDir->path() + QStringLiteral("/zrodlo");
         QDir().mkpath(zrodlo);
         QDir().mkpath(Cel());
         QFile f(zrodlo + QStringLiteral("/rzadki.img"));
-        if (!f.open(QIODevice::WriteOnly) || !f.resize(32LL << 30))
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(16LL << 30))
             return QString();
         f.close();
         TBinDatabase *db = w.Aplikacja().BinDB;
@@ -338,17 +345,26 @@ private slots:
         const QString ids = w->Aplikacja().IDSYSTEMU;
         const QString inny =
             ids == QLatin1String("0000-0001") ? QStringLiteral("0000-0002") : QStringLiteral("0000-0001");
+        int n = 0;
         for (const auto &[i, s] : {std::pair{ids, 1}, {ids, 1}, {ids, 0}, {ids, 2}, {inny, 1}})
-            db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, status) VALUES ('%1', 'z', %2)")
+            db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, status, dts) VALUES ('%1', "
+                                       "'z%3 <b>', %2, '2026-01-0%3 02:30:00')")
                             .arg(i)
-                            .arg(s));
+                            .arg(s)
+                            .arg(++n));
         TMessageBoxHook::DodajOdpowiedz(odpowiedz);
         w->FormActivate();
         const auto pytania = TMessageBoxHook::Pytania();
         QCOMPARE(pytania.size(), 1);
         QCOMPARE(pytania[0].Text,
-                 QStringLiteral(
-                     "Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?"));
+                 QStringLiteral("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je "
+                                "ponownie?<br><br>• z1 &lt;b&gt;<br>• z2 &lt;b&gt;"));
+        // Each cut-off run of this installation has its failed history row.
+        QCOMPARE(
+            db->GetValue(QStringLiteral("SELECT group_concat(idb || '|' || dt || '|' || serror, ',') FROM "
+                                        "(SELECT * FROM dkt_backups_history ORDER BY idb)")),
+            QStringLiteral("1|2026-01-01 02:30:00|Przerwano: program zakończył się w trakcie zadania,"
+                           "2|2026-01-02 02:30:00|Przerwano: program zakończył się w trakcie zadania"));
         QCOMPARE(pytania[0].Caption, QStringLiteral("Uwaga"));
         QCOMPARE(pytania[0].Title, QStringLiteral("Niezakończone zadania"));
         QCOMPARE(pytania[0].Flags, 52);
@@ -494,16 +510,56 @@ private slots:
             QVERIFY(!h->isSectionHidden(8));
             QVERIFY(h->sectionSize(8) > 90);
             QCOMPARE(h->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("Ostatni wynik"));
-            h->resizeSection(8, 150);
+            // Below the width the column gives way to, so that the change is the user's own.
+            h->resizeSection(8, 140);
             h->moveSection(h->visualIndex(8), 1);
         }
         QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("Column8")), QStringLiteral("1"));
-        QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("WColumn8")), QStringLiteral("150"));
+        QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("WColumn8")), QStringLiteral("140"));
         QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("VColumn8")), QStringLiteral("-1"));
         auto w = Utworz();
         QVERIFY(w);
         QCOMPARE(w->Drzewo()->header()->visualIndex(8), 1);
-        QCOMPARE(w->Drzewo()->header()->sectionSize(8), 150);
+        QCOMPARE(w->Drzewo()->header()->sectionSize(8), 140);
+    }
+
+    // A window 1280 pixels wide shows every column without a horizontal scroll bar.
+    void EveryColumnInSightAt1280()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        w->showNormal();
+        w->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTreeView *d = w->Drzewo();
+        QTRY_COMPARE(w->width(), 1280);
+        QTRY_VERIFY2(
+            d->header()->length() <= d->viewport()->width(),
+            qPrintable(QStringLiteral("%1 > %2").arg(d->header()->length()).arg(d->viewport()->width())));
+        for (int i = 0; i < d->header()->count(); ++i)
+            QVERIFY(d->header()->isSectionHidden(i) || d->header()->sectionSize(i) >= 5);
+        QVERIFY(d->header()->sectionSize(TModelZadan::kWynik) >= 150);
+    }
+
+    // F1 and "Pomoc" open the manual carried inside the program, in a window of its own, once.
+    void HelpOpensOfflineInItsOwnWindow()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        w->MnIndeksPomocyClick();
+        w->MnIndeksPomocyClick();
+        const QList<TfPomoc *> okna = w->findChildren<TfPomoc *>();
+        QCOMPARE(okna.size(), 1);
+        TfPomoc *p = okna.first();
+        QVERIFY(p->isVisible());
+        QVERIFY(p->isWindow());
+        QVERIFY(p->Tekst->toPlainText().contains(QStringLiteral("Zaległe zadania")));
+        emit p->Tekst->anchorClicked(QUrl(QStringLiteral("#awarie")));
+        QCOMPARE(p->Tekst->source(), QUrl(QStringLiteral("qrc:/pomoc/pl.html")));
+        QVERIFY(TMessageBoxHook::Pytania().isEmpty());
+        QFile en(QStringLiteral(":/pomoc/en.html"));
+        QVERIFY(en.open(QIODevice::ReadOnly));
+        QVERIFY(en.readAll().contains("Headless mode"));
     }
 
     void TrayMenuAndDoubleClickRestore()
@@ -515,8 +571,8 @@ private slots:
         for (QAction *a : w->Zasobnik()->Ikona()->contextMenu()->actions())
             pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(pozycje, (QStringList{QStringLiteral("Przywróć program"), QStringLiteral("Przerwij zadanie"),
-                                       QStringLiteral("Przywróć…"), QStringLiteral("-"),
-                                       QStringLiteral("Zakończ program")}));
+                                       QStringLiteral("Sprawdź archiwa"), QStringLiteral("Przywróć…"),
+                                       QStringLiteral("-"), QStringLiteral("Zakończ program")}));
         w->Pokaz();
         w->UkryjDoZasobnika();
         QVERIFY(w->isMinimized());
@@ -747,13 +803,14 @@ private slots:
             TModelZadan *m = lista->Model;
             return m->data(m->index(m->WierszId(id), TModelZadan::kStatus), rola);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(komorka(TModelZadan::RolaPostepu).toInt() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(komorka(TModelZadan::RolaPostepu).toInt() > 0, kCzekanieNaPrace);
         QVERIFY(QRegularExpression(QStringLiteral("^W trakcie \\d+%$"))
                     .match(komorka(Qt::DisplayRole).toString())
                     .hasMatch());
         // Once a second of work is known, the status bar tells rate and time left, and the
         // tray its short form.
-        QTRY_VERIFY_WITH_TIMEOUT(w->TekstPostepu().contains(QStringLiteral("pozostało ok.")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->TekstPostepu().contains(QStringLiteral("pozostało ok.")),
+                                 kCzekanieNaPrace);
         QVERIFY(w->TekstPostepu().startsWith(QStringLiteral("Duże archiwum ")));
         QVERIFY(w->TekstPostepu().contains(QStringLiteral("rzadki.img")));
         QVERIFY(w->TekstPostepu().contains(QStringLiteral("/s")));
@@ -767,7 +824,7 @@ private slots:
 
         TMessageBoxHook::DodajOdpowiedz(OdpTak);
         lista->AcPrzerwijZadanie->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!w->ZadanieAktywne(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->ZadanieAktywne(), kCzekanieNaPrace);
         SprawdzPrzerwane(db, id);
         QVERIFY(!lista->AcPrzerwijZadanie->isEnabled());
         QVERIFY(!komorka(TModelZadan::RolaPostepu).isValid());
@@ -782,6 +839,49 @@ private slots:
         QCOMPARE(w->Zasobnik()->Podpowiedz(), QStringLiteral("Tormelin Backup"));
     }
 
+    // "Sprawdź archiwa" on the selected task: a runner reads its archives back and leaves a
+    // history row; the task itself keeps its schedule.
+    void ArchiveCheckOfTheSelectedTask()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        w->Pokaz();
+        const QString zrodlo = fDir->path() + QStringLiteral("/male");
+        QDir().mkpath(zrodlo);
+        QDir().mkpath(Cel());
+        QFile f(zrodlo + QStringLiteral("/a.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(10000, 'a'));
+        f.close();
+        TBinDatabase *db = w->Aplikacja().BinDB;
+        db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, zrodlo, cel) "
+                                   "VALUES ('%1', 'Małe', '2000-01-01 00:00:00', 1, 1, 0, '%2', '%3')")
+                        .arg(w->Aplikacja().IDSYSTEMU, zrodlo, Cel()));
+        const QString id = db->GetValue(QStringLiteral("SELECT max(id) FROM dkt_backups"));
+        QVERIFY(w->UruchomZadanie(id));
+        QTRY_VERIFY_WITH_TIMEOUT(!w->ZadanieAktywne(), 20000);
+        const QString dt = db->GetValue(QStringLiteral("SELECT dt FROM dkt_backups WHERE id=") + id);
+
+        TListaZadan *lista = w->Lista();
+        lista->OdswiezDrzewo(false);
+        const int wiersz = lista->Model->WierszId(id);
+        QVERIFY(wiersz >= 0);
+        lista->Drzewo->selectionModel()->select(
+            lista->Model->index(wiersz, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        lista->AcDodajRekordUpdate();
+        QVERIFY(lista->AcSprawdzArchiwa->isEnabled());
+        lista->AcSprawdzArchiwa->trigger();
+        QVERIFY(w->ZadanieAktywne());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->ZadanieAktywne(), 20000);
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history WHERE idb=") + id),
+                 QStringLiteral("2"));
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT serror FROM dkt_backups_history WHERE idb=") + id
+                              + QStringLiteral(" ORDER BY id DESC")),
+                 QStringLiteral("Sprawdzono archiwa: 1; wszystkie są poprawne"));
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT dt FROM dkt_backups WHERE id=") + id), dt);
+        QVERIFY(w->findChild<QAction *>(QStringLiteral("mnTraySprawdz")));
+    }
+
     void ClosingDuringAPassWaitsInTheWaitWindow()
     {
         auto w = Utworz();
@@ -789,7 +889,7 @@ private slots:
         const QString id = DodajDlugieArchiwum(*w);
         QVERIFY(!id.isEmpty());
         QVERIFY(w->UruchomZadanie(id));
-        QTRY_VERIFY_WITH_TIMEOUT(w->OpisPostepu().Promile() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->OpisPostepu().Promile() > 0, kCzekanieNaPrace);
         QString tekstOkna;
         bool oknoWidoczne = false;
         QTimer podglad;
@@ -802,6 +902,17 @@ private slots:
         });
         podglad.start();
         QSignalSpy zamknieto(w.get(), &TfGlowny::Zamknieto);
+        // Quitting asks first, "Nie" being the answer to Enter; "Nie" leaves the task running.
+        TMessageBoxHook::DodajOdpowiedz(OdpNie);
+        w->ZakonczProgram();
+        QCOMPARE(zamknieto.size(), 0);
+        QVERIFY(w->ZadanieAktywne());
+        QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+        QCOMPARE(TMessageBoxHook::Pytania()[0].Title, QStringLiteral("Zakończ program"));
+        QCOMPARE(TMessageBoxHook::Pytania()[0].Flags, 52 | MB_DEFBUTTON2);
+        QVERIFY2(TMessageBoxHook::Pytania()[0].Text.contains(QStringLiteral("<b>Duże archiwum</b>")),
+                 qPrintable(TMessageBoxHook::Pytania()[0].Text));
+        TMessageBoxHook::DodajOdpowiedz(OdpTak);
         w->ZakonczProgram();
         QCOMPARE(zamknieto.size(), 1);
         // The close returns only once the runner has stopped, and the wait window is gone.

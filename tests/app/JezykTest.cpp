@@ -198,7 +198,7 @@ private slots:
         lista->Odswiez();
         okno.show();
 
-        QCOMPARE(lista->AcDodajRekord->text(), QStringLiteral("Add task"));
+        QCOMPARE(lista->AcDodajRekord->text(), QStringLiteral("&Add task"));
         QCOMPARE(lista->Model->headerData(TModelZadan::kStatus, Qt::Horizontal).toString(),
                  QStringLiteral("Status"));
         QCOMPARE(lista->Model->index(0, TModelZadan::kStatus).data().toString(), QStringLiteral("Waiting"));

@@ -11,6 +11,7 @@
 #include "platform/JednaInstancja.h"
 #include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
+#include "tasks/KontrolaArchiwow.h"
 #include "tasks/Zadanie.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
@@ -202,6 +203,72 @@ int Historia(TAplikacja &a, const TPolecenie &p)
     return Sukces;
 }
 
+// Every archive of the compression tasks named (all of them when none is), read from the disk:
+// one line or JSON object per archive; exit code 1 when any is damaged or a task cannot be checked.
+int SprawdzArchiwa(TAplikacja &a, const TPolecenie &p)
+{
+    TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
+    std::vector<TRekordZadania> zadania;
+    int kod = Sukces;
+    if (p.Zadania.isEmpty()) {
+        for (const TRekordZadania &r : baza.Wszystkie())
+            if (TKontrolaArchiwow::Kompresja(r))
+                zadania.push_back(r);
+    }
+    for (const qint64 id : p.Zadania) {
+        const std::optional<TRekordZadania> r = baza.Zadanie(id);
+        if (!r || r->ids != a.IDSYSTEMU) {
+            Wypisz(stderr,
+                   QCoreApplication::translate("TrybKonsolowy", "Nie odnaleziono zadania %1").arg(id));
+            kod = Porazka;
+        } else if (!TKontrolaArchiwow::Kompresja(*r)) {
+            Wypisz(stderr,
+                   QCoreApplication::translate("TrybKonsolowy", "%1 %2: to nie jest zadanie kompresji")
+                       .arg(id)
+                       .arg(r->nazwa));
+            kod = Porazka;
+        } else {
+            zadania.push_back(*r);
+        }
+    }
+    TKontrolaArchiwow kontrola(*a.BinDB, a.IDSYSTEMU);
+    QJsonArray json;
+    const auto przerwij = [] { return TSygnalZakonczenia::Otrzymany() != 0; };
+    for (const TRekordZadania &r : zadania) {
+        for (const QString &archiwum : TKontrolaArchiwow::Archiwa(r)) {
+            if (przerwij())
+                break;
+            const TKontrolaArchiwow::TWynikArchiwum w = kontrola.Sprawdz(r.id, archiwum, przerwij);
+            if (w.Przerwano)
+                break;
+            if (!w.Dobre)
+                kod = Porazka;
+            if (p.Json) {
+                QJsonObject o{{QStringLiteral("task"), r.id},
+                              {QStringLiteral("name"), r.nazwa},
+                              {QStringLiteral("archive"), archiwum},
+                              {QStringLiteral("ok"), w.Dobre},
+                              {QStringLiteral("entries"), static_cast<qint64>(w.Wpisy)},
+                              {QStringLiteral("bytes"), static_cast<qint64>(w.Bajty)}};
+                if (!w.Dobre)
+                    o.insert(QStringLiteral("error"), w.Opis);
+                json.append(o);
+            } else {
+                Wypisz(stdout,
+                       Wiersz({QString::number(r.id), archiwum, w.Dobre ? QStringLiteral("OK") : w.Opis}));
+            }
+        }
+    }
+    if (p.Json)
+        WypiszJson(json);
+    if (TSygnalZakonczenia::Otrzymany() != 0) {
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Przerwano: sygnał %1")
+                           .arg(TSygnalZakonczenia::Nazwa(TSygnalZakonczenia::Otrzymany())));
+        return KodSygnalu(TSygnalZakonczenia::Otrzymany());
+    }
+    return kod;
+}
+
 int Informacje(TAplikacja &a, bool json)
 {
     if (json) {
@@ -291,12 +358,14 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
         return Porazka;
     }
     // A task still marked as running was cut off by a pass that died (power loss, a killed
-    // process): no other runner holds the tasks now. The window program asks about them at
-    // its start; a scheduled headless pass cannot ask, so it names them every time as a
-    // failure instead of passing them over in silence.
+    // process): this pass holds the pass lock, so no other runner holds the tasks now. Each
+    // such run gets its failed history row and loses its unfinished files here. The window
+    // program asks about them at its start; a scheduled headless pass cannot ask, so it names
+    // them every time as a failure instead of passing them over in silence.
     QStringList niezakonczone;
+    const std::vector<TRekordZadania> przerwane = TZadanie::OdnotujPrzerwane(baza);
     if (id.isEmpty()) {
-        for (const TRekordZadania &r : baza.Uruchomione()) {
+        for (const TRekordZadania &r : przerwane) {
             niezakonczone << QCoreApplication::translate(
                                  "TrybKonsolowy", "%1 %2: zadanie nie zostało zakończone przy poprzednim "
                                                   "wykonaniu; aby je powtórzyć, użyj --run %1")
@@ -552,7 +621,7 @@ int Przywroc(TAplikacja &a, const TPolecenie &p)
     for (const QString &b : w.Bledy)
         Wypisz(stderr, b);
     const QString opis = TPrzywracanie::Opis(w, kopia, o.Cel);
-    TBazaZadan(*a.BinDB, a.IDSYSTEMU).DopiszHistorie(r, TDataTekst::Tekst(TZegar::Teraz()), w.Ok(), opis);
+    TBazaZadan(*a.BinDB, a.IDSYSTEMU).DodajHistorie(r, w.Ok(), opis, TDataTekst::Tekst(TZegar::Teraz()));
     Wypisz(stdout, opis);
     if (w.Przerwano) {
         Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Przerwano: sygnał %1")
@@ -602,7 +671,8 @@ int RunHeadless(int argc, char **argv)
     const bool wykonanie = polecenie.Wykonanie();
     // From here on a stop request ends a pass cleanly instead of killing it mid-copy.
     std::unique_ptr<TSygnalZakonczenia> sygnaly;
-    if (wykonanie || polecenie.Rodzaj == TPolecenie::TRodzaj::Przywroc)
+    if (wykonanie || polecenie.Rodzaj == TPolecenie::TRodzaj::Sprawdz
+        || polecenie.Rodzaj == TPolecenie::TRodzaj::Przywroc)
         sygnaly = std::make_unique<TSygnalZakonczenia>();
     // Two runners must never work on the same tasks. The lock lies beside the database, so the
     // window program, a terminal and cron meet it whatever their environment; the window
@@ -681,6 +751,8 @@ int RunHeadless(int argc, char **argv)
             return Szukaj(aplikacja, polecenie);
         case TPolecenie::TRodzaj::Przywroc:
             return Przywroc(aplikacja, polecenie);
+        case TPolecenie::TRodzaj::Sprawdz:
+            return SprawdzArchiwa(aplikacja, polecenie);
         default:
             return Wykonaj(aplikacja, id, *sygnaly, postep, polecenie.Cichy);
         }

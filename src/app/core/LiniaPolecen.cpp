@@ -22,6 +22,7 @@ const TOpisPolecenia kPolecenia[] = {
     {"import", TRodzaj::Import},          {"help", TRodzaj::Pomoc},      {"version", TRodzaj::Wersja},
     {"backups", TRodzaj::Kopie},          {"ls", TRodzaj::Zawartosc},    {"find", TRodzaj::Szukaj},
     {"restore", TRodzaj::Przywroc},
+    {"verify", TRodzaj::Sprawdz},
 };
 
 bool LiczbaDodatnia(const QString &tekst, qint64 &wynik)
@@ -55,6 +56,8 @@ QString TLiniaPolecen::Pomoc()
                "  --info              wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU\n"
                "  --export PLIK       zapisuje zadania tej instalacji do pliku JSON\n"
                "  --import PLIK       dodaje zadania z pliku JSON (wszystkie albo żadne)\n"
+               "  --verify [ID...]    sprawdza archiwa zadań kompresji o numerach ID (bez numerów: "
+               "wszystkich)\n"
                "  --backups ID        wypisuje kopie zadania ID: datę, rodzaj, rozmiar, liczbę plików\n"
                "  --ls ID --at KIEDY [ŚCIEŻKA]  wypisuje zawartość kopii (KIEDY: data kopii albo latest)\n"
                "  --find ID WZORZEC   szuka nazw (*, ?) we wszystkich kopiach zadania ID\n"
@@ -66,8 +69,8 @@ QString TLiniaPolecen::Pomoc()
                "  --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji\n"
                "  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście "
                "błędów\n"
-               "  --json              (z --list, --history, --info, --backups, --ls, --find) jeden dokument "
-               "JSON\n"
+               "  --json              (z --list, --history, --info, --verify, --backups, --ls, --find) jeden "
+               "dokument JSON\n"
                "  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)\n"
                "  --task ID           (z --history) wykonania zadania ID\n"
                "  --limit N           (z --history) najwyżej N najnowszych wykonań\n"
@@ -113,7 +116,7 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
     for (const QCommandLineOption &o : {run, eksport, import, pomoc, since, task, limit, postep, cichy, json,
                                         kopie, ls, find, restore, at, to, obie, zastap, pomin})
         parser.addOption(o);
-    for (const char *nazwa : {"run-due", "list", "history", "info", "version"})
+    for (const char *nazwa : {"run-due", "list", "history", "info", "version", "verify"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(nazwa)));
 
     if (!Argumenty.isEmpty()) {
@@ -133,7 +136,8 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                            .arg(parser.unknownOptionNames().join(QLatin1String(", ")));
         return p;
     }
-    const bool zPozycyjnymi = parser.isSet(ls) || parser.isSet(find) || parser.isSet(restore);
+    const bool zPozycyjnymi =
+        parser.isSet(ls) || parser.isSet(find) || parser.isSet(restore) || parser.isSet(QStringLiteral("verify"));
     if (!zPozycyjnymi && !parser.positionalArguments().isEmpty()) {
         p.Blad = QCoreApplication::translate("TLiniaPolecen", "Nieoczekiwany argument: %1")
                      .arg(parser.positionalArguments().join(QLatin1Char(' ')));
@@ -176,9 +180,9 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
     tylkoZ(cichy, {TRodzaj::Uruchom, TRodzaj::UruchomNalezne},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
     tylkoZ(json,
-           {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Kopie, TRodzaj::Zawartosc,
-            TRodzaj::Szukaj},
-           QT_TRANSLATE_NOOP("TLiniaPolecen", "--list, --history, --info, --backups, --ls i --find"));
+           {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Sprawdz, TRodzaj::Kopie,
+            TRodzaj::Zawartosc, TRodzaj::Szukaj},
+           QT_TRANSLATE_NOOP("TLiniaPolecen", "--list, --history, --info, --verify, --backups, --ls i --find"));
     tylkoZ(at, {TRodzaj::Zawartosc, TRodzaj::Przywroc},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--ls i --restore"));
     for (const QCommandLineOption *o : {&to, &obie, &zastap, &pomin})
@@ -259,6 +263,18 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                                            : TPolecenie::TKonflikt::ZachowajOba;
         break;
     }
+    case TRodzaj::Sprawdz:
+        for (const QString &a : parser.positionalArguments()) {
+            qint64 id = 0;
+            if (!LiczbaDodatnia(a, id) || a.size() > 18) {
+                p.Blad = QCoreApplication::translate(
+                             "TLiniaPolecen", "--verify przyjmuje numery zadań (liczby całkowite), nie: %1")
+                             .arg(a);
+                break;
+            }
+            p.Zadania << id;
+        }
+        break;
     default:
         break;
     }

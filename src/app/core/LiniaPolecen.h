@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +23,8 @@ struct TPolecenie
         Kopie,
         Zawartosc,
         Szukaj,
-        Przywroc
+        Przywroc,
+        Sprawdz
     };
 
     TRodzaj Rodzaj = TRodzaj::Brak;
@@ -35,6 +37,7 @@ struct TPolecenie
     QDate Od;
     qint64 Zadanie = 0;
     qint64 Limit = 0;
+    QList<qint64> Zadania; // --verify: the tasks named, none for all
 
     // --backups, --ls, --find, --restore: the task, the backup (--at), the target folder (--to),
     // the pattern or the paths, and what a restore does with existing files.

@@ -29,6 +29,8 @@ public:
         std::uint64_t Rozmiar = 0;
         std::uint32_t Crc = 0;
         std::uint16_t Metoda = 0;
+        bool JestSuma = false; // the record holds the checksum of the compressed bytes
+        std::uint64_t Suma = 0;
     };
 
     // Returns why the archive cannot be used, empty when it can.
@@ -36,6 +38,11 @@ public:
 
     // An entry holding the data of a file in the state `Pola`: false when there is none.
     [[nodiscard]] bool Znajdz(const TFormatZip::TPolaStanu &Pola, TZnaleziony &Z);
+
+    // Whether the data of `Z` is sound before it is copied: its bytes against the recorded
+    // checksum, or (a record without one) inflated against the CRC-32 and size. `Suma` gets the
+    // checksum of the bytes. False with `Powod` set for damage or a read error.
+    [[nodiscard]] bool Sprawdz(const TZnaleziony &Z, std::uint64_t &Suma, std::string &Powod);
 
     // `Dlugosc` bytes from `Od` to `Wy`. Entries copied in archive order read the earlier
     // archive through the window in large pieces.
@@ -53,6 +60,8 @@ private:
         std::uint64_t Rozmiar = 0;
         std::uint32_t Crc = 0;
         std::uint16_t Metoda = 0;
+        bool JestSuma = false;
+        std::uint64_t Suma = 0;
     };
 
     std::string BladPliku() const;
@@ -63,6 +72,7 @@ private:
 
     TUchwytPliku fPlik;
     std::string fSciezka;
+    std::uint64_t fRozmiar = 0;      // of the file when opened
     std::uint64_t fKoniecDanych = 0; // where the central directory starts
     std::uint64_t fKoniecSpisu = 0;
     bool fOtwarte = false;
@@ -73,4 +83,6 @@ private:
     // Headers are looked up ahead of the data being copied: each keeps its own window.
     TOknoPliku fOknoNaglowkow;
     TOknoPliku fOknoDanych;
+    // The data of an entry is checked ahead of its copy.
+    TOknoPliku fOknoSprawdzania;
 };

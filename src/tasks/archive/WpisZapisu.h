@@ -40,5 +40,6 @@ struct TWpisZapisu
     std::uint32_t Kawalki = 0;
     TSposob Sposob = TSposob::BezDanych;
     std::uint8_t PoprzedniaMetoda = 0;
-    std::vector<bool> Zapisane; // pieces kept as stored blocks; empty: none
+    std::uint64_t PoprzedniaSuma = 0; // checksum of the compressed bytes, checked before the copy
+    std::vector<bool> Zapisane;       // pieces kept as stored blocks; empty: none
 };

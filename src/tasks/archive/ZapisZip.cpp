@@ -6,6 +6,7 @@
 #include "tasks/archive/ListaWpisow.h"
 #include "tasks/archive/PoprzednieArchiwum.h"
 #include "tasks/archive/PotokKompresji.h"
+#include "tasks/archive/RekordStanu.h"
 #include "tasks/archive/StrumienDeflate.h"
 #include "tasks/archive/WpisZapisu.h"
 #include "tasks/archive/WyjscieArchiwum.h"
@@ -56,8 +57,13 @@ TFormatZip::TPolaStanu PolaKlucza(const TWpisZapisu &W)
             static_cast<std::uint64_t>(W.ZmianaNs)};
 }
 
-// How an entry's data is written, decided as it is read back; the workers follow it.
-void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compressor *Szybki)
+// How an entry's data is written, decided as it is read back; the workers follow it. Data in
+// the earlier archive is checked before it is taken: damage there (or a spot that cannot be
+// read) is never carried into the new archive, the file is compressed anew instead. The
+// samples of a very large file take a while: a stop request is heard between them (the
+// decision no longer matters then).
+void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compressor *Szybki,
+             TZapisZip::TUszkodzenie &Uszkodzenie, const std::function<bool()> &Przerwij)
 {
     using TRodzaj = TZapisZip::TRodzaj;
     if (W.Rodzaj == TRodzaj::Folder || (W.Rodzaj == TRodzaj::Plik && W.Rozmiar == 0)) {
@@ -70,12 +76,19 @@ void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compres
     }
     TPoprzednieArchiwum::TZnaleziony Z;
     if (W.JestKlucz && Poprzednie.Znajdz(PolaKlucza(W), Z)) {
-        W.Sposob = TWpisZapisu::TSposob::Kopia;
-        W.Poprzedni = Z.Dane;
-        W.PoprzedniSkompresowany = Z.Skompresowany;
-        W.PoprzedniCrc = Z.Crc;
-        W.PoprzedniaMetoda = static_cast<std::uint8_t>(Z.Metoda);
-        return;
+        std::string Powod;
+        if (Poprzednie.Sprawdz(Z, W.PoprzedniaSuma, Powod)) {
+            W.Sposob = TWpisZapisu::TSposob::Kopia;
+            W.Poprzedni = Z.Dane;
+            W.PoprzedniSkompresowany = Z.Skompresowany;
+            W.PoprzedniCrc = Z.Crc;
+            W.PoprzedniaMetoda = static_cast<std::uint8_t>(Z.Metoda);
+            return;
+        }
+        if (Uszkodzenie.Wpisy++ == 0) {
+            Uszkodzenie.Wpis = W.Nazwa;
+            Uszkodzenie.Powod = Powod;
+        }
     }
     const auto Kawalki = static_cast<std::size_t>((W.Rozmiar + KAWALEK - 1) / KAWALEK);
     std::size_t Ile = 0;
@@ -83,6 +96,8 @@ void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compres
     if (W.Rozmiar > 2 * PROBKA) {
         Zap.assign(Kawalki, false);
         for (std::size_t k = 0; k < Kawalki; ++k) {
+            if (k % 64 == 63 && Przerwij && Przerwij())
+                break;
             // A short last piece follows the one before it.
             const std::uint64_t Od = static_cast<std::uint64_t>(k) * KAWALEK;
             Zap[k] = W.Rozmiar - Od < PROBKA && k > 0 ? Zap[k - 1] : Nieskompresowalny(W.Sciezka, Od, Szybki);
@@ -128,6 +143,14 @@ bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
     return false;
 }
 
+// How writing one entry ended: written; left out, its source file unreadable (`Blad` says
+// why; what was written of it is to be dropped); or failed.
+enum class TKoniecWpisu {
+    Zapisany,
+    Pominiety,
+    Blad
+};
+
 // The data of the entries of one archive, written one entry at a time: each way of writing
 // has its function, which writes the local header (again, once the sizes are known, where
 // they are not before) and the data. Each returns false with `Blad` set.
@@ -140,26 +163,35 @@ public:
     {
     }
 
-    bool Zapisz(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
-                const std::string &Stan, std::string &Blad)
+    TKoniecWpisu Zapisz(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
+                        const std::string &Stan, std::string &Blad)
     {
+        fPominiety = false;
+        bool Ok = false;
         switch (W.Sposob) {
         case TWpisZapisu::TSposob::BezDanych:
-            return fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
+            Ok = fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
+            break;
         case TWpisZapisu::TSposob::Tekst:
-            return Tekst(W, H, Nazwa, Stan, Blad);
+            Ok = Tekst(W, H, Nazwa, Stan, Blad);
+            break;
         case TWpisZapisu::TSposob::Kopia:
-            return Kopia(W, H, Nazwa, Stan, Blad);
+            Ok = Kopia(W, H, Nazwa, Stan, Blad);
+            break;
         case TWpisZapisu::TSposob::Deflate:
-            return Deflate(W, H, Nazwa, Stan, Blad);
+            Ok = Deflate(W, H, Nazwa, Stan, Blad);
+            break;
         case TWpisZapisu::TSposob::ZPliku:
-            return ZPliku(W, H, Nazwa, Stan, Blad);
+            Ok = ZPliku(W, H, Nazwa, Stan, Blad);
+            break;
         }
-        return false;
+        return Ok ? TKoniecWpisu::Zapisany : fPominiety ? TKoniecWpisu::Pominiety : TKoniecWpisu::Blad;
     }
 
     std::vector<char> &Bufor() { return fBufor; }
     [[nodiscard]] std::size_t Skopiowane() const { return fSkopiowane; }
+    // The checksum of the compressed bytes of the entry written last.
+    [[nodiscard]] std::uint64_t Suma() const { return fSuma; }
 
 private:
     // Every megabyte of data, as well as before each entry, the stop request is asked.
@@ -192,6 +224,7 @@ private:
         H.Crc = W.PoprzedniCrc;
         H.Rozmiar = W.Rozmiar;
         H.Skompresowany = W.PoprzedniSkompresowany;
+        fSuma = W.PoprzedniaSuma;
         if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad)
             || !fPoprzednie.Kopiuj(W.Poprzedni, W.PoprzedniSkompresowany, fWy, Blad))
             return false;
@@ -203,6 +236,22 @@ private:
         return true;
     }
 
+    // A piece whose file could not be read: the entry is left out, and the pieces of it still
+    // to come are taken from the pipeline, so that the next entry's come next.
+    bool PominWpis(const TWpisZapisu &W, std::uint32_t k, TPotokKompresji::TKawalek *K, std::string &Blad)
+    {
+        Blad = K->Blad;
+        fPominiety = K->BladZrodla;
+        if (!fPominiety)
+            return false;
+        fPotok.Oddaj();
+        for (++k; k < W.Kawalki; ++k) {
+            fPotok.Wez();
+            fPotok.Oddaj();
+        }
+        return false;
+    }
+
     bool Deflate(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
                  const std::string &Stan, std::string &Blad)
     {
@@ -212,10 +261,8 @@ private:
         TPotokKompresji::TKawalek *K = nullptr;
         if (Jeden) {
             K = fPotok.Wez();
-            if (!K->Blad.empty()) {
-                Blad = K->Blad;
-                return false;
-            }
+            if (!K->Blad.empty())
+                return PominWpis(W, 0, K, Blad);
             H.Crc = K->Crc;
             H.Rozmiar = K->Wejscie;
             H.Skompresowany = K->Dlugosc;
@@ -224,15 +271,15 @@ private:
             return false;
         std::uint32_t Crc = 0;
         std::uint64_t Rozmiar = 0, Skompresowany = 0;
+        TRekordStanu::TLicznik Suma;
         for (std::uint32_t k = 0; k < W.Kawalki; ++k) {
             if (!K)
                 K = fPotok.Wez();
-            if (!K->Blad.empty()) {
-                Blad = K->Blad;
-                return false;
-            }
+            if (!K->Blad.empty())
+                return PominWpis(W, k, K, Blad);
             if (!fWy.Pisz(K->Dane.data(), K->Dlugosc, Blad))
                 return false;
+            Suma.Dodaj(K->Dane.data(), K->Dlugosc);
             Crc = static_cast<std::uint32_t>(crc32_combine(Crc, K->Crc, static_cast<z_off_t>(K->Wejscie)));
             Rozmiar += K->Wejscie;
             Skompresowany += K->Dlugosc;
@@ -243,6 +290,7 @@ private:
             if (Przerwane(Rozmiar, Blad))
                 return false;
         }
+        fSuma = Suma.Wynik();
         if (Jeden)
             return true;
         H.Crc = Crc;
@@ -255,28 +303,32 @@ private:
     bool ZPliku(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
                 const std::string &Stan, std::string &Blad)
     {
-        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
-            return false;
         const std::string &Sciezka = W.Sciezka;
         std::ifstream Plik(Sciezka, std::ios::binary);
         if (!Plik) {
             Blad = BladPliku(Sciezka);
+            fPominiety = true;
             return false;
         }
+        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
+            return false;
         std::uint32_t Crc = 0;
         std::uint64_t Rozmiar = 0;
+        TRekordStanu::TLicznik Suma;
         while (Rozmiar < W.Rozmiar) {
             const auto Ile =
                 static_cast<std::streamsize>(std::min<std::uint64_t>(fBufor.size(), W.Rozmiar - Rozmiar));
             Plik.read(fBufor.data(), Ile);
             if (Plik.bad()) {
                 Blad = BladPliku(Sciezka);
+                fPominiety = true;
                 return false;
             }
             const auto N = static_cast<std::size_t>(Plik.gcount());
             if (N == 0)
                 break;
             Crc = static_cast<std::uint32_t>(libdeflate_crc32(Crc, fBufor.data(), N));
+            Suma.Dodaj(fBufor.data(), N);
             Rozmiar += N;
             if (!fWy.Pisz(fBufor.data(), N, Blad))
                 return false;
@@ -287,6 +339,7 @@ private:
         }
         H.Crc = Crc;
         H.Rozmiar = H.Skompresowany = Rozmiar;
+        fSuma = Suma.Wynik();
         return fWy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
     }
 
@@ -298,6 +351,8 @@ private:
     std::vector<char> fBufor = std::vector<char>(BUFOR);
     std::uint64_t fDoSprawdzenia = 0; // data bytes since the last look at fPrzerwij
     std::size_t fSkopiowane = 0;
+    bool fPominiety = false; // the last failure was the source file's
+    std::uint64_t fSuma = 0;
 };
 
 } // namespace
@@ -326,6 +381,9 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     fUwaga.clear();
     fZmienione.clear();
     fSkopiowane = 0;
+    fPominiete.clear();
+    fNowe.clear();
+    fUszkodzenie = TUszkodzenie();
     if (!fLista->Blad().empty())
         return fLista->Blad();
     const std::size_t Liczba = fLista->Liczba();
@@ -352,7 +410,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         [&](TWpisZapisu &W, std::string &BladListy) {
             if (!fLista->Nastepny(W, BladListy))
                 return false;
-            Decyduj(W, Poprzednie, Szybki.get());
+            Decyduj(W, Poprzednie, Szybki.get(), fUszkodzenie, Przerwij);
             return true;
         },
         Liczba);
@@ -395,15 +453,25 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             H.Metoda = W.PoprzedniaMetoda;
         else if (W.Sposob == TWpisZapisu::TSposob::Deflate)
             H.Metoda = TFormatZip::METODA_DEFLATE;
-        std::string Stan;
-        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz)
-            TFormatZip::DopiszStan(Stan, PolaKlucza(W), POZIOM, H.Metoda);
-        TFormatZip::DopiszCzas(Stan, W.Czas);
+        // The timestamp and the owner go into both headers, as other tools write them.
+        std::string Dodatki;
+        TFormatZip::DopiszCzas(Dodatki, W.Czas);
         if (W.JestWlasciciel)
-            TFormatZip::DopiszWlasciciela(Stan, W.Uid, W.Gid);
+            TFormatZip::DopiszWlasciciela(Dodatki, W.Uid, W.Gid);
         if (ZDanymi && Postep)
             Postep->Plik(W.Sciezka);
-        if (!Pisarz.Zapisz(W, H, Nazwa, Stan, Blad))
+        const TKoniecWpisu Koniec = Pisarz.Zapisz(W, H, Nazwa, Dodatki, Blad);
+        if (Koniec == TKoniecWpisu::Pominiety) {
+            // A file gone or unreadable since it was listed: the archive goes on without it.
+            fPominiete.push_back(Blad);
+            Blad.clear();
+            if (!Wy.Cofnij(H.Polozenie, Blad))
+                break;
+            if (Postep)
+                Postep->PlikGotowy();
+            continue;
+        }
+        if (Koniec == TKoniecWpisu::Blad)
             break;
         if (ZDanymi && Postep)
             Postep->PlikGotowy();
@@ -414,7 +482,23 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 || (TDostepPliku::Opisz(W.Sciezka, Teraz) && Teraz.Rozmiar != W.Rozmiar))
                 fZmienione.push_back(W.Sciezka);
         }
-        TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan);
+        // The record goes into the central directory only, written once the data and its
+        // checksum are known.
+        std::string Stan;
+        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz) {
+            TRekordStanu R;
+            R.Urzadzenie = W.Urzadzenie;
+            R.Wezel = W.Wezel;
+            R.CzasNs = W.CzasNs;
+            R.ZmianaNs = W.ZmianaNs;
+            R.Poziom = static_cast<std::uint8_t>(POZIOM);
+            R.Metoda = static_cast<std::uint8_t>(H.Metoda);
+            R.JestSuma = true;
+            R.Suma = Pisarz.Suma();
+            Stan = R.Koduj();
+        }
+        TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan + Dodatki);
+        fNowe.push_back(W.Sposob != TWpisZapisu::TSposob::Kopia);
         ++Rekordy;
         if (!Spis.Odloz(Blad))
             break;

@@ -72,6 +72,22 @@ public:
     [[nodiscard]] const std::vector<std::string> &Zmienione() const { return fZmienione; }
     // Entries the last `Zapisz` copied from the earlier archive.
     [[nodiscard]] std::size_t Skopiowane() const { return fSkopiowane; }
+    // Files the last `Zapisz` left out because they could not be read any more (gone since
+    // they were listed, no rights, a read error), each as "path: reason". Only such failures of
+    // a source entry leave the archive whole; a failure of the archive itself fails it.
+    [[nodiscard]] const std::vector<std::string> &Pominiete() const { return fPominiete; }
+    // For each entry the last `Zapisz` wrote, in archive order: true unless it was copied from
+    // the earlier archive (what a read-back has to inflate).
+    [[nodiscard]] const std::vector<bool> &Nowe() const { return fNowe; }
+    // Entries of the earlier archive whose data was damaged or could not be read: their files
+    // were compressed anew.
+    struct TUszkodzenie
+    {
+        std::size_t Wpisy = 0;
+        std::string Wpis; // the first of them
+        std::string Powod;
+    };
+    [[nodiscard]] const TUszkodzenie &Uszkodzenie() const { return fUszkodzenie; }
 
     // Writes the archive to `Archiwum` (replacing a file of that name). `Przerwij` is asked
     // before each entry; answering true abandons the archive. Returns the error text, empty on
@@ -88,4 +104,7 @@ private:
     std::string fUwaga;
     std::vector<std::string> fZmienione;
     std::size_t fSkopiowane = 0;
+    std::vector<std::string> fPominiete;
+    std::vector<bool> fNowe;
+    TUszkodzenie fUszkodzenie;
 };

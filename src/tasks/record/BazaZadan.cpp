@@ -6,7 +6,9 @@
 #include "db/BinTable.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/OpcjeZadan.h"
+#include "tasks/record/SprawdzeniaArchiwow.h"
 #include "tasks/record/Transakcja.h"
+#include "tasks/record/Zegar.h"
 
 #include <QCoreApplication>
 
@@ -222,18 +224,12 @@ void TBazaZadan::Zakoncz(const TRekordZadania &R, const TWynikZadania &Wynik,
 
     TTransakcja transakcja(fDB);
     fDB.ExecSQL(sql);
-    WierszHistorii(R, Stempel, stan, Blad);
+    DopiszHistorie(R, Blad, Stempel, stan);
     transakcja.Zatwierdz();
 }
 
-void TBazaZadan::DopiszHistorie(const TRekordZadania &R, const QString &Stempel, bool Sukces,
-                                const QString &Tekst)
-{
-    WierszHistorii(R, Stempel, Sukces ? TRekordHistorii::STATUS_SUKCES : TRekordHistorii::STATUS_BLAD, Tekst);
-}
-
-void TBazaZadan::WierszHistorii(const TRekordZadania &R, const QString &Stempel, int Stan,
-                                const QString &Tekst)
+void TBazaZadan::DopiszHistorie(const TRekordZadania &R, const QString &Blad, const QString &Stempel,
+                                int stan)
 {
     std::unique_ptr<TBinInsertUpdateRow> w = fDB.InsertUpdateRow(kHistoria);
     const QString v = QStringLiteral("varchar");
@@ -243,9 +239,43 @@ void TBazaZadan::WierszHistorii(const TRekordZadania &R, const QString &Stempel,
     w->Add(QStringLiteral("idb"), i, i, QString::number(R.id));
     w->Add(QStringLiteral("nazwa"), v, v, R.nazwa);
     w->Add(QStringLiteral("dt"), d, d, Stempel);
-    w->Add(QStringLiteral("status"), i, i, QString::number(Stan));
+    w->Add(QStringLiteral("status"), i, i, QString::number(stan));
     // A plain varchar would be cut at 253 characters: the warnings name up to 20 paths.
-    w->Add(QStringLiteral("serror"), QStringLiteral("text"), QStringLiteral("text"), Tekst);
+    w->Add(QStringLiteral("serror"), QStringLiteral("text"), QStringLiteral("text"), Blad);
+    w->Execute(QString());
+}
+
+bool TBazaZadan::ZapiszPrzerwanie(const TRekordZadania &R, const QString &Blad)
+{
+    // The run's start is its row's mark: a later pass that finds the task still running
+    // (the window program asks before it changes the status) adds nothing.
+    const QString id = QString::number(R.id);
+    const QString stempel = R.dts.isEmpty() ? TDataTekst::Tekst(TZegar::Teraz()) : R.dts;
+    TTransakcja transakcja(fDB);
+    if (!fDB.RowExists(kZadania, QStringLiteral("id=") + id + QStringLiteral(" AND status=")
+                                     + Status(TStatusZadania::WTrakcie))
+        || fDB.RowExists(kHistoria,
+                         QStringLiteral("idb=") + id + QStringLiteral(" AND dt=") + Cytat(stempel)))
+        return false;
+    fDB.ExecSQL(QStringLiteral("UPDATE dkt_backups SET serror=") + Cytat(Blad) + QStringLiteral(", dtk=")
+                + Cytat(stempel) + QStringLiteral(" WHERE id=") + id);
+    DopiszHistorie(R, Blad, stempel, TRekordHistorii::STATUS_BLAD);
+    transakcja.Zatwierdz();
+    return true;
+}
+
+void TBazaZadan::DodajHistorie(const TRekordZadania &R, bool Dobrze, const QString &Tekst,
+                               const QString &Stempel)
+{
+    std::unique_ptr<TBinInsertUpdateRow> w = fDB.InsertUpdateRow(kHistoria);
+    const QString v = QStringLiteral("varchar");
+    const QString i = QStringLiteral("int");
+    w->Add(QStringLiteral("ids"), v, v, fIds);
+    w->Add(QStringLiteral("idb"), i, i, QString::number(R.id));
+    w->Add(QStringLiteral("nazwa"), v, v, R.nazwa);
+    w->Add(QStringLiteral("dt"), QStringLiteral("datetime"), QStringLiteral("datetime"), Stempel);
+    w->Add(QStringLiteral("status"), i, i, Dobrze ? QStringLiteral("0") : QStringLiteral("1"));
+    w->Add(QStringLiteral("serror"), v, v, Tekst);
     w->Execute(QString());
 }
 
@@ -298,6 +328,7 @@ void TBazaZadan::Usun(const std::vector<qint64> &Id)
     for (const qint64 id : Id) {
         fDB.ExecSQL(QStringLiteral("DELETE FROM dkt_backups WHERE id=") + QString::number(id));
         opcje.UsunZadanie(id);
+        TSprawdzeniaArchiwow(fDB, fIds).UsunZadanie(id);
     }
     transakcja.Zatwierdz();
 }

@@ -50,6 +50,10 @@ public:
     bool SaUruchomione();
     // Tasks left running by a pass that died: waiting again (Ponow) or marked as not finished.
     void Odzyskaj(bool Ponow);
+    // Records, once, the run of R (a task left running by a process that died) as failed with
+    // Blad: its error text and a history row at the run's start. False when that run has its
+    // row already or R no longer runs.
+    bool ZapiszPrzerwanie(const TRekordZadania &R, const QString &Blad);
 
     void OznaczUruchomione(qint64 Id, const QString &Stempel);
     // Marks R running only while its row is still as it was read: same planned time and, for
@@ -63,13 +67,11 @@ public:
     void Zakoncz(const TRekordZadania &R, const TWynikZadania &Wynik,
                  const std::optional<QDateTime> &Nastepny, const QString &Stempel);
 
-    // A history row of R that is no run of it (a restore from its backups): success or failure
-    // as Sukces says, with Tekst either way; the task itself is not touched.
-    void DopiszHistorie(const TRekordZadania &R, const QString &Stempel, bool Sukces, const QString &Tekst);
-
     // Writes the editor's fields of R (a new task when R.id is 0) for this installation with
     // status 0, and returns the id. czas_waznosci is written for type 16 only.
     qint64 Zapisz(const TRekordZadania &R);
+    // A history row of task R that is not a run (a check of its archives): R stays as it is.
+    void DodajHistorie(const TRekordZadania &R, bool Dobrze, const QString &Tekst, const QString &Stempel);
     // Deletes every task of Id, all or none.
     void Usun(const std::vector<qint64> &Id);
     // A copy of the task as a new one; its id, 0 when the task is gone.
@@ -88,7 +90,7 @@ public:
 
 private:
     std::vector<TRekordZadania> Rekordy(const QString &Sql);
-    void WierszHistorii(const TRekordZadania &R, const QString &Stempel, int Stan, const QString &Tekst);
+    void DopiszHistorie(const TRekordZadania &R, const QString &Blad, const QString &Stempel, int Stan);
     QString Ids() const;
 
     TBinDatabase &fDB;

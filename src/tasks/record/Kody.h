@@ -75,7 +75,7 @@ public:
         Akcja,          // TZadaniaAkcji::Wykonaj (also "Nic nie rób": nothing)
         Foldery,        // TZadaniaFolderow: a dated folder, files counted for the progress
         Kompresja,      // TKompresja: a dated archive, files counted for the progress
-        AkcjaSystemowa, // recorded first, then the power action ends the pass
+        AkcjaSystemowa, // the power action is asked for, recorded, and ends the pass
     };
     // The task editor's controls a type uses (TUkladTypu lays the editor out from them).
     enum TPole : unsigned {

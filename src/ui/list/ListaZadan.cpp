@@ -101,45 +101,49 @@ void TListaZadan::UtworzAkcje()
             connect(a, &QAction::triggered, this, metoda);
         return a;
     };
-    AcWykonajNatychmiast = akcja(QStringLiteral("acWykonajNatychmiast"), tr("Wykonaj natychmiast"), {},
+    AcWykonajNatychmiast = akcja(QStringLiteral("acWykonajNatychmiast"), tr("&Wykonaj natychmiast"), {},
                                  &TListaZadan::AcWykonajNatychmiastExecute);
-    AcPrzerwijZadanie = akcja(QStringLiteral("acPrzerwijZadanie"), tr("Przerwij zadanie"), {}, nullptr);
+    AcPrzerwijZadanie = akcja(QStringLiteral("acPrzerwijZadanie"), tr("&Przerwij zadanie"), {}, nullptr);
+    AcSprawdzArchiwa = akcja(QStringLiteral("acSprawdzArchiwa"), tr("&Sprawdź archiwa"), {},
+                             &TListaZadan::AcSprawdzArchiwaExecute);
     connect(AcPrzerwijZadanie, &QAction::triggered, this, &TListaZadan::PrzerwijZadanie);
     AcDodajRekord =
-        akcja(QStringLiteral("acDodajRekord"), tr("Dodaj zadanie"), QKeySequence(Qt::Key_Insert), nullptr);
+        akcja(QStringLiteral("acDodajRekord"), tr("&Dodaj zadanie"), QKeySequence(Qt::Key_Insert), nullptr);
     connect(AcDodajRekord, &QAction::triggered, this, [this] { AcDodajRekordExecute(false); });
-    AcEdytujRekord = akcja(QStringLiteral("acEdytujRekord"), tr("Edytuj zadanie"),
+    AcEdytujRekord = akcja(QStringLiteral("acEdytujRekord"), tr("&Edytuj zadanie"),
                            QKeySequence(Qt::CTRL | Qt::Key_Return), nullptr);
     connect(AcEdytujRekord, &QAction::triggered, this, [this] { AcDodajRekordExecute(true); });
-    AcUsunRekord = akcja(QStringLiteral("acUsunRekord"), tr("Usuń zadanie"),
+    AcUsunRekord = akcja(QStringLiteral("acUsunRekord"), tr("&Usuń zadanie"),
                          QKeySequence(Qt::CTRL | Qt::Key_Delete), &TListaZadan::AcUsunRekordExecute);
-    AcZaznaczWszystko = akcja(QStringLiteral("acZaznaczWszystko"), tr("Zaznacz wszystko"),
+    AcZaznaczWszystko = akcja(QStringLiteral("acZaznaczWszystko"), tr("&Zaznacz wszystko"),
                               QKeySequence(Qt::CTRL | Qt::Key_A), &TListaZadan::AcZaznaczWszystkoExecute);
-    MnFolderDocelowy = akcja(QStringLiteral("mnFolderDocelowy"), tr("Otwórz folder docelowy"), {},
+    MnFolderDocelowy = akcja(QStringLiteral("mnFolderDocelowy"), tr("&Otwórz folder docelowy"), {},
                              &TListaZadan::MnFolderDocelowyClick);
-    MnDuplikuj = akcja(QStringLiteral("mnDuplikuj"), tr("Duplikuj"), {}, &TListaZadan::MnDuplikujClick);
-    AcPrzywroc = akcja(QStringLiteral("acPrzywroc"), tr("Przywróć…"), {}, nullptr);
+    MnDuplikuj = akcja(QStringLiteral("mnDuplikuj"), tr("Dup&likuj"), {}, &TListaZadan::MnDuplikujClick);
+    AcPrzywroc = akcja(QStringLiteral("acPrzywroc"), tr("P&rzywróć…"), {}, nullptr);
     connect(AcPrzywroc, &QAction::triggered, this, [this] {
         const QList<int> w = ZaznaczoneWiersze();
         emit Przywroc(w.isEmpty() ? 0 : Model->Slot(w.first(), TModelZadan::sID).toLongLong());
     });
-    MnZakonczProgram = akcja(QStringLiteral("mnZakonczProgram"), tr("Zakończ program"),
+    MnZakonczProgram = akcja(QStringLiteral("mnZakonczProgram"), tr("Za&kończ program"),
                              QKeySequence(Qt::ALT | Qt::Key_F4), nullptr);
-    MnZakonczProgram->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    // The first one is shown beside the item.
+    MnZakonczProgram->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)});
     connect(MnZakonczProgram, &QAction::triggered, this, &TListaZadan::ZakonczProgram);
     MnUstawienia =
-        akcja(QStringLiteral("mnUstawienia"), tr("Ustawienia"), {}, &TListaZadan::MnUstawieniaClick);
-    MnHistoria = akcja(QStringLiteral("mnHistoria"), tr("Historia operacji"), {}, nullptr);
+        akcja(QStringLiteral("mnUstawienia"), tr("&Ustawienia"), {}, &TListaZadan::MnUstawieniaClick);
+    MnHistoria = akcja(QStringLiteral("mnHistoria"), tr("&Historia operacji"), {}, nullptr);
     connect(MnHistoria, &QAction::triggered, this, &TListaZadan::PokazHistorie);
-    MnPomoc = akcja(QStringLiteral("mnIndeksPomocy"), tr("Pomoc"), QKeySequence(Qt::Key_F1), nullptr);
+    MnPomoc = akcja(QStringLiteral("mnIndeksPomocy"), tr("&Pomoc"), QKeySequence(Qt::Key_F1), nullptr);
     connect(MnPomoc, &QAction::triggered, this, &TListaZadan::PokazPomoc);
-    MnOprogramie = akcja(QStringLiteral("mnOprogramie"), tr("O programie"), {}, nullptr);
+    MnOprogramie = akcja(QStringLiteral("mnOprogramie"), tr("&O programie"), {}, nullptr);
     connect(MnOprogramie, &QAction::triggered, this, &TListaZadan::PokazOProgramie);
 
     PopupDrzewa = new QMenu();
     PopupDrzewa->setObjectName(QStringLiteral("popupDrzewo"));
     PopupDrzewa->addAction(AcWykonajNatychmiast);
     PopupDrzewa->addAction(AcPrzerwijZadanie);
+    PopupDrzewa->addAction(AcSprawdzArchiwa);
     PopupDrzewa->addAction(MnFolderDocelowy);
     PopupDrzewa->addAction(MnDuplikuj);
     PopupDrzewa->addAction(AcPrzywroc);
@@ -160,6 +164,7 @@ QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
     edycja->addAction(AcWykonajNatychmiast);
     edycja->addAction(AcPrzerwijZadanie);
     edycja->addAction(AcPrzywroc);
+    edycja->addAction(AcSprawdzArchiwa);
     edycja->addSeparator();
     edycja->addAction(AcDodajRekord);
     edycja->addAction(AcEdytujRekord);
@@ -423,6 +428,27 @@ void TListaZadan::AcDodajRekordUpdate()
     const bool runner = fGospodarz && fGospodarz->RunnerAktywny();
     AcWykonajNatychmiast->setEnabled(ZaznaczoneWiersze().size() == 1 && !runner);
     AcPrzerwijZadanie->setEnabled(runner);
+    AcSprawdzArchiwa->setEnabled(!runner && !ZaznaczoneKompresje().isEmpty());
+}
+
+QString TListaZadan::ZaznaczoneKompresje() const
+{
+    QStringList ids;
+    for (const int w : ZaznaczoneWiersze()) {
+        const TKody::TTyp *typ = TKody::Typ(Model->Typ(w));
+        if (typ && typ->Praca == TKody::TPraca::Kompresja)
+            ids << Model->Id(w);
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+void TListaZadan::AcSprawdzArchiwaExecute()
+{
+    const QString ids = ZaznaczoneKompresje();
+    if (ids.isEmpty() || !fGospodarz || fGospodarz->RunnerAktywny())
+        return;
+    fGospodarz->SprawdzArchiwa(ids);
+    AcDodajRekordUpdate();
 }
 
 void TListaZadan::AcDodajRekordExecute(bool edycja)
@@ -475,8 +501,8 @@ void TListaZadan::AcUsunRekordExecute()
         return;
     if (ids.empty() || !fApp.BinDB)
         return;
-    const int odp = BinMessageBox(tr("Czy na pewno chcesz usunąć wybrane zadania?"), tr("Uwaga"), 52,
-                                  tr("Usuwanie zadań"), true, false);
+    const int odp = BinMessageBox(tr("Czy na pewno chcesz usunąć wybrane zadania?"), tr("Uwaga"),
+                                  52 | MB_DEFBUTTON2, tr("Usuwanie zadań"), true, false);
     if (odp == OdpNie)
         return;
     try {

@@ -68,6 +68,9 @@ public:
     void AcUsunRekordExecute();
     void MnDuplikujClick();
     void AcWykonajNatychmiastExecute();
+    void AcSprawdzArchiwaExecute();
+    // ids of the selected compression tasks, separated by ",".
+    QString ZaznaczoneKompresje() const;
     void MnFolderDocelowyClick();
     void AcZaznaczWszystkoExecute();
     void MnUstawieniaClick();
@@ -86,6 +89,7 @@ public:
 
     QAction *AcWykonajNatychmiast = nullptr;
     QAction *AcPrzerwijZadanie = nullptr; // enabled while a pass runs
+    QAction *AcSprawdzArchiwa = nullptr;  // the selected compression tasks' archives
     QAction *AcDodajRekord = nullptr;
     QAction *AcEdytujRekord = nullptr;
     QAction *AcUsunRekord = nullptr;

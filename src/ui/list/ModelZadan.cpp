@@ -5,12 +5,15 @@
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OstatniWynik.h"
+#include "ui/common/Wyglad.h"
 
 #include <QBrush>
 #include <QCollator>
 #include <QColor>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QPalette>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -20,6 +23,7 @@ const QColor KolorBledu(200, 0, 0);
 const QColor KolorOstrzezenia(190, 110, 0);
 const char *const kZalegle = QT_TRANSLATE_NOOP("TModelZadan", "Zaległe");
 const char *const kWykonanoZBledem = QT_TRANSLATE_NOOP("TModelZadan", "Wykonano z błędem");
+const char *const kWykonywane = QT_TRANSLATE_NOOP("TModelZadan", "trwa");
 } // namespace
 
 QStringList TModelZadan::MozliweTeksty(int kolumna)
@@ -33,7 +37,7 @@ QStringList TModelZadan::MozliweTeksty(int kolumna)
     switch (kolumna) {
     case kPozostalo:
         teksty << TCzasPozostaly::Wyswietlany(QStringLiteral("999 dni 23 h"))
-               << DurationText(23 * 3600 + 59 * 60 + 59) << tr(kZalegle);
+               << DurationText(23 * 3600 + 59 * 60 + 59) << tr(kZalegle) << tr(kWykonywane);
         break;
     case kData:
         teksty << QStringLiteral("2000-00-00 00:00:00");
@@ -97,6 +101,13 @@ int TModelZadan::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : kLiczbaKolumn;
 }
 
+int TModelZadan::Typ(int wiersz) const
+{
+    if (wiersz < 0 || wiersz >= int(fWiersze.size()))
+        return -1;
+    return fWiersze[size_t(wiersz)].kodTypu;
+}
+
 QString TModelZadan::Slot(int wiersz, int slot) const
 {
     if (wiersz < 0 || wiersz >= int(fWiersze.size()))
@@ -135,6 +146,11 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
         if (k == kPusta)
             return QString();
         if (k == kPozostalo) {
+            // A running task counts down nothing, and a done or abandoned one never runs again.
+            if (w.kodStatusu == TStatusZadania::WTrakcie)
+                return tr(kWykonywane);
+            if (w.kodStatusu == TStatusZadania::Wykonano || w.kodStatusu == TStatusZadania::Niezakonczono)
+                return QStringLiteral("---");
             const QString t = TCzasPozostaly::Tekst(w.dt, Teraz());
             return t == QLatin1String("---") && Zalegle(index.row()) ? tr(kZalegle)
                                                                      : TCzasPozostaly::Wyswietlany(t);
@@ -156,6 +172,9 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
             return QBrush(KolorBledu);
         if (k == kWynik && WynikZOstrzezeniami(w.serror, w.dtk))
             return QBrush(KolorOstrzezenia);
+        // A skipped run is no failure, yet wants a look.
+        if (k == kWynik && TOstatniWynik::Rodzaj(w.serror, w.dtk) == TRodzajWyniku::Pominieto)
+            return QBrush(KolorMotywu(QGuiApplication::palette(), QColor(170, 95, 0), QColor(240, 175, 70)));
         return QVariant();
     }
     if (role == Qt::ToolTipRole && k == kWynik && !w.serror.isEmpty() && !w.dtk.trimmed().isEmpty())
@@ -287,6 +306,7 @@ QDateTime TModelZadan::Odswiez(TBazaZadan &baza, int sortKolumna, bool malejaco)
             w.dt = std::move(r.dt);
             w.cykl = TKody::CyklNazwa(r.cykl);
             w.typ = TKody::TypNazwaListy(r.typ);
+            w.kodTypu = r.typ;
             w.status = TKody::StatusNazwa(r.status);
             w.cel = std::move(r.cel);
             w.kodStatusu = r.status;

@@ -99,6 +99,10 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     wierszZaleglych->addWidget(EZalegle);
     wierszZaleglych->addStretch(1);
     u1->addLayout(wierszZaleglych);
+    LZalegle = new QLabel(TsPodstawowe);
+    LZalegle->setObjectName(QStringLiteral("LZalegle"));
+    u1->addWidget(LZalegle);
+    connect(EZalegle, &QComboBox::currentIndexChanged, this, &TfUstawienia::OpiszZalegle);
     auto *wierszJezyka = new QHBoxLayout;
     EJezyk = new QComboBox(TsPodstawowe);
     EJezyk->setObjectName(QStringLiteral("EJezyk"));
@@ -130,6 +134,41 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     u1->addWidget(OpcPonowneUzycie);
     u1->addStretch(1);
     PC->addTab(TsPodstawowe, tr("Podstawowe"));
+
+    TsSprawdzanie = new QWidget(PC);
+    TsSprawdzanie->setObjectName(QStringLiteral("TsSprawdzanie"));
+    auto *u3 = new QVBoxLayout(TsSprawdzanie);
+    OpcSprawdzanieArchiwow = new QCheckBox(tr("Sprawdzanie archiwów"), TsSprawdzanie);
+    OpcSprawdzanieArchiwow->setObjectName(QStringLiteral("OpcSprawdzanieArchiwow"));
+    OpcSprawdzanieArchiwow->setToolTip(tr("Nowe archiwum jest odczytywane z dysku i sprawdzane, zanim "
+                                          "otrzyma swoją nazwę i zanim starsze archiwa zostaną usunięte"));
+    u3->addWidget(OpcSprawdzanieArchiwow);
+    auto *wierszKopii = new QHBoxLayout;
+    ESprawdzanieKopii = new QComboBox(TsSprawdzanie);
+    ESprawdzanieKopii->setObjectName(QStringLiteral("ESprawdzanieKopii"));
+    ESprawdzanieKopii->addItem(tr("Wyłączone"), 0);
+    ESprawdzanieKopii->addItem(tr("Rozmiary plików"), 1);
+    ESprawdzanieKopii->addItem(tr("Zawartość plików"), 2);
+    ESprawdzanieKopii->setToolTip(tr("Po skopiowaniu folderu każdy plik kopii jest porównywany ze "
+                                     "źródłem: rozmiarem albo (dla dysków USB i udziałów sieciowych) "
+                                     "zawartością odczytaną ponownie z obu stron"));
+    wierszKopii->addWidget(new QLabel(tr("Sprawdzanie kopii:"), TsSprawdzanie));
+    wierszKopii->addWidget(ESprawdzanieKopii);
+    wierszKopii->addStretch(1);
+    u3->addLayout(wierszKopii);
+    auto *wierszStarych = new QHBoxLayout;
+    EStareArchiwa = new QSpinBox(TsSprawdzanie);
+    EStareArchiwa->setObjectName(QStringLiteral("EStareArchiwa"));
+    EStareArchiwa->setRange(0, 3650);
+    EStareArchiwa->setToolTip(tr("0: nigdy. Po przebiegu zadania kompresji sprawdzane są jego "
+                                 "najstarsze niesprawdzone archiwa, najwyżej przez minutę"));
+    wierszStarych->addWidget(new QLabel(tr("Sprawdzaj stare archiwa co"), TsSprawdzanie));
+    wierszStarych->addWidget(EStareArchiwa);
+    wierszStarych->addWidget(new QLabel(tr("dni"), TsSprawdzanie));
+    wierszStarych->addStretch(1);
+    u3->addLayout(wierszStarych);
+    u3->addStretch(1);
+    PC->addTab(TsSprawdzanie, tr("Sprawdzanie"));
 
     TsBezpieczenstwo = new QWidget(PC);
     TsBezpieczenstwo->setObjectName(QStringLiteral("TsBezpieczenstwo"));
@@ -182,7 +221,11 @@ void TfUstawienia::FormShow()
     ELimit->setValue(fApp.OpcLimit.load());
     OpcPonowneUzycie->setChecked(fApp.OpcPonowneUzycie.load());
     EZalegle->setCurrentIndex(qMax(0, EZalegle->findData(fApp.OpcZalegle.load())));
+    OpiszZalegle();
     EJezyk->setCurrentIndex(qMax(0, EJezyk->findData(fApp.OpcJezyk)));
+    OpcSprawdzanieArchiwow->setChecked(fApp.OpcSprawdzanieArchiwow.load());
+    ESprawdzanieKopii->setCurrentIndex(qMax(0, ESprawdzanieKopii->findData(fApp.OpcSprawdzanieKopii.load())));
+    EStareArchiwa->setValue(fApp.OpcStareArchiwaDni.load());
     EHaslo1->clear();
     EHaslo2->clear();
 }
@@ -206,6 +249,9 @@ void TfUstawienia::BtnOKClick()
     fApp.OpcLimit = ELimit->value();
     fApp.OpcPonowneUzycie = OpcPonowneUzycie->isChecked();
     fApp.OpcZalegle = EZalegle->currentData().toInt();
+    fApp.OpcSprawdzanieArchiwow = OpcSprawdzanieArchiwow->isChecked();
+    fApp.OpcSprawdzanieKopii = ESprawdzanieKopii->currentData().toInt();
+    fApp.OpcStareArchiwaDni = EStareArchiwa->value();
     const bool innyJezyk = fApp.OpcJezyk != EJezyk->currentData().toInt();
     fApp.OpcJezyk = EJezyk->currentData().toInt();
     const bool zapisano = fApp.ZapiszUstawienia();
@@ -237,4 +283,21 @@ void TfUstawienia::BtnUstawHasloClick()
         return;
     }
     Komunikat(tr("Hasło zostało ustawione!"));
+}
+
+void TfUstawienia::OpiszZalegle()
+{
+    switch (EZalegle->currentData().toInt()) {
+    case TKody::ZALEGLE_WYKONAJ_RAZ:
+        LZalegle->setText(tr("Zadanie jest wykonywane raz, gdy tylko komputer działa (komunikaty i "
+                             "akcje systemowe są przesuwane)."));
+        break;
+    case TKody::ZALEGLE_PRZESUN:
+        LZalegle->setText(
+            tr("Zadanie nie jest wykonywane; termin przechodzi na najbliższy przyszły (wpis w historii)."));
+        break;
+    default:
+        LZalegle->setText(tr("Zadanie czeka, aż zmienisz jego termin albo wykonasz je ręcznie."));
+        break;
+    }
 }

@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -30,9 +31,14 @@ public:
     QPushButton *BtnKatalog = nullptr;
     QSpinBox *ETolerancja = nullptr;
     QComboBox *EZalegle = nullptr;
+    QLabel *LZalegle = nullptr; // what the chosen "Zaległe zadania" does, in one line
     QComboBox *EJezyk = nullptr;
     QSpinBox *ELimit = nullptr;
     QCheckBox *OpcPonowneUzycie = nullptr;
+    QWidget *TsSprawdzanie = nullptr;
+    QCheckBox *OpcSprawdzanieArchiwow = nullptr;
+    QComboBox *ESprawdzanieKopii = nullptr;
+    QSpinBox *EStareArchiwa = nullptr;
     QLineEdit *EHaslo1 = nullptr;
     QLineEdit *EHaslo2 = nullptr;
     QPushButton *BtnUstawHaslo = nullptr;
@@ -46,6 +52,7 @@ public:
 
 private:
     void FormShow();
+    void OpiszZalegle();
 
     TAplikacja &fApp;
 };

@@ -519,7 +519,7 @@ void TfPrzywracanie::Zakoncz(const std::vector<TPrzywracanie::TWynik> &WynikiPrz
         try {
             if (fApp.BinDB)
                 TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU)
-                    .DopiszHistorie(fZadanie, TDataTekst::Tekst(TZegar::Teraz()), w.Ok(), opis);
+                    .DodajHistorie(fZadanie, w.Ok(), opis, TDataTekst::Tekst(TZegar::Teraz()));
         } catch (const TBinError &e) {
             bledy << e.Message();
         }

@@ -153,6 +153,8 @@ private slots:
         QTest::newRow("ls dwie ścieżki") << QStringList{"--ls", "1", "--at", "latest", "a", "b"};
         QTest::newRow("overwrite przy find") << QStringList{"--find", "1", "x", "--overwrite"};
         QTest::newRow("backups ze ścieżką") << QStringList{"--backups", "1", "x"};
+        QTest::newRow("verify z tekstem") << QStringList{"--verify", "abc"};
+        QTest::newRow("verify z postępem") << QStringList{"--verify", "--postep"};
     }
 
     void zleArgumenty()
@@ -535,11 +537,71 @@ private slots:
                  qPrintable(linie[0]));
     }
 
+    // --verify reads every archive of the compression tasks from the disk: one line (or JSON
+    // object) per archive, exit code 1 when one of them is damaged.
+    void sprawdzanieArchiwow()
+    {
+        const QString zrodlo = fFolder->filePath("zrodlo");
+        const QString cel = fFolder->filePath("arch");
+        QDir().mkpath(zrodlo);
+        QDir().mkpath(cel);
+        QFile a(zrodlo + "/a.txt");
+        QVERIFY(a.open(QIODevice::WriteOnly));
+        a.write(QByteArray(50000, 'a') + "koniec");
+        a.close();
+        Wstaw(QStringLiteral("('$ID', 'Arch', '2030-01-01 10:00:00', 0, 1, 0, '%1', '%2'), "
+                             "('$ID', 'pusty', '2030-01-01 10:00:00', 0, 3, 0, '', '')")
+                  .arg(zrodlo, cel));
+        QCOMPARE(Uruchom({"--run", "1"}).Kod, 0);
+        const QStringList zipy = QDir(cel).entryList({"Arch-*.zip"});
+        QCOMPARE(zipy.size(), 1);
+        const QString zdrowe = cel + "/Arch-2020-01-01 10-00-00.zip";
+        const QString uszkodzone = cel + "/Arch-2020-01-02 10-00-00.zip";
+        QVERIFY(QFile::copy(cel + "/" + zipy[0], zdrowe));
+        QFile z(cel + "/" + zipy[0]);
+        QVERIFY(z.open(QIODevice::ReadOnly));
+        QByteArray dane = z.readAll();
+        dane[30 + 5 + 40] = static_cast<char>(dane[30 + 5 + 40] ^ 0x21); // inside a.txt's data
+        QFile u(uszkodzone);
+        QVERIFY(u.open(QIODevice::WriteOnly));
+        u.write(dane);
+        u.close();
+
+        TWynik w = Uruchom({"--verify"});
+        QCOMPARE(w.Kod, 1);
+        const QStringList linie = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linie.size(), 3);
+        QCOMPARE(linie[0], "1\t" + zdrowe + "\tOK");
+        QVERIFY2(linie[1].startsWith("1\t" + uszkodzone + "\ta.txt: "), qPrintable(linie[1]));
+        QCOMPARE(linie[2], "1\t" + cel + "/" + zipy[0] + "\tOK");
+
+        w = Uruchom({"--verify", "1", "--json"});
+        QCOMPARE(w.Kod, 1);
+        const QJsonArray json = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array();
+        QCOMPARE(json.size(), 3);
+        QCOMPARE(json[1].toObject()["archive"].toString(), uszkodzone);
+        QCOMPARE(json[1].toObject()["ok"].toBool(), false);
+        QVERIFY(json[1].toObject()["error"].toString().startsWith("a.txt: "));
+        QCOMPARE(json[0].toObject()["ok"].toBool(), true);
+        QCOMPARE(json[0].toObject()["entries"].toInt(), 1);
+
+        QVERIFY(QFile::remove(uszkodzone));
+        w = Uruchom({"--verify", "1"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Wyjscie.count("\tOK\n"), 2);
+        // A task that is not a compression task, or none at all, cannot be checked.
+        QCOMPARE(Uruchom({"--verify", "2"}).Kod, 1);
+        QCOMPARE(Uruchom({"--verify", "9"}).Kod, 1);
+    }
+
     // A copy that leaves out a file it cannot read and an archive whose previous archive cannot
     // be read are done with warnings: each is named on the output, in the history and in the
     // JSON forms, and the exit code is 4.
     void ostrzezeniaWWyjsciuHistoriiIJson()
     {
+        // The empty file that stands for an unreadable previous archive would fail the check of
+        // old archives (it would not restore): that check is off here.
+        ZapiszUstawienia("[Ustawienia]\r\nVerifyOldDays=0\r\n");
         const QString f = fFolder->path();
         QDir().mkpath(f + "/zrodlo/pod");
         QDir().mkpath(f + "/kopie");
@@ -642,6 +704,7 @@ private slots:
     void pominieteZadaniaSaZglaszane()
     {
         const QString dawno = TDataTekst::Tekst(QDateTime::currentDateTime().addDays(-2));
+        ZapiszUstawienia("[Ustawienia]\r\nMissedRuns=1\r\n");
         Wstaw(QStringLiteral(
                   "('$ID', 'dzienny', '%1', 1, 3, 0, '', ''), ('$ID', 'jednorazowy', '%1', 0, 3, 0, '', ''), "
                   "('$ID', 'zly', 'jutro', 1, 3, 0, '', '')")
@@ -728,7 +791,7 @@ private slots:
         Wstaw(QStringLiteral("('$ID', 'godzina temu', '%1', 0, 3, 0, '', '')")
                   .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-3600))));
         const QString ini = fFolder->filePath("prog/data/config.ini");
-        const QByteArray tresc = "[Ustawienia]\r\nTolerance=0\r\nRunCount=5\r\n";
+        const QByteArray tresc = "[Ustawienia]\r\nTolerance=0\r\nRunCount=5\r\nMissedRuns=1\r\n";
         {
             QFile f(ini);
             QVERIFY(f.open(QIODevice::WriteOnly));

@@ -1,8 +1,11 @@
 #include "tasks/archive/Kompresja.h"
+#include "platform/DostepPliku.h"
 #include "platform/LicznikPostepu.h"
+#include "tasks/archive/FormatZip.h"
 #include "tasks/archive/ZapisZip.h"
 
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <QDateTime>
@@ -515,6 +518,62 @@ TEST(Kompresja, WgRozszerzeniaPomijaPlikiZajeteITylkoDoOdczytu)
     EXPECT_TRUE(W2.Archiwum.isEmpty());
 }
 
+// Files deleted after the listing, before their data is read (one piece, several pieces, a
+// stored file) are left out with a warning naming each; the rest of the archive is whole. The
+// first file is long enough that the compression ahead of the writer, bounded by its budget,
+// cannot have reached them when they go. A target folder that goes still fails the task.
+TEST(Kompresja, ZnikajacePlikiPomijaneArchiwumZostaje)
+{
+    for (const bool UsunCel : {false, true}) {
+        QTemporaryDir T;
+        const QString Zr = T.filePath(QStringLiteral("zr"));
+        const QString Cel = T.filePath(QStringLiteral("cel"));
+        QDir().mkpath(Cel);
+        Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(16 << 20));
+        const QStringList Znikajace = {Zr + QStringLiteral("/b_maly.txt"), Zr + QStringLiteral("/c_duzy.txt"),
+                                       Zr + QStringLiteral("/d_losowy.bin")};
+        Zapisz(Znikajace[0], "maly");
+        Zapisz(Znikajace[1], Tekst(5 << 20));
+        Zapisz(Znikajace[2], Losowe(300000));
+        Zapisz(Zr + QStringLiteral("/e.txt"), "ostatni");
+        TLicznikPostepu Licznik;
+        bool Usuniete = false;
+        auto D = Zadanie(1, Zr, Cel);
+        D.Postep = &Licznik;
+        // Asked before each entry is written; the totals are known once the listing is done.
+        D.Przerwij = [&] {
+            if (!Usuniete && Licznik.Stan().PlikiRazem > 0) {
+                Usuniete = true;
+                if (UsunCel)
+                    QDir(Cel).removeRecursively();
+                else
+                    for (const QString &P : Znikajace)
+                        QFile::remove(P);
+            }
+            return false;
+        };
+        const auto W = TKompresja::Wykonaj(D);
+        ASSERT_TRUE(Usuniete);
+        if (UsunCel) {
+            EXPECT_FALSE(W.Blad.isEmpty());
+            EXPECT_TRUE(W.Archiwum.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+        ASSERT_EQ(W.Uwagi.size(), 3) << qPrintable(W.Uwagi.join(QLatin1Char('\n')));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(
+                W.Uwagi[i].startsWith(QStringLiteral("Pominięto ") + Znikajace[i] + QStringLiteral(": ")))
+                << qPrintable(W.Uwagi[i]);
+        ASSERT_FALSE(W.Archiwum.isEmpty());
+        SprawdzNarzedziami(W.Archiwum);
+        EXPECT_EQ(Lista(W.Archiwum), (QStringList{QStringLiteral("a.txt"), QStringLiteral("e.txt")}));
+        const auto U =
+            Uruchom(QStringLiteral("unzip"), {QStringLiteral("-p"), W.Archiwum, QStringLiteral("e.txt")});
+        EXPECT_EQ(U.Wyjscie, QStringLiteral("ostatni"));
+    }
+}
+
 TEST(Kompresja, PrzerwanieUsuwaNiedokonczoneArchiwum)
 {
     QTemporaryDir T;
@@ -929,19 +988,24 @@ TEST(Kompresja, StareArchiwumBezNowychPolNadalSluzy)
     auto W = TKompresja::Wykonaj(D);
     ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
     const QString Stare = Cel + QStringLiteral("/Dok-2016-03-03 22-00-00.zip");
+    // The central directory is written again without the timestamp and owner fields.
     const QString Skrypt = QStringLiteral(
-        "import zipfile,struct,sys\n"
-        "src=zipfile.ZipFile(sys.argv[1])\n"
-        "with zipfile.ZipFile(sys.argv[2],'w',zipfile.ZIP_DEFLATED) as z:\n"
-        "  for i in src.infolist():\n"
-        "    e=i.extra; keep=b''\n"
-        "    while len(e)>=4:\n"
-        "      k,n=struct.unpack('<HH',e[:4])\n"
-        "      if k==0x5a54: keep+=e[:4+n]\n"
-        "      e=e[4+n:]\n"
-        "    o=zipfile.ZipInfo(i.filename,i.date_time); o.external_attr=i.external_attr; o.extra=keep\n"
-        "    o.create_system=3; o.compress_type=zipfile.ZIP_DEFLATED\n"
-        "    z.writestr(o, src.read(i))\n");
+        "import struct,sys\n"
+        "b=open(sys.argv[1],'rb').read()\n"
+        "e=b.rindex(b'PK\\x05\\x06')\n"
+        "n,size,off=struct.unpack('<HII',b[e+10:e+20])\n"
+        "cd=b[off:off+size]; out=b''; i=0\n"
+        "while i<len(cd):\n"
+        "  nl,xl,cl=struct.unpack('<HHH',cd[i+28:i+34])\n"
+        "  x=cd[i+46+nl:i+46+nl+xl]; k=b''; j=0\n"
+        "  while j+4<=len(x):\n"
+        "    t,l=struct.unpack('<HH',x[j:j+4])\n"
+        "    if t not in (0x5455,0x7875): k+=x[j:j+4+l]\n"
+        "    j+=4+l\n"
+        "  out+=cd[i:i+30]+struct.pack('<H',len(k))+cd[i+32:i+46+nl]+k+cd[i+46+nl+xl:i+46+nl+xl+cl]\n"
+        "  i+=46+nl+xl+cl\n"
+        "end=b[e:e+12]+struct.pack('<II',len(out),off)+b[e+20:]\n"
+        "open(sys.argv[2],'wb').write(b[:off]+out+end)\n");
     const auto P =
         Uruchom(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), Skrypt, W.Archiwum, Stare});
     ASSERT_EQ(P.Kod, 0) << qPrintable(P.Wyjscie);
@@ -950,4 +1014,187 @@ TEST(Kompresja, StareArchiwumBezNowychPolNadalSluzy)
     ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
     EXPECT_EQ(W.Skopiowane, 3);
     SprawdzNarzedziami(W.Archiwum);
+}
+
+namespace {
+
+// Until the file's status is older than the step of the file system's time stamps: only then
+// does a run give it a record to reuse.
+void CzekajNaZegar(const QString &Sciezka)
+{
+    TDostepPliku::TOpis O;
+    ASSERT_TRUE(TDostepPliku::Opisz(QFile::encodeName(Sciezka).toStdString(), O));
+    const std::int64_t Krok = TDostepPliku::KrokCzasuNs(O);
+    while (TDostepPliku::ZegarNs() - std::max(O.ZmianaNs, O.CzasNs) <= Krok)
+        QThread::msleep(10);
+}
+
+// An archive as the earlier version of the program wrote it: every entry stored, with the
+// version 1 record in both headers.
+void ArchiwumWersji1(const QString &Archiwum, const QString &Zr, const QStringList &Nazwy)
+{
+    std::string Dane, Spis;
+    for (const QString &N : Nazwy) {
+        const QString S = Zr + QLatin1Char('/') + N;
+        TDostepPliku::TOpis O;
+        ASSERT_TRUE(TDostepPliku::Opisz(QFile::encodeName(S).toStdString(), O));
+        QFile F(S);
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+        const QByteArray Tresc = F.readAll();
+        TFormatZip::TNaglowek H;
+        H.Metoda = TFormatZip::METODA_STORE;
+        H.Crc = libdeflate_crc32(0, Tresc.constData(), static_cast<std::size_t>(Tresc.size()));
+        H.Rozmiar = H.Skompresowany = static_cast<std::uint64_t>(Tresc.size());
+        H.Polozenie = Dane.size();
+        TFormatZip::CzasDos(O.Czas, H);
+        std::string Stan;
+        TFormatZip::DopiszStan(Stan,
+                               {O.Urzadzenie, O.Wezel, O.Rozmiar, static_cast<std::uint64_t>(O.CzasNs),
+                                static_cast<std::uint64_t>(O.ZmianaNs)},
+                               6, TFormatZip::METODA_STORE);
+        Dane += TFormatZip::NaglowekLokalny(H, N.toStdString(), Stan);
+        Dane.append(Tresc.constData(), static_cast<std::size_t>(Tresc.size()));
+        TFormatZip::DopiszCentralny(Spis, H, N.toStdString(), O.Tryb, Stan);
+    }
+    const std::uint64_t Poczatek = Dane.size();
+    Dane += Spis
+            + TFormatZip::Zakonczenie(static_cast<std::uint64_t>(Nazwy.size()), Spis.size(), Poczatek,
+                                      Poczatek + Spis.size());
+    Zapisz(Archiwum, QByteArray::fromStdString(Dane));
+}
+
+// Where the data of entry `Nazwa` starts in the archive.
+qsizetype DaneWpisu(const QByteArray &Z, const QByteArray &Nazwa)
+{
+    for (qsizetype i = Z.indexOf("PK\x03\x04"); i >= 0; i = Z.indexOf("PK\x03\x04", i + 1)) {
+        const auto U = [&](qsizetype k) { return static_cast<unsigned char>(Z[i + k]); };
+        const qsizetype Dn = U(26) | U(27) << 8, De = U(28) | U(29) << 8;
+        if (Z.mid(i + 30, Dn) == Nazwa)
+            return i + 30 + Dn + De;
+    }
+    return -1;
+}
+
+} // namespace
+
+// Data the next run would reuse is checked before it is copied: a damaged entry (a bit flipped
+// on the disk) is compressed anew from its file, with a note naming the damaged archive, so that
+// the damage never travels into later archives. Records of the earlier version (no checksum)
+// are still reused, after their data is inflated and its CRC compared.
+TEST(Kompresja, UszkodzenieNieJestPrzenoszone)
+{
+    struct TPrzypadek
+    {
+        const char *Opis;
+        bool Wersja1;
+        const char *Uszkodzony; // entry whose data gets a flipped byte; nullptr: none
+        int Skopiowane;
+    };
+    const QList<TPrzypadek> Przypadki = {
+        {"sound", false, nullptr, 3},
+        {"deflated entry damaged", false, "a.txt", 2},
+        {"stored entry damaged", false, "b.bin", 2},
+        {"version 1 record, sound", true, nullptr, 3},
+        {"version 1 record, damaged", true, "c.txt", 2},
+    };
+    for (const auto &P : Przypadki) {
+        SCOPED_TRACE(P.Opis);
+        QTemporaryDir T;
+        const QString Zr = T.filePath(QStringLiteral("zr"));
+        const QString Cel = T.filePath(QStringLiteral("cel"));
+        QDir().mkpath(Cel);
+        Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(300000));
+        Zapisz(Zr + QStringLiteral("/b.bin"), Losowe(200000));
+        Zapisz(Zr + QStringLiteral("/c.txt"), Tekst(5000));
+        for (const char *N : {"a.txt", "b.bin", "c.txt"})
+            CzekajNaZegar(Zr + QLatin1Char('/') + QLatin1String(N));
+        QString Poprzednie = Cel + QStringLiteral("/Dok-2016-03-03 22-00-00.zip");
+        if (P.Wersja1) {
+            ArchiwumWersji1(Poprzednie, Zr,
+                            {QStringLiteral("a.txt"), QStringLiteral("b.bin"), QStringLiteral("c.txt")});
+        } else {
+            auto D = Zadanie(1, Zr, Cel);
+            D.Stempel = QStringLiteral("2016-03-03 22:00:00");
+            const auto W1 = TKompresja::Wykonaj(D);
+            ASSERT_TRUE(W1.Blad.isEmpty()) << qPrintable(W1.Blad);
+            EXPECT_TRUE(W1.Sprawdzone);
+        }
+        if (P.Uszkodzony) {
+            QFile F(Poprzednie);
+            ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+            QByteArray Z = F.readAll();
+            F.close();
+            const qsizetype Gdzie = DaneWpisu(Z, P.Uszkodzony);
+            ASSERT_GT(Gdzie, 0);
+            Z[Gdzie + 1000] = static_cast<char>(Z[Gdzie + 1000] ^ 0x08);
+            Zapisz(Poprzednie, Z);
+        }
+        const auto W2 = TKompresja::Wykonaj(Zadanie(1, Zr, Cel));
+        ASSERT_TRUE(W2.Blad.isEmpty()) << qPrintable(W2.Blad);
+        EXPECT_TRUE(W2.Sprawdzone);
+        EXPECT_EQ(W2.Skopiowane, P.Skopiowane);
+        if (P.Uszkodzony) {
+            ASSERT_EQ(W2.Uwagi.size(), 1);
+            EXPECT_EQ(W2.Uwagi.front(), QStringLiteral("Poprzednie archiwum Dok-2016-03-03 22-00-00.zip jest "
+                                                       "uszkodzone (%1); plik spakowano na nowo")
+                                            .arg(QLatin1String(P.Uszkodzony)));
+            EXPECT_EQ(W2.UszkodzonePoprzednie, Poprzednie);
+            EXPECT_TRUE(W2.OpisUszkodzenia.startsWith(QLatin1String(P.Uszkodzony) + QStringLiteral(": ")));
+        } else {
+            EXPECT_TRUE(W2.Uwagi.isEmpty()) << qPrintable(W2.Uwagi.join(QLatin1Char('\n')));
+            EXPECT_TRUE(W2.UszkodzonePoprzednie.isEmpty());
+        }
+        SprawdzNarzedziami(W2.Archiwum);
+        const QString Wyj = T.filePath(QStringLiteral("wyj"));
+        QDir().mkpath(Wyj);
+        const auto U =
+            Uruchom(QStringLiteral("unzip"), {QStringLiteral("-q"), W2.Archiwum, QStringLiteral("-d"), Wyj});
+        ASSERT_EQ(U.Kod, 0) << qPrintable(U.Wyjscie);
+        EXPECT_TRUE(Drzewo(Zr) == Drzewo(Wyj));
+
+        // The new archive's records carry the checksum: the run after it copies every entry.
+        auto D3 = Zadanie(1, Zr, Cel);
+        D3.Stempel = QStringLiteral("2016-03-05 22:00:00");
+        const auto W3 = TKompresja::Wykonaj(D3);
+        ASSERT_TRUE(W3.Blad.isEmpty()) << qPrintable(W3.Blad);
+        EXPECT_EQ(W3.Skopiowane, 3);
+        EXPECT_TRUE(W3.Uwagi.isEmpty());
+    }
+}
+
+// A byte flipped in the new archive after it was written and before it is read back: the run
+// fails, the archive never gets its name and nothing is pruned.
+TEST(Kompresja, ArchiwumNieprzechodzaceSprawdzenia)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("zr"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Cel);
+    Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(300000));
+    Zapisz(Cel + QStringLiteral("/Dok-2016-03-01 22-00-00.zip"), "stare");
+    TKompresja::PrzedSprawdzeniem = [](const QString &Plik) {
+        QFile F(Plik);
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+        QByteArray Z = F.readAll();
+        F.close();
+        Z[DaneWpisu(Z, "a.txt") + 500] ^= 0x01;
+        Zapisz(Plik, Z);
+    };
+    auto D = Zadanie(1, Zr, Cel);
+    D.Limit = 0;
+    const auto W = TKompresja::Wykonaj(D);
+    TKompresja::PrzedSprawdzeniem = nullptr;
+    EXPECT_TRUE(W.Blad.startsWith(QStringLiteral("Archiwum nie przeszło sprawdzenia: a.txt: ")))
+        << qPrintable(W.Blad);
+    EXPECT_TRUE(W.Archiwum.isEmpty());
+    EXPECT_EQ(PlikiWFolderze(Cel), QStringList{QStringLiteral("Dok-2016-03-01 22-00-00.zip")});
+
+    // Switched off, the same damage goes unseen.
+    TKompresja::PrzedSprawdzeniem = [](const QString &) {};
+    D.Sprawdzaj = false;
+    D.Limit = 30;
+    const auto W2 = TKompresja::Wykonaj(D);
+    TKompresja::PrzedSprawdzeniem = nullptr;
+    EXPECT_TRUE(W2.Blad.isEmpty()) << qPrintable(W2.Blad);
+    EXPECT_FALSE(W2.Sprawdzone);
 }
