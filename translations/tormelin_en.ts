@@ -1938,5 +1938,21 @@ No task was run: the settings cannot be read.</translation>
         <source>Podaj folder, do którego przywrócić pliki (ścieżka bezwzględna).</source>
         <translation>Give the folder to restore the files to (an absolute path).</translation>
     </message>
+    <message>
+        <source>sprawne (%1)</source>
+        <translation>sound (%1)</translation>
+    </message>
+    <message>
+        <source>uszkodzone (%1)</source>
+        <translation>damaged (%1)</translation>
+    </message>
+    <message>
+        <source>zmienione po sprawdzeniu</source>
+        <translation>changed since the check</translation>
+    </message>
+    <message>
+        <source>nie sprawdzono</source>
+        <translation>not checked</translation>
+    </message>
 </context>
 </TS>

@@ -485,6 +485,7 @@ bool KopieZadania(TAplikacja &a, qint64 id, TRekordZadania &r, std::vector<TKopi
         return false;
     }
     kopie = TKopieZadania::Lista(r, policz);
+    TKopieZadania::Sprawdzenia(kopie, *a.BinDB, a.IDSYSTEMU, r.id);
     return true;
 }
 
@@ -523,6 +524,16 @@ int Kopie(TAplikacja &a, const TPolecenie &p)
                           {QStringLiteral("path"), k.Sciezka}};
             if (!k.Blad.isEmpty())
                 o.insert(QStringLiteral("error"), k.Blad);
+            // The last check of the archive: "sound", "damaged" (with what), "changed" since.
+            if (k.Sprawdzenie != TKopia::TSprawdzenie::Brak) {
+                o.insert(QStringLiteral("checked"), k.Sprawdzono);
+                o.insert(QStringLiteral("check"),
+                         k.Sprawdzenie == TKopia::TSprawdzenie::Dobre        ? QStringLiteral("sound")
+                         : k.Sprawdzenie == TKopia::TSprawdzenie::Uszkodzone ? QStringLiteral("damaged")
+                                                                             : QStringLiteral("changed"));
+                if (!k.OpisSprawdzenia.isEmpty())
+                    o.insert(QStringLiteral("check_error"), k.OpisSprawdzenia);
+            }
             lista.append(o);
         } else {
             Wypisz(stdout, Wiersz({k.Stempel, rodzaj, QString::number(k.Rozmiar), QString::number(k.Pliki),

@@ -21,8 +21,7 @@ const TOpisPolecenia kPolecenia[] = {
     {"history", TRodzaj::Historia},       {"info", TRodzaj::Informacje}, {"export", TRodzaj::Eksport},
     {"import", TRodzaj::Import},          {"help", TRodzaj::Pomoc},      {"version", TRodzaj::Wersja},
     {"backups", TRodzaj::Kopie},          {"ls", TRodzaj::Zawartosc},    {"find", TRodzaj::Szukaj},
-    {"restore", TRodzaj::Przywroc},
-    {"verify", TRodzaj::Sprawdz},
+    {"restore", TRodzaj::Przywroc},       {"verify", TRodzaj::Sprawdz},
 };
 
 bool LiczbaDodatnia(const QString &tekst, qint64 &wynik)
@@ -136,8 +135,8 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                            .arg(parser.unknownOptionNames().join(QLatin1String(", ")));
         return p;
     }
-    const bool zPozycyjnymi =
-        parser.isSet(ls) || parser.isSet(find) || parser.isSet(restore) || parser.isSet(QStringLiteral("verify"));
+    const bool zPozycyjnymi = parser.isSet(ls) || parser.isSet(find) || parser.isSet(restore)
+                              || parser.isSet(QStringLiteral("verify"));
     if (!zPozycyjnymi && !parser.positionalArguments().isEmpty()) {
         p.Blad = QCoreApplication::translate("TLiniaPolecen", "Nieoczekiwany argument: %1")
                      .arg(parser.positionalArguments().join(QLatin1Char(' ')));
@@ -179,10 +178,11 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
     tylkoZ(cichy, {TRodzaj::Uruchom, TRodzaj::UruchomNalezne},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
-    tylkoZ(json,
-           {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Sprawdz, TRodzaj::Kopie,
-            TRodzaj::Zawartosc, TRodzaj::Szukaj},
-           QT_TRANSLATE_NOOP("TLiniaPolecen", "--list, --history, --info, --verify, --backups, --ls i --find"));
+    tylkoZ(
+        json,
+        {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Sprawdz, TRodzaj::Kopie,
+         TRodzaj::Zawartosc, TRodzaj::Szukaj},
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "--list, --history, --info, --verify, --backups, --ls i --find"));
     tylkoZ(at, {TRodzaj::Zawartosc, TRodzaj::Przywroc},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--ls i --restore"));
     for (const QCommandLineOption *o : {&to, &obie, &zastap, &pomin})

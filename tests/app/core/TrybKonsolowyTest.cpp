@@ -487,6 +487,7 @@ private slots:
                   .arg(zrodlo, cel));
         TWynik w = Uruchom({"--run", "1"});
         QCOMPARE(w.Kod, 0);
+        QCOMPARE(Uruchom({"--verify", "1"}).Kod, 0);
 
         w = Uruchom({"--backups", "1", "--json"});
         QCOMPARE(w.Kod, 0);
@@ -495,6 +496,7 @@ private slots:
         const QJsonObject kopia = kopie[0].toObject();
         QCOMPARE(kopia["kind"].toString(), QString("archive"));
         QCOMPARE(kopia["files"].toInt(), 3);
+        QCOMPARE(kopia["check"].toString(), QString("sound"));
         const QString data = kopia["date"].toString();
 
         w = Uruchom({"--find", "1", "RAPORT.*"});
