@@ -73,7 +73,9 @@ std::vector<std::string> FuzzZiarna()
     if (TStrumienDeflate::KompresujZlib(reinterpret_cast<const std::uint8_t *>(Tekst.data()), Tekst.size(),
                                         true, Zlib, N))
         Z.emplace_back(reinterpret_cast<const char *>(Zlib.data()), N);
-    Z.push_back(std::string("\x01\x03\x00\xFC\xFF" "abc", 8)); // one stored block
+    Z.push_back(std::string("\x01\x03\x00\xFC\xFF"
+                            "abc",
+                            8)); // one stored block
     return Z;
 }
 
