@@ -1,6 +1,7 @@
 #include "reports/HistoriaModel.h"
 
 #include "reports/ZapytanieHistorii.h"
+#include "tasks/record/OstatniWynik.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -19,6 +20,9 @@ THistoriaModel::TWiersz Wiersz(const TRekordHistorii &h)
     w.dt = h.dt;
     w.serror = h.serror;
     w.idb = h.idb;
+    const TRodzajWyniku rodzaj = h.Rodzaj();
+    w.ZKopia = (rodzaj == TRodzajWyniku::Sukces || rodzaj == TRodzajWyniku::Ostrzezenia)
+               && !h.serror.startsWith(TOstatniWynik::PoczatekPrzywrocenia);
     w.status = h.status != 0;
     return w;
 }

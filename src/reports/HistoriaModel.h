@@ -26,6 +26,8 @@ public:
         QString dt;
         QString serror;
         qint64 idb = 0;
+        // A run that ended with its backup made (also with warnings), not a restore's row.
+        bool ZKopia = false;
         // The row's status column: a run recorded as failed is never shown as a success,
         // even when its error text came out empty.
         bool status = false;

@@ -145,8 +145,8 @@ TfRaporty::TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathDa
     });
     connect(PopupDrzewo, &QMenu::aboutToShow, this, [this] {
         const QModelIndex i = Drzewo->currentIndex();
-        // Only a run that succeeded can have left a backup to restore from.
-        MnPrzywroc->setEnabled(i.isValid() && Model->Wiersz(i.row()).Sukces()
+        // Only a run that made its backup (with or without warnings) has one to restore from.
+        MnPrzywroc->setEnabled(i.isValid() && Model->Wiersz(i.row()).ZKopia
                                && Model->Wiersz(i.row()).idb != 0);
     });
     connect(Drzewo, &QWidget::customContextMenuRequested, this,

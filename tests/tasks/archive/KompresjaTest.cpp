@@ -51,7 +51,7 @@ QByteArray Tekst(qsizetype Rozmiar)
 {
     QByteArray T;
     T.reserve(Rozmiar + 80);
-    for (int i = 0; T.size() < Rozmiar; ++i)
+    for (qint64 i = 0; T.size() < Rozmiar; ++i)
         T += "wiersz " + QByteArray::number(i) + " kopia zadanie katalog raport "
              + QByteArray::number(i * 7919 % 10007) + "\n";
     T.truncate(Rozmiar);
