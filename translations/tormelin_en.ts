@@ -151,6 +151,10 @@ The downloaded file has been deleted and will not be started.</translation>
         <source>%1: %2% (%3/%4 plików) %5</source>
         <translation>%1: %2% (%3/%4 files) %5</translation>
     </message>
+    <message>
+        <source>, %1/s, zostało %2:%3</source>
+        <translation>, %1/s, %2:%3 left</translation>
+    </message>
 </context>
 <context>
     <name>THistoriaModel</name>
@@ -460,6 +464,122 @@ The downloaded file has been deleted and will not be started.</translation>
 <context>
     <name>TLiniaPolecen</name>
     <message>
+        <source>%1 %2: tryb bez okien</source>
+        <translation>%1 %2: headless mode</translation>
+    </message>
+    <message>
+        <source>Użycie: RurozedeDudevo POLECENIE [OPCJE]</source>
+        <translation>Usage: RurozedeDudevo COMMAND [OPTIONS]</translation>
+    </message>
+    <message>
+        <source>Polecenia:</source>
+        <translation>Commands:</translation>
+    </message>
+    <message>
+        <source>  --run-due           wykonuje zadania, których termin nadszedł (jak harmonogram programu)</source>
+        <translation>  --run-due           runs the tasks whose time has come (as the program&apos;s schedule does)</translation>
+    </message>
+    <message>
+        <source>  --run ID            wykonuje natychmiast zadanie o numerze ID</source>
+        <translation>  --run ID            runs the task number ID at once</translation>
+    </message>
+    <message>
+        <source>  --list              wypisuje zadania tej instalacji</source>
+        <translation>  --list              lists the tasks of this installation</translation>
+    </message>
+    <message>
+        <source>  --history           wypisuje historię wykonań, od najnowszych</source>
+        <translation>  --history           lists the history of runs, newest first</translation>
+    </message>
+    <message>
+        <source>  --info              wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU</source>
+        <translation>  --info              prints the version, folders, database, settings file and IDSYSTEMU</translation>
+    </message>
+    <message>
+        <source>  --export PLIK       zapisuje zadania tej instalacji do pliku JSON</source>
+        <translation>  --export FILE       saves the tasks of this installation to a JSON file</translation>
+    </message>
+    <message>
+        <source>  --import PLIK       dodaje zadania z pliku JSON (wszystkie albo żadne)</source>
+        <translation>  --import FILE       adds the tasks of a JSON file (all of them or none)</translation>
+    </message>
+    <message>
+        <source>  --verify [ID...]    sprawdza archiwa zadań kompresji o numerach ID (bez numerów: wszystkich)</source>
+        <translation>  --verify [ID...]    checks the archives of the compression tasks ID (without numbers: of all of them)</translation>
+    </message>
+    <message>
+        <source>  --backups ID        wypisuje kopie zadania ID: datę, rodzaj, rozmiar, liczbę plików</source>
+        <translation>  --backups ID        lists the backups of the task ID: date, kind, size, number of files</translation>
+    </message>
+    <message>
+        <source>  --ls ID --at KIEDY [ŚCIEŻKA]  wypisuje zawartość kopii (KIEDY: data kopii albo latest)</source>
+        <translation>  --ls ID --at WHEN [PATH]  lists the contents of a backup (WHEN: the backup&apos;s date or latest)</translation>
+    </message>
+    <message>
+        <source>  --find ID WZORZEC   szuka nazw (*, ?) we wszystkich kopiach zadania ID</source>
+        <translation>  --find ID PATTERN   searches names (*, ?) in all backups of the task ID</translation>
+    </message>
+    <message>
+        <source>  --restore ID --at KIEDY --to FOLDER [ŚCIEŻKA...]  przywraca pliki kopii (wszystkie,
+                      gdy nie podano ścieżek) do folderu FOLDER</source>
+        <translation>  --restore ID --at WHEN --to FOLDER [PATH...]  restores the files of a backup (all of them
+                      when no path is given) into the folder FOLDER</translation>
+    </message>
+    <message>
+        <source>  -h, --help          wypisuje ten opis</source>
+        <translation>  -h, --help          prints this description</translation>
+    </message>
+    <message>
+        <source>  --version           wypisuje wersję programu</source>
+        <translation>  --version           prints the program&apos;s version</translation>
+    </message>
+    <message>
+        <source>Opcje:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>  --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji</source>
+        <translation>  --postep            (with --run, --run-due) prints the progress of copying and compression</translation>
+    </message>
+    <message>
+        <source>  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście błędów</source>
+        <translation>  --quiet             (with --run, --run-due) prints errors only, to the standard error output</translation>
+    </message>
+    <message>
+        <source>  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)</source>
+        <translation>  --since DATE        (with --history) runs from the day DATE on (YYYY-MM-DD)</translation>
+    </message>
+    <message>
+        <source>  --task ID           (z --history) wykonania zadania ID</source>
+        <translation>  --task ID           (with --history) runs of the task ID</translation>
+    </message>
+    <message>
+        <source>  --limit N           (z --history) najwyżej N najnowszych wykonań</source>
+        <translation>  --limit N           (with --history) at most the N newest runs</translation>
+    </message>
+    <message>
+        <source>  --keep-both         (z --restore, domyślnie) istniejący plik zostaje, przywrócony dostaje
+                      nazwę „nazwa (przywrócone RRRR-MM-DD GG-MM-SS)”</source>
+        <translation>  --keep-both         (with --restore, the default) an existing file stays, the restored one is
+                      named “name (przywrócone YYYY-MM-DD HH-MM-SS)”</translation>
+    </message>
+    <message>
+        <source>  --overwrite         (z --restore) zastępuje istniejące pliki</source>
+        <translation>  --overwrite         (with --restore) replaces existing files</translation>
+    </message>
+    <message>
+        <source>  --skip-existing     (z --restore) pomija istniejące pliki</source>
+        <translation>  --skip-existing     (with --restore) leaves existing files as they are</translation>
+    </message>
+    <message>
+        <source>Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,
+  4 wykonano z ostrzeżeniami (bez błędów),
+  143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.</source>
+        <translation>Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
+  4 done with warnings (no errors),
+  143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
+    </message>
+    <message>
         <source>PLIK</source>
         <translation>FILE</translation>
     </message>
@@ -520,78 +640,8 @@ The downloaded file has been deleted and will not be started.</translation>
         <translation>--limit needs a positive number, e.g. --limit 20</translation>
     </message>
     <message>
-        <source>--list, --history, --info, --verify, --backups, --ls i --find</source>
-        <translation>--list, --history, --info, --verify, --backups, --ls and --find</translation>
-    </message>
-    <message>
         <source>--verify przyjmuje numery zadań (liczby całkowite), nie: %1</source>
         <translation>--verify takes task numbers (whole numbers), not: %1</translation>
-    </message>
-    <message>
-        <source>%1 %2: tryb bez okien
-Użycie: RurozedeDudevo POLECENIE [OPCJE]
-Polecenia:
-  --run-due           wykonuje zadania, których termin nadszedł (jak harmonogram programu)
-  --run ID            wykonuje natychmiast zadanie o numerze ID
-  --list              wypisuje zadania tej instalacji
-  --history           wypisuje historię wykonań, od najnowszych
-  --info              wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU
-  --export PLIK       zapisuje zadania tej instalacji do pliku JSON
-  --import PLIK       dodaje zadania z pliku JSON (wszystkie albo żadne)
-  --verify [ID...]    sprawdza archiwa zadań kompresji o numerach ID (bez numerów: wszystkich)
-  --backups ID        wypisuje kopie zadania ID: datę, rodzaj, rozmiar, liczbę plików
-  --ls ID --at KIEDY [ŚCIEŻKA]  wypisuje zawartość kopii (KIEDY: data kopii albo latest)
-  --find ID WZORZEC   szuka nazw (*, ?) we wszystkich kopiach zadania ID
-  --restore ID --at KIEDY --to FOLDER [ŚCIEŻKA...]  przywraca pliki kopii (wszystkie,
-                      gdy nie podano ścieżek) do folderu FOLDER
-  -h, --help          wypisuje ten opis
-  --version           wypisuje wersję programu
-Opcje:
-  --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji
-  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście błędów
-  --json              (z --list, --history, --info, --verify, --backups, --ls, --find) jeden dokument JSON
-  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)
-  --task ID           (z --history) wykonania zadania ID
-  --limit N           (z --history) najwyżej N najnowszych wykonań
-  --keep-both         (z --restore, domyślnie) istniejący plik zostaje, przywrócony dostaje
-                      nazwę „nazwa (przywrócone RRRR-MM-DD GG-MM-SS)”
-  --overwrite         (z --restore) zastępuje istniejące pliki
-  --skip-existing     (z --restore) pomija istniejące pliki
-Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,
-  4 wykonano z ostrzeżeniami (bez błędów),
-  143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.</source>
-        <translation>%1 %2: headless mode
-Usage: RurozedeDudevo COMMAND [OPTIONS]
-Commands:
-  --run-due           runs the tasks whose time has come (as the program&apos;s schedule does)
-  --run ID            runs the task number ID at once
-  --list              lists the tasks of this installation
-  --history           lists the history of runs, newest first
-  --info              prints the version, folders, database, settings file and IDSYSTEMU
-  --export FILE       saves the tasks of this installation to a JSON file
-  --import FILE       adds the tasks of a JSON file (all of them or none)
-  --verify [ID...]    checks the archives of the compression tasks ID (without numbers: of all of them)
-  --backups ID        lists the backups of the task ID: date, kind, size, number of files
-  --ls ID --at WHEN [PATH]  lists the contents of a backup (WHEN: the backup&apos;s date or latest)
-  --find ID PATTERN   searches names (*, ?) in all backups of the task ID
-  --restore ID --at WHEN --to FOLDER [PATH...]  restores the files of a backup (all of them
-                      when no path is given) into the folder FOLDER
-  -h, --help          prints this description
-  --version           prints the program&apos;s version
-Options:
-  --postep            (with --run, --run-due) prints the progress of copying and compression
-  --quiet             (with --run, --run-due) prints errors only, to the standard error output
-  --json              (with --list, --history, --info, --verify, --backups, --ls, --find) one JSON document
-  --since DATE        (with --history) runs from the day DATE on (YYYY-MM-DD)
-  --task ID           (with --history) runs of the task ID
-  --limit N           (with --history) at most the N newest runs
-  --keep-both         (with --restore, the default) an existing file stays, the restored one is
-                      named “name (przywrócone YYYY-MM-DD HH-MM-SS)”
-  --overwrite         (with --restore) replaces existing files
-  --skip-existing     (with --restore) leaves existing files as they are
-Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
-  4 done with warnings (no errors),
-  143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
     </message>
     <message>
         <source>KIEDY</source>
@@ -628,6 +678,48 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
     <message>
         <source>Podaj jedną z opcji --keep-both, --overwrite, --skip-existing</source>
         <translation>Give one of --keep-both, --overwrite, --skip-existing</translation>
+    </message>
+    <message>
+        <source>--delete wymaga numerów zadań, np. --delete 12 14; „%1” nim nie jest</source>
+        <translation>--delete needs task numbers, e.g. --delete 12 14; &quot;%1&quot; is not one</translation>
+    </message>
+    <message>
+        <source>--delete wymaga numerów zadań, np. --delete 12 14</source>
+        <translation>--delete needs task numbers, e.g. --delete 12 14</translation>
+    </message>
+    <message>
+        <source>  --delete ID…        usuwa zadania o podanych numerach (ich historia zostaje)</source>
+        <translation>  --delete ID…        deletes the tasks with these numbers (their history stays)</translation>
+    </message>
+    <message>
+        <source>  --progress          to samo co --postep</source>
+        <translation>  --progress          the same as --postep</translation>
+    </message>
+    <message>
+        <source>  --json              (z --list, --history, --info, --verify, --check, --backups, --ls, --find)
+                      jeden dokument JSON</source>
+        <translation>  --json              (with --list, --history, --info, --verify, --check, --backups, --ls, --find)
+                      one JSON document</translation>
+    </message>
+    <message>
+        <source>Monitorowanie:</source>
+        <translation>Monitoring:</translation>
+    </message>
+    <message>
+        <source>  --check             stan zadań dla systemu monitorowania: jeden wiersz i kod wyjścia
+                      0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (z --json: każde zadanie)</source>
+        <translation>  --check             the state of the tasks for a monitoring system: one line and an exit code
+                      0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (with --json: every task)</translation>
+    </message>
+    <message>
+        <source>  --json              (z --run, --run-due) jeden obiekt JSON na wiersz po każdym zadaniu,
+                      na końcu podsumowanie</source>
+        <translation>  --json              (with --run, --run-due) one JSON object a line after each task,
+                      a summary at the end</translation>
+    </message>
+    <message>
+        <source>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run i --run-due</source>
+        <translation>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run and --run-due</translation>
     </message>
 </context>
 <context>
@@ -749,6 +841,29 @@ No program that shows folders was found.</translation>
     <message>
         <source>P&amp;rzywróć…</source>
         <translation>Restore &amp;files…</translation>
+    </message>
+    <message>
+        <source>Brak udanej kopii od 1 dnia</source>
+        <translation>No successful backup for 1 day</translation>
+    </message>
+    <message>
+        <source>Brak udanej kopii od %1 dni</source>
+        <translation>No successful backup for %1 days</translation>
+    </message>
+</context>
+<context>
+    <name>TModelDrzewaKopii</name>
+    <message>
+        <source>Nazwa</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Rozmiar</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Zmodyfikowano</source>
+        <translation>Modified</translation>
     </message>
 </context>
 <context>
@@ -1037,10 +1152,6 @@ Failed tasks:</translation>
         <translation>Check archives</translation>
     </message>
     <message>
-        <source>%1: zadanie wykonane z ostrzeżeniami</source>
-        <translation>%1: task done with warnings</translation>
-    </message>
-    <message>
         <source>Przywróć…</source>
         <translation>Restore files…</translation>
     </message>
@@ -1146,6 +1257,14 @@ No task will run until the file is repaired and the program is started again.</t
         <source>Zakończ program</source>
         <translation>Exit program</translation>
     </message>
+    <message>
+        <source>Brak udanej kopii od 1 dnia</source>
+        <translation>No successful backup for 1 day</translation>
+    </message>
+    <message>
+        <source>Brak udanej kopii od %1 dni</source>
+        <translation>No successful backup for %1 days</translation>
+    </message>
 </context>
 <context>
     <name>TfHaslo</name>
@@ -1183,6 +1302,33 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Nie można wyświetlić strony</source>
         <translation>Cannot show the page</translation>
+    </message>
+</context>
+<context>
+    <name>TfKonflikt</name>
+    <message>
+        <source>Plik już istnieje</source>
+        <translation>The file exists</translation>
+    </message>
+    <message>
+        <source>Plik %1 już istnieje. Co zrobić z plikiem z kopii?</source>
+        <translation>The file %1 exists already. What should be done with the file from the backup?</translation>
+    </message>
+    <message>
+        <source>Zastosuj do wszystkich</source>
+        <translation>Apply to all</translation>
+    </message>
+    <message>
+        <source>Zastąp</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Zachowaj oba</source>
+        <translation>Keep both</translation>
+    </message>
+    <message>
+        <source>Pomiń</source>
+        <translation>Skip</translation>
     </message>
 </context>
 <context>
@@ -1286,6 +1432,141 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Nie można otworzyć adresu %1</source>
         <translation>Cannot open the address %1</translation>
+    </message>
+</context>
+<context>
+    <name>TfPrzywracanie</name>
+    <message>
+        <source>Przywracanie plików z kopii</source>
+        <translation>Restoring files from backups</translation>
+    </message>
+    <message>
+        <source>Zadanie:</source>
+        <translation>Task:</translation>
+    </message>
+    <message>
+        <source>Kopia z</source>
+        <translation>Backup of</translation>
+    </message>
+    <message>
+        <source>Rodzaj</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Rozmiar</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Pliki</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>Sprawdzenie</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Szukaj we wszystkich kopiach</source>
+        <translation>Search all backups</translation>
+    </message>
+    <message>
+        <source>Ścieżka</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>Zmodyfikowano</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>Do folderu:</source>
+        <translation>To the folder:</translation>
+    </message>
+    <message>
+        <source>Wybierz…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>Przywróć</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Przerwij</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Zamknij</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Przywracanie: %1 z %2 plików, %3</source>
+        <translation>Restoring: %1 of %2 files, %3</translation>
+    </message>
+    <message>
+        <source>Folder, do którego przywrócić pliki</source>
+        <translation>The folder to restore the files to</translation>
+    </message>
+    <message>
+        <source>Do pierwotnego miejsca: %1</source>
+        <translation>To where they came from: %1</translation>
+    </message>
+    <message>
+        <source>archiwum ZIP</source>
+        <translation>ZIP archive</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>Zadanie nie ma jeszcze kopii w folderze %1</source>
+        <translation>The task has no backups in the folder %1 yet</translation>
+    </message>
+    <message>
+        <source>Żadne zadanie nie tworzy kopii</source>
+        <translation>No task makes backups</translation>
+    </message>
+    <message>
+        <source>nie można odczytać</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>Wczytywanie kopii z %1…</source>
+        <translation>Reading the backup of %1…</translation>
+    </message>
+    <message>
+        <source>Kopia z %1: %2</source>
+        <translation>Backup of %1: %2</translation>
+    </message>
+    <message>
+        <source>Szukanie…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>Znaleziono %1 (pokazano %2)</source>
+        <translation>Found %1 (%2 shown)</translation>
+    </message>
+    <message>
+        <source>Znaleziono %1</source>
+        <translation>Found %1</translation>
+    </message>
+    <message>
+        <source>Podaj folder, do którego przywrócić pliki (ścieżka bezwzględna).</source>
+        <translation>Give the folder to restore the files to (an absolute path).</translation>
+    </message>
+    <message>
+        <source>sprawne (%1)</source>
+        <translation>sound (%1)</translation>
+    </message>
+    <message>
+        <source>uszkodzone (%1)</source>
+        <translation>damaged (%1)</translation>
+    </message>
+    <message>
+        <source>zmienione po sprawdzeniu</source>
+        <translation>changed since the check</translation>
+    </message>
+    <message>
+        <source>nie sprawdzono</source>
+        <translation>not checked</translation>
     </message>
 </context>
 <context>
@@ -1493,6 +1774,22 @@ No task will run until the file is repaired and the program is started again.</t
         <source>Nazwa:</source>
         <translation>Name:</translation>
     </message>
+    <message>
+        <source>Adres pingów (np. monitor Healthchecks lub Uptime Kuma):</source>
+        <translation>Ping address (e.g. a Healthchecks or Uptime Kuma monitor):</translation>
+    </message>
+    <message>
+        <source>Program wywołuje &lt;adres&gt;/start przy starcie zadania, &lt;adres&gt; po udanym wykonaniu i &lt;adres&gt;/fail po nieudanym.</source>
+        <translation>The program calls &lt;address&gt;/start when the task starts, &lt;address&gt; after a successful run and &lt;address&gt;/fail after a failed one.</translation>
+    </message>
+    <message>
+        <source>Alarm, gdy brak udanego wykonania od</source>
+        <translation>Alarm when there has been no successful run for</translation>
+    </message>
+    <message>
+        <source>dni</source>
+        <translation>days</translation>
+    </message>
 </context>
 <context>
     <name>TfUstawienia</name>
@@ -1678,6 +1975,130 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
         <source>Sprawdzanie</source>
         <translation>Checks</translation>
     </message>
+    <message>
+        <source>wyłączony</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Zadanie powtarzane bez udanego wykonania przez tyle dni jest traktowane jak nieudane. Zadanie może mieć własną wartość.</source>
+        <translation>A repeated task without a successful run for this many days counts as failed. A task may have its own value.</translation>
+    </message>
+    <message>
+        <source>Alarm, gdy brak udanego wykonania od</source>
+        <translation>Alarm when there has been no successful run for</translation>
+    </message>
+    <message>
+        <source>dni (domyślnie dla zadań)</source>
+        <translation>days (default for tasks)</translation>
+    </message>
+    <message>
+        <source>Powiadomienia</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source> Poczta e-mail (SMTP):</source>
+        <translation> E-mail (SMTP):</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Bez szyfrowania hasło i treść wiadomości przechodzą przez sieć jawnie.</source>
+        <translation>Without encryption the password and the message cross the network in the clear.</translation>
+    </message>
+    <message>
+        <source>adresy rozdzielone średnikiem</source>
+        <translation>addresses separated by semicolons</translation>
+    </message>
+    <message>
+        <source>Tylko błędy</source>
+        <translation>Failures only</translation>
+    </message>
+    <message>
+        <source>Każde wykonanie</source>
+        <translation>Every run</translation>
+    </message>
+    <message>
+        <source>Podsumowanie dzienne</source>
+        <translation>Daily summary</translation>
+    </message>
+    <message>
+        <source>Nigdy</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <source>Serwer:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Użytkownik:</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>Hasło:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Nadawca:</source>
+        <translation>Sender:</translation>
+    </message>
+    <message>
+        <source>Odbiorcy:</source>
+        <translation>Recipients:</translation>
+    </message>
+    <message>
+        <source>Wysyłaj:</source>
+        <translation>Send:</translation>
+    </message>
+    <message>
+        <source>o godzinie</source>
+        <translation>at</translation>
+    </message>
+    <message>
+        <source>Wyślij wiadomość próbną</source>
+        <translation>Send a test message</translation>
+    </message>
+    <message>
+        <source>Zadanie bez własnego adresu pingów pinguje &lt;adres&gt;/&lt;nazwa zadania&gt;.</source>
+        <translation>A task without a ping address of its own pings &lt;address&gt;/&lt;task name&gt;.</translation>
+    </message>
+    <message>
+        <source>Adres pingów:</source>
+        <translation>Ping address:</translation>
+    </message>
+    <message>
+        <source>Po każdym zadaniu program zapisuje tu plik tormelin_backup.prom dla kolektora textfile programu node_exporter.</source>
+        <translation>After every task the program writes the file tormelin_backup.prom here for node_exporter&apos;s textfile collector.</translation>
+    </message>
+    <message>
+        <source>Folder metryk:</source>
+        <translation>Metrics folder:</translation>
+    </message>
+    <message>
+        <source>(zapisane)</source>
+        <translation>(saved)</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać hasła serwera poczty: </source>
+        <translation>Cannot save the mail server&apos;s password: </translation>
+    </message>
+    <message>
+        <source>Wysyłanie…</source>
+        <translation>Sending…</translation>
+    </message>
+    <message>
+        <source>Wiadomość próbna została wysłana do: %1</source>
+        <translation>The test message has been sent to: %1</translation>
+    </message>
+    <message>
+        <source>Nie wysłano wiadomości próbnej: %1</source>
+        <translation>The test message was not sent: %1</translation>
+    </message>
 </context>
 <context>
     <name>TrybKonsolowy</name>
@@ -1777,182 +2198,29 @@ No task was run: the settings cannot be read.</translation>
         <source>Zadanie %1 nie ma kopii z %2 (zob. --backups %1)</source>
         <translation>Task %1 has no backup of %2 (see --backups %1)</translation>
     </message>
-</context>
-<context>
-    <name>TModelDrzewaKopii</name>
     <message>
-        <source>Nazwa</source>
-        <translation>Name</translation>
+        <source>Zadanie %1: ping_url musi być adresem http:// lub https://</source>
+        <translation>Task %1: ping_url must be an http:// or https:// address</translation>
     </message>
     <message>
-        <source>Rozmiar</source>
-        <translation>Size</translation>
+        <source>Zadanie %1: alarm_days musi być liczbą całkowitą nieujemną</source>
+        <translation>Task %1: alarm_days must be a whole number, not negative</translation>
     </message>
     <message>
-        <source>Zmodyfikowano</source>
-        <translation>Modified</translation>
-    </message>
-</context>
-<context>
-    <name>TfKonflikt</name>
-    <message>
-        <source>Plik już istnieje</source>
-        <translation>The file exists</translation>
+        <source>%1 (zobacz --help)</source>
+        <translation>%1 (see --help)</translation>
     </message>
     <message>
-        <source>Plik %1 już istnieje. Co zrobić z plikiem z kopii?</source>
-        <translation>The file %1 exists already. What should be done with the file from the backup?</translation>
+        <source>Zadanie %1 jest w trakcie wykonywania; nie usunięto żadnego zadania.</source>
+        <translation>Task %1 is running; no task was deleted.</translation>
     </message>
     <message>
-        <source>Zastosuj do wszystkich</source>
-        <translation>Apply to all</translation>
+        <source>Usunięte zadania: %1 (historia wykonań zostaje)</source>
+        <translation>Deleted tasks: %1 (their history stays)</translation>
     </message>
     <message>
-        <source>Zastąp</source>
-        <translation>Replace</translation>
-    </message>
-    <message>
-        <source>Zachowaj oba</source>
-        <translation>Keep both</translation>
-    </message>
-    <message>
-        <source>Pomiń</source>
-        <translation>Skip</translation>
-    </message>
-</context>
-<context>
-    <name>TfPrzywracanie</name>
-    <message>
-        <source>Przywracanie plików z kopii</source>
-        <translation>Restoring files from backups</translation>
-    </message>
-    <message>
-        <source>Zadanie:</source>
-        <translation>Task:</translation>
-    </message>
-    <message>
-        <source>Kopia z</source>
-        <translation>Backup of</translation>
-    </message>
-    <message>
-        <source>Rodzaj</source>
-        <translation>Kind</translation>
-    </message>
-    <message>
-        <source>Rozmiar</source>
-        <translation>Size</translation>
-    </message>
-    <message>
-        <source>Pliki</source>
-        <translation>Files</translation>
-    </message>
-    <message>
-        <source>Sprawdzenie</source>
-        <translation>Check</translation>
-    </message>
-    <message>
-        <source>Szukaj we wszystkich kopiach</source>
-        <translation>Search all backups</translation>
-    </message>
-    <message>
-        <source>Ścieżka</source>
-        <translation>Path</translation>
-    </message>
-    <message>
-        <source>Zmodyfikowano</source>
-        <translation>Modified</translation>
-    </message>
-    <message>
-        <source>Do folderu:</source>
-        <translation>To the folder:</translation>
-    </message>
-    <message>
-        <source>Wybierz…</source>
-        <translation>Choose…</translation>
-    </message>
-    <message>
-        <source>Przywróć</source>
-        <translation>Restore</translation>
-    </message>
-    <message>
-        <source>Przerwij</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
-        <source>Zamknij</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>Przywracanie: %1 z %2 plików, %3</source>
-        <translation>Restoring: %1 of %2 files, %3</translation>
-    </message>
-    <message>
-        <source>Folder, do którego przywrócić pliki</source>
-        <translation>The folder to restore the files to</translation>
-    </message>
-    <message>
-        <source>Do pierwotnego miejsca: %1</source>
-        <translation>To where they came from: %1</translation>
-    </message>
-    <message>
-        <source>archiwum ZIP</source>
-        <translation>ZIP archive</translation>
-    </message>
-    <message>
-        <source>folder</source>
-        <translation>folder</translation>
-    </message>
-    <message>
-        <source>Zadanie nie ma jeszcze kopii w folderze %1</source>
-        <translation>The task has no backups in the folder %1 yet</translation>
-    </message>
-    <message>
-        <source>Żadne zadanie nie tworzy kopii</source>
-        <translation>No task makes backups</translation>
-    </message>
-    <message>
-        <source>nie można odczytać</source>
-        <translation>cannot be read</translation>
-    </message>
-    <message>
-        <source>Wczytywanie kopii z %1…</source>
-        <translation>Reading the backup of %1…</translation>
-    </message>
-    <message>
-        <source>Kopia z %1: %2</source>
-        <translation>Backup of %1: %2</translation>
-    </message>
-    <message>
-        <source>Szukanie…</source>
-        <translation>Searching…</translation>
-    </message>
-    <message>
-        <source>Znaleziono %1 (pokazano %2)</source>
-        <translation>Found %1 (%2 shown)</translation>
-    </message>
-    <message>
-        <source>Znaleziono %1</source>
-        <translation>Found %1</translation>
-    </message>
-    <message>
-        <source>Podaj folder, do którego przywrócić pliki (ścieżka bezwzględna).</source>
-        <translation>Give the folder to restore the files to (an absolute path).</translation>
-    </message>
-    <message>
-        <source>sprawne (%1)</source>
-        <translation>sound (%1)</translation>
-    </message>
-    <message>
-        <source>uszkodzone (%1)</source>
-        <translation>damaged (%1)</translation>
-    </message>
-    <message>
-        <source>zmienione po sprawdzeniu</source>
-        <translation>changed since the check</translation>
-    </message>
-    <message>
-        <source>nie sprawdzono</source>
-        <translation>not checked</translation>
+        <source>Pominięto „%1”: takie samo zadanie już jest (ID %2)</source>
+        <translation>Skipped &quot;%1&quot;: the same task is already there (ID %2)</translation>
     </message>
 </context>
 </TS>

@@ -59,9 +59,9 @@ signals:
     // A click on the icon, "Przywróć program", or the notice's action (before HistoriaWybrana).
     void PrzywrocenieWybrane();
     void PrzerwanieWybrane();
+    void SprawdzenieWybrane(); // "Sprawdź archiwa": of every compression task
     // "Przywróć…": the restore window.
     void PrzywracanieWybrane();
-    void SprawdzenieWybrane(); // "Sprawdź archiwa": of every compression task
     void ZakonczenieWybrane();
     // The notice or its balloon was clicked.
     void HistoriaWybrana();

@@ -26,13 +26,12 @@ public:
         QString dt;
         QString serror;
         qint64 idb = 0;
-        // A run that ended with its backup made (also with warnings), not a restore's row.
-        bool ZKopia = false;
         // The row's status column: a run recorded as failed is never shown as a success,
         // even when its error text came out empty.
-        bool status = false;
+        int status = 0;
         QString Wynik() const;
-        bool Sukces() const { return TRekordHistorii::Sukces(status ? 1 : 0, serror); }
+        bool Sukces() const { return TRekordHistorii::Sukces(status, serror); }
+        TRodzajWyniku Rodzaj() const;
     };
     // Reads the runs with these ids, in this order (an id no longer stored is left out).
     using TCzytnik = std::function<std::vector<TRekordHistorii>(const std::vector<qint64> &)>;

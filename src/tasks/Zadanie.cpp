@@ -9,6 +9,7 @@
 #include "tasks/GospodarzZadania.h"
 #include "tasks/KontrolaArchiwow.h"
 #include "tasks/KontrolaPol.h"
+#include "tasks/Powiadamianie.h"
 #include "tasks/RaportStatusu.h"
 #include "tasks/ZadaniaAkcji.h"
 #include "tasks/ZadaniaFolderow.h"
@@ -263,6 +264,8 @@ void TZadanie::run()
     }
     if (fHost)
         fHost->StartAnimacji();
+    TPowiadamianie powiadamianie(*BinDB, fParametry.IDSYSTEMU, fParametry.Powiadomienia);
+    fPowiadamianie = &powiadamianie;
     try {
         if (SprawdzArchiwa.isEmpty())
             Przebieg();
@@ -273,6 +276,13 @@ void TZadanie::run()
     } catch (const std::exception &e) {
         fBladPrzebiegu = QString::fromLocal8Bit(e.what());
     }
+    // Told after the tasks, so that no mail or ping ever holds one up.
+    try {
+        powiadamianie.KoniecPrzebiegu(TDataTekst::Tekst(TZegar::Teraz()));
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    }
+    fPowiadamianie = nullptr;
     if (fHost) {
         fHost->WlaczTimer();
         fHost->StopAnimacji();
@@ -338,6 +348,8 @@ void TZadanie::Przebieg()
                 baza.Zakoncz(r, TWynikZadania::Pominiecie(pominiecie),
                              THarmonogram::PierwszyNieminiony(*planowany, r.cykl, TZegar::Teraz()), stempel);
                 fNiepowodzenia.append({r.id, r.nazwa, pominiecie, true, {}});
+                fPowiadamianie->Koniec(r, TWynikZadania::Pominiecie(pominiecie), TZegar::Teraz(),
+                                       TZegar::Teraz(), stempel);
                 if (fHost)
                     fHost->OdswiezDrzewo();
                 continue;
@@ -366,6 +378,7 @@ void TZadanie::Przebieg()
         if (!blokada)
             blokada.emplace(QStringLiteral("Wykonywanie zadań kopii zapasowej"));
 
+        fPowiadamianie->Start(r);
         TWynikZadania wynik = Praca(r, stempel, nazwaBezpieczna);
         // A power action is tried before its run is recorded: a request the system refuses
         // (or no system bus at all) is the task's failure, not a success written beforehand.
@@ -392,6 +405,9 @@ void TZadanie::Przebieg()
                 wynik = TWynikZadania::Przerwanie(PowodPrzerwania());
         }
         baza.Zakoncz(r, wynik, nastepny, stempel);
+        fPowiadamianie->Koniec(r, wynik, start, TZegar::Teraz(), stempel);
+        if (fParametry.PoZadaniu)
+            fParametry.PoZadaniu(r, wynik, start, TZegar::Teraz());
         ++fWykonane;
         switch (wynik.Rodzaj()) {
         case TRodzajWyniku::Sukces:
@@ -496,7 +512,7 @@ void TZadanie::SprawdzenieZadania(TBazaZadan &baza, const TRekordZadania &r)
         dobrze = false;
         tekst = PowodPrzerwania();
     }
-    baza.DodajHistorie(r, dobrze, tekst, stempel);
+    baza.DopiszHistorie(r, stempel, dobrze, tekst);
     ++fWykonane;
     if (dobrze) {
         fPozytywne << QStringLiteral("%1 %2").arg(r.id).arg(r.nazwa);

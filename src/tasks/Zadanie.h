@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/Ustawienia.h"
+#include "tasks/OpcjePowiadomien.h"
 #include "tasks/ZadaniaAkcji.h"
 
 #include <QDateTime>
@@ -10,12 +11,14 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 class TBinDatabase;
 class TBazaZadan;
 struct TRekordZadania;
 class TGospodarzZadania;
+class TPowiadamianie;
 
 // What a pass reads from the application core, copied when the runner is created. The
 // settings start at config.ini's defaults.
@@ -39,6 +42,11 @@ struct TParametryZadania
     // Look for waiting tasks whose planned time cannot be read (Zalegle()). The window, which
     // runs a pass every second and shows no such list, leaves this query out.
     bool SzukajNieczytelnych = true;
+    TOpcjePowiadomien Powiadomienia;
+    // Told on the runner thread after each run is stored (the headless --json lines).
+    std::function<void(const TRekordZadania &, const TWynikZadania &, const QDateTime &Start,
+                       const QDateTime &Koniec)>
+        PoZadaniu;
 };
 
 // A task of the pass that failed, whose planned time was missed (Pominiety), or that finished
@@ -144,6 +152,7 @@ private:
 
     TBinDatabase *BinDB;
     TGospodarzZadania *fHost;
+    TPowiadamianie *fPowiadamianie = nullptr; // for the length of a pass
     TParametryZadania fParametry;
     QString fBladPrzebiegu;
     QStringList fBledyZadan;

@@ -131,9 +131,9 @@ private slots:
         a[2]->setEnabled(true);
         a[2]->trigger();
         QCOMPARE(sprawdz.count(), 1);
-        QSignalSpy przywracanie(&z, &TZasobnik::PrzywracanieWybrane);
+        QSignalSpy pliki(&z, &TZasobnik::PrzywracanieWybrane);
         a[3]->trigger();
-        QCOMPARE(przywracanie.count(), 1);
+        QCOMPARE(pliki.count(), 1);
         a[0]->trigger();
         a[1]->trigger();
         a[5]->trigger();

@@ -207,6 +207,32 @@ private slots:
                  QStringLiteral("Negatywny"));
         QVERIFY(!okno.Model->Wiersze().at(0).Sukces());
         QVERIFY(okno.Model->index(0, TZapytanieHistorii::kWynik).data(Qt::ForegroundRole).isValid());
+
+        // A run with warnings is no plain success and shows in the warning colour; a stop the
+        // user chose in the plain one.
+        const struct
+        {
+            const char *Nazwa;
+            int Status;
+            const char *Tekst;
+            QColor Kolor;
+        } inne[] = {{"Z uwagami", 2, "Wykonano z ostrzeżeniami (1):\nPominięto /a: Permission denied",
+                     QColor(190, 110, 0)},
+                    {"Zatrzymane", 1, "Przerwano przez użytkownika", QColor()}};
+        for (const auto &p : inne) {
+            fDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups_history (ids, idb, nazwa, dt, status, serror) "
+                               "VALUES ('%1', 1, '%2', '2026-12-01 11:00:00', %3, '%4')")
+                    .arg(Ids, QString::fromUtf8(p.Nazwa))
+                    .arg(p.Status)
+                    .arg(QString::fromUtf8(p.Tekst)));
+            okno.ESzukaj->setText(QString::fromUtf8(p.Nazwa));
+            QVERIFY(Czekaj(okno));
+            QCOMPARE(okno.Model->rowCount(), 1);
+            QVERIFY(!okno.Model->Wiersze().at(0).Sukces());
+            const QVariant kolor = okno.Model->index(0, TZapytanieHistorii::kWynik).data(Qt::ForegroundRole);
+            QCOMPARE(kolor.isValid() ? kolor.value<QBrush>().color() : QColor(), p.Kolor);
+        }
     }
 
     // "Przywróć z tej kopii" on a row of a run that made its backup (also with warnings) asks

@@ -32,12 +32,20 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <algorithm>
@@ -345,6 +353,57 @@ int main(int argc, char **argv)
         Zapisz(&u, wyniki + "/ustawienia.png");
         u.PC->setCurrentIndex(1);
         Zapisz(&u, wyniki + "/ustawienia-bezpieczenstwo.png");
+        // With a test SMTP server's port in TORMELIN_ZRZUT_SMTP the test message is sent too.
+        u.PC->setCurrentWidget(u.TsPowiadomienia);
+        u.ESerwerSmtp->setText(QStringLiteral("127.0.0.1"));
+        u.EUzytkownikSmtp->setText(QStringLiteral("kopie"));
+        u.ENadawca->setText(QStringLiteral("Kopie Zapasowe <kopie@example.com>"));
+        u.EOdbiorcy->setText(QStringLiteral("admin@example.com; szef@example.com"));
+        u.EDniCiszy->setValue(3);
+        u.EFolderMetryk->setText(QStringLiteral("/var/lib/prometheus/node-exporter"));
+        const QByteArray port = qgetenv("TORMELIN_ZRZUT_SMTP");
+        if (!port.isEmpty()) {
+            u.EPortSmtp->setValue(port.toInt());
+            u.EHasloSmtp->setText(QStringLiteral("tajne hasło"));
+            emit u.EHasloSmtp->textEdited(u.EHasloSmtp->text());
+            u.BtnProbnaClick();
+            (void)QTest::qWaitFor([&u] { return !u.ProbaTrwa(); }, 120000);
+        }
+        Zapisz(&u, wyniki + "/ustawienia-powiadomienia.png");
+        // The message as the test server received and parsed it, shown as a mail reader would.
+        const QString poczta = qEnvironmentVariable("TORMELIN_ZRZUT_POCZTA");
+        if (!poczta.isEmpty()) {
+            const QString plik = poczta + QStringLiteral("/001.json");
+            (void)QTest::qWaitFor([&plik] { return QFile::exists(plik); }, 30000);
+            QFile f(plik);
+            if (f.open(QIODevice::ReadOnly)) {
+                const QJsonObject m = QJsonDocument::fromJson(f.readAll()).object();
+                QString html;
+                QStringList czesci;
+                for (const QJsonValue &v : m.value(QStringLiteral("parts")).toArray()) {
+                    const QJsonObject c = v.toObject();
+                    czesci << c.value(QStringLiteral("type")).toString();
+                    if (c.value(QStringLiteral("type")) == QLatin1String("text/html"))
+                        html = c.value(QStringLiteral("body")).toString();
+                }
+                QTextBrowser b;
+                b.setHtml(QStringLiteral(
+                              "<p><b>Od:</b> %1<br><b>Do:</b> %2<br><b>Temat:</b> %3<br><b>Data:</b> %4<br>"
+                              "<b>Części:</b> %5</p><hr>")
+                              .arg(m.value("from").toString().toHtmlEscaped(),
+                                   m.value("to").toString().toHtmlEscaped(),
+                                   m.value("subject").toString().toHtmlEscaped(),
+                                   m.value("date").toString().toHtmlEscaped(),
+                                   czesci.join(QStringLiteral(", ")))
+                          + html);
+                b.resize(760, 360);
+                b.show();
+                (void)QTest::qWaitForWindowExposed(&b);
+                Zapisz(&b, wyniki + "/wiadomosc-probna.png");
+            }
+        }
+        u.EBezpieczenstwo->setCurrentIndex(u.EBezpieczenstwo->findData(0));
+        Zapisz(&u, wyniki + "/ustawienia-powiadomienia-bez-szyfrowania.png");
     }
     {
         // A pass in which two copies fail: the notice (shown by the desktop's notification

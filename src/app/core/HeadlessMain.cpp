@@ -4,20 +4,27 @@
 #include "app/core/Aplikacja.h"
 #include "app/core/GospodarzKonsoli.h"
 #include "app/core/LiniaPolecen.h"
+#include "app/core/Sprawdzenie.h"
 #include "app/core/ZadaniaJson.h"
 #include "db/BinDatabase.h"
 #include "db/BinError.h"
+#include "platform/Dziennik.h"
 #include "platform/Foldery.h"
 #include "platform/JednaInstancja.h"
 #include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
+#include "storage/IniFile.h"
+#include "storage/Ustawienia.h"
 #include "tasks/KontrolaArchiwow.h"
 #include "tasks/Zadanie.h"
+#include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OdczytHistorii.h"
+#include "tasks/record/OpcjeZadan.h"
+#include "tasks/record/OstatniWynik.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Transakcja.h"
@@ -269,15 +276,57 @@ int SprawdzArchiwa(TAplikacja &a, const TPolecenie &p)
     return kod;
 }
 
+// Every fixed key of the settings with its value and the file it comes from, so that an
+// administrator sees what the machine-wide file gives and what a user's file overrides.
+struct TWartoscUstawienia
+{
+    QString Klucz, Wartosc, Zrodlo;
+};
+
+std::vector<TWartoscUstawienia> WartosciUstawien(TAplikacja &a)
+{
+    std::vector<TWartoscUstawienia> wynik;
+    std::unique_ptr<TIniFile> ini;
+    try {
+        ini = std::make_unique<TIniFile>(a.SciezkaUstawien(), QString(), TIniFile::TylkoOdczyt);
+    } catch (const std::exception &) {
+        return wynik;
+    }
+    for (const TUstawienia::TWpis &w : TUstawienia::Tabela()) {
+        if ((w.Sekcja != TUstawienia::SekcjaUstawienia && w.Sekcja != TUstawienia::SekcjaProgram)
+            || w.Nazwa.contains(QLatin1Char('<')))
+            continue;
+        TUstawienia::TKlucz k{w.Sekcja, w.Nazwa};
+        const QString zrodlo = TUstawienia::Zrodlo(*ini, k);
+        QString wartosc = zrodlo.isEmpty() ? w.Domyslna
+                          : zrodlo == ini->FileName()
+                              ? ini->ReadString(w.Sekcja, w.Nazwa, QString())
+                              : TUstawienia::Systemowe()->ReadString(w.Sekcja, w.Nazwa, QString());
+        // The access password's hash is not shown.
+        if (w.Nazwa == TUstawienia::Password.Nazwa && !wartosc.isEmpty())
+            wartosc = QStringLiteral("***");
+        wynik.push_back({w.Sekcja + QLatin1Char('.') + w.Nazwa, wartosc,
+                         zrodlo.isEmpty() ? QStringLiteral("default") : zrodlo});
+    }
+    return wynik;
+}
+
 int Informacje(TAplikacja &a, bool json)
 {
+    const std::vector<TWartoscUstawienia> wartosci = WartosciUstawien(a);
     if (json) {
+        QJsonObject ustawienia;
+        for (const TWartoscUstawienia &w : wartosci)
+            ustawienia.insert(w.Klucz, QJsonObject{{QStringLiteral("value"), w.Wartosc},
+                                                   {QStringLiteral("source"), w.Zrodlo}});
         WypiszJson(QJsonObject{{QStringLiteral("version"), __Wersja(false)},
                                {QStringLiteral("program"), a._PATH},
                                {QStringLiteral("data"), a._PATH_DATA},
                                {QStringLiteral("database"), a.SciezkaBazy()},
                                {QStringLiteral("settings"), a.SciezkaUstawien()},
-                               {QStringLiteral("IDSYSTEMU"), a.IDSYSTEMU}});
+                               {QStringLiteral("system_settings"), TUstawienia::SciezkaSystemowa()},
+                               {QStringLiteral("IDSYSTEMU"), a.IDSYSTEMU},
+                               {QStringLiteral("values"), ustawienia}});
         return Sukces;
     }
     Wypisz(stdout, QStringLiteral("version: %1").arg(__Wersja(false)));
@@ -285,15 +334,131 @@ int Informacje(TAplikacja &a, bool json)
     Wypisz(stdout, QStringLiteral("data: %1").arg(a._PATH_DATA));
     Wypisz(stdout, QStringLiteral("database: %1").arg(a.SciezkaBazy()));
     Wypisz(stdout, QStringLiteral("settings: %1").arg(a.SciezkaUstawien()));
+    Wypisz(stdout, QStringLiteral("system settings: %1%2")
+                       .arg(TUstawienia::SciezkaSystemowa(),
+                            QFileInfo::exists(TUstawienia::SciezkaSystemowa()) ? QString()
+                                                                               : QStringLiteral(" (brak)")));
     Wypisz(stdout, QStringLiteral("IDSYSTEMU: %1").arg(a.IDSYSTEMU));
+    for (const TWartoscUstawienia &w : wartosci)
+        Wypisz(stdout, QStringLiteral("%1=%2\t(%3)").arg(w.Klucz, w.Wartosc, w.Zrodlo));
     return Sukces;
+}
+
+int Sprawdz(const TSprawdzenie::TWynik &w, bool json)
+{
+    if (json)
+        WypiszJson(w.Json());
+    else
+        Wypisz(stdout, w.Linia);
+    return w.Kod;
+}
+
+// The task's own settings that travel with it in an exported file.
+const char *const kOpcjeEksportu[] = {"ping_url", "alarm_days"};
+
+QByteArray DopiszOpcje(const QByteArray &dane, const std::vector<TRekordZadania> &zadania, TBinDatabase &db,
+                       const QString &ids)
+{
+    QJsonObject glowny = QJsonDocument::fromJson(dane).object();
+    QJsonArray lista = glowny.value(QStringLiteral("tasks")).toArray();
+    TOpcjeZadan opcje(db, ids);
+    for (qsizetype i = 0; i < lista.size() && i < qsizetype(zadania.size()); ++i) {
+        QJsonObject o = lista.at(i).toObject();
+        const std::map<QString, QString> w = opcje.Wszystkie(zadania[size_t(i)].id);
+        for (const char *k : kOpcjeEksportu) {
+            const auto it = w.find(QString::fromLatin1(k));
+            if (it == w.end())
+                continue;
+            if (QString::fromLatin1(k) == TAlarmCiszy::KluczDni)
+                o.insert(QString::fromLatin1(k), it->second.toInt());
+            else
+                o.insert(QString::fromLatin1(k), it->second);
+        }
+        lista[i] = o;
+    }
+    glowny.insert(QStringLiteral("tasks"), lista);
+    return QJsonDocument(glowny).toJson(QJsonDocument::Indented);
+}
+
+// The same settings of each task of an imported file, checked; Blad names the first bad one.
+std::vector<std::map<QString, QString>> OpcjeImportu(const QByteArray &dane, QString &Blad)
+{
+    std::vector<std::map<QString, QString>> wynik;
+    const QJsonArray lista = QJsonDocument::fromJson(dane).object().value(QStringLiteral("tasks")).toArray();
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QJsonObject o = lista.at(i).toObject();
+        std::map<QString, QString> w;
+        const QJsonValue ping = o.value(QStringLiteral("ping_url"));
+        if (!ping.isUndefined() && !ping.isNull()) {
+            const QString p = ping.toString();
+            if (!ping.isString()
+                || !(p.startsWith(QLatin1String("http://")) || p.startsWith(QLatin1String("https://")))
+                || p.contains(QChar(0)) || p.size() > 2000) {
+                Blad = QCoreApplication::translate(
+                           "TrybKonsolowy", "Zadanie %1: ping_url musi być adresem http:// lub https://")
+                           .arg(i + 1);
+                return {};
+            }
+            w[QStringLiteral("ping_url")] = p;
+        }
+        const QJsonValue alarm = o.value(QStringLiteral("alarm_days"));
+        if (!alarm.isUndefined() && !alarm.isNull()) {
+            if (!alarm.isDouble() || alarm.toDouble() != double(alarm.toInt()) || alarm.toInt() < 0) {
+                Blad = QCoreApplication::translate(
+                           "TrybKonsolowy", "Zadanie %1: alarm_days musi być liczbą całkowitą nieujemną")
+                           .arg(i + 1);
+                return {};
+            }
+            w[TAlarmCiszy::KluczDni] = QString::number(alarm.toInt());
+        }
+        wynik.push_back(std::move(w));
+    }
+    return wynik;
+}
+
+int Usun(TAplikacja &a, const QList<qint64> &ids)
+{
+    TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
+    std::vector<qint64> usuwane;
+    for (const qint64 id : ids) {
+        const std::optional<TRekordZadania> r = baza.Zadanie(id);
+        if (!r || r->ids != a.IDSYSTEMU) {
+            Wypisz(stderr,
+                   QCoreApplication::translate("TrybKonsolowy", "Nie odnaleziono zadania %1").arg(id));
+            return Porazka;
+        }
+        if (r->Status() == TStatusZadania::WTrakcie) {
+            Wypisz(stderr, QCoreApplication::translate(
+                               "TrybKonsolowy",
+                               "Zadanie %1 jest w trakcie wykonywania; nie usunięto żadnego zadania.")
+                               .arg(id));
+            return Porazka;
+        }
+        usuwane.push_back(id);
+    }
+    baza.Usun(usuwane);
+    Wypisz(stdout,
+           QCoreApplication::translate("TrybKonsolowy", "Usunięte zadania: %1 (historia wykonań zostaje)")
+               .arg(usuwane.size()));
+    return Sukces;
+}
+
+// The same task as far as a user can tell: every field the editor and the export hold.
+bool TakieSamo(const TRekordZadania &a, const TRekordZadania &b)
+{
+    return a.nazwa == b.nazwa && a.dt == b.dt && a.cykl == b.cykl && a.typ == b.typ && a.zrodlo == b.zrodlo
+           && a.cel == b.cel && a.zrodlo_lista == b.zrodlo_lista && a.pomin == b.pomin && a.kodbat == b.kodbat
+           && a.statusurl == b.statusurl && a.czas_waznosci == b.czas_waznosci;
 }
 
 int Eksport(TAplikacja &a, const QString &plik)
 {
     QSaveFile f(plik);
-    const QByteArray dane = TZadaniaJson::Eksport(TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie());
-    if (!f.open(QIODevice::WriteOnly) || f.write(dane) != dane.size() || !f.commit()) {
+    const std::vector<TRekordZadania> zadania = TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie();
+    const QByteArray dane = DopiszOpcje(TZadaniaJson::Eksport(zadania), zadania, *a.BinDB, a.IDSYSTEMU);
+    // The file holds the tasks' paths and addresses: for the owner only, as the database is.
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || f.write(dane) != dane.size() || !f.commit()) {
         Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie można zapisać pliku %1: %2")
                            .arg(plik, f.errorString()));
         return Porazka;
@@ -329,21 +494,57 @@ int Import(TAplikacja &a, const QString &plik, bool cichy)
                            .arg(plik, blad));
         return Porazka;
     }
+    const std::vector<std::map<QString, QString>> opcje = OpcjeImportu(dane, blad);
+    if (!blad.isEmpty()) {
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "%1: %2\nNie dodano żadnego zadania.")
+                           .arg(plik, blad));
+        return Porazka;
+    }
     TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
+    TOpcjeZadan opcjeZadan(*a.BinDB, a.IDSYSTEMU);
     TTransakcja transakcja(*a.BinDB);
-    for (TRekordZadania r : zadania) {
+    const std::vector<TRekordZadania> istniejace = baza.Wszystkie();
+    size_t dodane = 0;
+    for (size_t i = 0; i < zadania.size(); ++i) {
+        TRekordZadania r = zadania[i];
+        // Importing the same file twice must not double every backup.
+        const auto taki = std::find_if(istniejace.cbegin(), istniejace.cend(),
+                                       [&r](const TRekordZadania &e) { return TakieSamo(e, r); });
+        if (taki != istniejace.cend()) {
+            if (!cichy)
+                Wypisz(stdout, QCoreApplication::translate(
+                                   "TrybKonsolowy", "Pominięto „%1”: takie samo zadanie już jest (ID %2)")
+                                   .arg(r.nazwa)
+                                   .arg(taki->id));
+            continue;
+        }
+        ++dodane;
         r.id = 0;
-        baza.Zapisz(r);
+        const qint64 id = baza.Zapisz(r);
+        if (i < opcje.size())
+            for (const auto &[klucz, wartosc] : opcje[i])
+                opcjeZadan.Zapisz(id, klucz, wartosc);
     }
     transakcja.Zatwierdz();
     if (!cichy)
-        Wypisz(stdout,
-               QCoreApplication::translate("TrybKonsolowy", "Dodane zadania: %1").arg(zadania.size()));
+        Wypisz(stdout, QCoreApplication::translate("TrybKonsolowy", "Dodane zadania: %1").arg(dodane));
     return Sukces;
 }
 
-int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool postep, bool cichy)
+void WypiszLinieJson(const QJsonObject &o)
 {
+    const QByteArray linia = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    std::fwrite(linia.constData(), 1, size_t(linia.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool postep, bool cichy,
+            bool json = false)
+{
+    // --json: the text lines of standard output give way to one object per task and a summary.
+    if (json)
+        cichy = true;
     // With the defaults in place of the user's settings a pass could prune archives the
     // user's limit keeps, or run tasks outside the user's tolerance.
     if (!a.BladUstawien.isEmpty()) {
@@ -374,7 +575,24 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
         }
     }
     TGospodarzKonsoli host(cichy ? nullptr : stdout, postep ? stderr : nullptr);
-    TZadanie zadanie(a.BinDB, &host, a.ParametryZadania());
+    TParametryZadania parametry = a.ParametryZadania();
+    parametry.Powiadomienia.Dziennik = TDziennik::Dostepny();
+    if (json)
+        parametry.PoZadaniu = [](const TRekordZadania &r, const TWynikZadania &w, const QDateTime &start,
+                                 const QDateTime &koniec) {
+            const QString tekst = w.Tekst();
+            WypiszLinieJson(QJsonObject{
+                {QStringLiteral("id"), r.id},
+                {QStringLiteral("name"), r.nazwa},
+                {QStringLiteral("outcome"), TOstatniWynik::Nazwa(w.Rodzaj())},
+                {QStringLiteral("message"), tekst.isEmpty() ? QJsonValue() : QJsonValue(tekst)},
+                {QStringLiteral("start"), TZadaniaJson::CzasIso(TDataTekst::Tekst(start))},
+                {QStringLiteral("end"), TZadaniaJson::CzasIso(TDataTekst::Tekst(koniec))},
+                {QStringLiteral("duration_seconds"),
+                 TZegar::Naiwny(start).msecsTo(TZegar::Naiwny(koniec)) / 1000.0},
+            });
+        };
+    TZadanie zadanie(a.BinDB, &host, parametry);
     if (id.isEmpty())
         zadanie.UruchomOkresowy();
     else
@@ -421,6 +639,19 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
         Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Przerwano: sygnał %1")
                            .arg(TSygnalZakonczenia::Nazwa(sygnal)));
         kod = KodSygnalu(sygnal);
+    }
+    if (json) {
+        int pominiete = 0;
+        for (const TNiepowodzenie &n : zadanie.Niepowodzenia())
+            pominiete += n.Pominiety ? 1 : 0;
+        WypiszLinieJson(
+            QJsonObject{{QStringLiteral("summary"),
+                         QJsonObject{{QStringLiteral("executed"), zadanie.WykonaneZadania()},
+                                     {QStringLiteral("failed"), int(zadanie.BledyZadan().size())},
+                                     {QStringLiteral("warnings"), int(zadanie.Ostrzezenia().size())},
+                                     {QStringLiteral("skipped"), pominiete + int(zadanie.Zalegle().size())},
+                                     {QStringLiteral("unfinished"), int(niezakonczone.size())},
+                                     {QStringLiteral("exit_code"), kod}}}});
     }
     return kod;
 }
@@ -632,7 +863,7 @@ int Przywroc(TAplikacja &a, const TPolecenie &p)
     for (const QString &b : w.Bledy)
         Wypisz(stderr, b);
     const QString opis = TPrzywracanie::Opis(w, kopia, o.Cel);
-    TBazaZadan(*a.BinDB, a.IDSYSTEMU).DodajHistorie(r, w.Ok(), opis, TDataTekst::Tekst(TZegar::Teraz()));
+    TBazaZadan(*a.BinDB, a.IDSYSTEMU).DopiszHistorie(r, TDataTekst::Tekst(TZegar::Teraz()), w.Ok(), opis);
     Wypisz(stdout, opis);
     if (w.Przerwano) {
         Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Przerwano: sygnał %1")
@@ -664,7 +895,8 @@ int RunHeadless(int argc, char **argv)
     argumenty.removeFirst();
     const TPolecenie polecenie = TLiniaPolecen::Rozbierz(argumenty);
     if (!polecenie.Blad.isEmpty()) {
-        Wypisz(stderr, polecenie.Blad + QStringLiteral("\n\n") + TLiniaPolecen::Pomoc());
+        Wypisz(stderr,
+               QCoreApplication::translate("TrybKonsolowy", "%1 (zobacz --help)").arg(polecenie.Blad));
         return ZleArgumenty;
     }
     if (polecenie.Rodzaj == TPolecenie::TRodzaj::Pomoc) {
@@ -733,6 +965,20 @@ int RunHeadless(int argc, char **argv)
         aplikacja.CzekanieNaBaze.Przerwij = [] { return TSygnalZakonczenia::Otrzymany() != 0; };
     }
     const QString blad = aplikacja.Start();
+    if (polecenie.Rodzaj == TPolecenie::TRodzaj::Kontrola) {
+        // A monitoring agent reads only the first line and the code: every fault is UNKNOWN.
+        try {
+            if (!blad.isEmpty())
+                return Sprawdz(TSprawdzenie::Nieznany(blad), polecenie.Json);
+            if (!aplikacja.BladUstawien.isEmpty())
+                return Sprawdz(TSprawdzenie::Nieznany(aplikacja.BladUstawien), polecenie.Json);
+            return Sprawdz(
+                TSprawdzenie::Sprawdz(*aplikacja.BinDB, aplikacja.ParametryZadania(), TZegar::Teraz()),
+                polecenie.Json);
+        } catch (const std::exception &e) {
+            return Sprawdz(TSprawdzenie::Nieznany(QString::fromUtf8(e.what())), polecenie.Json);
+        }
+    }
     if (wykonanie && TSygnalZakonczenia::Otrzymany() != 0) {
         Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Przerwano: sygnał %1")
                            .arg(TSygnalZakonczenia::Nazwa(TSygnalZakonczenia::Otrzymany())));
@@ -754,6 +1000,8 @@ int RunHeadless(int argc, char **argv)
             return Eksport(aplikacja, polecenie.Plik);
         case TPolecenie::TRodzaj::Import:
             return Import(aplikacja, polecenie.Plik, polecenie.Cichy);
+        case TPolecenie::TRodzaj::Sprawdz:
+            return SprawdzArchiwa(aplikacja, polecenie);
         case TPolecenie::TRodzaj::Kopie:
             return Kopie(aplikacja, polecenie);
         case TPolecenie::TRodzaj::Zawartosc:
@@ -762,10 +1010,10 @@ int RunHeadless(int argc, char **argv)
             return Szukaj(aplikacja, polecenie);
         case TPolecenie::TRodzaj::Przywroc:
             return Przywroc(aplikacja, polecenie);
-        case TPolecenie::TRodzaj::Sprawdz:
-            return SprawdzArchiwa(aplikacja, polecenie);
+        case TPolecenie::TRodzaj::Usun:
+            return Usun(aplikacja, polecenie.Ids);
         default:
-            return Wykonaj(aplikacja, id, *sygnaly, postep, polecenie.Cichy);
+            return Wykonaj(aplikacja, id, *sygnaly, postep, polecenie.Cichy, polecenie.Json);
         }
     } catch (const TBinError &e) {
         Wypisz(stderr, e.Message());

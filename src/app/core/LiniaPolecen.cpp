@@ -17,11 +17,22 @@ struct TOpisPolecenia
 };
 
 const TOpisPolecenia kPolecenia[] = {
-    {"run-due", TRodzaj::UruchomNalezne}, {"run", TRodzaj::Uruchom},     {"list", TRodzaj::Lista},
-    {"history", TRodzaj::Historia},       {"info", TRodzaj::Informacje}, {"export", TRodzaj::Eksport},
-    {"import", TRodzaj::Import},          {"help", TRodzaj::Pomoc},      {"version", TRodzaj::Wersja},
-    {"backups", TRodzaj::Kopie},          {"ls", TRodzaj::Zawartosc},    {"find", TRodzaj::Szukaj},
-    {"restore", TRodzaj::Przywroc},       {"verify", TRodzaj::Sprawdz},
+    {"run-due", TRodzaj::UruchomNalezne},
+    {"run", TRodzaj::Uruchom},
+    {"list", TRodzaj::Lista},
+    {"history", TRodzaj::Historia},
+    {"info", TRodzaj::Informacje},
+    {"export", TRodzaj::Eksport},
+    {"import", TRodzaj::Import},
+    {"help", TRodzaj::Pomoc},
+    {"version", TRodzaj::Wersja},
+    {"verify", TRodzaj::Sprawdz},
+    {"backups", TRodzaj::Kopie},
+    {"ls", TRodzaj::Zawartosc},
+    {"find", TRodzaj::Szukaj},
+    {"restore", TRodzaj::Przywroc},
+    {"check", TRodzaj::Kontrola},
+    {"delete", TRodzaj::Usun},
 };
 
 bool LiczbaDodatnia(const QString &tekst, qint64 &wynik)
@@ -43,44 +54,81 @@ bool TLiniaPolecen::BezOkien(const QStringList &Argumenty)
 
 QString TLiniaPolecen::Pomoc()
 {
-    return QCoreApplication::translate(
-               "TLiniaPolecen",
-               "%1 %2: tryb bez okien\n"
-               "Użycie: RurozedeDudevo POLECENIE [OPCJE]\n"
-               "Polecenia:\n"
-               "  --run-due           wykonuje zadania, których termin nadszedł (jak harmonogram programu)\n"
-               "  --run ID            wykonuje natychmiast zadanie o numerze ID\n"
-               "  --list              wypisuje zadania tej instalacji\n"
-               "  --history           wypisuje historię wykonań, od najnowszych\n"
-               "  --info              wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU\n"
-               "  --export PLIK       zapisuje zadania tej instalacji do pliku JSON\n"
-               "  --import PLIK       dodaje zadania z pliku JSON (wszystkie albo żadne)\n"
-               "  --verify [ID...]    sprawdza archiwa zadań kompresji o numerach ID (bez numerów: "
-               "wszystkich)\n"
-               "  --backups ID        wypisuje kopie zadania ID: datę, rodzaj, rozmiar, liczbę plików\n"
-               "  --ls ID --at KIEDY [ŚCIEŻKA]  wypisuje zawartość kopii (KIEDY: data kopii albo latest)\n"
-               "  --find ID WZORZEC   szuka nazw (*, ?) we wszystkich kopiach zadania ID\n"
-               "  --restore ID --at KIEDY --to FOLDER [ŚCIEŻKA...]  przywraca pliki kopii (wszystkie,\n"
-               "                      gdy nie podano ścieżek) do folderu FOLDER\n"
-               "  -h, --help          wypisuje ten opis\n"
-               "  --version           wypisuje wersję programu\n"
-               "Opcje:\n"
-               "  --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji\n"
-               "  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście "
-               "błędów\n"
-               "  --json              (z --list, --history, --info, --verify, --backups, --ls, --find) jeden "
-               "dokument JSON\n"
-               "  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)\n"
-               "  --task ID           (z --history) wykonania zadania ID\n"
-               "  --limit N           (z --history) najwyżej N najnowszych wykonań\n"
-               "  --keep-both         (z --restore, domyślnie) istniejący plik zostaje, przywrócony dostaje\n"
-               "                      nazwę „nazwa (przywrócone RRRR-MM-DD GG-MM-SS)”\n"
-               "  --overwrite         (z --restore) zastępuje istniejące pliki\n"
-               "  --skip-existing     (z --restore) pomija istniejące pliki\n"
-               "Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,\n"
-               "  4 wykonano z ostrzeżeniami (bez błędów),\n"
-               "  143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.")
-        .arg(QStringLiteral(TORMELIN_TYTUL), __Wersja(false));
+    // A message a command or option, so that a new one adds its own line and translation.
+    static const char *const kLinie[] = {
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "Użycie: RurozedeDudevo POLECENIE [OPCJE]"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "Polecenia:"),
+        QT_TRANSLATE_NOOP(
+            "TLiniaPolecen",
+            "  --run-due           wykonuje zadania, których termin nadszedł (jak harmonogram programu)"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "  --run ID            wykonuje natychmiast zadanie o numerze ID"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "  --list              wypisuje zadania tej instalacji"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "  --history           wypisuje historię wykonań, od najnowszych"),
+        QT_TRANSLATE_NOOP(
+            "TLiniaPolecen",
+            "  --info              wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "  --export PLIK       zapisuje zadania tej instalacji do pliku JSON"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "  --import PLIK       dodaje zadania z pliku JSON (wszystkie albo żadne)"),
+        QT_TRANSLATE_NOOP(
+            "TLiniaPolecen",
+            "  --verify [ID...]    sprawdza archiwa zadań kompresji o numerach ID (bez numerów: wszystkich)"),
+        QT_TRANSLATE_NOOP(
+            "TLiniaPolecen",
+            "  --backups ID        wypisuje kopie zadania ID: datę, rodzaj, rozmiar, liczbę plików"),
+        QT_TRANSLATE_NOOP(
+            "TLiniaPolecen",
+            "  --ls ID --at KIEDY [ŚCIEŻKA]  wypisuje zawartość kopii (KIEDY: data kopii albo latest)"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "  --find ID WZORZEC   szuka nazw (*, ?) we wszystkich kopiach zadania ID"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "  --restore ID --at KIEDY --to FOLDER [ŚCIEŻKA...]  przywraca pliki kopii "
+                          "(wszystkie,\n                      gdy nie podano ścieżek) do folderu FOLDER"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "  --delete ID…        usuwa zadania o podanych numerach (ich historia zostaje)"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "  -h, --help          wypisuje ten opis"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "  --version           wypisuje wersję programu"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "Opcje:"),
+        QT_TRANSLATE_NOOP(
+            "TLiniaPolecen",
+            "  --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "  --progress          to samo co --postep"),
+        QT_TRANSLATE_NOOP(
+            "TLiniaPolecen",
+            "  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście błędów"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "  --json              (z --list, --history, --info, --verify, --check, --backups, "
+                          "--ls, --find)\n                      jeden dokument JSON"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "  --json              (z --run, --run-due) jeden obiekt JSON na wiersz po każdym "
+                          "zadaniu,\n                      na końcu podsumowanie"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "  --task ID           (z --history) wykonania zadania ID"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "  --limit N           (z --history) najwyżej N najnowszych wykonań"),
+        QT_TRANSLATE_NOOP(
+            "TLiniaPolecen",
+            "  --keep-both         (z --restore, domyślnie) istniejący plik zostaje, przywrócony dostaje\n   "
+            "                   nazwę „nazwa (przywrócone RRRR-MM-DD GG-MM-SS)”"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "  --overwrite         (z --restore) zastępuje istniejące pliki"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "  --skip-existing     (z --restore) pomija istniejące pliki"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "Monitorowanie:"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "  --check             stan zadań dla systemu monitorowania: jeden wiersz i kod "
+                          "wyjścia\n                      0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (z --json: "
+                          "każde zadanie)"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest "
+                          "uruchomiony,\n  4 wykonano z ostrzeżeniami (bez błędów),\n  143/130/129 przerwano "
+                          "sygnałem SIGTERM/SIGINT/SIGHUP."),
+    };
+    QString tekst = QCoreApplication::translate("TLiniaPolecen", "%1 %2: tryb bez okien")
+                        .arg(QStringLiteral(TORMELIN_TYTUL), __Wersja(false));
+    for (const char *linia : kLinie)
+        tekst += QLatin1Char('\n') + QCoreApplication::translate("TLiniaPolecen", linia);
+    return tekst;
 }
 
 TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
@@ -98,7 +146,8 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                                    QCoreApplication::translate("TLiniaPolecen", "DATA"));
     const QCommandLineOption task(QStringLiteral("task"), QString(), QStringLiteral("ID"));
     const QCommandLineOption limit(QStringLiteral("limit"), QString(), QStringLiteral("N"));
-    const QCommandLineOption postep(QStringLiteral("postep"));
+    // --postep is the older name of --progress.
+    const QCommandLineOption postep(QStringList{QStringLiteral("postep"), QStringLiteral("progress")});
     const QCommandLineOption cichy(QStringLiteral("quiet"));
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption kopie(QStringLiteral("backups"), QString(), QStringLiteral("ID"));
@@ -115,7 +164,7 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
     for (const QCommandLineOption &o : {run, eksport, import, pomoc, since, task, limit, postep, cichy, json,
                                         kopie, ls, find, restore, at, to, obie, zastap, pomin})
         parser.addOption(o);
-    for (const char *nazwa : {"run-due", "list", "history", "info", "version", "verify"})
+    for (const char *nazwa : {"run-due", "list", "history", "info", "version", "verify", "check", "delete"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(nazwa)));
 
     if (!Argumenty.isEmpty()) {
@@ -135,8 +184,10 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                            .arg(parser.unknownOptionNames().join(QLatin1String(", ")));
         return p;
     }
+    // --verify, --ls, --find, --restore and --delete take arguments of their own.
     const bool zPozycyjnymi = parser.isSet(ls) || parser.isSet(find) || parser.isSet(restore)
-                              || parser.isSet(QStringLiteral("verify"));
+                              || parser.isSet(QStringLiteral("verify"))
+                              || parser.isSet(QStringLiteral("delete"));
     if (!zPozycyjnymi && !parser.positionalArguments().isEmpty()) {
         p.Blad = QCoreApplication::translate("TLiniaPolecen", "Nieoczekiwany argument: %1")
                      .arg(parser.positionalArguments().join(QLatin1Char(' ')));
@@ -178,11 +229,12 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
     tylkoZ(cichy, {TRodzaj::Uruchom, TRodzaj::UruchomNalezne},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
-    tylkoZ(
-        json,
-        {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Sprawdz, TRodzaj::Kopie,
-         TRodzaj::Zawartosc, TRodzaj::Szukaj},
-        QT_TRANSLATE_NOOP("TLiniaPolecen", "--list, --history, --info, --verify, --backups, --ls i --find"));
+    tylkoZ(json,
+           {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Sprawdz, TRodzaj::Kontrola,
+            TRodzaj::Kopie, TRodzaj::Zawartosc, TRodzaj::Szukaj, TRodzaj::Uruchom, TRodzaj::UruchomNalezne},
+           QT_TRANSLATE_NOOP("TLiniaPolecen",
+                             "--list, --history, --info, --verify, --check, --backups, --ls, "
+                             "--find, --run i --run-due"));
     tylkoZ(at, {TRodzaj::Zawartosc, TRodzaj::Przywroc},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--ls i --restore"));
     for (const QCommandLineOption *o : {&to, &obie, &zastap, &pomin})
@@ -203,6 +255,23 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                 "TLiniaPolecen", "--run wymaga numeru zadania (liczby całkowitej), np. --run 12");
         break;
     }
+    case TRodzaj::Usun:
+        for (const QString &a : parser.positionalArguments()) {
+            qint64 id = 0;
+            if (!LiczbaDodatnia(a, id) || a.size() > 18) {
+                p.Blad = QCoreApplication::translate(
+                             "TLiniaPolecen",
+                             "--delete wymaga numerów zadań, np. --delete 12 14; „%1” nim nie jest")
+                             .arg(a);
+                break;
+            }
+            if (!p.Ids.contains(id))
+                p.Ids << id;
+        }
+        if (p.Blad.isEmpty() && p.Ids.isEmpty())
+            p.Blad = QCoreApplication::translate("TLiniaPolecen",
+                                                 "--delete wymaga numerów zadań, np. --delete 12 14");
+        break;
     case TRodzaj::Eksport:
     case TRodzaj::Import:
         p.Plik = parser.value(p.Rodzaj == TRodzaj::Eksport ? eksport : import);
@@ -223,6 +292,18 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
         if (parser.isSet(limit) && !LiczbaDodatnia(parser.value(limit), p.Limit))
             p.Blad = QCoreApplication::translate("TLiniaPolecen",
                                                  "--limit wymaga liczby dodatniej, np. --limit 20");
+        break;
+    case TRodzaj::Sprawdz:
+        for (const QString &a : parser.positionalArguments()) {
+            qint64 id = 0;
+            if (!LiczbaDodatnia(a, id) || a.size() > 18) {
+                p.Blad = QCoreApplication::translate(
+                             "TLiniaPolecen", "--verify przyjmuje numery zadań (liczby całkowite), nie: %1")
+                             .arg(a);
+                break;
+            }
+            p.Zadania << id;
+        }
         break;
     case TRodzaj::Kopie:
     case TRodzaj::Zawartosc:
@@ -263,18 +344,6 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                                            : TPolecenie::TKonflikt::ZachowajOba;
         break;
     }
-    case TRodzaj::Sprawdz:
-        for (const QString &a : parser.positionalArguments()) {
-            qint64 id = 0;
-            if (!LiczbaDodatnia(a, id) || a.size() > 18) {
-                p.Blad = QCoreApplication::translate(
-                             "TLiniaPolecen", "--verify przyjmuje numery zadań (liczby całkowite), nie: %1")
-                             .arg(a);
-                break;
-            }
-            p.Zadania << id;
-        }
-        break;
     default:
         break;
     }

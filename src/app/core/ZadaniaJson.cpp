@@ -1,13 +1,16 @@
 #include "app/core/ZadaniaJson.h"
 
 #include "tasks/record/CzasPozostaly.h"
+#include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OstatniWynik.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QTimeZone>
 
 namespace {
 
@@ -80,6 +83,53 @@ QString *PoleTekstowe(TRekordZadania &r, const QString &nazwa)
 
 } // namespace
 
+QString TZadaniaJson::CzasIso(const QString &Tekst)
+{
+    // --history writes millions of rows: the stored form "yyyy-mm-dd hh:nn:ss" is rewritten
+    // in place, and its offset looked up once per hour of the clock.
+    const auto cyfry = [&Tekst](std::initializer_list<int> pozycje) {
+        for (const int i : pozycje)
+            if (!Tekst.at(i).isDigit())
+                return false;
+        return true;
+    };
+    QString wynik;
+    if (Tekst.size() == 19 && Tekst.at(4) == QLatin1Char('-') && Tekst.at(7) == QLatin1Char('-')
+        && Tekst.at(10) == QLatin1Char(' ') && Tekst.at(13) == QLatin1Char(':')
+        && Tekst.at(16) == QLatin1Char(':') && cyfry({0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})) {
+        wynik = Tekst;
+        wynik[10] = QLatin1Char('T');
+    }
+    // The rows come ordered by time: most share the hour of the one before.
+    thread_local QString ostatniaGodzina;
+    thread_local QString ostatniePrzesuniecie;
+    thread_local QHash<QString, QString> przesuniecia;
+    if (!wynik.isEmpty()) {
+        const QStringView godzina = QStringView(wynik).left(13);
+        if (!ostatniaGodzina.isEmpty() && godzina == ostatniaGodzina)
+            return wynik + ostatniePrzesuniecie;
+        if (const auto it = przesuniecia.constFind(godzina.toString()); it != przesuniecia.constEnd()) {
+            ostatniaGodzina = godzina.toString();
+            ostatniePrzesuniecie = *it;
+            return wynik + *it;
+        }
+    }
+    const QString godzina = wynik.left(13);
+    const std::optional<QDateTime> d = TDataTekst::Odczytaj(Tekst);
+    if (!d)
+        return QString();
+    const int s = QDateTime(d->date(), d->time(), Qt::LocalTime).offsetFromUtc();
+    const int a = std::abs(s);
+    const QString przesuniecie = QString::asprintf("%c%02d:%02d", s < 0 ? '-' : '+', a / 3600, a % 3600 / 60);
+    if (!godzina.isEmpty()) {
+        if (przesuniecia.size() < 100000)
+            przesuniecia.insert(godzina, przesuniecie);
+        ostatniaGodzina = godzina;
+        ostatniePrzesuniecie = przesuniecie;
+    }
+    return d->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + przesuniecie;
+}
+
 QJsonObject TZadaniaJson::Zadanie(const TRekordZadania &R, const QDateTime &Teraz)
 {
     QJsonObject o{{QStringLiteral("id"), R.id},
@@ -104,7 +154,10 @@ QJsonObject TZadaniaJson::Zadanie(const TRekordZadania &R, const QDateTime &Tera
     o.insert(QStringLiteral("status_name"), TKody::StatusNazwa(R.status));
     const QDateTime termin = TCzasPozostaly::ParsujDate(R.dt);
     const bool czeka = TKody::StatusOczekuje(R.status) && termin.isValid();
-    o.insert(QStringLiteral("next_run"), czeka ? QJsonValue(R.dt) : QJsonValue(QJsonValue::Null));
+    // The stored texts stay as they are; the *_iso values carry the local UTC offset.
+    o.insert(QStringLiteral("next_run"), czeka ? QJsonValue(CzasIso(R.dt)) : QJsonValue(QJsonValue::Null));
+    for (const auto &[klucz, tekst] : {std::pair{"dt_iso", &R.dt}, {"dts_iso", &R.dts}, {"dtk_iso", &R.dtk}})
+        o.insert(QString::fromLatin1(klucz), TekstLubNull(CzasIso(*tekst)));
     o.insert(QStringLiteral("remaining_seconds"),
              czeka ? QJsonValue(static_cast<qint64>(Teraz.secsTo(termin))) : QJsonValue(QJsonValue::Null));
     o.insert(QStringLiteral("last_result"), TekstLubNull(TOstatniWynik::Tekst(R.serror, R.dtk)));
@@ -124,6 +177,7 @@ QJsonObject TZadaniaJson::Historia(const TRekordHistorii &H)
         {QStringLiteral("idb"), H.idb},       {QStringLiteral("nazwa"), H.nazwa},
         {QStringLiteral("dt"), H.dt},         {QStringLiteral("status"), H.status},
         {QStringLiteral("serror"), H.serror}, {QStringLiteral("outcome"), TOstatniWynik::Nazwa(H.Rodzaj())}};
+    o.insert(QStringLiteral("dt_iso"), TekstLubNull(CzasIso(H.dt)));
     if (H.Rodzaj() == TRodzajWyniku::Ostrzezenia)
         o.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(TOstatniWynik::Uwagi(H.serror)));
     return o;
@@ -136,6 +190,13 @@ QByteArray TZadaniaJson::HistoriaLinia(const TRekordHistorii &H)
     o.reserve(160 + H.nazwa.size() + H.serror.size());
     o += "{\"dt\":";
     DopiszTekst(o, H.dt);
+    const QString iso = CzasIso(H.dt);
+    if (iso.isEmpty())
+        o += ",\"dt_iso\":null";
+    else {
+        o += ",\"dt_iso\":";
+        DopiszTekst(o, iso);
+    }
     o += ",\"id\":" + QByteArray::number(H.id) + ",\"idb\":" + QByteArray::number(H.idb) + ",\"ids\":";
     DopiszTekst(o, H.ids);
     o += ",\"nazwa\":";

@@ -19,6 +19,9 @@ public:
     // remaining_seconds (null unless the task waits), last_result and outcome.
     static QJsonObject Zadanie(const TRekordZadania &R, const QDateTime &Teraz);
     static QJsonObject Historia(const TRekordHistorii &H);
+    // A stored wall-clock text as ISO 8601 with the UTC offset the local zone has then
+    // ("2027-01-04T22:00:00+01:00"); empty when the text is no time.
+    static QString CzasIso(const QString &Tekst);
     // The same object written compactly on one line, without building it: --history prints
     // millions of them.
     static QByteArray HistoriaLinia(const TRekordHistorii &H);

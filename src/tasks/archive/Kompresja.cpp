@@ -284,10 +284,6 @@ struct TPraca
                 Tymczasowe, [this] { return Przerwane(); }, Dane.Postep);
             if (!Zapis.Uwaga().empty())
                 Wynik.Uwagi << QStringLiteral("Poprzednie archiwum pominięte: ") + Tekst(Zapis.Uwaga());
-            for (const std::string &Z : Zapis.Zmienione())
-                Wynik.Uwagi << QStringLiteral(
-                                   "Plik zmienił się podczas kompresji (zapisano to, co odczytano): ")
-                                   + Tekst(Z);
             for (const std::string &P : Zapis.Pominiete())
                 Wynik.Uwagi << QStringLiteral("Pominięto ") + Tekst(P);
             const TZapisZip::TUszkodzenie &U = Zapis.Uszkodzenie();
@@ -300,6 +296,10 @@ struct TPraca
                                    "Poprzednie archiwum %1 jest uszkodzone (%2%3); plik spakowano na nowo")
                                    .arg(QFileInfo(Poprzednie).fileName(), Tekst(U.Wpis), Wpisy);
             }
+            for (const std::string &Z : Zapis.Zmienione())
+                Wynik.Uwagi << QStringLiteral(
+                                   "Plik zmienił się podczas kompresji (zapisano to, co odczytano): ")
+                                   + Tekst(Z);
         }
         if (Blad.empty())
             Blad = Bajty(TOperacjePlikowe::UstawPrywatny(Tekst(Tymczasowe)));

@@ -453,14 +453,9 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             H.Metoda = W.PoprzedniaMetoda;
         else if (W.Sposob == TWpisZapisu::TSposob::Deflate)
             H.Metoda = TFormatZip::METODA_DEFLATE;
-        // The timestamp and the owner go into both headers, as other tools write them.
-        std::string Dodatki;
-        TFormatZip::DopiszCzas(Dodatki, W.Czas);
-        if (W.JestWlasciciel)
-            TFormatZip::DopiszWlasciciela(Dodatki, W.Uid, W.Gid);
         if (ZDanymi && Postep)
             Postep->Plik(W.Sciezka);
-        const TKoniecWpisu Koniec = Pisarz.Zapisz(W, H, Nazwa, Dodatki, Blad);
+        const TKoniecWpisu Koniec = Pisarz.Zapisz(W, H, Nazwa, std::string(), Blad);
         if (Koniec == TKoniecWpisu::Pominiety) {
             // A file gone or unreadable since it was listed: the archive goes on without it.
             fPominiete.push_back(Blad);
@@ -482,8 +477,9 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                 || (TDostepPliku::Opisz(W.Sciezka, Teraz) && Teraz.Rozmiar != W.Rozmiar))
                 fZmienione.push_back(W.Sciezka);
         }
-        // The record goes into the central directory only, written once the data and its
-        // checksum are known.
+        // The record, the time in UTC and the owner go into the central directory only, the
+        // record once the data and its checksum are known: an entry costs no more bytes than
+        // zip's.
         std::string Stan;
         if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz) {
             TRekordStanu R;
@@ -497,7 +493,10 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             R.Suma = Pisarz.Suma();
             Stan = R.Koduj();
         }
-        TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan + Dodatki);
+        TFormatZip::DopiszCzas(Stan, W.Czas);
+        if (W.JestWlasciciel)
+            TFormatZip::DopiszWlasciciela(Stan, W.Uid, W.Gid);
+        TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan);
         fNowe.push_back(W.Sposob != TWpisZapisu::TSposob::Kopia);
         ++Rekordy;
         if (!Spis.Odloz(Blad))

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -67,11 +68,14 @@ public:
     void Zakoncz(const TRekordZadania &R, const TWynikZadania &Wynik,
                  const std::optional<QDateTime> &Nastepny, const QString &Stempel);
 
+    // A history row of R that is no run of it (a restore from its backups, a check of its
+    // archives): success or failure
+    // as Sukces says, with Tekst either way; the task itself is not touched.
+    void DopiszHistorie(const TRekordZadania &R, const QString &Stempel, bool Sukces, const QString &Tekst);
+
     // Writes the editor's fields of R (a new task when R.id is 0) for this installation with
     // status 0, and returns the id. czas_waznosci is written for type 16 only.
     qint64 Zapisz(const TRekordZadania &R);
-    // A history row of task R that is not a run (a check of its archives): R stays as it is.
-    void DodajHistorie(const TRekordZadania &R, bool Dobrze, const QString &Tekst, const QString &Stempel);
     // Deletes every task of Id, all or none.
     void Usun(const std::vector<qint64> &Id);
     // A copy of the task as a new one; its id, 0 when the task is gone.
@@ -83,6 +87,19 @@ public:
     // The whole history of this installation, newest first.
     std::vector<TRekordHistorii> Historia();
 
+    // A failure that belongs to no task (a report that could not be sent) as a history row
+    // of task 0.
+    void ZapiszZdarzenie(const QString &Nazwa, const QString &Blad, const QString &Stempel);
+
+    // Per task (by id): the run stamp of its last successful run and of its first run, from
+    // the history of this installation; empty where there is none.
+    struct TCzasyWykonan
+    {
+        QString OstatniSukces;
+        QString PierwszeWykonanie;
+    };
+    std::map<qint64, TCzasyWykonan> CzasyWykonan();
+
     // The periodic pass's query text.
     static QString ZapytanieNalezne(const QString &Ids, const QString &Stempel);
     // The history query's text.
@@ -90,7 +107,7 @@ public:
 
 private:
     std::vector<TRekordZadania> Rekordy(const QString &Sql);
-    void DopiszHistorie(const TRekordZadania &R, const QString &Blad, const QString &Stempel, int Stan);
+    void WierszHistorii(const TRekordZadania &R, const QString &Stempel, int Stan, const QString &Tekst);
     QString Ids() const;
 
     TBinDatabase &fDB;

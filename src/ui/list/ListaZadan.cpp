@@ -2,7 +2,9 @@
 
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
+#include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
+#include "tasks/record/Zegar.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/Dostep.h"
@@ -163,8 +165,8 @@ QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
     edycja->setObjectName(QStringLiteral("mnEdycja"));
     edycja->addAction(AcWykonajNatychmiast);
     edycja->addAction(AcPrzerwijZadanie);
-    edycja->addAction(AcPrzywroc);
     edycja->addAction(AcSprawdzArchiwa);
+    edycja->addAction(AcPrzywroc);
     edycja->addSeparator();
     edycja->addAction(AcDodajRekord);
     edycja->addAction(AcEdytujRekord);
@@ -291,6 +293,12 @@ void TListaZadan::Odswiez()
     try {
         TBazaZadan baza(*fApp.BinDB, fApp.IDSYSTEMU);
         fMinDate = Model->Odswiez(baza, fSortKolumna, fMalejaco);
+        QHash<QString, QString> cisza;
+        for (const TCisza &c :
+             TAlarmCiszy::Ciche(*fApp.BinDB, fApp.IDSYSTEMU, fApp.OpcPowiadomien.DniCiszy, TZegar::Teraz()))
+            cisza.insert(QString::number(c.Id), c.Dni == 1 ? tr("Brak udanej kopii od 1 dnia")
+                                                           : tr("Brak udanej kopii od %1 dni").arg(c.Dni));
+        Model->UstawCisze(std::move(cisza));
     } catch (const std::exception &e) {
         PokazBlad(QString::fromUtf8(e.what()));
     }

@@ -2,10 +2,13 @@
 
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
+#include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordZadania.h"
+#include "tasks/record/Transakcja.h"
 #include "tasks/record/Zegar.h"
 #include "ui/common/Jezyk.h"
 #include "ui/common/MessageBox.h"
@@ -38,6 +41,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QTabWidget>
@@ -287,6 +291,25 @@ void TfRekord::ZbudujStronePodstawowe()
     EStatusURL = new QLineEdit(formularz);
     EStatusURL->setObjectName(QStringLiteral("EStatusURL"));
     u->addWidget(EStatusURL);
+
+    u->addWidget(etykieta(tr("Adres pingów (np. monitor Healthchecks lub Uptime Kuma):")));
+    EPing = new QLineEdit(formularz);
+    EPing->setObjectName(QStringLiteral("EPing"));
+    EPing->setToolTip(tr("Program wywołuje <adres>/start przy starcie zadania, <adres> po udanym "
+                         "wykonaniu i <adres>/fail po nieudanym."));
+    u->addWidget(EPing);
+    auto *wierszAlarmu = new QHBoxLayout;
+    CbAlarm = new QCheckBox(tr("Alarm, gdy brak udanego wykonania od"), formularz);
+    CbAlarm->setObjectName(QStringLiteral("CbAlarm"));
+    EAlarmDni = new QSpinBox(formularz);
+    EAlarmDni->setObjectName(QStringLiteral("EAlarmDni"));
+    EAlarmDni->setRange(1, 3650);
+    wierszAlarmu->addWidget(CbAlarm);
+    wierszAlarmu->addWidget(EAlarmDni);
+    wierszAlarmu->addWidget(etykieta(tr("dni")));
+    wierszAlarmu->addStretch(1);
+    u->addLayout(wierszAlarmu);
+    connect(CbAlarm, &QCheckBox::toggled, EAlarmDni, &QWidget::setEnabled);
     u->addStretch(1);
 
     // The design layout, until a type is chosen.
@@ -305,6 +328,33 @@ void TfRekord::ZbudujStronePodstawowe()
     connect(EZrodlo, &QLineEdit::textChanged, this, &TfRekord::EZrodloChange);
     connect(ECel, &QLineEdit::textChanged, this, &TfRekord::ECelChange);
     Strony->addTab(StronaPodstawowe, tr("Podstawowe"));
+    PokazOpcjeZadania();
+}
+
+void TfRekord::PokazOpcjeZadania()
+{
+    const int domyslne = fApp.OpcPowiadomien.DniCiszy;
+    bool ok = false;
+    const int wlasne = fAlarmZadania.toInt(&ok);
+    CbAlarm->setChecked(ok ? wlasne > 0 : domyslne > 0);
+    EAlarmDni->setValue(ok && wlasne > 0 ? wlasne : domyslne > 0 ? domyslne : 7);
+    EAlarmDni->setEnabled(CbAlarm->isChecked());
+}
+
+void TfRekord::ZapiszOpcjeZadania(qint64 Id)
+{
+    const int domyslne = fApp.OpcPowiadomien.DniCiszy;
+    QString alarm;
+    // A task left as the default follows the default when it changes later.
+    if (CbAlarm->isChecked())
+        alarm = fAlarmZadania.isEmpty() && EAlarmDni->value() == domyslne
+                    ? QString()
+                    : QString::number(EAlarmDni->value());
+    else
+        alarm = fAlarmZadania.isEmpty() && domyslne <= 0 ? QString() : QStringLiteral("0");
+    TOpcjeZadan opcje(*fApp.BinDB, fApp.IDSYSTEMU);
+    opcje.Zapisz(Id, TAlarmCiszy::KluczDni, alarm);
+    opcje.Zapisz(Id, QStringLiteral("ping_url"), EPing->text().trimmed());
 }
 
 void TfRekord::ZbudujStroneKod()
@@ -429,6 +479,12 @@ bool TfRekord::Wprowadz(const QString &W)
     ECel->setText(r.cel);
     EStatusURL->setText(r.statusurl);
     EEdytor->setText(r.kodbat);
+    {
+        TOpcjeZadan opcje(*fApp.BinDB, fApp.IDSYSTEMU);
+        fAlarmZadania = opcje.Czytaj(r.id, TAlarmCiszy::KluczDni);
+        EPing->setText(opcje.Czytaj(r.id, QStringLiteral("ping_url")));
+        PokazOpcjeZadania();
+    }
 
     ListaPlikow->clear();
     EExt->clear();
@@ -737,7 +793,9 @@ void TfRekord::BtnOKClick()
     r.czas_waznosci =
         EOlderThan->currentIndex() < 0 ? QStringLiteral("0") : EOlderThan->currentData().toString().trimmed();
     try {
-        TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zapisz(r);
+        TTransakcja transakcja(*fApp.BinDB);
+        ZapiszOpcjeZadania(TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zapisz(r));
+        transakcja.Zatwierdz();
     } catch (const std::exception &e) {
         // The dialog stays open with everything the user typed.
         Komunikat(QString::fromUtf8(e.what()));

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QCheckBox;
+class QSpinBox;
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
@@ -64,6 +65,9 @@ public:
     QWidget *WCel = nullptr;
     QLineEdit *ECel = nullptr;
     QLineEdit *EStatusURL = nullptr;
+    QCheckBox *CbAlarm = nullptr;
+    QSpinBox *EAlarmDni = nullptr;
+    QLineEdit *EPing = nullptr;
     QsciScintilla *EEdytor = nullptr;
 
     void ETypChange(bool wybranyPrzezUzytkownika);
@@ -99,6 +103,9 @@ private:
 
     TAplikacja &fApp;
     QString fID = QStringLiteral("0");
+    QString fAlarmZadania; // the task's own "alarm_days" as read; empty: the default applies
+    void PokazOpcjeZadania();
+    void ZapiszOpcjeZadania(qint64 Id);
     QString LastZrodlo;
     // What a type pick put into the source and target fields (empty: the user's own text).
     QString fZrodloWypelnione;

@@ -538,7 +538,7 @@ void TfPrzywracanie::Zakoncz(const std::vector<TPrzywracanie::TWynik> &WynikiPrz
         try {
             if (fApp.BinDB)
                 TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU)
-                    .DodajHistorie(fZadanie, w.Ok(), opis, TDataTekst::Tekst(TZegar::Teraz()));
+                    .DopiszHistorie(fZadanie, TDataTekst::Tekst(TZegar::Teraz()), w.Ok(), opis);
         } catch (const TBinError &e) {
             bledy << e.Message();
         }

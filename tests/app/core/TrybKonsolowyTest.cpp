@@ -2,6 +2,7 @@
 #include "db/BinDatabase.h"
 #include "platform/JednaInstancja.h"
 #include "tasks/record/DataTekst.h"
+#include "tasks/record/OpcjeZadan.h"
 
 #include "BezPrawaOdczytu.h"
 
@@ -121,6 +122,213 @@ private slots:
         QVERIFY(QFile::copy(TORMELIN_BINARY_DIR "/src/app/RurozedeDudevo", fProgram));
     }
 
+    // The one line and exit code a monitoring agent reads: a silent task and a failed one are
+    // CRITICAL, a task waiting within its tolerance a WARNING, an unreadable setup UNKNOWN.
+    void sprawdzenieDlaMonitoringu_data()
+    {
+        QTest::addColumn<QString>("przypadek");
+        QTest::addColumn<int>("kod");
+        QTest::addColumn<QString>("linia");
+        QTest::newRow("w porządku") << "ok" << 0 << "OK: 1 zadanie w porządku | failed=0 silent=0 ok=1\n";
+        QTest::newRow("cisza") << "cisza" << 2
+                               << "CRITICAL: 1 z 12 zadań: \"Dokumenty\" — brak udanej kopii od 3 dni | "
+                                  "failed=1 silent=1 ok=11\n";
+        QTest::newRow("błąd")
+            << "blad" << 2 << "CRITICAL: 1 z 1 zadania: \"Zdjęcia\" — Brak dysku | failed=1 silent=0 ok=0\n";
+        QTest::newRow("zaległe") << "zalegle" << 1 << "WARNING: 1 z 1 zadania: \"Poczta\" — zaległe od ";
+        QTest::newRow("nieczytelne ustawienia") << "ustawienia" << 3 << "UNKNOWN: ";
+    }
+
+    void sprawdzenieDlaMonitoringu()
+    {
+        QFETCH(QString, przypadek);
+        QFETCH(int, kod);
+        QFETCH(QString, linia);
+        const QDateTime teraz = QDateTime::currentDateTime();
+        const QString jutro = TDataTekst::Tekst(teraz.addDays(1));
+        const QString sukces = TDataTekst::Tekst(teraz.addDays(-3).addSecs(-3600));
+        if (przypadek == "ok") {
+            Wstaw(QStringLiteral("('$ID', 'Dokumenty', '%1', 3, 0, 0, '', '')").arg(jutro));
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) "
+                               "VALUES ('%1',1,'Dokumenty','%2',0,'')")
+                    .arg(app.IDSYSTEMU, TDataTekst::Tekst(teraz.addDays(-1))));
+            app.BinDB->ExecSQL("INSERT INTO dkt_backups_opcje (ids,idb,klucz,wartosc) VALUES ('"
+                               + app.IDSYSTEMU + "',1,'alarm_days','2')");
+        } else if (przypadek == "cisza") {
+            Wstaw(QStringLiteral("('$ID', 'Dokumenty', '%1', 3, 0, 0, '', '')").arg(jutro));
+            for (int i = 0; i < 11; ++i)
+                Wstaw(QStringLiteral("('$ID', 'Inne %1', '%2', 3, 0, 0, '', '')").arg(i).arg(jutro));
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) "
+                               "VALUES ('%1',1,'Dokumenty','%2',0,'')")
+                    .arg(app.IDSYSTEMU, sukces));
+            ZapiszUstawienia("[Ustawienia]\nSilenceDays=2\n");
+            // The other tasks never ran: their alarm counts from their creation, which is unknown.
+        } else if (przypadek == "blad") {
+            Wstaw(QStringLiteral("('$ID', 'Zdjęcia', '%1', 3, 0, 0, '', '')").arg(jutro));
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(
+                QStringLiteral("UPDATE dkt_backups SET serror='Brak dysku\nszczegóły', dtk='%1'")
+                    .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
+        } else if (przypadek == "zalegle") {
+            Wstaw(QStringLiteral("('$ID', 'Poczta', '%1', 3, 0, 0, '', '')")
+                      .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
+        } else {
+            QVERIFY(QDir().mkpath(fFolder->filePath("prog/data/config.ini")));
+        }
+        TWynik w = Uruchom({"--check"});
+        QCOMPARE(w.Kod, kod);
+        QVERIFY2(w.Wyjscie.startsWith(linia), qPrintable(w.Wyjscie));
+        QCOMPARE(w.Wyjscie.count('\n'), 1);
+
+        w = Uruchom({"--check", "--json"});
+        QCOMPARE(w.Kod, kod);
+        const QJsonObject o = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).object();
+        QCOMPARE(o.value("exit_code").toInt(), kod);
+        QVERIFY(o.value("summary").toString().startsWith(linia.trimmed()));
+        if (przypadek == "cisza") {
+            const QJsonObject z = o.value("tasks").toArray().at(0).toObject();
+            QCOMPARE(z.value("state").toString(), QString("silent"));
+            QCOMPARE(z.value("alarm_days").toInt(), 2);
+            // An instant a script can compare: the local offset is written out.
+            const QDateTime d = QDateTime::fromString(z.value("last_success").toString(), Qt::ISODate);
+            QVERIFY2(QRegularExpression("([+-]\\d\\d:\\d\\d|Z)$")
+                         .match(z.value("last_success").toString())
+                         .hasMatch(),
+                     qPrintable(z.value("last_success").toString()));
+            QCOMPARE(d.toSecsSinceEpoch(),
+                     QDateTime::fromString(sukces, "yyyy-MM-dd HH:mm:ss").toSecsSinceEpoch());
+            QCOMPARE(o.value("tasks").toArray().at(1).toObject().value("state").toString(), QString("ok"));
+        }
+    }
+
+    // The administrator's file gives the defaults of every user, a user's file overrides
+    // them, and --info says where each value came from.
+    void ustawieniaSystemowe()
+    {
+        const QString systemowy = fFolder->filePath("system.ini");
+        QFile s(systemowy);
+        QVERIFY(s.open(QIODevice::WriteOnly));
+        s.write("[Ustawienia]\nSmtpServer=mail.firma.example\nLimit=7\nSilenceDays=5\n");
+        s.close();
+        ZapiszUstawienia("[Ustawienia]\nLimit=9\n");
+        Wstaw(QStringLiteral("('$ID', 'Dokumenty', '%1', 3, 0, 0, '', '')")
+                  .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addDays(1))));
+        qputenv("TORMELIN_SYSTEM_CONFIG", QFile::encodeName(systemowy));
+        const TWynik w = Uruchom({"--info"});
+        const TWynik j = Uruchom({"--info", "--json"});
+        const TWynik c = Uruchom({"--check", "--json"});
+        qunsetenv("TORMELIN_SYSTEM_CONFIG");
+        QCOMPARE(w.Kod, 0);
+        const QString uzytkownika = fFolder->filePath("prog/data/config.ini");
+        QVERIFY2(w.Wyjscie.contains("Ustawienia.SmtpServer=mail.firma.example\t(" + systemowy + ")\n"),
+                 qPrintable(w.Wyjscie));
+        QVERIFY(w.Wyjscie.contains("Ustawienia.Limit=9\t(" + uzytkownika + ")\n"));
+        QVERIFY(w.Wyjscie.contains("Ustawienia.Tolerance=3\t(default)\n"));
+        QVERIFY(w.Wyjscie.contains("system settings: " + systemowy + "\n"));
+        const QJsonObject v = QJsonDocument::fromJson(j.Wyjscie.toUtf8()).object().value("values").toObject();
+        QCOMPARE(v.value("Ustawienia.SilenceDays").toObject().value("source").toString(), systemowy);
+        QCOMPARE(v.value("Ustawienia.SilenceDays").toObject().value("value").toString(), QString("5"));
+        const QJsonObject z =
+            QJsonDocument::fromJson(c.Wyjscie.toUtf8()).object().value("tasks").toArray().at(0).toObject();
+        QCOMPARE(z.value("alarm_days").toInt(), 5);
+    }
+
+    // A task's ping address and silence alarm travel with it; the file is its owner's only.
+    void eksportNiesieOpcjeZadania()
+    {
+        Wstaw(QStringLiteral("('$ID', 'Dokumenty', '2030-01-01 22:00:00', 3, 0, 0, '/a', '/b')"));
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            TOpcjeZadan o(*app.BinDB, app.IDSYSTEMU);
+            o.Zapisz(1, "ping_url", "https://hc-ping.example/abc");
+            o.Zapisz(1, "alarm_days", "3");
+        }
+        const QString plik = fFolder->filePath("zadania.json");
+        QCOMPARE(Uruchom({"--export", plik}).Kod, 0);
+        QCOMPARE(QFileInfo(plik).permissions()
+                     & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                        | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray dane = f.readAll();
+        const QJsonObject z =
+            QJsonDocument::fromJson(dane).object().value("tasks").toArray().at(0).toObject();
+        QCOMPARE(z.value("ping_url").toString(), QString("https://hc-ping.example/abc"));
+        QCOMPARE(z.value("alarm_days").toInt(), 3);
+        // The same task again adds nothing, and says so.
+        TWynik w = Uruchom({"--import", plik});
+        QCOMPARE(w.Kod, 0);
+        QVERIFY2(w.Wyjscie.contains(
+                     "Pominięto „Dokumenty”: takie samo zadanie już jest (ID 1)\nDodane zadania: 0\n"),
+                 qPrintable(w.Wyjscie));
+        // --delete removes the task and its settings; its history stays.
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) VALUES ('"
+                               + app.IDSYSTEMU + "',1,'Dokumenty','2027-01-01 22:00:00',0,'')");
+        }
+        QCOMPARE(Uruchom({"--delete", "7"}).Kod, 1);
+        QCOMPARE(Uruchom({"--delete", "x"}).Kod, 2);
+        w = Uruchom({"--delete", "1"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(Uruchom({"--import", plik}).Kod, 0);
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            QCOMPARE(app.BinDB->GetValue("SELECT COUNT(*) FROM dkt_backups_history WHERE idb=1"),
+                     QString("1"));
+            QCOMPARE(app.BinDB->GetValue("SELECT COUNT(*) FROM dkt_backups_opcje WHERE idb=1"), QString("0"));
+            TOpcjeZadan o(*app.BinDB, app.IDSYSTEMU);
+            QCOMPARE(o.Czytaj(2, "ping_url"), QString("https://hc-ping.example/abc"));
+            QCOMPARE(o.Czytaj(2, "alarm_days"), QString("3"));
+        }
+        dane.replace("\"alarm_days\": 3", "\"alarm_days\": -1");
+        QFile zly(fFolder->filePath("zly.json"));
+        QVERIFY(zly.open(QIODevice::WriteOnly));
+        zly.write(dane);
+        zly.close();
+        w = Uruchom({"--import", zly.fileName()});
+        QCOMPARE(w.Kod, 1);
+        QVERIFY2(w.Bledy.contains("alarm_days"), qPrintable(w.Bledy));
+    }
+
+    // --run-due --json: one object per task as it ends, then a summary; nothing else on stdout.
+    void wykonanieJson()
+    {
+        const QString dt = TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60));
+        Wstaw(QStringLiteral(
+                  "('$ID', 'pusty', '%1', 0, 3, 0, '', ''), ('$ID', 'kopia', '%1', 0, 0, 0, '%2', '%3')")
+                  .arg(dt, fFolder->filePath("brak"), fFolder->filePath("cel")));
+        const TWynik w = Uruchom({"--run-due", "--json"});
+        QCOMPARE(w.Kod, 1);
+        const QStringList linie = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linie.size(), 3);
+        QStringList wyniki;
+        for (int i = 0; i < 2; ++i) {
+            const QJsonObject o = QJsonDocument::fromJson(linie[i].toUtf8()).object();
+            wyniki << o.value("name").toString() + ":" + o.value("outcome").toString();
+            QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d([+-]\\d\\d:\\d\\d)$")
+                         .match(o.value("end").toString())
+                         .hasMatch(),
+                     qPrintable(linie[i]));
+        }
+        QCOMPARE(wyniki, (QStringList{"pusty:success", "kopia:failure"}));
+        const QJsonObject s = QJsonDocument::fromJson(linie[2].toUtf8()).object().value("summary").toObject();
+        QCOMPARE(s.value("executed").toInt(), 2);
+        QCOMPARE(s.value("failed").toInt(), 1);
+        QCOMPARE(s.value("exit_code").toInt(), 1);
+    }
+
     void zleArgumenty_data()
     {
         QTest::addColumn<QStringList>("argumenty");
@@ -135,7 +343,7 @@ private slots:
         QTest::newRow("nieznana opcja przy poleceniu") << QStringList{"--list", "--kolor"};
         QTest::newRow("dwa polecenia") << QStringList{"--list", "--history"};
         QTest::newRow("sama opcja") << QStringList{"--json"};
-        QTest::newRow("json przy wykonaniu") << QStringList{"--run-due", "--json"};
+        QTest::newRow("json przy eksporcie") << QStringList{"--export", "x.json", "--json"};
         QTest::newRow("postep przy liście") << QStringList{"--list", "--postep"};
         QTest::newRow("quiet przy liście") << QStringList{"--list", "--quiet"};
         QTest::newRow("since przy liście") << QStringList{"--list", "--since", "2026-01-01"};
@@ -145,6 +353,8 @@ private slots:
         QTest::newRow("export bez pliku") << QStringList{"--export"};
         QTest::newRow("import bez pliku") << QStringList{"--import"};
         QTest::newRow("run dwa razy") << QStringList{"--run", "1", "--run", "2"};
+        QTest::newRow("verify z tekstem") << QStringList{"--verify", "abc"};
+        QTest::newRow("verify z postępem") << QStringList{"--verify", "--postep"};
         QTest::newRow("restore bez at") << QStringList{"--restore", "1", "--to", "/tmp/x"};
         QTest::newRow("restore bez to") << QStringList{"--restore", "1", "--at", "latest"};
         QTest::newRow("restore dwa wybory") << QStringList{
@@ -153,8 +363,6 @@ private slots:
         QTest::newRow("ls dwie ścieżki") << QStringList{"--ls", "1", "--at", "latest", "a", "b"};
         QTest::newRow("overwrite przy find") << QStringList{"--find", "1", "x", "--overwrite"};
         QTest::newRow("backups ze ścieżką") << QStringList{"--backups", "1", "x"};
-        QTest::newRow("verify z tekstem") << QStringList{"--verify", "abc"};
-        QTest::newRow("verify z postępem") << QStringList{"--verify", "--postep"};
     }
 
     void zleArgumenty()
@@ -225,10 +433,12 @@ private slots:
 
         TWynik w = Uruchom({"--list", "--kolor"});
         QCOMPARE(w.Kod, 2);
-        QVERIFY2(w.Bledy.startsWith(tekst("Nieznana opcja: kolor\n", "Unknown option: kolor\n")),
-                 qPrintable(w.Bledy));
-        QVERIFY(w.Bledy.contains(tekst("--export PLIK ", "--export FILE ")));
+        // A usage error is one line that points to the help, not the whole help.
+        QCOMPARE(w.Bledy,
+                 tekst("Nieznana opcja: kolor (zobacz --help)\n", "Unknown option: kolor (see --help)\n"));
         QVERIFY(!QFileInfo::exists(fFolder->filePath("prog/data/data.db")));
+        w = Uruchom({"--help"});
+        QVERIFY(w.Wyjscie.contains(tekst("--export PLIK ", "--export FILE ")));
 
         Wstaw(QStringLiteral("('$ID', 'co tydzień', '2030-01-01 10:00:00', 7, 1, 0, '', ''), "
                              "('$ID', 'pusty', '2020-01-01 10:00:00', 0, 3, 0, '', '')"));
@@ -467,6 +677,63 @@ private slots:
         QVERIFY(historia.filter("\tprzenies\t").first().contains("Nie odnaleziono folderu źródłowego"));
     }
 
+    // --verify reads every archive of the compression tasks from the disk: one line (or JSON
+    // object) per archive, exit code 1 when one of them is damaged.
+    void sprawdzanieArchiwow()
+    {
+        const QString zrodlo = fFolder->filePath("zrodlo");
+        const QString cel = fFolder->filePath("arch");
+        QDir().mkpath(zrodlo);
+        QDir().mkpath(cel);
+        QFile a(zrodlo + "/a.txt");
+        QVERIFY(a.open(QIODevice::WriteOnly));
+        a.write(QByteArray(50000, 'a') + "koniec");
+        a.close();
+        Wstaw(QStringLiteral("('$ID', 'Arch', '2030-01-01 10:00:00', 0, 1, 0, '%1', '%2'), "
+                             "('$ID', 'pusty', '2030-01-01 10:00:00', 0, 3, 0, '', '')")
+                  .arg(zrodlo, cel));
+        QCOMPARE(Uruchom({"--run", "1"}).Kod, 0);
+        const QStringList zipy = QDir(cel).entryList({"Arch-*.zip"});
+        QCOMPARE(zipy.size(), 1);
+        const QString zdrowe = cel + "/Arch-2020-01-01 10-00-00.zip";
+        const QString uszkodzone = cel + "/Arch-2020-01-02 10-00-00.zip";
+        QVERIFY(QFile::copy(cel + "/" + zipy[0], zdrowe));
+        QFile z(cel + "/" + zipy[0]);
+        QVERIFY(z.open(QIODevice::ReadOnly));
+        QByteArray dane = z.readAll();
+        dane[30 + 5 + 40] = static_cast<char>(dane[30 + 5 + 40] ^ 0x21); // inside a.txt's data
+        QFile u(uszkodzone);
+        QVERIFY(u.open(QIODevice::WriteOnly));
+        u.write(dane);
+        u.close();
+
+        TWynik w = Uruchom({"--verify"});
+        QCOMPARE(w.Kod, 1);
+        const QStringList linie = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linie.size(), 3);
+        QCOMPARE(linie[0], "1\t" + zdrowe + "\tOK");
+        QVERIFY2(linie[1].startsWith("1\t" + uszkodzone + "\ta.txt: "), qPrintable(linie[1]));
+        QCOMPARE(linie[2], "1\t" + cel + "/" + zipy[0] + "\tOK");
+
+        w = Uruchom({"--verify", "1", "--json"});
+        QCOMPARE(w.Kod, 1);
+        const QJsonArray json = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array();
+        QCOMPARE(json.size(), 3);
+        QCOMPARE(json[1].toObject()["archive"].toString(), uszkodzone);
+        QCOMPARE(json[1].toObject()["ok"].toBool(), false);
+        QVERIFY(json[1].toObject()["error"].toString().startsWith("a.txt: "));
+        QCOMPARE(json[0].toObject()["ok"].toBool(), true);
+        QCOMPARE(json[0].toObject()["entries"].toInt(), 1);
+
+        QVERIFY(QFile::remove(uszkodzone));
+        w = Uruchom({"--verify", "1"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Wyjscie.count("\tOK\n"), 2);
+        // A task that is not a compression task, or none at all, cannot be checked.
+        QCOMPARE(Uruchom({"--verify", "2"}).Kod, 1);
+        QCOMPARE(Uruchom({"--verify", "9"}).Kod, 1);
+    }
+
     // A real compression task packs a tree; its backup is listed, searched and restored by the
     // executable, and the restore leaves a history row of the task.
     void kopieSzukanieIPrzywracanie()
@@ -537,63 +804,6 @@ private slots:
         QCOMPARE(linie.size(), 3);
         QVERIFY2(linie[0].contains("\tPrzywrócono 1 plików (0.0 MiB) z kopii " + data + " do " + do_),
                  qPrintable(linie[0]));
-    }
-
-    // --verify reads every archive of the compression tasks from the disk: one line (or JSON
-    // object) per archive, exit code 1 when one of them is damaged.
-    void sprawdzanieArchiwow()
-    {
-        const QString zrodlo = fFolder->filePath("zrodlo");
-        const QString cel = fFolder->filePath("arch");
-        QDir().mkpath(zrodlo);
-        QDir().mkpath(cel);
-        QFile a(zrodlo + "/a.txt");
-        QVERIFY(a.open(QIODevice::WriteOnly));
-        a.write(QByteArray(50000, 'a') + "koniec");
-        a.close();
-        Wstaw(QStringLiteral("('$ID', 'Arch', '2030-01-01 10:00:00', 0, 1, 0, '%1', '%2'), "
-                             "('$ID', 'pusty', '2030-01-01 10:00:00', 0, 3, 0, '', '')")
-                  .arg(zrodlo, cel));
-        QCOMPARE(Uruchom({"--run", "1"}).Kod, 0);
-        const QStringList zipy = QDir(cel).entryList({"Arch-*.zip"});
-        QCOMPARE(zipy.size(), 1);
-        const QString zdrowe = cel + "/Arch-2020-01-01 10-00-00.zip";
-        const QString uszkodzone = cel + "/Arch-2020-01-02 10-00-00.zip";
-        QVERIFY(QFile::copy(cel + "/" + zipy[0], zdrowe));
-        QFile z(cel + "/" + zipy[0]);
-        QVERIFY(z.open(QIODevice::ReadOnly));
-        QByteArray dane = z.readAll();
-        dane[30 + 5 + 40] = static_cast<char>(dane[30 + 5 + 40] ^ 0x21); // inside a.txt's data
-        QFile u(uszkodzone);
-        QVERIFY(u.open(QIODevice::WriteOnly));
-        u.write(dane);
-        u.close();
-
-        TWynik w = Uruchom({"--verify"});
-        QCOMPARE(w.Kod, 1);
-        const QStringList linie = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(linie.size(), 3);
-        QCOMPARE(linie[0], "1\t" + zdrowe + "\tOK");
-        QVERIFY2(linie[1].startsWith("1\t" + uszkodzone + "\ta.txt: "), qPrintable(linie[1]));
-        QCOMPARE(linie[2], "1\t" + cel + "/" + zipy[0] + "\tOK");
-
-        w = Uruchom({"--verify", "1", "--json"});
-        QCOMPARE(w.Kod, 1);
-        const QJsonArray json = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array();
-        QCOMPARE(json.size(), 3);
-        QCOMPARE(json[1].toObject()["archive"].toString(), uszkodzone);
-        QCOMPARE(json[1].toObject()["ok"].toBool(), false);
-        QVERIFY(json[1].toObject()["error"].toString().startsWith("a.txt: "));
-        QCOMPARE(json[0].toObject()["ok"].toBool(), true);
-        QCOMPARE(json[0].toObject()["entries"].toInt(), 1);
-
-        QVERIFY(QFile::remove(uszkodzone));
-        w = Uruchom({"--verify", "1"});
-        QCOMPARE(w.Kod, 0);
-        QCOMPARE(w.Wyjscie.count("\tOK\n"), 2);
-        // A task that is not a compression task, or none at all, cannot be checked.
-        QCOMPARE(Uruchom({"--verify", "2"}).Kod, 1);
-        QCOMPARE(Uruchom({"--verify", "9"}).Kod, 1);
     }
 
     // A copy that leaves out a file it cannot read and an archive whose previous archive cannot

@@ -23,9 +23,8 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
-#include <thread>
-
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -739,6 +738,13 @@ TEST(Kompresja, DrugiPrzebiegKopiujeNiezmienionePliki)
          true},
         {"previous archive deleted",
          [](const QString &, const QString &Poprzednie) { QFile::remove(Poprzednie); }, 0, false},
+        // Opening a FIFO to read would wait for a writer: the run would never end.
+        {"a FIFO named like the previous archive",
+         [](const QString &, const QString &Poprzednie) {
+             QFile::remove(Poprzednie);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(Poprzednie).constData(), 0600), 0);
+         },
+         0, true},
     };
     for (const auto &P : Przypadki) {
         SCOPED_TRACE(P.Opis);
@@ -896,124 +902,6 @@ TEST(Kompresja, CzesciowoNieskompresowalnyPlik)
         ASSERT_TRUE(F.open(QIODevice::ReadOnly));
         EXPECT_TRUE(P.readAllStandardOutput() == F.readAll());
     }
-}
-
-// What a restore needs from the headers, read back by Python's zipfile (another reader): the
-// extended timestamp in UTC seconds, the owner, the MS-DOS attribute byte, a year past 2107
-// held at 2107; a FIFO left out with a note.
-TEST(Kompresja, NaglowkiZawierajaToCzegoPotrzebujePrzywracanie)
-{
-    QTemporaryDir T;
-    const QString Zr = T.filePath(QStringLiteral("dane"));
-    const QString Cel = T.filePath(QStringLiteral("cel"));
-    QDir().mkpath(Cel);
-    QDir().mkpath(Zr + QStringLiteral("/folder"));
-    Zapisz(Zr + QStringLiteral("/zwykly.txt"), "z");
-    Zapisz(Zr + QStringLiteral("/tylko_odczyt.txt"), "r");
-    Zapisz(Zr + QStringLiteral("/przyszly.txt"), "2150");
-    ::chmod(QFile::encodeName(Zr + QStringLiteral("/tylko_odczyt.txt")).constData(), 0444);
-    UstawCzas(Zr + QStringLiteral("/zwykly.txt"), QDateTime::fromSecsSinceEpoch(1700000001));
-    UstawCzas(Zr + QStringLiteral("/przyszly.txt"), QDateTime(QDate(2150, 6, 1), QTime(12, 0)));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(Zr + QStringLiteral("/potok")).constData(), 0600), 0);
-
-    const auto W = TKompresja::Wykonaj(Zadanie(1, Zr, Cel));
-    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
-    ASSERT_EQ(W.Uwagi.size(), 1);
-    EXPECT_TRUE(W.Uwagi[0].contains(Zr + QStringLiteral("/potok"))) << qPrintable(W.Uwagi[0]);
-    SprawdzNarzedziami(W.Archiwum);
-
-    const QString Skrypt = QStringLiteral(
-        "import zipfile,struct,sys\n"
-        "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
-        "  e=i.extra; ut=ux='-'\n"
-        "  while len(e)>=4:\n"
-        "    k,n=struct.unpack('<HH',e[:4]); d=e[4:4+n]\n"
-        "    if k==0x5455: ut=struct.unpack('<i',d[1:5])[0]\n"
-        "    if k==0x7875: ux='%d:%d'%(struct.unpack('<I',d[2:6])[0],struct.unpack('<I',d[7:11])[0])\n"
-        "    e=e[4+n:]\n"
-        "  print(i.filename, i.date_time[0], i.external_attr & 0xFF, ut, ux)\n");
-    const auto P = Uruchom(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), Skrypt, W.Archiwum});
-    ASSERT_EQ(P.Kod, 0) << qPrintable(P.Wyjscie);
-    QMap<QString, QStringList> Wpisy;
-    for (const QString &L : P.Wyjscie.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        Wpisy[L.section(QLatin1Char(' '), 0, 0)] = L.section(QLatin1Char(' '), 1).split(QLatin1Char(' '));
-    const QString Wlasciciel = QStringLiteral("%1:%2").arg(::getuid()).arg(::getgid());
-    EXPECT_EQ(
-        Wpisy.value(QStringLiteral("zwykly.txt")),
-        (QStringList{QStringLiteral("2023"), QStringLiteral("0"), QStringLiteral("1700000001"), Wlasciciel}));
-    EXPECT_EQ(Wpisy.value(QStringLiteral("tylko_odczyt.txt")).value(1), QStringLiteral("1"));
-    EXPECT_EQ(Wpisy.value(QStringLiteral("folder/")).value(1), QStringLiteral("16"));
-    // Past what 32-bit UTC seconds and the MS-DOS year can hold: the DOS year stays at its top.
-    EXPECT_EQ(Wpisy.value(QStringLiteral("przyszly.txt")).value(0), QStringLiteral("2107"));
-    EXPECT_EQ(Wpisy.value(QStringLiteral("przyszly.txt")).value(2), QStringLiteral("-"));
-    EXPECT_FALSE(Wpisy.contains(QStringLiteral("potok")));
-}
-
-TEST(Kompresja, PustyFolderNieDajeArchiwum)
-{
-    QTemporaryDir T;
-    const QString Zr = T.filePath(QStringLiteral("pusty"));
-    const QString Cel = T.filePath(QStringLiteral("cel"));
-    QDir().mkpath(Zr);
-    QDir().mkpath(Cel);
-    for (const int Typ : {1, 16}) {
-        TKompresja::TDane D = Zadanie(Typ, Zr, Cel);
-        if (Typ == 16)
-            D.ZrodloLista = QStringLiteral("*.txt");
-        const auto W = TKompresja::Wykonaj(D);
-        EXPECT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
-        EXPECT_TRUE(W.Archiwum.isEmpty());
-        ASSERT_EQ(W.Uwagi.size(), 1) << Typ;
-        EXPECT_TRUE(W.Uwagi[0].startsWith(QStringLiteral("Nie utworzono archiwum")))
-            << qPrintable(W.Uwagi[0]);
-        EXPECT_EQ(PlikiWFolderze(Cel), QStringList());
-    }
-}
-
-// Archives written before the timestamp and owner fields existed keep only the program's own
-// record: their entries are still copied by the next run. Python rewrites the archive so.
-TEST(Kompresja, StareArchiwumBezNowychPolNadalSluzy)
-{
-    QTemporaryDir T;
-    const QString Zr = T.filePath(QStringLiteral("dane"));
-    const QString Cel = T.filePath(QStringLiteral("cel"));
-    ZrodloICel(Zr, Cel, 3, 20000);
-    // Until the file system's clock is past the files' last change by more than its tick, so
-    // that the files carry their record.
-    const std::int64_t Zmiana =
-        QFileInfo(Zr + QStringLiteral("/p002.txt")).metadataChangeTime().toMSecsSinceEpoch();
-    while (QDateTime::currentMSecsSinceEpoch() < Zmiana + 200)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    TKompresja::TDane D = Zadanie(1, Zr, Cel);
-    auto W = TKompresja::Wykonaj(D);
-    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
-    const QString Stare = Cel + QStringLiteral("/Dok-2016-03-03 22-00-00.zip");
-    // The central directory is written again without the timestamp and owner fields.
-    const QString Skrypt = QStringLiteral(
-        "import struct,sys\n"
-        "b=open(sys.argv[1],'rb').read()\n"
-        "e=b.rindex(b'PK\\x05\\x06')\n"
-        "n,size,off=struct.unpack('<HII',b[e+10:e+20])\n"
-        "cd=b[off:off+size]; out=b''; i=0\n"
-        "while i<len(cd):\n"
-        "  nl,xl,cl=struct.unpack('<HHH',cd[i+28:i+34])\n"
-        "  x=cd[i+46+nl:i+46+nl+xl]; k=b''; j=0\n"
-        "  while j+4<=len(x):\n"
-        "    t,l=struct.unpack('<HH',x[j:j+4])\n"
-        "    if t not in (0x5455,0x7875): k+=x[j:j+4+l]\n"
-        "    j+=4+l\n"
-        "  out+=cd[i:i+30]+struct.pack('<H',len(k))+cd[i+32:i+46+nl]+k+cd[i+46+nl+xl:i+46+nl+xl+cl]\n"
-        "  i+=46+nl+xl+cl\n"
-        "end=b[e:e+12]+struct.pack('<II',len(out),off)+b[e+20:]\n"
-        "open(sys.argv[2],'wb').write(b[:off]+out+end)\n");
-    const auto P =
-        Uruchom(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), Skrypt, W.Archiwum, Stare});
-    ASSERT_EQ(P.Kod, 0) << qPrintable(P.Wyjscie);
-    ASSERT_TRUE(QFile::remove(W.Archiwum));
-    W = TKompresja::Wykonaj(D);
-    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
-    EXPECT_EQ(W.Skopiowane, 3);
-    SprawdzNarzedziami(W.Archiwum);
 }
 
 namespace {
@@ -1197,4 +1085,121 @@ TEST(Kompresja, ArchiwumNieprzechodzaceSprawdzenia)
     TKompresja::PrzedSprawdzeniem = nullptr;
     EXPECT_TRUE(W2.Blad.isEmpty()) << qPrintable(W2.Blad);
     EXPECT_FALSE(W2.Sprawdzone);
+}
+
+// What a restore needs from the headers, read back by Python's zipfile (another reader): the
+// extended timestamp in UTC seconds, the owner, the MS-DOS attribute byte, a year past 2107
+// held at 2107; a FIFO left out with a note.
+TEST(Kompresja, NaglowkiZawierajaToCzegoPotrzebujePrzywracanie)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("dane"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Cel);
+    QDir().mkpath(Zr + QStringLiteral("/folder"));
+    Zapisz(Zr + QStringLiteral("/zwykly.txt"), "z");
+    Zapisz(Zr + QStringLiteral("/tylko_odczyt.txt"), "r");
+    Zapisz(Zr + QStringLiteral("/przyszly.txt"), "2150");
+    ::chmod(QFile::encodeName(Zr + QStringLiteral("/tylko_odczyt.txt")).constData(), 0444);
+    UstawCzas(Zr + QStringLiteral("/zwykly.txt"), QDateTime::fromSecsSinceEpoch(1700000001));
+    UstawCzas(Zr + QStringLiteral("/przyszly.txt"), QDateTime(QDate(2150, 6, 1), QTime(12, 0)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Zr + QStringLiteral("/potok")).constData(), 0600), 0);
+
+    const auto W = TKompresja::Wykonaj(Zadanie(1, Zr, Cel));
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    ASSERT_EQ(W.Uwagi.size(), 1);
+    EXPECT_TRUE(W.Uwagi[0].contains(Zr + QStringLiteral("/potok"))) << qPrintable(W.Uwagi[0]);
+    SprawdzNarzedziami(W.Archiwum);
+
+    const QString Skrypt = QStringLiteral(
+        "import zipfile,struct,sys\n"
+        "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+        "  e=i.extra; ut=ux='-'\n"
+        "  while len(e)>=4:\n"
+        "    k,n=struct.unpack('<HH',e[:4]); d=e[4:4+n]\n"
+        "    if k==0x5455: ut=struct.unpack('<i',d[1:5])[0]\n"
+        "    if k==0x7875: ux='%d:%d'%(struct.unpack('<I',d[2:6])[0],struct.unpack('<I',d[7:11])[0])\n"
+        "    e=e[4+n:]\n"
+        "  print(i.filename, i.date_time[0], i.external_attr & 0xFF, ut, ux)\n");
+    const auto P = Uruchom(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), Skrypt, W.Archiwum});
+    ASSERT_EQ(P.Kod, 0) << qPrintable(P.Wyjscie);
+    QMap<QString, QStringList> Wpisy;
+    for (const QString &L : P.Wyjscie.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        Wpisy[L.section(QLatin1Char(' '), 0, 0)] = L.section(QLatin1Char(' '), 1).split(QLatin1Char(' '));
+    const QString Wlasciciel = QStringLiteral("%1:%2").arg(::getuid()).arg(::getgid());
+    EXPECT_EQ(
+        Wpisy.value(QStringLiteral("zwykly.txt")),
+        (QStringList{QStringLiteral("2023"), QStringLiteral("0"), QStringLiteral("1700000001"), Wlasciciel}));
+    EXPECT_EQ(Wpisy.value(QStringLiteral("tylko_odczyt.txt")).value(1), QStringLiteral("1"));
+    EXPECT_EQ(Wpisy.value(QStringLiteral("folder/")).value(1), QStringLiteral("16"));
+    // Past what 32-bit UTC seconds and the MS-DOS year can hold: the DOS year stays at its top.
+    EXPECT_EQ(Wpisy.value(QStringLiteral("przyszly.txt")).value(0), QStringLiteral("2107"));
+    EXPECT_EQ(Wpisy.value(QStringLiteral("przyszly.txt")).value(2), QStringLiteral("-"));
+    EXPECT_FALSE(Wpisy.contains(QStringLiteral("potok")));
+}
+
+TEST(Kompresja, PustyFolderNieDajeArchiwum)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("pusty"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Zr);
+    QDir().mkpath(Cel);
+    for (const int Typ : {1, 16}) {
+        TKompresja::TDane D = Zadanie(Typ, Zr, Cel);
+        if (Typ == 16)
+            D.ZrodloLista = QStringLiteral("*.txt");
+        const auto W = TKompresja::Wykonaj(D);
+        EXPECT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+        EXPECT_TRUE(W.Archiwum.isEmpty());
+        ASSERT_EQ(W.Uwagi.size(), 1) << Typ;
+        EXPECT_TRUE(W.Uwagi[0].startsWith(QStringLiteral("Nie utworzono archiwum")))
+            << qPrintable(W.Uwagi[0]);
+        EXPECT_EQ(PlikiWFolderze(Cel), QStringList());
+    }
+}
+
+// Archives written before the timestamp and owner fields existed keep only the program's own
+// record: their entries are still copied by the next run. Python takes the two fields out of
+// the archive's central directory and leaves every other byte as it was.
+TEST(Kompresja, StareArchiwumBezNowychPolNadalSluzy)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("dane"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    ZrodloICel(Zr, Cel, 3, 20000);
+    // The files carry their record only once the clock is past their last change by more than
+    // the file system's tick.
+    for (const char *N : {"/p000.txt", "/p001.txt", "/p002.txt"})
+        CzekajNaZegar(Zr + QLatin1String(N));
+    TKompresja::TDane D = Zadanie(1, Zr, Cel);
+    auto W = TKompresja::Wykonaj(D);
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    const QString Stare = Cel + QStringLiteral("/Dok-2016-03-03 22-00-00.zip");
+    const QString Skrypt = QStringLiteral(
+        "import struct,sys\n"
+        "d=open(sys.argv[1],'rb').read()\n"
+        "e=d.rindex(b'PK\\x05\\x06'); n,size,start=struct.unpack('<HII',d[e+10:e+20])\n"
+        "p=start; spis=b''\n"
+        "for _ in range(n):\n"
+        "  nl,xl,cl=struct.unpack('<HHH',d[p+28:p+34])\n"
+        "  x=d[p+46+nl:p+46+nl+xl]; keep=b''\n"
+        "  while len(x)>=4:\n"
+        "    k,m=struct.unpack('<HH',x[:4])\n"
+        "    if k not in (0x5455,0x7875): keep+=x[:4+m]\n"
+        "    x=x[4+m:]\n"
+        "  spis+=d[p:p+30]+struct.pack('<H',len(keep))+d[p+32:p+46+nl]+keep+d[p+46+nl+xl:p+46+nl+xl+cl]\n"
+        "  p+=46+nl+xl+cl\n"
+        "koniec=d[e:e+12]+struct.pack('<I',len(spis))+d[e+16:]\n"
+        "open(sys.argv[2],'wb').write(d[:start]+spis+koniec)\n");
+    const auto P =
+        Uruchom(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), Skrypt, W.Archiwum, Stare});
+    ASSERT_EQ(P.Kod, 0) << qPrintable(P.Wyjscie);
+    const auto Bez = Uruchom(QStringLiteral("zipinfo"), {QStringLiteral("-v"), Stare});
+    EXPECT_FALSE(Bez.Wyjscie.contains(QStringLiteral("0x5455"))) << qPrintable(Bez.Wyjscie);
+    ASSERT_TRUE(QFile::remove(W.Archiwum));
+    W = TKompresja::Wykonaj(D);
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    EXPECT_EQ(W.Skopiowane, 3);
+    SprawdzNarzedziami(W.Archiwum);
 }

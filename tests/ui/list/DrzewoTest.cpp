@@ -1,5 +1,8 @@
 // The task list: rows, remaining time, sorting, reload keeping the top row and commands.
 #include "Srodowisko.h"
+#include "tasks/record/AlarmCiszy.h"
+#include "tasks/record/OpcjeZadan.h"
+#include "tasks/record/Zegar.h"
 
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
@@ -42,6 +45,7 @@ private slots:
     void ostatniWynik();
     void sortowanie();
     void sortowaniePoPolsku();
+    void alarmCiszy();
     void odswiezenieZachowujeZaznaczenie();
     void edycjaPrzezHasloIOdswiezenie();
     void folderDocelowyNieIstnieje();
@@ -239,6 +243,38 @@ void TTestDrzewo::ostatniWynik()
         QCOMPARE(komorka(TModelZadan::kWynik, Qt::ToolTipRole).toString(), serror);
     QCOMPARE(L->Model->headerData(TModelZadan::kWynik, Qt::Horizontal).toString(),
              QStringLiteral("Ostatni wynik"));
+}
+
+// A repeated task with no successful run for longer than its alarm allows shows it, in red,
+// in place of its last result; the default applies to the tasks without their own value.
+void TTestDrzewo::alarmCiszy()
+{
+    TZegar::UstawDlaTestow(QDateTime(QDate(2027, 1, 10), QTime(12, 0), QTimeZone::utc()));
+    const QString id = S->DodajZadanie("Dokumenty", "2027-01-11 22:00:00");
+    const QString inne = S->DodajZadanie("Zdjęcia", "2027-01-11 22:00:00");
+    S->App->BinDB->ExecSQL("UPDATE dkt_backups SET cykl=3, dtk='2027-01-09 22:00:00', serror='Brak dysku'");
+    for (const QString &z : {id, inne})
+        S->App->BinDB->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) "
+                           "VALUES ('%1',%2,'x','2027-01-06 10:00:00',0,'')")
+                .arg(S->App->IDSYSTEMU, z));
+    TOpcjeZadan(*S->App->BinDB, S->App->IDSYSTEMU).Zapisz(id.toLongLong(), TAlarmCiszy::KluczDni, "3");
+    L->Odswiez();
+    auto wynik = [this](int w) { return L->Model->index(w, TModelZadan::kWynik).data().toString(); };
+    QCOMPARE(wynik(L->Model->WierszId(id)), QStringLiteral("Brak udanej kopii od 4 dni"));
+    QCOMPARE(L->Model->index(L->Model->WierszId(id), TModelZadan::kWynik)
+                 .data(Qt::ForegroundRole)
+                 .value<QBrush>()
+                 .color(),
+             QColor(200, 0, 0));
+    QCOMPARE(wynik(L->Model->WierszId(inne)), QStringLiteral("Brak dysku"));
+    S->App->OpcPowiadomien.DniCiszy = 5;
+    L->Odswiez();
+    QCOMPARE(wynik(L->Model->WierszId(inne)), QStringLiteral("Brak dysku"));
+    S->App->OpcPowiadomien.DniCiszy = 2;
+    L->Odswiez();
+    QCOMPARE(wynik(L->Model->WierszId(inne)), QStringLiteral("Brak udanej kopii od 4 dni"));
+    TZegar::UstawDlaTestow(QDateTime());
 }
 
 // Names sort as Polish words, not by their bytes.
