@@ -1,5 +1,6 @@
 #include "tasks/archive/PotokKompresji.h"
 
+#include "platform/BladSystemu.h"
 #include "tasks/archive/StrumienDeflate.h"
 
 #include <libdeflate.h>
@@ -26,16 +27,16 @@ std::int64_t TPotokKompresji::CzytajFragment(const std::string &Sciezka, std::ui
 {
     std::ifstream Plik(Sciezka, std::ios::binary);
     if (!Plik) {
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
         return -1;
     }
     if (Od > 0 && !Plik.seekg(static_cast<std::streamoff>(Od))) {
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
         return -1;
     }
     Plik.read(reinterpret_cast<char *>(Bufor), static_cast<std::streamsize>(Ile));
     if (Plik.bad()) {
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
         return -1;
     }
     return Plik.gcount();

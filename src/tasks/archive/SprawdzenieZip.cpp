@@ -1,5 +1,6 @@
 #include "tasks/archive/SprawdzenieZip.h"
 
+#include "platform/BladSystemu.h"
 #include "platform/DostepPliku.h"
 #include "tasks/archive/DaneWpisu.h"
 #include "tasks/archive/FormatZip.h"
@@ -52,13 +53,13 @@ public:
         if (Ile == 0)
             return true;
         if (fseeko(fPlik, static_cast<off_t>(Od), SEEK_SET) != 0) {
-            Blad = std::string("błąd odczytu: ") + std::strerror(errno);
+            Blad = std::string("błąd odczytu: ") + TBladSystemu::OpisBajty(errno);
             return false;
         }
         const std::size_t N = std::fread(Dokad, 1, Ile, fPlik);
         if (N == Ile)
             return true;
-        Blad = std::ferror(fPlik) ? std::string("błąd odczytu: ") + std::strerror(errno)
+        Blad = std::ferror(fPlik) ? std::string("błąd odczytu: ") + TBladSystemu::OpisBajty(errno)
                                   : std::string("nieoczekiwany koniec pliku");
         std::clearerr(fPlik);
         return false;
@@ -194,7 +195,8 @@ public:
             fS.CvGlowny.notify_all();
             if (!fS.Blad) {
                 if (!Otwarte)
-                    fS.Zglos(P.Wpisy.front(), std::string("nie można otworzyć: ") + std::strerror(errno));
+                    fS.Zglos(P.Wpisy.front(),
+                             std::string("nie można otworzyć: ") + TBladSystemu::OpisBajty(errno));
                 else
                     Sprawdz(P, D);
             }
@@ -506,11 +508,11 @@ TSprawdzenieZip::TWynik TSprawdzenieZip::Sprawdz(const std::string &Archiwum, co
     }
     TPlik Plik;
     if (!Plik.Otworz(Archiwum)) {
-        Wynik.Powod = std::string("nie można otworzyć: ") + std::strerror(errno);
+        Wynik.Powod = std::string("nie można otworzyć: ") + TBladSystemu::OpisBajty(errno);
         return Wynik;
     }
     if (fseeko(Plik.Uchwyt(), 0, SEEK_END) != 0) {
-        Wynik.Powod = std::string("błąd odczytu: ") + std::strerror(errno);
+        Wynik.Powod = std::string("błąd odczytu: ") + TBladSystemu::OpisBajty(errno);
         return Wynik;
     }
     const std::uint64_t Rozmiar = static_cast<std::uint64_t>(ftello(Plik.Uchwyt()));

@@ -287,7 +287,8 @@ void TStrumienDeflate::Zapisane(const std::uint8_t *We, std::size_t N, bool Osta
         *P++ = static_cast<std::uint8_t>(Dl >> 8);
         *P++ = static_cast<std::uint8_t>(~Dl);
         *P++ = static_cast<std::uint8_t>(~Dl >> 8);
-        std::memcpy(P, We + Od, Dl);
+        if (Dl > 0) // an empty piece may come with no buffer at all
+            std::memcpy(P, We + Od, Dl);
         P += Dl;
         Od += Dl;
     }
