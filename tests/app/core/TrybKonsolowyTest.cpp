@@ -1194,6 +1194,9 @@ private slots:
             QFile duzy(fFolder->filePath("zrodlo/duzy.img"));
             QVERIFY(duzy.open(QIODevice::WriteOnly));
             QVERIFY(duzy.resize(qint64(1) << 30));
+            QFile maly(fFolder->filePath("zrodlo/maly.txt"));
+            QVERIFY(maly.open(QIODevice::WriteOnly));
+            maly.write("mały");
         }
         Wstaw(QStringLiteral("('$ID', 'archiwum', '2030-01-01 10:00:00', 0, 1, 0, '%1', '%2')")
                   .arg(fFolder->filePath("zrodlo"), fFolder->filePath("arch")));
@@ -1216,6 +1219,10 @@ private slots:
             QCOMPARE(w.Kod, 143);
             QCOMPARE(tymczasowe(), QStringList());
         }
+        // The next restore into the folder removes what a killed one left.
+        QCOMPARE(Uruchom({"--restore", "1", "--at", "latest", "--to", cel, "maly.txt"}).Kod, 0);
+        QCOMPARE(tymczasowe(), QStringList());
+        QVERIFY(QFileInfo::exists(cel + "/maly.txt"));
     }
 
     // A stop in the middle of an archive leaves no part of it behind. The source is a large
