@@ -1,6 +1,7 @@
 #include "tasks/restore/SpisZip.h"
 
 #include "platform/BladSystemu.h"
+#include "tasks/archive/RekordStanu.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -112,11 +113,19 @@ std::string ZnajdzKoniec(std::FILE *F, const std::string &Archiwum, TKoniec &K)
 void CzytajDodatki(const unsigned char *P, std::size_t N, bool DuzyRozmiar, bool DuzySkompresowany,
                    TWpisKopii &W, std::int64_t &CzasUnix, std::int64_t &CzasNs)
 {
+    // The program's own record, read once the size is known (ZIP64 may come after it).
+    const unsigned char *Stan = nullptr;
+    std::size_t DlStanu = 0;
+    const auto Koniec = [&] {
+        TRekordStanu R;
+        if (Stan && TRekordStanu::Odczytaj(Stan, DlStanu, W.Rozmiar, R))
+            CzasNs = R.CzasNs;
+    };
     while (N >= 4) {
         const std::uint16_t Id = L16(P);
         const std::size_t Dl = L16(P + 2);
         if (Dl > N - 4)
-            return;
+            break;
         const unsigned char *D = P + 4;
         if (Id == 0x0001) {
             std::size_t o = 0;
@@ -144,12 +153,14 @@ void CzytajDodatki(const unsigned char *P, std::size_t N, bool DuzyRozmiar, bool
                     }
                 }
             }
-        } else if (Id == 0x5A54 && Dl >= 1 + 5 * 8 && D[0] == 1) {
-            CzasNs = static_cast<std::int64_t>(L64(D + 1 + 3 * 8));
+        } else if (Id == TRekordStanu::ID) {
+            Stan = D;
+            DlStanu = Dl;
         }
         P += 4 + Dl;
         N -= 4 + Dl;
     }
+    Koniec();
 }
 
 } // namespace
