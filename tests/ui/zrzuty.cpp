@@ -448,8 +448,10 @@ int main(int argc, char **argv)
         u.show();
         (void)QTest::qWaitForWindowExposed(&u);
         Zapisz(&u, wyniki + "/ustawienia.png");
-        u.PC->setCurrentIndex(1);
+        u.PC->setCurrentWidget(u.TsBezpieczenstwo);
         Zapisz(&u, wyniki + "/ustawienia-bezpieczenstwo.png");
+        u.PC->setCurrentWidget(u.TsSprawdzanie);
+        Zapisz(&u, wyniki + "/ustawienia-sprawdzanie.png");
         // With a test SMTP server's port in TORMELIN_ZRZUT_SMTP the test message is sent too.
         u.PC->setCurrentWidget(u.TsPowiadomienia);
         u.ESerwerSmtp->setText(QStringLiteral("127.0.0.1"));
