@@ -1,0 +1,125 @@
+#include "storage/AesCtrHmac.h"
+
+#include <openssl/core_names.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int DlugoscMac = 20;
+
+const EVP_CIPHER *Szyfr(int Tryb)
+{
+    return Tryb == 1 ? EVP_aes_128_ecb() : Tryb == 2 ? EVP_aes_192_ecb() : EVP_aes_256_ecb();
+}
+
+} // namespace
+
+TAesCtrHmac::~TAesCtrHmac()
+{
+    Zwolnij();
+}
+
+void TAesCtrHmac::Zwolnij()
+{
+    EVP_CIPHER_CTX_free(fAes);
+    EVP_MAC_CTX_free(fMac);
+    fAes = nullptr;
+    fMac = nullptr;
+    OPENSSL_cleanse(fStrumien, sizeof fStrumien);
+    fPozycja = RozmiarStrumienia;
+}
+
+bool TAesCtrHmac::Wyprowadz(const char *Haslo, int DlugoscHasla, int Tryb, const unsigned char *Sol,
+                            unsigned char *Material)
+{
+    if (Tryb < 1 || Tryb > 3 || DlugoscHasla < 0)
+        return false;
+    return PKCS5_PBKDF2_HMAC_SHA1(Haslo, DlugoscHasla, Sol, DlugoscSoli(Tryb), Iteracje, DlugoscMaterialu(Tryb),
+                                  Material)
+           == 1;
+}
+
+bool TAesCtrHmac::Ustaw(int Tryb, const unsigned char *Material)
+{
+    Zwolnij();
+    if (Tryb < 1 || Tryb > 3)
+        return false;
+    const int k = DlugoscKlucza(Tryb);
+    fAes = EVP_CIPHER_CTX_new();
+    bool ok = fAes && EVP_EncryptInit_ex(fAes, Szyfr(Tryb), nullptr, Material, nullptr) == 1
+              && EVP_CIPHER_CTX_set_padding(fAes, 0) == 1;
+    if (ok) {
+        EVP_MAC *mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+        fMac = mac ? EVP_MAC_CTX_new(mac) : nullptr;
+        EVP_MAC_free(mac);
+        char skrot[] = "SHA1";
+        const OSSL_PARAM parametry[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, skrot, 0),
+                                        OSSL_PARAM_construct_end()};
+        ok = fMac && EVP_MAC_init(fMac, Material + k, size_t(k), parametry) == 1;
+    }
+    if (!ok) {
+        Zwolnij();
+        return false;
+    }
+    std::memset(fLicznik, 0, sizeof fLicznik);
+    fWeryfikator[0] = Material[2 * k];
+    fWeryfikator[1] = Material[2 * k + 1];
+    return true;
+}
+
+void TAesCtrHmac::Strumien(unsigned char *Bufor, std::size_t Dlugosc)
+{
+    while (Dlugosc > 0) {
+        if (fPozycja == RozmiarStrumienia) {
+            unsigned char liczniki[RozmiarStrumienia];
+            for (int blok = 0; blok < RozmiarStrumienia; blok += 16) {
+                for (int j = 0; j < 8 && ++fLicznik[j] == 0; ++j) {
+                }
+                std::memcpy(liczniki + blok, fLicznik, 16);
+            }
+            int out = 0;
+            EVP_EncryptUpdate(fAes, fStrumien, &out, liczniki, RozmiarStrumienia);
+            fPozycja = 0;
+        }
+        const std::size_t n = std::min<std::size_t>(Dlugosc, std::size_t(RozmiarStrumienia - fPozycja));
+        const unsigned char *ks = fStrumien + fPozycja;
+        for (std::size_t i = 0; i < n; ++i)
+            Bufor[i] ^= ks[i];
+        Bufor += n;
+        Dlugosc -= n;
+        fPozycja += int(n);
+    }
+}
+
+void TAesCtrHmac::Szyfruj(unsigned char *Bufor, std::size_t Dlugosc)
+{
+    if (!fAes || Dlugosc == 0)
+        return;
+    Strumien(Bufor, Dlugosc);
+    EVP_MAC_update(fMac, Bufor, Dlugosc);
+}
+
+void TAesCtrHmac::Odszyfruj(unsigned char *Bufor, std::size_t Dlugosc)
+{
+    if (!fAes || Dlugosc == 0)
+        return;
+    EVP_MAC_update(fMac, Bufor, Dlugosc);
+    Strumien(Bufor, Dlugosc);
+}
+
+bool TAesCtrHmac::Kod(unsigned char (&Wynik)[DlugoscKodu])
+{
+    if (!fMac)
+        return false;
+    unsigned char kod[DlugoscMac];
+    size_t dl = 0;
+    if (EVP_MAC_final(fMac, kod, &dl, sizeof kod) != 1 || dl != DlugoscMac)
+        return false;
+    std::memcpy(Wynik, kod, DlugoscKodu);
+    return true;
+}
