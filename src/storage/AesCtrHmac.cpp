@@ -39,8 +39,8 @@ bool TAesCtrHmac::Wyprowadz(const char *Haslo, int DlugoscHasla, int Tryb, const
 {
     if (Tryb < 1 || Tryb > 3 || DlugoscHasla < 0)
         return false;
-    return PKCS5_PBKDF2_HMAC_SHA1(Haslo, DlugoscHasla, Sol, DlugoscSoli(Tryb), Iteracje, DlugoscMaterialu(Tryb),
-                                  Material)
+    return PKCS5_PBKDF2_HMAC_SHA1(Haslo, DlugoscHasla, Sol, DlugoscSoli(Tryb), Iteracje,
+                                  DlugoscMaterialu(Tryb), Material)
            == 1;
 }
 

@@ -29,8 +29,8 @@ public:
 
     // PBKDF2 of the password over the salt (DlugoscSoli(Tryb) bytes) into Material
     // (DlugoscMaterialu(Tryb) bytes).
-    [[nodiscard]] static bool Wyprowadz(const char *Haslo, int DlugoscHasla, int Tryb, const unsigned char *Sol,
-                                        unsigned char *Material);
+    [[nodiscard]] static bool Wyprowadz(const char *Haslo, int DlugoscHasla, int Tryb,
+                                        const unsigned char *Sol, unsigned char *Material);
     // Sets up the cipher and the MAC from derived material; the counter starts again.
     [[nodiscard]] bool Ustaw(int Tryb, const unsigned char *Material);
     [[nodiscard]] bool Gotowy() const { return fAes != nullptr; }
