@@ -17,6 +17,10 @@
 <context>
     <name>RunWindow</name>
     <message>
+        <source>Nie można uruchomić programu. %1</source>
+        <translation>The program cannot start. %1</translation>
+    </message>
+    <message>
         <source>Brak ekranu: użyj trybu bez okien, np. --run-due</source>
         <translation>No display: use the headless mode, e.g. --run-due</translation>
     </message>
@@ -84,6 +88,18 @@ The downloaded file has been deleted and will not be started.</translation>
 </context>
 <context>
     <name>TAplikacja</name>
+    <message>
+        <source>Nie można zapisywać w bazie danych %1: brak prawa zapisu do pliku lub jego folderu.</source>
+        <translation>Cannot write to the database %1: no right to write the file or its folder.</translation>
+    </message>
+    <message>
+        <source>Baza danych %1 leży w folderze programu, do którego nie można pisać. Nadaj prawo zapisu do folderu %2 (albo przenieś folder data do %3).</source>
+        <translation>The database %1 lies in the program folder, which cannot be written. Allow writing to the folder %2 (or move the data folder to %3).</translation>
+    </message>
+    <message>
+        <source>Ustawienie Tolerance=%1 w pliku %2 jest ujemne; dozwolone są liczby godzin od 0 do 24</source>
+        <translation>The setting Tolerance=%1 in the file %2 is negative; whole hours from 0 to 24 are allowed</translation>
+    </message>
     <message>
         <source>Nie można odnaleźć bazy danych!</source>
         <translation>Cannot find the database!</translation>
@@ -161,6 +177,10 @@ The downloaded file has been deleted and will not be started.</translation>
 </context>
 <context>
     <name>TIniFile</name>
+    <message>
+        <source>Nie można odczytać pliku %1: to dowiązanie symboliczne do %2, którego nie ma</source>
+        <translation>Cannot read the file %1: it is a symbolic link to %2, which does not exist</translation>
+    </message>
     <message>
         <source>Nie można odczytać pliku %1: jego początek wygląda na zaszyfrowany, a pliku nie da się odszyfrować (pierwsze znaki pliku tekstowego nie mogą być np. znacznikiem BOM ani średnikiem)</source>
         <translation>Cannot read the file %1: its beginning looks encrypted, and the file cannot be decrypted (the first characters of a text file must not be, for example, a BOM or a semicolon)</translation>
@@ -460,6 +480,7 @@ Opcje:
   --task ID           (z --history) wykonania zadania ID
   --limit N           (z --history) najwyżej N najnowszych wykonań
 Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,
+  4 wykonano z ostrzeżeniami (bez błędów),
   143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.</source>
         <translation>%1 %2: headless mode
 Usage: RurozedeDudevo COMMAND [OPTIONS]
@@ -481,6 +502,7 @@ Options:
   --task ID           (with --history) runs of the task ID
   --limit N           (with --history) at most the N newest runs
 Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
+  4 done with warnings (no errors),
   143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
     </message>
     <message>
@@ -550,6 +572,54 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
 </context>
 <context>
     <name>TListaZadan</name>
+    <message>
+        <source>&amp;Wykonaj natychmiast</source>
+        <translation>&amp;Run now</translation>
+    </message>
+    <message>
+        <source>&amp;Przerwij zadanie</source>
+        <translation>&amp;Stop task</translation>
+    </message>
+    <message>
+        <source>&amp;Dodaj zadanie</source>
+        <translation>&amp;Add task</translation>
+    </message>
+    <message>
+        <source>&amp;Edytuj zadanie</source>
+        <translation>&amp;Edit task</translation>
+    </message>
+    <message>
+        <source>&amp;Usuń zadanie</source>
+        <translation>&amp;Delete task</translation>
+    </message>
+    <message>
+        <source>&amp;Zaznacz wszystko</source>
+        <translation>Select a&amp;ll</translation>
+    </message>
+    <message>
+        <source>&amp;Otwórz folder docelowy</source>
+        <translation>&amp;Open target folder</translation>
+    </message>
+    <message>
+        <source>Dup&amp;likuj</source>
+        <translation>D&amp;uplicate</translation>
+    </message>
+    <message>
+        <source>Za&amp;kończ program</source>
+        <translation>E&amp;xit program</translation>
+    </message>
+    <message>
+        <source>&amp;Ustawienia</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Historia operacji</source>
+        <translation>&amp;History</translation>
+    </message>
+    <message>
+        <source>&amp;O programie</source>
+        <translation>&amp;About</translation>
+    </message>
     <message>
         <source>Wykonaj natychmiast</source>
         <translation>Run now</translation>
@@ -667,6 +737,14 @@ No program that shows folders was found.</translation>
 </context>
 <context>
     <name>TModelZadan</name>
+    <message>
+        <source>Wykonano z ostrzeżeniami</source>
+        <translation>Done with warnings</translation>
+    </message>
+    <message>
+        <source>trwa</source>
+        <translation>running</translation>
+    </message>
     <message>
         <source>Zaległe</source>
         <translation>Overdue</translation>
@@ -899,6 +977,43 @@ No program that shows folders was found.</translation>
     </message>
 </context>
 <context>
+    <name>TZasobnik</name>
+    <message>
+        <source>%1: błąd zadania</source>
+        <translation>%1: task error</translation>
+    </message>
+    <message>
+        <source>… i %1 inne</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>… i %1 innych</source>
+        <translation>… and %1 more</translation>
+    </message>
+    <message>
+        <source>Przywróć program</source>
+        <translation>Restore program</translation>
+    </message>
+    <message>
+        <source>Przerwij zadanie</source>
+        <translation>Stop task</translation>
+    </message>
+    <message>
+        <source>Zakończ program</source>
+        <translation>Exit program</translation>
+    </message>
+    <message>
+        <source>Pokaż raporty</source>
+        <translation>Show reports</translation>
+    </message>
+    <message>
+        <source>
+Nieudane zadania:</source>
+        <translation>
+Failed tasks:</translation>
+    </message>
+</context>
+<context>
     <name>TfAbout</name>
     <message>
         <source>O programie</source>
@@ -942,20 +1057,20 @@ No program that shows folders was found.</translation>
 <context>
     <name>TfGlowny</name>
     <message>
+        <source>%1: zadanie wykonane z ostrzeżeniami</source>
+        <translation>%1: task done with warnings</translation>
+    </message>
+    <message>
+        <source>Zadanie jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?</source>
+        <translation>A task is running. Do you really want to stop it and quit the program?</translation>
+    </message>
+    <message>
+        <source>Zadanie &lt;b&gt;%1&lt;/b&gt; jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?</source>
+        <translation>The task &lt;b&gt;%1&lt;/b&gt; is running. Do you really want to stop it and quit the program?</translation>
+    </message>
+    <message>
         <source>Nie można odnaleźć bazy danych!</source>
         <translation>Cannot find the database!</translation>
-    </message>
-    <message>
-        <source>%1: błąd zadania</source>
-        <translation>%1: task error</translation>
-    </message>
-    <message>
-        <source>… i %1 inne</source>
-        <translation>… and %1 more</translation>
-    </message>
-    <message>
-        <source>… i %1 innych</source>
-        <translation>… and %1 more</translation>
     </message>
     <message>
         <source>Nie można odczytać pliku ustawień:<byte value="xd"/>
@@ -968,18 +1083,6 @@ Zadania nie będą wykonywane, dopóki plik nie zostanie naprawiony, a program u
 No task will run until the file is repaired and the program is started again.</translation>
     </message>
     <message>
-        <source>Przywróć program</source>
-        <translation>Restore program</translation>
-    </message>
-    <message>
-        <source>Przerwij zadanie</source>
-        <translation>Stop task</translation>
-    </message>
-    <message>
-        <source>Zakończ program</source>
-        <translation>Exit program</translation>
-    </message>
-    <message>
         <source>Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?</source>
         <translation>Some tasks did not finish last time. Run them again?</translation>
     </message>
@@ -990,16 +1093,6 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Niezakończone zadania</source>
         <translation>Unfinished tasks</translation>
-    </message>
-    <message>
-        <source>Pokaż raporty</source>
-        <translation>Show reports</translation>
-    </message>
-    <message>
-        <source>
-Nieudane zadania:</source>
-        <translation>
-Failed tasks:</translation>
     </message>
     <message>
         <source>Czy na pewno chcesz przerwać wykonywane zadanie?</source>
@@ -1357,6 +1450,18 @@ Failed tasks:</translation>
 <context>
     <name>TfUstawienia</name>
     <message>
+        <source>Zadanie jest wykonywane raz, gdy tylko komputer działa (komunikaty i akcje systemowe są przesuwane).</source>
+        <translation>The task is run once as soon as the computer is on (messages and system actions are moved on).</translation>
+    </message>
+    <message>
+        <source>Zadanie nie jest wykonywane; termin przechodzi na najbliższy przyszły (wpis w historii).</source>
+        <translation>The task is not run; its time moves to the nearest future one (noted in the history).</translation>
+    </message>
+    <message>
+        <source>Zadanie czeka, aż zmienisz jego termin albo wykonasz je ręcznie.</source>
+        <translation>The task waits until you change its time or run it by hand.</translation>
+    </message>
+    <message>
         <source>Ustawienia</source>
         <translation>Settings</translation>
     </message>
@@ -1486,6 +1591,14 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
 <context>
     <name>TrybKonsolowy</name>
     <message>
+        <source>Zaległe</source>
+        <translation>Overdue</translation>
+    </message>
+    <message>
+        <source>%1 %2: Wykonano z ostrzeżeniami (%3)</source>
+        <translation>%1 %2: Done with warnings (%3)</translation>
+    </message>
+    <message>
         <source>Pozytywny</source>
         <translation>Success</translation>
     </message>
@@ -1561,5 +1674,8 @@ No task was run: the settings cannot be read.</translation>
         <source>czekam na bazę danych %1: zablokowana przez inny proces</source>
         <translation>waiting for the database %1: locked by another process</translation>
     </message>
+</context>
+<context>
+    <name>TfPomoc</name>
 </context>
 </TS>

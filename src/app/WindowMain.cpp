@@ -1,5 +1,7 @@
 #include "app/EntryPoints.h"
 
+#include "WersjaProgramu.h"
+
 #include "app/core/Aplikacja.h"
 #include "app/fGlowny.h"
 #include "platform/Ekran.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QMessageBox>
 #include <QSessionManager>
 #include <QTranslator>
 
@@ -37,6 +40,25 @@ QString SciezkaPliku(const char *argv0)
 {
     return QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath();
 }
+
+// A start that ends without a word looks like a program that does nothing: the reason goes to
+// standard error and into a box, which a stop signal closes as well.
+int BladStartu(int argc, char **argv, const QString &powod)
+{
+    QApplication app(argc, argv);
+    QTranslator tlumaczenie;
+    if (TAplikacja(QString()).WczytajTlumaczenie(tlumaczenie))
+        QCoreApplication::installTranslator(&tlumaczenie);
+    const QString tekst =
+        QCoreApplication::translate("RunWindow", "Nie można uruchomić programu. %1").arg(powod);
+    std::fputs(qPrintable(tekst + QLatin1Char('\n')), stderr);
+    std::fflush(stderr);
+    TSygnalZakonczenia sygnaly;
+    QMessageBox okno(QMessageBox::Critical, QStringLiteral(TORMELIN_TYTUL), tekst, QMessageBox::Ok);
+    QObject::connect(&sygnaly, &TSygnalZakonczenia::Zakonczenie, &okno, &QMessageBox::reject);
+    okno.exec();
+    return 1;
+}
 } // namespace
 
 int RunWindow(int argc, char **argv)
@@ -59,6 +81,8 @@ int RunWindow(int argc, char **argv)
     const QString nazwa = TJednaInstancja::NazwaOkna(TFoldery::FolderProgramu() + QFileInfo(exe).fileName());
     TJednaInstancja blokada(nazwa);
     if (!blokada.Zajmij()) {
+        if (!blokada.BladOtwarcia().isEmpty())
+            return BladStartu(argc, argv, blokada.BladOtwarcia());
         // The running instance shows its window; this start ends as before.
         TPrzywolanie::Wyslij(nazwa);
         return 0;

@@ -1,17 +1,17 @@
 #include "app/fGlowny.h"
 
 #include "WersjaProgramu.h"
+#include "app/Zasobnik.h"
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
+#include "app/fPomoc.h"
 #include "platform/Autostart.h"
 #include "platform/JednaInstancja.h"
-#include "platform/Powiadomienia.h"
 #include "reports/Raporty.h"
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
 #include "tasks/Zadanie.h"
 #include "tasks/record/BazaZadan.h"
-#include "tasks/record/Zegar.h"
 #include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
@@ -27,16 +27,13 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPixmap>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QThread>
-#include <QTimeZone>
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
@@ -50,6 +47,7 @@
 static void WczytajZasoby()
 {
     Q_INIT_RESOURCE(tormelin);
+    Q_INIT_RESOURCE(pomoc);
 }
 
 const QString TfGlowny::Tytul = QStringLiteral(TORMELIN_TYTUL);
@@ -64,55 +62,10 @@ void KomunikatProsty(const QString &tekst)
     AMessageBox(tekst, TfGlowny::Tytul, MB_OK);
 }
 
-const char *const kTytulPowiadomienia = QT_TRANSLATE_NOOP("TfGlowny", "%1: błąd zadania");
-const QString kAkcjaRaporty = QStringLiteral("raporty");
-const int kNazwWPodpowiedzi = 5;
 // The general timer's count after which the update check has nothing more to do.
 const int kKoniecAktualizacji = 20;
-const int kNajkrotszyOdstep = 1000;
-const int kNajdluzszyOdstep = 60000;
 // The list hidden this long is reloaded when shown again.
 const qint64 kListaAktualnaMs = 60000;
-
-QIcon ZOstrzezeniem(const QIcon &ikona)
-{
-    QIcon wynik;
-    for (const int r : {16, 22, 24, 32, 48, 64}) {
-        QPixmap p = ikona.pixmap(r, r);
-        if (p.isNull())
-            continue;
-        QPainter m(&p);
-        m.setRenderHint(QPainter::Antialiasing);
-        const qreal d = r * 0.55;
-        const QRectF kolo(r - d, r - d, d, d);
-        m.setPen(QPen(Qt::white, qMax(1.0, r / 16.0)));
-        m.setBrush(QColor(220, 0, 0));
-        m.drawEllipse(kolo.adjusted(0.5, 0.5, -0.5, -0.5));
-        QFont f = m.font();
-        f.setBold(true);
-        f.setPixelSize(qMax(8, int(d * 0.8)));
-        m.setFont(f);
-        m.setPen(Qt::white);
-        m.drawText(kolo, Qt::AlignCenter, QStringLiteral("!"));
-        m.end();
-        wynik.addPixmap(p);
-    }
-    return wynik;
-}
-
-// "… i 4 inne", "… i 5 innych".
-QString IInne(int n)
-{
-    const bool inne = n == 1 || (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14));
-    return (inne ? QCoreApplication::translate("TfGlowny", "… i %1 inne")
-                 : QCoreApplication::translate("TfGlowny", "… i %1 innych"))
-        .arg(n);
-}
-
-QString LiniaNiepowodzenia(const TNiepowodzenie &n)
-{
-    return n.Nazwa + QStringLiteral(": ") + n.Blad;
-}
 } // namespace
 
 // The pass lock lies beside the database, as the headless mode has it, so a window pass and a
@@ -125,7 +78,6 @@ TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
     WczytajZasoby();
     setObjectName(QStringLiteral("fGlowny"));
     Argumenty = QCoreApplication::arguments();
-    MinDate = QDateTime(QDate(2015, 12, 31), QTime(0, 0), QTimeZone::utc());
     Weryfikacja = [this] { return fLista ? fLista->Weryfikacja() : fAplikacja->OpcHasloUstawione.isEmpty(); };
     UstawOknoGlowne(this);
 
@@ -137,9 +89,6 @@ TfGlowny::TfGlowny(const QString &exePath, QWidget *parent)
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(1000);
     connect(Timer, &QTimer::timeout, this, &TfGlowny::TimerTimer);
-    fAnimacja = new QTimer(this);
-    fAnimacja->setInterval(100);
-    connect(fAnimacja, &QTimer::timeout, this, &TfGlowny::KrokAnimacji);
 
     setMinimumSize(900, 400);
     auto *sb = new QStatusBar(this);
@@ -160,13 +109,14 @@ TfGlowny::~TfGlowny()
     fZamykanie = true;
     TimerOgolne->stop();
     Timer->stop();
-    fAnimacja->stop();
+    if (fZasobnik)
+        fZasobnik->StopAnimacji();
     ZatrzymajZadanie();
     if (fUtworzony)
         ZapiszUstawienia();
     fDaneKontroli.clear();
-    if (Tray)
-        Tray->hide();
+    if (fZasobnik)
+        fZasobnik->Ukryj();
     // The window libraries hold the application core by reference: they go before it does.
     delete fAktualizacje;
     fAktualizacje = nullptr;
@@ -359,52 +309,15 @@ void TfGlowny::UtworzListe()
 
 void TfGlowny::UtworzTray()
 {
-    for (int i = 0; i < 4; ++i) {
-        fIkonyTray[i] = QIcon(QStringLiteral(":/ikony/tray%1.svg").arg(i));
-        fIkonyOstrzezenia[i] = ZOstrzezeniem(fIkonyTray[i]);
-    }
     setWindowIcon(QIcon(QStringLiteral(":/ikony/RurozedeDudevo.svg")));
-
-    popupTray = new QMenu(this);
-    popupTray->setObjectName(QStringLiteral("popupTray"));
-    auto *przywroc = popupTray->addAction(tr("Przywróć program"));
-    przywroc->setObjectName(QStringLiteral("mnTrayPrzywroc"));
-    connect(przywroc, &QAction::triggered, this, &TfGlowny::PokazZZasobnika);
-    fTrayPrzerwij = popupTray->addAction(tr("Przerwij zadanie"));
-    fTrayPrzerwij->setObjectName(QStringLiteral("mnTrayPrzerwij"));
-    connect(fTrayPrzerwij, &QAction::triggered, this, &TfGlowny::PrzerwijZadanie);
-    connect(popupTray, &QMenu::aboutToShow, this, &TfGlowny::UstawAkcjePrzerwania);
+    fZasobnik = new TZasobnik(fOpisPostepu, this);
+    connect(fZasobnik, &TZasobnik::PrzywrocenieWybrane, this, &TfGlowny::PokazZZasobnika);
+    connect(fZasobnik, &TZasobnik::PrzerwanieWybrane, this, &TfGlowny::PrzerwijZadanie);
+    connect(fZasobnik, &TZasobnik::ZakonczenieWybrane, this, &TfGlowny::ZakonczProgram);
+    connect(fZasobnik, &TZasobnik::HistoriaWybrana, this, &TfGlowny::PokazHistorie);
+    connect(fZasobnik, &TZasobnik::MenuOtwierane, this, &TfGlowny::UstawAkcjePrzerwania);
     UstawAkcjePrzerwania();
-    popupTray->addSeparator();
-    auto *zakoncz = popupTray->addAction(tr("Zakończ program"));
-    zakoncz->setObjectName(QStringLiteral("mnZakonczProgram2"));
-    connect(zakoncz, &QAction::triggered, this, &TfGlowny::ZakonczProgram);
-
-    Tray = new QSystemTrayIcon(fIkonyTray[0], this);
-    Tray->setObjectName(QStringLiteral("Tray"));
-    Tray->setToolTip(Tytul);
-    Tray->setContextMenu(popupTray);
-    // A single click too: StatusNotifierItem trays report no double-click.
-    connect(Tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
-            PokazZZasobnika();
-    });
-    connect(Tray, &QSystemTrayIcon::messageClicked, this, &TfGlowny::PokazHistorie);
-
-    fPowiadomienia = new TPowiadomienia(Tytul, this);
-    connect(fPowiadomienia, &TPowiadomienia::AkcjaWybrana, this, [this](const QString &akcja) {
-        if (akcja == kAkcjaRaporty) {
-            PokazZZasobnika();
-            PokazHistorie();
-        }
-    });
-    connect(fPowiadomienia, &TPowiadomienia::Niedostepne, this,
-            [this](const QString &tytul, const QString &tresc) {
-                if (Tray && QSystemTrayIcon::isSystemTrayAvailable())
-                    Tray->showMessage(tytul, tresc, QSystemTrayIcon::Warning);
-            });
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        Tray->show();
+    fZasobnik->Pokaz();
 }
 
 void TfGlowny::Pokaz()
@@ -434,16 +347,37 @@ void TfGlowny::FormActivate()
 
     if (!fAplikacja->BinDB)
         return;
+    PytajONiezakonczonych();
+}
+
+// A task still marked as running while no process holds the pass lock was cut off by a
+// program that died: its run is recorded as failed and its unfinished files go before asking.
+// The lock is held until the answer is stored, so no pass starts on those tasks meanwhile.
+void TfGlowny::PytajONiezakonczonych()
+{
     TBazaZadan baza(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU);
     try {
-        if (baza.SaUruchomione()) {
+        if (!baza.SaUruchomione() || Zadanie || !fBlokadaPrzebiegu->Zajmij())
+            return;
+        const std::vector<TRekordZadania> przerwane = TZadanie::OdnotujPrzerwane(baza);
+        if (!przerwane.empty()) {
+            constexpr int kWidoczne = 10;
+            QString lista;
+            for (int i = 0; i < int(przerwane.size()) && i < kWidoczne; ++i)
+                lista += QStringLiteral("<br>• ") + przerwane[size_t(i)].nazwa.toHtmlEscaped();
+            if (int(przerwane.size()) > kWidoczne)
+                lista += QStringLiteral("<br>")
+                         + TZasobnik::IInne(int(przerwane.size()) - kWidoczne).toHtmlEscaped();
             const int odp = BinMessageBox(
-                tr("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?"),
+                tr("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?")
+                    + QStringLiteral("<br>") + lista,
                 tr("Uwaga"), 52, tr("Niezakończone zadania"), true, false);
             baza.Odzyskaj(odp == OdpTak);
-            OdswiezDrzewo();
         }
+        fBlokadaPrzebiegu->Zwolnij();
+        OdswiezDrzewo();
     } catch (const std::exception &e) {
+        fBlokadaPrzebiegu->Zwolnij();
         AMessageBox(QString::fromUtf8(e.what()), Tytul, MB_OK | MB_ICONERROR);
     }
 }
@@ -455,8 +389,8 @@ bool TfGlowny::LastNoShowKom() const
 
 void TfGlowny::closeEvent(QCloseEvent *event)
 {
-    if (Tray)
-        Tray->hide();
+    if (fZasobnik)
+        fZasobnik->Ukryj();
     QCoreApplication::processEvents();
     bool wolno;
     if (WymusZgode)
@@ -537,8 +471,8 @@ void TfGlowny::UkryjDoZasobnika()
         fUkrycie.start();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         fUkryty = true;
-        if (Tray)
-            Tray->show();
+        if (fZasobnik)
+            fZasobnik->Pokaz();
         hide();
     } else {
         // Without a notification area a hidden window could not be reached again.
@@ -560,6 +494,19 @@ void TfGlowny::PokazZZasobnika()
 
 void TfGlowny::ZakonczProgram()
 {
+    // Quitting stops the running task and throws its work away: asked like "Przerwij zadanie".
+    if (Zadanie) {
+        const QString nazwa = fOpisPostepu.Aktywny() ? fOpisPostepu.Stan().NazwaZadania : QString();
+        const QString tekst =
+            nazwa.isEmpty()
+                ? tr("Zadanie jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?")
+                : tr("Zadanie <b>%1</b> jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć "
+                     "program?")
+                      .arg(nazwa.toHtmlEscaped());
+        if (BinMessageBox(tekst, tr("Uwaga"), 52 | MB_DEFBUTTON2, tr("Zakończ program"), true, false)
+            != OdpTak)
+            return;
+    }
     Tag = 5;
     close();
 }
@@ -568,18 +515,6 @@ void TfGlowny::WymusZamkniecie()
 {
     WymusZgode = true;
     close();
-}
-
-bool TfGlowny::AnimacjaTrayAktywna() const
-{
-    return fAnimacja->isActive();
-}
-
-void TfGlowny::KrokAnimacji()
-{
-    fIndeksIkony = (fIndeksIkony + 1) % 4;
-    if (Tray)
-        OdswiezTray();
 }
 
 void TfGlowny::TimerOgolneTimer()
@@ -607,15 +542,7 @@ void TfGlowny::SprawdzZmianyZadan()
 {
     if (Zadanie || !fAplikacja->BinDB)
         return;
-    const TParametryZadania p = fAplikacja->ParametryZadania();
-    qint64 wersja = -1;
-    try {
-        wersja = TBazaZadan(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU).WersjaDanych();
-    } catch (const std::exception &e) {
-        qWarning("%s", e.what());
-    }
-    if (wersja < 0 || wersja != fWersjaDanych || p.OpcTolerancja != fTolerancjaMinDate
-        || p.OpcZalegle != fZalegleMinDate)
+    if (fTermin.Nieaktualny(*fAplikacja->BinDB, fAplikacja->ParametryZadania()))
         UstalMinDate();
 }
 
@@ -626,8 +553,7 @@ void TfGlowny::TimerTimer()
         SprawdzZmianyZadan();
     // Compared with the wall clock on every tick: a time passed while the machine slept (or
     // the clock was set on) is due at the first tick after it.
-    if (!MinDate.isValid() || !fAplikacja->BinDB || !fAplikacja->BladUstawien.isEmpty()
-        || TZegar::Teraz() < TZegar::Naiwny(MinDate) || Zadanie) {
+    if (!fTermin.Nalezny(fAplikacja->BinDB && fAplikacja->BladUstawien.isEmpty()) || Zadanie) {
         UzbrojTimer();
         return;
     }
@@ -636,18 +562,9 @@ void TfGlowny::TimerTimer()
         UzbrojTimer();
 }
 
-// The runner's timer is armed to MinDate, but never further than a minute: the monotonic
-// clock of a timer stands still while the machine sleeps, and the wall clock can be set, so
-// a due time is always looked at again within a minute; that look also reads the data version.
-// At least a second: a pass that cannot start now (another runner holds the lock) is tried
-// again a second later, as before.
 int TfGlowny::OdstepTimera() const
 {
-    // No pass can start before the program restarts: a past MinDate must not wake it each second.
-    if (!MinDate.isValid() || !fAplikacja->BinDB || !fAplikacja->BladUstawien.isEmpty())
-        return kNajdluzszyOdstep;
-    const qint64 ms = TZegar::Teraz().msecsTo(TZegar::Naiwny(MinDate));
-    return int(std::clamp<qint64>(ms, kNajkrotszyOdstep, kNajdluzszyOdstep));
+    return fTermin.Odstep(fAplikacja->BinDB && fAplikacja->BladUstawien.isEmpty());
 }
 
 void TfGlowny::UzbrojTimer()
@@ -690,97 +607,41 @@ bool TfGlowny::UruchomPrzebieg(const QString &id)
 
 void TfGlowny::UstalMinDate()
 {
-    MinDate = QDateTime();
-    fWersjaDanych = -1;
-    if (!fAplikacja->BinDB)
-        return;
-    const TParametryZadania p = fAplikacja->ParametryZadania();
-    fTolerancjaMinDate = p.OpcTolerancja;
-    fZalegleMinDate = p.OpcZalegle;
-    try {
-        TBazaZadan baza(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU);
-        // Taken first: a change made between the two reads is then seen at the next look.
-        const qint64 wersja = baza.WersjaDanych();
-        if (const std::optional<QDateTime> t = TZadanie::NajblizszyPrzebieg(baza, p))
-            MinDate = *t;
-        fWersjaDanych = wersja;
-    } catch (const std::exception &e) {
-        // A pass finds the same fault and records it; the next minute looks again.
-        qWarning("%s", e.what());
-        fWersjaDanych = -1;
-        MinDate = TZegar::Teraz();
-    }
-    UzbrojTimer();
+    fTermin.Ustal(fAplikacja->BinDB, fAplikacja->ParametryZadania());
+    if (fAplikacja->BinDB)
+        UzbrojTimer();
 }
 
 void TfGlowny::PrzebiegZakonczony()
 {
     const QList<TNiepowodzenie> niepowodzenia = Zadanie ? Zadanie->Niepowodzenia() : QList<TNiepowodzenie>();
+    const QList<TNiepowodzenie> ostrzezenia = Zadanie ? Zadanie->Ostrzezenia() : QList<TNiepowodzenie>();
     Zadanie = nullptr;
     fBlokadaPrzebiegu->Zwolnij();
-    fAnimacja->stop();
-    fIndeksIkony = 0;
+    if (fZasobnik)
+        fZasobnik->StopAnimacji();
     PokazPostep(TPostep{});
     UstawAkcjePrzerwania();
     UstalMinDate();
     // Out of sight no general tick comes to start the runner's timer again.
     if (!fZamykanie && fLicznik >= 10)
         Timer->start(OdstepTimera());
-    ZglosNiepowodzenia(niepowodzenia);
-}
-
-void TfGlowny::ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista)
-{
-    if (lista.isEmpty())
-        return;
-    fNiepowodzeniaTray += lista;
-    OdswiezTray();
-    if (!fAplikacja->OpcPowiadomienia || fZamykanie)
-        return;
-    // One notice per pass, however many tasks failed in it.
-    QString tresc = LiniaNiepowodzenia(lista.first());
-    if (lista.size() > 1)
-        tresc += QLatin1Char('\n') + IInne(int(lista.size()) - 1);
-    fPowiadomienia->Pokaz(tr(kTytulPowiadomienia).arg(Tytul), tresc, kAkcjaRaporty, tr("Pokaż raporty"));
-}
-
-QString TfGlowny::PodpowiedzTray() const
-{
-    QString t = Tytul;
-    const QString postep = fOpisPostepu.TekstKrotki();
-    if (!postep.isEmpty())
-        t += QStringLiteral(": ") + postep;
-    if (fNiepowodzeniaTray.isEmpty())
-        return t;
-    t += tr("\nNieudane zadania:");
-    const int n = int(fNiepowodzeniaTray.size());
-    for (int i = 0; i < qMin(n, kNazwWPodpowiedzi); ++i)
-        t += QStringLiteral("\n• ") + fNiepowodzeniaTray.at(i).Nazwa;
-    if (n > kNazwWPodpowiedzi)
-        t += QLatin1Char('\n') + IInne(n - kNazwWPodpowiedzi);
-    return t;
-}
-
-void TfGlowny::OdswiezTray()
-{
-    if (!Tray)
-        return;
-    const int i = fAnimacja->isActive() ? fIndeksIkony : 0;
-    Tray->setIcon(OstrzezenieTray() ? fIkonyOstrzezenia[i] : fIkonyTray[i]);
-    Tray->setToolTip(PodpowiedzTray());
+    if (fZasobnik)
+        fZasobnik->ZglosNiepowodzenia(niepowodzenia, ostrzezenia,
+                                      fAplikacja->OpcPowiadomienia && !fZamykanie);
 }
 
 void TfGlowny::PokazHistorie()
 {
-    fNiepowodzeniaTray.clear();
-    OdswiezTray();
+    if (fZasobnik)
+        fZasobnik->NiepowodzeniaObejrzane();
     PokazRaporty(*fAplikacja, this);
 }
 
 void TfGlowny::UstawAkcjePrzerwania()
 {
-    if (fTrayPrzerwij)
-        fTrayPrzerwij->setEnabled(Zadanie != nullptr);
+    if (fZasobnik)
+        fZasobnik->UstawPrzerwanie(Zadanie != nullptr);
     if (fLista)
         fLista->AcDodajRekordUpdate();
 }
@@ -793,7 +654,8 @@ void TfGlowny::PrzerwijZadanie()
     const QString tekst =
         nazwa.isEmpty() ? tr("Czy na pewno chcesz przerwać wykonywane zadanie?")
                         : tr("Czy na pewno chcesz przerwać zadanie <b>%1</b>?").arg(nazwa.toHtmlEscaped());
-    const int odp = BinMessageBox(tekst, tr("Uwaga"), 52, tr("Przerywanie zadania"), true, false);
+    const int odp =
+        BinMessageBox(tekst, tr("Uwaga"), 52 | MB_DEFBUTTON2, tr("Przerywanie zadania"), true, false);
     // The pass may have ended while the question was open.
     if (odp == OdpTak && Zadanie)
         Zadanie->Przerwij();
@@ -809,8 +671,8 @@ void TfGlowny::PrzerwijPrzyZamknieciu()
     TimerOgolne->stop();
     Timer->stop();
     hide();
-    if (Tray)
-        Tray->hide();
+    if (fZasobnik)
+        fZasobnik->Ukryj();
     ::OknoCzekaj(true, tr("Przerywanie zadania …"));
     z->Przerwij();
     // Events keep the wait window moving; the user's input is held back meanwhile.
@@ -881,15 +743,17 @@ void TfGlowny::OdswiezDrzewo()
 
 void TfGlowny::StartAnimacji()
 {
-    NaWatkuOkna([this] { fAnimacja->start(); });
+    NaWatkuOkna([this] {
+        if (fZasobnik)
+            fZasobnik->StartAnimacji();
+    });
 }
 
 void TfGlowny::StopAnimacji()
 {
     NaWatkuOkna([this] {
-        fAnimacja->stop();
-        fIndeksIkony = 0;
-        OdswiezTray();
+        if (fZasobnik)
+            fZasobnik->StopAnimacji();
     });
 }
 
@@ -944,8 +808,8 @@ void TfGlowny::PokazPostep(const TPostep &p)
         fLista->Model->UstawPostep(p.IdZadania, fOpisPostepu.Promile());
     fPanelPostepu->setText(fOpisPostepu.TekstPaska());
     fPanelPostepu->setToolTip(fOpisPostepu.Aktywny() ? fOpisPostepu.Stan().Plik : QString());
-    if (Tray)
-        Tray->setToolTip(PodpowiedzTray());
+    if (fZasobnik)
+        fZasobnik->OdswiezPodpowiedz();
 }
 
 QString TfGlowny::TekstPostepu() const
@@ -961,7 +825,12 @@ void TfGlowny::OtworzAdres(const QString &adres)
 
 void TfGlowny::MnIndeksPomocyClick()
 {
-    OtworzAdres(fHelpURL);
+    // The manual ships with the program: no network and no browser are needed to read it.
+    if (!fPomoc)
+        fPomoc = new TfPomoc(this);
+    fPomoc->show();
+    fPomoc->raise();
+    fPomoc->activateWindow();
 }
 
 void TfGlowny::Image1Click()

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/OpisPostepu.h"
+#include "app/core/TerminPrzebiegu.h"
 #include "tasks/GospodarzZadania.h"
 #include "tasks/Zadanie.h"
 #include "ui/list/GospodarzListy.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -17,8 +17,6 @@
 #include <memory>
 
 class QLabel;
-class QMenu;
-class QSystemTrayIcon;
 class QTimer;
 class QTreeView;
 class TAktualizacje;
@@ -26,10 +24,10 @@ class TAplikacja;
 class TListaZadan;
 class TZadanie;
 class TJednaInstancja;
-class TPowiadomienia;
+class TZasobnik;
 
 // The main window: owns the application core (folders, IDSYSTEMU, BinDB, options), the two
-// timers, the tray icon and the runner; decides close requests and saves its state.
+// timers, the tray (TZasobnik) and the runner; decides close requests and saves its state.
 // Content of the window (task list, menus, history, update notices) comes from the window
 // libraries through their entry points; the task list reaches it as its host.
 class TfGlowny : public QMainWindow, public TGospodarzZadania, public TGospodarzListy
@@ -51,6 +49,8 @@ public:
     void Pokaz();
     // First activation: "/min" and the recovery question. Runs only while Tag is 0.
     void FormActivate();
+    // Records the runs a program that died cut off, then asks whether to run those tasks again.
+    void PytajONiezakonczonych();
 
     // The command line as the first activation sees it (the program's arguments by default).
     QStringList Argumenty;
@@ -59,7 +59,7 @@ public:
     // State of the window, as the program's fields.
     int Tag = 0;
     bool WymusZgode = false;
-    QDateTime MinDate;
+    const QDateTime &MinDate() const { return fTermin.MinDate(); }
     TZadanie *Zadanie = nullptr;
     bool LastNoShowKom() const;
 
@@ -72,15 +72,8 @@ public:
     void UkryjDoZasobnika();
     void PokazZZasobnika();
     bool Ukryty() const { return fUkryty; }
-    QSystemTrayIcon *Tray = nullptr;
-    bool AnimacjaTrayAktywna() const;
-    int IndeksIkonyTray() const { return fIndeksIkony; }
-    // Failed or missed runs not yet seen: the tray icon carries a red mark until the
-    // history window is opened.
-    bool OstrzezenieTray() const { return !fNiepowodzeniaTray.isEmpty(); }
-    // The tray icon's tooltip: the program's name with the running task's progress, then the
-    // unseen failures.
-    QString PodpowiedzTray() const;
+    // The tray; failed or missed runs stay marked on its icon until the history window is opened.
+    TZasobnik *Zasobnik() const { return fZasobnik; }
     // Opens the history window; the failures count as seen.
     void PokazHistorie();
 
@@ -155,7 +148,6 @@ private:
     void TimerOgolneTimer();
     void TimerTimer();
     void SprawdzZmianyZadan();
-    // The runner timer's next interval, in ms: to MinDate, within a second and a minute.
     int OdstepTimera() const;
     // Sets the runner timer's interval from MinDate; a running timer starts over with it.
     void UzbrojTimer();
@@ -165,9 +157,6 @@ private:
     void PoPokazaniu();
     bool UruchomPrzebieg(const QString &id);
     void PrzebiegZakonczony();
-    void KrokAnimacji();
-    void ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista);
-    void OdswiezTray();
     void UtworzTray();
     void UtworzListe();
     void NaWatkuOkna(const std::function<void()> &f);
@@ -191,26 +180,16 @@ private:
     bool fListaNieaktualna = false;
     // Since when the list is out of sight (invalid while it is in sight).
     QElapsedTimer fUkrycie;
-    // What MinDate was last worked out from: the database's change count and the settings
-    // that decide which tasks a pass takes.
-    qint64 fWersjaDanych = -1;
-    int fTolerancjaMinDate = -1;
-    int fZalegleMinDate = -1;
-    int fIndeksIkony = 0;
-    QIcon fIkonyTray[4];
-    QIcon fIkonyOstrzezenia[4];
-    QList<TNiepowodzenie> fNiepowodzeniaTray;
-    TPowiadomienia *fPowiadomienia = nullptr;
-    QTimer *fAnimacja = nullptr;
-    QMenu *popupTray = nullptr;
+    TTerminPrzebiegu fTermin;
+    TZasobnik *fZasobnik = nullptr;
     QLabel *fPanel0 = nullptr;
     QLabel *fPanelPostepu = nullptr;
-    QAction *fTrayPrzerwij = nullptr;
     TOpisPostepu fOpisPostepu;
     QElapsedTimer fZegarPostepu;
     QTreeView *fDrzewo = nullptr;
     TListaZadan *fLista = nullptr;
     TAktualizacje *fAktualizacje = nullptr;
     QString fHelpURL;
+    QPointer<QWidget> fPomoc; // the manual's window while it is open
     QString fHomeURL;
 };

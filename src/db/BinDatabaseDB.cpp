@@ -12,6 +12,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -109,8 +111,15 @@ TBinDatabaseDB::TBinDatabaseDB(const QString &Protokol, const QString & /*Serwer
     }
     try {
         RejestrujFunkcjeTekstu(SQLiteDB);
-        Execute(QStringLiteral("PRAGMA SYNCHRONOUS=NORMAL;"));
-        Execute(QStringLiteral("PRAGMA temp_store = MEMORY;"));
+        fCzekanie.LimitMs = 0;
+        try {
+            UstawieniaPolaczenia();
+        } catch (const TBinError &) {
+            if (sqlite3_errcode(SQLiteDB) != SQLITE_BUSY && sqlite3_errcode(SQLiteDB) != SQLITE_LOCKED)
+                throw;
+            fUstawieniaOdlozone = true;
+        }
+        fCzekanie = TCzekanie();
     } catch (...) {
         sqlite3_close(SQLiteDB);
         SQLiteDB = nullptr;
@@ -132,34 +141,44 @@ void TBinDatabaseDB::Execute(const QString &SQL)
     Run(SQL, nullptr);
 }
 
+void TBinDatabaseDB::UstawieniaPolaczenia()
+{
+    Execute(QStringLiteral("PRAGMA SYNCHRONOUS=NORMAL;"));
+    Execute(QStringLiteral("PRAGMA temp_store = MEMORY;"));
+}
+
+void TBinDatabaseDB::CzekajNaBlokade(TOczekiwanie &O, const QString &SQL, const QString &Komunikat)
+{
+    static QElapsedTimer zegar;
+    static std::once_flag start;
+    std::call_once(start, [] { zegar.start(); });
+    if (O.PoczatekMs < 0)
+        O.PoczatekMs = zegar.elapsed();
+    const qint64 czekano = zegar.elapsed() - O.PoczatekMs;
+    if (fCzekanie.Przerwij && fCzekanie.Przerwij())
+        throw TBinError(
+            QStringLiteral("Przerwano oczekiwanie na bazę danych %1 (%2)")
+                .arg(fBazaDanych, Quoted(QStringLiteral("Error executing SQL statement"), SQL, Komunikat)));
+    if (fCzekanie.LimitMs >= 0 && czekano >= fCzekanie.LimitMs)
+        throw TBinError(QStringLiteral("Baza danych %1 jest zablokowana przez inny proces; "
+                                       "zrezygnowano po %2 s oczekiwania (%3)")
+                            .arg(fBazaDanych)
+                            .arg(czekano / 1000)
+                            .arg(Quoted(QStringLiteral("Error executing SQL statement"), SQL, Komunikat)));
+    if (!O.Powiedziano && fCzekanie.Czekam && czekano >= fCzekanie.PowiadomPoMs) {
+        O.Powiedziano = true;
+        fCzekanie.Czekam(fBazaDanych);
+    }
+    QThread::msleep(static_cast<unsigned long>(
+        fCzekanie.LimitMs >= 0 ? std::clamp<qint64>(fCzekanie.LimitMs - czekano, 1, 400) : 400));
+}
+
 void TBinDatabaseDB::Run(const QString &SQL, const QByteArray *Blob)
 {
+    DokonczUstawienia();
     const QByteArray text = SQL.toUtf8();
-    QElapsedTimer waiting;
-    bool told = false;
-    // Called when the database was found locked: waits 400 ms before the next try, or raises
-    // when the wait has passed its bound.
-    auto waitForLock = [&](const QString &message) {
-        if (!waiting.isValid())
-            waiting.start();
-        if (fCzekanie.Przerwij && fCzekanie.Przerwij())
-            throw TBinError(
-                QStringLiteral("Przerwano oczekiwanie na bazę danych %1 (%2)")
-                    .arg(fBazaDanych, Quoted(QStringLiteral("Error executing SQL statement"), SQL, message)));
-        if (fCzekanie.LimitMs >= 0 && waiting.elapsed() >= fCzekanie.LimitMs)
-            throw TBinError(QStringLiteral("Baza danych %1 jest zablokowana przez inny proces; "
-                                           "zrezygnowano po %2 s oczekiwania (%3)")
-                                .arg(fBazaDanych)
-                                .arg(waiting.elapsed() / 1000)
-                                .arg(Quoted(QStringLiteral("Error executing SQL statement"), SQL, message)));
-        if (!told && fCzekanie.Czekam && waiting.elapsed() >= fCzekanie.PowiadomPoMs) {
-            told = true;
-            fCzekanie.Czekam(fBazaDanych);
-        }
-        QThread::msleep(static_cast<unsigned long>(
-            fCzekanie.LimitMs >= 0 ? std::clamp<qint64>(fCzekanie.LimitMs - waiting.elapsed(), 1, 400)
-                                   : 400));
-    };
+    TOczekiwanie oczekiwanie;
+    const auto waitForLock = [&](const QString &message) { CzekajNaBlokade(oczekiwanie, SQL, message); };
     for (;;) {
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(SQLiteDB, text.constData(), static_cast<int>(text.size()), &stmt, nullptr)

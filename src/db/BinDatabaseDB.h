@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 struct sqlite3;
 class TBinTableDB;
@@ -97,7 +98,27 @@ public:
     // under every operation; raises TBinError.
     void Execute(const QString &SQL);
 
+    // One wait of a statement that found the database locked, kept across its tries.
+    struct TOczekiwanie
+    {
+        qint64 PoczatekMs = -1;
+        bool Powiedziano = false;
+    };
+    // Waits before the next try of SQL, or raises once the wait is stopped or has passed its
+    // bound (SetCzekanie). Every statement, query or not, waits through here.
+    void CzekajNaBlokade(TOczekiwanie &O, const QString &SQL, const QString &Komunikat);
+    // Queries wait for a locked database only where the wait is bounded; the window program
+    // (no bound) rather sees the failure than freezes.
+    bool CzekaZapytanie() const { return fCzekanie.LimitMs >= 0; }
+    // Before a statement: the connection's settings, when they still wait for an unlocked database.
+    void DokonczUstawienia()
+    {
+        if (std::exchange(fUstawieniaOdlozone, false))
+            UstawieniaPolaczenia();
+    }
+
 private:
+    void UstawieniaPolaczenia();
     // Execute with an optional blob bound to parameter 1.
     void Run(const QString &SQL, const QByteArray *Blob);
     // Execute that stores the duration and calls the log hook with the statement as given.
@@ -122,4 +143,7 @@ private:
     QString _PATH;
     TLogInfo fLogInfo;
     TCzekanie fCzekanie;
+    // The settings a new connection makes wait for the first statement after SetCzekanie when
+    // the database was locked at the start: the wait must follow the caller's bounds.
+    bool fUstawieniaOdlozone = false;
 };

@@ -44,13 +44,23 @@ TBinTableDB::TKlasa ClassOf(const char *DeclType, int StorageType)
 TBinTableDB::TBinTableDB(TBinDatabaseDB *DB, const QString &SQL) : fDB(DB), sQuery(SQL)
 {
     sqlite3 *handle = DB->Handle();
+    DB->DokonczUstawienia();
     const QByteArray text = SQL.toUtf8();
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(handle, text.constData(), static_cast<int>(text.size()), &stmt, nullptr)
-        != SQLITE_OK) {
+    // A database another process keeps locked is waited for as for any other statement,
+    // within the same bounds; a query is tried again from its start.
+    TBinDatabaseDB::TOczekiwanie oczekiwanie;
+    for (;;) {
+        const int rc =
+            sqlite3_prepare_v2(handle, text.constData(), static_cast<int>(text.size()), &stmt, nullptr);
+        if (rc == SQLITE_OK)
+            break;
         const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
         sqlite3_finalize(stmt);
-        throw TBinError(Quoted(QStringLiteral("Error executing SQL"), SQL, message));
+        stmt = nullptr;
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || !DB->CzekaZapytanie())
+            throw TBinError(Quoted(QStringLiteral("Error executing SQL"), SQL, message));
+        DB->CzekajNaBlokade(oczekiwanie, SQL, message);
     }
     if (!stmt)
         throw TBinError(QStringLiteral("Could not prepare SQL statement \"") + SQL + QStringLiteral("\""));
@@ -60,6 +70,11 @@ TBinTableDB::TBinTableDB(TBinDatabaseDB *DB, const QString &SQL) : fDB(DB), sQue
             const int rc = sqlite3_step(stmt);
             if (rc == SQLITE_DONE)
                 break;
+            if (rc == SQLITE_BUSY && fColCount == 0 && fValues.empty() && DB->CzekaZapytanie()) {
+                sqlite3_reset(stmt);
+                DB->CzekajNaBlokade(oczekiwanie, SQL, QString::fromUtf8(sqlite3_errmsg(handle)));
+                continue;
+            }
             if (rc == SQLITE_BUSY)
                 throw TBinError(Quoted(QStringLiteral("Could not prepare SQL statement"), SQL,
                                        QString::fromUtf8(sqlite3_errmsg(handle))));

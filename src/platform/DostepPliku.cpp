@@ -35,7 +35,8 @@ std::int64_t TDostepPliku::ZegarNs()
 
 bool TDostepPliku::Czytelny(const std::string &Sciezka)
 {
-    return ::access(Sciezka.c_str(), R_OK) == 0;
+    // With the rights the program opens files with (access() asks with the real ones).
+    return ::faccessat(AT_FDCWD, Sciezka.c_str(), R_OK, AT_EACCESS) == 0;
 }
 
 bool TDostepPliku::WolnyDoZapisu(const std::string &Sciezka)
@@ -45,7 +46,7 @@ bool TDostepPliku::WolnyDoZapisu(const std::string &Sciezka)
         return false;
     if ((St.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return false;
-    if (::access(Sciezka.c_str(), R_OK | W_OK) != 0)
+    if (::faccessat(AT_FDCWD, Sciezka.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
         return false;
     // A read-only descriptor is enough for a write lease and does not itself count as a writer.
     const int Fd = ::open(Sciezka.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);

@@ -34,6 +34,15 @@ bool TFoldery::FolderZapisywalny(const QString &folder)
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
+bool TFoldery::PlikZapisywalny(const QString &plik)
+{
+    const QByteArray p = QFile::encodeName(plik);
+    const QByteArray folder = QFile::encodeName(QFileInfo(plik).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return errno == ENOENT;
+    return ::faccessat(AT_FDCWD, p.constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
 // A copy installed into the system's folders never writes beside itself, even run by root.
 static bool FolderSystemowy(const QString &folder)
 {

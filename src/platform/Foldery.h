@@ -14,6 +14,10 @@ public:
     // the program folder when writable, else $XDG_DATA_HOME/RurozedeDudevo/.
     static QString FolderZapisu(const QString &folderProgramu);
     static bool FolderZapisywalny(const QString &folder);
+    // The file and its folder (where SQLite keeps its journal) can be written with the
+    // program's own rights. Only what exists and refuses writing makes it false: a missing file
+    // or folder is left to whoever creates it.
+    static bool PlikZapisywalny(const QString &plik);
     // Throws std::runtime_error("Could not determine My Documents path").
     static QString GetMyDocuments();
     // A private per-user folder (mode 0700) under the temp path; created on demand.

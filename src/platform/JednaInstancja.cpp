@@ -130,7 +130,12 @@ bool TJednaInstancja::Zajmij()
         return true;
     fBlad.clear();
     if (fSciezka.isEmpty()) {
-        fBlad = QStringLiteral("Brak własnego folderu użytkownika na plik blokady");
+        // Says where the lock was looked for, so the user can mend the folder that is in the way.
+        fBlad =
+            QStringLiteral("Brak własnego folderu na plik blokady: ani $XDG_RUNTIME_DIR, ani /run/user/%1, "
+                           "ani %2 nie jest folderem tego użytkownika zamkniętym dla innych")
+                .arg(::geteuid())
+                .arg(QDir::homePath() + QStringLiteral("/.cache/RurozedeDudevo"));
         return false;
     }
     int blad = 0;

@@ -3,6 +3,7 @@
 #include "platform/LicznikPostepu.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -69,13 +70,36 @@ fs::path Znormalizowana(const fs::path &p)
 }
 
 // Collects the failure that comes first in the walk's order (files are copied on two
-// threads, so failures arrive out of order) and how many more there were.
+// threads, so failures arrive out of order) and how many more there were. With a list for
+// them, entries of the source that vanished or could not be read are only left out: they are
+// kept apart, in the walk's order, and fail nothing.
 class TBledy
 {
 public:
+    explicit TBledy(QStringList *pominiete = nullptr) : fPominiete(pominiete) {}
+    ~TBledy()
+    {
+        if (!fPominiete)
+            return;
+        std::stable_sort(fZrodlo.begin(), fZrodlo.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto &z : fZrodlo)
+            *fPominiete << std::move(z.second);
+    }
+    TBledy(const TBledy &) = delete;
+    TBledy &operator=(const TBledy &) = delete;
+
     void Dodaj(std::size_t numer, const QString &co, const fs::path &p, const std::error_code &ec)
     {
         Dodaj(numer, QStringLiteral("%1 %2: %3").arg(co, Tekst(p), Opis(ec)));
+    }
+    // A source entry that cannot be read (gone since the listing, no rights, a read error).
+    void DodajZrodlo(std::size_t numer, const QString &co, const fs::path &p, const std::error_code &ec)
+    {
+        if (!fPominiete)
+            return Dodaj(numer, co, p, ec);
+        const std::lock_guard<std::mutex> blokada(fMuteks);
+        fZrodlo.emplace_back(numer, QStringLiteral("Pominięto %1: %2").arg(Tekst(p), Opis(ec)));
     }
     void Dodaj(std::size_t numer, const QString &tekst)
     {
@@ -102,6 +126,8 @@ private:
     QString fPierwszy;
     std::size_t fNumer = 0;
     int fKolejne = 0;
+    QStringList *fPominiete;
+    std::vector<std::pair<std::size_t, QString>> fZrodlo;
 };
 
 struct TFolderDoUstawienia
@@ -127,7 +153,7 @@ struct TDeskryptor
     }
 };
 
-bool KopiujBuforem(int in, int out, std::error_code &ec, TLicznikPostepu *postep)
+bool KopiujBuforem(int in, int out, std::error_code &ec, bool &odczyt, TLicznikPostepu *postep)
 {
     std::vector<char> bufor(1 << 20);
     for (;;) {
@@ -138,6 +164,7 @@ bool KopiujBuforem(int in, int out, std::error_code &ec, TLicznikPostepu *postep
             if (errno == EINTR)
                 continue;
             ec = BladSystemu();
+            odczyt = true;
             return false;
         }
         for (ssize_t zapisano = 0; zapisano < n;) {
@@ -155,8 +182,8 @@ bool KopiujBuforem(int in, int out, std::error_code &ec, TLicznikPostepu *postep
 }
 
 // Copies the bytes of `in` to `out` until the end of `in`: in the kernel where the file
-// systems allow it, else through a buffer.
-bool KopiujDane(int in, int out, std::error_code &ec, TLicznikPostepu *postep,
+// systems allow it, else through a buffer. `odczyt` tells a failure known to be the reading's.
+bool KopiujDane(int in, int out, std::error_code &ec, bool &odczyt, TLicznikPostepu *postep,
                 const std::function<bool()> *przerwij)
 {
     bool cosSkopiowano = false;
@@ -182,7 +209,7 @@ bool KopiujDane(int in, int out, std::error_code &ec, TLicznikPostepu *postep,
         if (!cosSkopiowano
             && (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP
                 || errno == EPERM))
-            return KopiujBuforem(in, out, ec, postep);
+            return KopiujBuforem(in, out, ec, odczyt, postep);
         ec = BladSystemu();
         return false;
     }
@@ -203,7 +230,7 @@ void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, 
     {
     };
     if (in.fd < 0 || ::fstat(in.fd, &st) != 0)
-        return bledy.Dodaj(numer, nieSkopiowano, zrodlo, BladSystemu());
+        return bledy.DodajZrodlo(numer, nieSkopiowano, zrodlo, BladSystemu());
     if (!S_ISREG(st.st_mode))
         return;
     // A fresh target folder holds no files: an existing name is never written through.
@@ -212,10 +239,13 @@ void KopiujPlik(std::size_t numer, const fs::path &zrodlo, const fs::path &cel, 
     if (out.fd < 0)
         return bledy.Dodaj(numer, nieSkopiowano, zrodlo, BladSystemu());
     std::error_code ec;
+    bool odczyt = false;
     // A file cut short (a full disk, a read error) must not sit in the backup under the
     // source's name as if it were the file: it goes, and the error names it.
-    if (!KopiujDane(in.fd, out.fd, ec, postep, przerwij)) {
+    if (!KopiujDane(in.fd, out.fd, ec, odczyt, postep, przerwij)) {
         ::unlink(cel.c_str());
+        if (odczyt)
+            return bledy.DodajZrodlo(numer, nieSkopiowano, zrodlo, ec);
         return bledy.Dodaj(numer, nieSkopiowano, zrodlo, ec);
     }
     if (::fchmod(out.fd, st.st_mode & 07777) != 0)
@@ -371,9 +401,10 @@ void Policz(const fs::path &zrodlo, const fs::path &pomin, const std::function<b
 }
 
 QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path &pomin,
-                     const std::function<bool()> &przerwij, TLicznikPostepu *postep)
+                     const std::function<bool()> &przerwij, TLicznikPostepu *postep,
+                     QStringList *pominiete = nullptr)
 {
-    TBledy bledy;
+    TBledy bledy(pominiete);
     std::size_t numer = 0; // place in the walk, so the failure reported first is the walk's first
     std::error_code ec;
     const fs::file_status st = fs::status(zrodlo, ec);
@@ -412,15 +443,20 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
         std::error_code e;
         const fs::file_status s = wpis.symlink_status(e);
         if (e) {
-            bledy.Dodaj(numer, QStringLiteral("Nie można odczytać"), wpis.path(), e);
+            bledy.DodajZrodlo(numer, QStringLiteral("Nie można odczytać"), wpis.path(), e);
         } else if (fs::is_symlink(s)) {
-            fs::copy_symlink(wpis.path(), docelowa, e);
-            if (e)
-                bledy.Dodaj(numer, QStringLiteral("Nie skopiowano"), wpis.path(), e);
+            const fs::path cel = fs::read_symlink(wpis.path(), e);
+            if (e) {
+                bledy.DodajZrodlo(numer, QStringLiteral("Nie skopiowano"), wpis.path(), e);
+            } else {
+                fs::create_symlink(cel, docelowa, e);
+                if (e)
+                    bledy.Dodaj(numer, QStringLiteral("Nie skopiowano"), wpis.path(), e);
+            }
         } else if (fs::is_directory(s) && !FolderCzytelny(wpis.path(), e)) {
             // The walk cannot step into it and would end there: the folder is named and the
             // rest of the tree is still copied.
-            bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), wpis.path(), e);
+            bledy.DodajZrodlo(numer, QStringLiteral("Nie można odczytać folderu"), wpis.path(), e);
             it.disable_recursion_pending();
         } else if (fs::is_directory(s)) {
             if (!pomin.empty() && Znormalizowana(wpis.path()) == pomin) {
@@ -518,7 +554,8 @@ QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel)
 } // namespace
 
 QString TOperacjePlikowe::KopiujFolder(const QString &zrodlo, const QString &doFolderu,
-                                       const std::function<bool()> &przerwij, TLicznikPostepu *postep)
+                                       const std::function<bool()> &przerwij, TLicznikPostepu *postep,
+                                       QStringList *pominiete)
 {
     const fs::path z = Znormalizowana(Sciezka(zrodlo));
     const fs::path d = Znormalizowana(Sciezka(doFolderu));
@@ -527,7 +564,7 @@ QString TOperacjePlikowe::KopiujFolder(const QString &zrodlo, const QString &doF
     fs::path pomin;
     if (LezyW(d, z))
         pomin = d == z ? cel : d;
-    return KopiujDrzewo(z, cel, pomin, przerwij, postep);
+    return KopiujDrzewo(z, cel, pomin, przerwij, postep, pominiete);
 }
 
 QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &doFolderu,
@@ -721,7 +758,7 @@ void TOperacjePlikowe::UprzatnijCzesciowe(const QString &folder, const QString &
         };
         // A running copy holds the lock; a killed one held it no longer.
         const bool wolny =
-            ::fstat(fd, &st) == 0 && st.st_mtime < granica && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            ::fstat(fd, &st) == 0 && st.st_mtime <= granica && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
         if (wolny) {
             std::error_code ec;
             const bool pusty = fs::is_empty(p, ec) && !ec;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,10 +17,14 @@ public:
     // own name). `przerwij`, when given and answering true, abandons the copy
     // between files.
     // `postep`, when given, gets the totals of a quick walk first, then the bytes and files
-    // as they are copied.
+    // as they are copied. With `pominiete` given, an entry of the source that vanished or cannot
+    // be read is left out and named there ("Pominięto <path>: <reason>"), and only failures of
+    // the copy's own side (its folders and files: a full disk, a write error, the target gone)
+    // make the error text.
     [[nodiscard]] static QString KopiujFolder(const QString &zrodlo, const QString &doFolderu,
                                               const std::function<bool()> &przerwij = {},
-                                              TLicznikPostepu *postep = nullptr);
+                                              TLicznikPostepu *postep = nullptr,
+                                              QStringList *pominiete = nullptr);
     // Moves folder `zrodlo` into the existing folder `doFolderu`: a rename on the same file
     // system; across file systems a copy, and only after the whole copy succeeded the
     // removal of the source. `znacznik`, when given, is a file made before such a copy and

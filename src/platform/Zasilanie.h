@@ -14,7 +14,7 @@ public:
         UruchomPonownie
     };
     // Asks the matching Can… first; anything but "yes" or "challenge" means the action
-    // is not attempted. Empty text when the call was made, else why not (for logs only:
-    // the runner records the task as executed either way).
+    // is not attempted. Empty text when the call was made, else why not (the runner records
+    // that as the task's failure).
     static QString Wykonaj(Akcja akcja);
 };

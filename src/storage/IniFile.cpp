@@ -5,6 +5,7 @@
 #include "storage/Encryption.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 #include <QThread>
@@ -152,6 +153,14 @@ TIniFile::TIniFile(const QString &lFileName, const QString &Pass, TTryb Tryb)
     QString blad;
     switch (TPlikZwykly::Wczytaj(fFileName, dane, blad)) {
     case TPlikZwykly::TWynik::Brak:
+        // A link whose target is gone is a settings file that cannot be read, not a missing
+        // one: its defaults could prune archives the user's own limit keeps.
+        if (const QFileInfo link(fFileName); link.isSymLink())
+            throw std::runtime_error(QCoreApplication::translate("TIniFile",
+                                                                 "Nie można odczytać pliku %1: to dowiązanie "
+                                                                 "symboliczne do %2, którego nie ma")
+                                         .arg(fFileName, link.symLinkTarget())
+                                         .toStdString());
         return;
     case TPlikZwykly::TWynik::Blad:
         throw std::runtime_error(blad.toStdString());

@@ -59,7 +59,7 @@ public:
     static const Tekst DefaultPath;
     static const Liczba Tolerance;
     static const Liczba Limit;
-    static const Liczba MissedRuns; // "Zaległe zadania": 0 leave, 1 move on, 2 run once
+    static const Liczba MissedRuns; // "Zaległe zadania": 0 leave, 1 move on, 2 run once (the default)
     static const Tekst Password;
     static const Liczba BatchTimeout;  // minutes a batch task is waited for; 0: no bound
     static const Liczba DbLockTimeout; // minutes the headless mode waits for a locked database

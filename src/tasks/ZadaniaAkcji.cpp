@@ -11,17 +11,17 @@
 TWynikZadania TZadaniaAkcji::Wykonaj(const TRekordZadania &r, TGospodarzZadania *host, const TOpcjeHttp &http,
                                      qint64 limitKoduMs)
 {
-    switch (r.typ) {
-    case TKody::TYP_KOMUNIKAT:
+    switch (r.Typ()) {
+    case TTypZadania::Komunikat:
         if (host)
             host->PokazKomunikat(r.zrodlo);
         return TWynikZadania::Sukces();
-    case TKody::TYP_URUCHOM:
+    case TTypZadania::Uruchom:
         return TWynikZadania::ZBledu(TPowloka::Otworz(r.cel));
-    case TKody::TYP_KOD_WSADOWY:
+    case TTypZadania::KodWsadowy:
         return TWynikZadania::ZBledu(
             TPowloka::UruchomKodWsadowy(QString::number(r.id), r.kodbat, limitKoduMs, http.Przerwij));
-    case TKody::TYP_ADRES_URL:
+    case TTypZadania::AdresUrl:
         return TWynikZadania::ZBledu(WywolajAdres(TRaportStatusu::AdresZTekstu(r.zrodlo), http));
     default:
         return TWynikZadania::Sukces();
@@ -39,21 +39,22 @@ QString TZadaniaAkcji::WywolajAdres(const QByteArray &adres, const TOpcjeHttp &h
 
 bool TZadaniaAkcji::AkcjaSystemowa(int typ)
 {
-    return typ >= TKody::TYP_ZAMKNIJ && typ <= TKody::TYP_URUCHOM_PONOWNIE;
+    const TKody::TTyp *t = TKody::Typ(typ);
+    return t && t->Praca == TKody::TPraca::AkcjaSystemowa;
 }
 
 QString TZadaniaAkcji::WykonajAkcjeSystemowa(int typ)
 {
-    switch (typ) {
-    case TKody::TYP_ZAMKNIJ:
+    switch (static_cast<TTypZadania>(typ)) {
+    case TTypZadania::Zamknij:
         return TZasilanie::Wykonaj(TZasilanie::Wylacz);
-    case TKody::TYP_USPIJ:
+    case TTypZadania::Uspij:
         return TZasilanie::Wykonaj(TZasilanie::Uspij);
-    case TKody::TYP_HIBERNUJ:
+    case TTypZadania::Hibernuj:
         return TZasilanie::Wykonaj(TZasilanie::Hibernuj);
-    case TKody::TYP_WYLOGUJ:
+    case TTypZadania::Wyloguj:
         return TZasilanie::Wykonaj(TZasilanie::Wyloguj);
-    case TKody::TYP_URUCHOM_PONOWNIE:
+    case TTypZadania::UruchomPonownie:
         return TZasilanie::Wykonaj(TZasilanie::UruchomPonownie);
     default:
         return QString();

@@ -76,6 +76,15 @@ QString TZadaniaFolderow::BladSciezki(const QString &zrodlo, const QString &cel,
     return QString();
 }
 
+void TZadaniaFolderow::UprzatnijPrzerwane(const TRekordZadania &r, const QString &nazwaBezpieczna)
+{
+    if (!BladSciezki(r.zrodlo, r.cel, nazwaBezpieczna).isEmpty())
+        return;
+    const QString cel = ZUkosnikiem(r.cel);
+    const QString prefiks = QFileInfo(FolderDatowany(cel, nazwaBezpieczna, QString())).fileName();
+    TOperacjePlikowe::UprzatnijCzesciowe(cel, prefiks, ZNACZNIK, 0);
+}
+
 TWynikZadania TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &stempel,
                                         const QString &nazwaBezpieczna, const std::function<bool()> &przerwij,
                                         TLicznikPostepu *postep)
@@ -90,48 +99,52 @@ TWynikZadania TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &
     // stamp (its colons already turned into "-" from the third character on).
     const QString prefiks = QFileInfo(FolderDatowany(cel, nazwaBezpieczna, QString())).fileName();
     TOperacjePlikowe::UprzatnijCzesciowe(cel, prefiks, ZNACZNIK, WIEK_PORZUCONYCH);
-    switch (r.typ) {
-    case TKody::TYP_KOPIUJ:
-        return TWynikZadania::ZBledu(Kopiuj(zrodlo, datowany, przerwij, postep));
-    case TKody::TYP_PRZENIES:
+    switch (r.Typ()) {
+    case TTypZadania::Kopiuj:
+        return Kopiuj(zrodlo, datowany, przerwij, postep);
+    case TTypZadania::Przenies:
         return TWynikZadania::ZBledu(Przenies(zrodlo, datowany, przerwij, postep));
-    case TKody::TYP_PRZENIES_ZAWARTOSC:
+    case TTypZadania::PrzeniesZawartosc:
         return TWynikZadania::ZBledu(PrzeniesZawartosc(zrodlo, datowany, przerwij, postep));
     default:
         return TWynikZadania::Sukces();
     }
 }
 
-QString TZadaniaFolderow::Kopiuj(const QString &zrodlo, const QString &datowany,
-                                 const std::function<bool()> &przerwij, TLicznikPostepu *postep)
+TWynikZadania TZadaniaFolderow::Kopiuj(const QString &zrodlo, const QString &datowany,
+                                       const std::function<bool()> &przerwij, TLicznikPostepu *postep)
 {
     if (TOperacjePlikowe::Istnieje(datowany))
-        return Kolizja(datowany);
+        return TWynikZadania::ZBledu(Kolizja(datowany));
     const QString czesc = datowany + CZESC;
     const QString blad = TOperacjePlikowe::UtworzFolder(czesc);
     if (!blad.isEmpty())
-        return blad;
+        return TWynikZadania::ZBledu(blad);
     const TOperacjePlikowe::TBlokada blokada(czesc);
     const QString znacznik = czesc + QLatin1Char('/') + ZNACZNIK;
-    QString bladKopii = TOperacjePlikowe::UtworzZnacznik(znacznik);
-    if (bladKopii.isEmpty()) {
-        bladKopii = TOperacjePlikowe::KopiujFolder(zrodlo, czesc + QLatin1Char('/'), przerwij, postep);
+    TWynikZadania wynik;
+    wynik.Blad = TOperacjePlikowe::UtworzZnacznik(znacznik);
+    if (wynik.Blad.isEmpty()) {
+        // Files that vanish or cannot be read are left out with a warning: temporary files come
+        // and go in every real folder, and one of them must not cost the whole backup.
+        wynik.Blad =
+            TOperacjePlikowe::KopiujFolder(zrodlo, czesc + QLatin1Char('/'), przerwij, postep, &wynik.Uwagi);
         const QString bladZnacznika = TOperacjePlikowe::UsunPlik(znacznik);
-        if (bladKopii.isEmpty())
-            bladKopii = bladZnacznika;
+        if (wynik.Blad.isEmpty())
+            wynik.Blad = bladZnacznika;
     }
     // An empty dated folder would pass for a backup that was made; a partly filled one
-    // (files that could not be read) gets its name, with the error naming what is missing.
+    // (files that could not be written) gets its name, with the error naming what is missing.
     if (TOperacjePlikowe::Istnieje(znacznik) || TOperacjePlikowe::UsunPustyFolder(czesc).isEmpty()) {
         TOperacjePlikowe::UsunDrzewo(czesc);
-        return bladKopii;
+        return wynik;
     }
     const QString bladNazwy = TOperacjePlikowe::ZmienNazweBezZastepowania(czesc, datowany);
     if (!bladNazwy.isEmpty()) {
         TOperacjePlikowe::UsunDrzewo(czesc);
-        return bladNazwy;
+        return TWynikZadania::ZBledu(bladNazwy);
     }
-    return bladKopii;
+    return wynik;
 }
 
 static QString BrakZrodla(const QString &zrodlo)

@@ -26,10 +26,13 @@ public:
     static TWynikZadania Wykonaj(const TRekordZadania &r, const QString &stempel,
                                  const QString &nazwaBezpieczna, const std::function<bool()> &przerwij,
                                  TLicznikPostepu *postep = nullptr);
+    // Settles at once what killed runs of task r left in its target; only a caller sure that
+    // no run of this database is alive (it holds the pass lock) may call it.
+    static void UprzatnijPrzerwane(const TRekordZadania &r, const QString &nazwaBezpieczna);
 
 private:
-    static QString Kopiuj(const QString &zrodlo, const QString &datowany,
-                          const std::function<bool()> &przerwij, TLicznikPostepu *postep);
+    static TWynikZadania Kopiuj(const QString &zrodlo, const QString &datowany,
+                                const std::function<bool()> &przerwij, TLicznikPostepu *postep);
     static QString Przenies(const QString &zrodlo, const QString &datowany,
                             const std::function<bool()> &przerwij, TLicznikPostepu *postep);
     static QString PrzeniesDoDatowanego(const QString &zrodlo, const QString &datowany,

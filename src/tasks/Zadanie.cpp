@@ -122,7 +122,7 @@ void TZadanie::Przerwij(const QString &powod)
 QString TZadanie::PowodPrzerwania() const
 {
     QMutexLocker l(&fMutexPrzerwania);
-    return fPowodPrzerwania.isEmpty() ? QStringLiteral("Przerwano przez użytkownika") : fPowodPrzerwania;
+    return fPowodPrzerwania.isEmpty() ? TWynikZadania::POWOD_UZYTKOWNIKA : fPowodPrzerwania;
 }
 
 QString TZadanie::BladPrzebiegu() const
@@ -175,7 +175,14 @@ QString TZadanie::TekstPominiecia(const QDateTime &planowany, int tolerancjaGodz
         .arg(tolerancjaGodzin);
 }
 
-std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, int cykl,
+int TZadanie::RegulaZaleglych(int zalegle, int typ)
+{
+    const bool nigdyNadrabiany =
+        typ == static_cast<int>(TTypZadania::Komunikat) || TZadaniaAkcji::AkcjaSystemowa(typ);
+    return nigdyNadrabiany && zalegle == TKody::ZALEGLE_WYKONAJ_RAZ ? TKody::ZALEGLE_PRZESUN : zalegle;
+}
+
+std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, int cykl, int typ,
                                                    const TParametryZadania &p, const QDateTime &teraz)
 {
     const QDateTime termin = TZegar::Naiwny(planowany);
@@ -183,8 +190,9 @@ std::optional<QDateTime> TZadanie::TerminPrzebiegu(const QDateTime &planowany, i
     if (termin >= chwila.addSecs(-3600LL * p.OpcTolerancja))
         return termin;
     // The same choice as the pass makes for a time beyond the tolerance.
-    if (p.OpcZalegle == TKody::ZALEGLE_WYKONAJ_RAZ
-        || (p.OpcZalegle == TKody::ZALEGLE_PRZESUN && THarmonogram::Powtarzany(cykl)))
+    const int zalegle = RegulaZaleglych(p.OpcZalegle, typ);
+    if (zalegle == TKody::ZALEGLE_WYKONAJ_RAZ
+        || (zalegle == TKody::ZALEGLE_PRZESUN && THarmonogram::Powtarzany(cykl)))
         return termin;
     return std::nullopt;
 }
@@ -197,11 +205,37 @@ std::optional<QDateTime> TZadanie::NajblizszyPrzebieg(TBazaZadan &baza, const TP
         const std::optional<QDateTime> planowany = TDataTekst::Odczytaj(r.dt);
         if (!planowany)
             continue;
-        const std::optional<QDateTime> t = TerminPrzebiegu(*planowany, r.cykl, p, teraz);
+        const std::optional<QDateTime> t = TerminPrzebiegu(*planowany, r.cykl, r.typ, p, teraz);
         if (t && (!najblizszy || *t < *najblizszy))
             najblizszy = t;
     }
     return najblizszy;
+}
+
+QString TZadanie::TekstPrzerwaniaProgramu()
+{
+    return QStringLiteral("Przerwano: program zakończył się w trakcie zadania");
+}
+
+std::vector<TRekordZadania> TZadanie::OdnotujPrzerwane(TBazaZadan &baza)
+{
+    std::vector<TRekordZadania> przerwane = baza.Uruchomione();
+    for (const TRekordZadania &r : przerwane) {
+        (void)baza.ZapiszPrzerwanie(r, TekstPrzerwaniaProgramu());
+        const QString nazwaBezpieczna = TRekordZadania::NazwaBezpieczna(r.nazwa);
+        const TKody::TTyp *typ = TKody::Typ(r.typ);
+        if (typ && typ->Praca == TKody::TPraca::Foldery) {
+            TZadaniaFolderow::UprzatnijPrzerwane(r, nazwaBezpieczna);
+        } else if (typ && typ->Praca == TKody::TPraca::Kompresja) {
+            TKompresja::TDane d;
+            d.Typ = r.typ;
+            d.Cel = r.cel;
+            d.NazwaBezpieczna = nazwaBezpieczna;
+            d.Stempel = r.dts;
+            TKompresja::UsunCzesciowe(d);
+        }
+    }
+    return przerwane;
 }
 
 void TZadanie::run()
@@ -210,6 +244,7 @@ void TZadanie::run()
     fBledyZadan.clear();
     fPozytywne.clear();
     fNiepowodzenia.clear();
+    fOstrzezenia.clear();
     fZalegle.clear();
     fWykonane = 0;
     if (isInterruptionRequested() || !BinDB) {
@@ -282,24 +317,27 @@ void TZadanie::Przebieg()
                 continue;
             const QString pominiecie = TekstPominiecia(*planowany, fParametry.OpcTolerancja);
             const bool powtarzany = THarmonogram::Powtarzany(r.cykl);
-            if (fParametry.OpcZalegle == TKody::ZALEGLE_WYKONAJ_RAZ) {
+            const int zalegle = RegulaZaleglych(fParametry.OpcZalegle, r.typ);
+            if (zalegle == TKody::ZALEGLE_WYKONAJ_RAZ) {
                 nadrobic = true;
-            } else if (fParametry.OpcZalegle == TKody::ZALEGLE_PRZESUN && powtarzany) {
+            } else if (zalegle == TKody::ZALEGLE_PRZESUN && powtarzany) {
                 if (!baza.Zajmij(r, QString(), false))
                     continue;
-                baza.Zakoncz(r, pominiecie,
+                baza.Zakoncz(r, TWynikZadania::Pominiecie(pominiecie),
                              THarmonogram::PierwszyNieminiony(*planowany, r.cykl, TZegar::Teraz()), stempel);
-                fNiepowodzenia.append({r.id, r.nazwa, pominiecie, true});
+                fNiepowodzenia.append({r.id, r.nazwa, pominiecie, true, {}});
                 if (fHost)
                     fHost->OdswiezDrzewo();
                 continue;
             } else {
-                fZalegle.append({r.id, r.nazwa,
+                fZalegle.append({r.id,
+                                 r.nazwa,
                                  QStringLiteral("termin %1 minął poza tolerancją (%2 h); harmonogram "
                                                 "nie wykona zadania")
                                      .arg(TDataTekst::Tekst(*planowany))
                                      .arg(fParametry.OpcTolerancja),
-                                 true});
+                                 true,
+                                 {}});
                 continue;
             }
         }
@@ -316,39 +354,54 @@ void TZadanie::Przebieg()
         if (!blokada)
             blokada.emplace(QStringLiteral("Wykonywanie zadań kopii zapasowej"));
 
-        QString blad = Praca(r, stempel, nazwaBezpieczna).Blad;
-        // A stopped task is recorded as failed with the reason, and its partial work is gone;
-        // the status report is not sent, as its request would be cut off by the same stop.
-        const bool przerwano = isInterruptionRequested();
-        if (przerwano)
-            blad = PowodPrzerwania();
-        else if (!r.statusurl.trimmed().isEmpty()) {
-            const QString bladRaportu = WyslijRaport(r, blad, start, stempel);
-            if (!bladRaportu.isEmpty())
-                blad = bladRaportu;
-            if (isInterruptionRequested())
-                blad = PowodPrzerwania();
+        TWynikZadania wynik = Praca(r, stempel, nazwaBezpieczna);
+        // A power action is tried before its run is recorded: a request the system refuses
+        // (or no system bus at all) is the task's failure, not a success written beforehand.
+        bool akcjaWykonana = false;
+        if (TZadaniaAkcji::AkcjaSystemowa(r.typ) && wynik.Ok() && !isInterruptionRequested()) {
+            blokada.reset();
+            const QString powod = TZadaniaAkcji::WykonajAkcjeSystemowa(r.typ);
+            if (powod.isEmpty())
+                akcjaWykonana = true;
+            else
+                wynik = TWynikZadania::ZBledu(QStringLiteral("Nie wykonano akcji systemowej: ") + powod);
         }
-        baza.Zakoncz(r, blad, nastepny, stempel);
+        // A stopped task is recorded with the reason, and its partial work is gone; the status
+        // report is not sent, as its request would be cut off by the same stop. An action the
+        // system has already taken on stays what it was.
+        const auto przerwano = [&] { return isInterruptionRequested() && !akcjaWykonana; };
+        if (przerwano())
+            wynik = TWynikZadania::Przerwanie(PowodPrzerwania());
+        else if (!r.statusurl.trimmed().isEmpty()) {
+            const QString bladRaportu = WyslijRaport(r, wynik.Tekst(), start, stempel);
+            if (!bladRaportu.isEmpty())
+                wynik = TWynikZadania::ZBledu(bladRaportu);
+            if (przerwano())
+                wynik = TWynikZadania::Przerwanie(PowodPrzerwania());
+        }
+        baza.Zakoncz(r, wynik, nastepny, stempel);
         ++fWykonane;
-        if (!blad.isEmpty()) {
-            fBledyZadan << QStringLiteral("%1 %2: %3").arg(id, r.nazwa, blad);
-            fNiepowodzenia.append({r.id, r.nazwa, blad, false});
-        } else {
+        switch (wynik.Rodzaj()) {
+        case TRodzajWyniku::Sukces:
             fPozytywne << QStringLiteral("%1 %2").arg(id, r.nazwa);
+            break;
+        case TRodzajWyniku::Ostrzezenia:
+            fOstrzezenia.append({r.id, r.nazwa, wynik.Tekst(), false, wynik.Uwagi});
+            break;
+        case TRodzajWyniku::Przerwano:
+            // A stop was asked for: named, but no failure to report.
+            fBledyZadan << QStringLiteral("%1 %2: %3").arg(id, r.nazwa, wynik.Tekst());
+            break;
+        case TRodzajWyniku::Blad:
+        case TRodzajWyniku::Pominieto:
+            fBledyZadan << QStringLiteral("%1 %2: %3").arg(id, r.nazwa, wynik.Tekst());
+            fNiepowodzenia.append({r.id, r.nazwa, wynik.Tekst(), false, {}});
+            break;
         }
         if (fHost)
             fHost->OdswiezDrzewo();
-        if (isInterruptionRequested())
+        if (isInterruptionRequested() || TZadaniaAkcji::AkcjaSystemowa(r.typ))
             break;
-        if (TZadaniaAkcji::AkcjaSystemowa(r.typ)) {
-            blokada.reset();
-            const QString powod = TZadaniaAkcji::WykonajAkcjeSystemowa(r.typ);
-            if (!powod.isEmpty())
-                qWarning("Akcja systemowa zadania %lld nie została wykonana: %s", r.id,
-                         qUtf8Printable(powod));
-            break;
-        }
     }
 }
 
@@ -359,17 +412,20 @@ void TZadanie::SzukajNieczytelnych(TBazaZadan &baza)
     for (const TRekordZadania &r : baza.Oczekujace()) {
         if (!TDataTekst::Odczytaj(r.dt))
             fZalegle.append(
-                {r.id, r.nazwa,
-                 QStringLiteral("nieczytelny termin „%1”; harmonogram nie wykona zadania").arg(r.dt), false});
+                {r.id,
+                 r.nazwa,
+                 QStringLiteral("nieczytelny termin „%1”; harmonogram nie wykona zadania").arg(r.dt),
+                 false,
+                 {}});
     }
 }
 
 TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, const QString &nazwaBezpieczna)
 {
     const std::function<bool()> przerwij = [this] { return isInterruptionRequested(); };
-    const bool dlugaPraca = r.typ == TKody::TYP_KOPIUJ || r.typ == TKody::TYP_PRZENIES
-                            || r.typ == TKody::TYP_PRZENIES_ZAWARTOSC || r.typ == TKody::TYP_KOMPRESUJ
-                            || r.typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA;
+    const TKody::TTyp *typ = TKody::Typ(r.typ);
+    const TKody::TPraca praca = typ ? typ->Praca : TKody::TPraca::Akcja;
+    const bool dlugaPraca = praca == TKody::TPraca::Foldery || praca == TKody::TPraca::Kompresja;
     std::optional<TLicznikPostepu> licznik;
     std::optional<TSprawozdawca> sprawozdawca;
     if (dlugaPraca && fHost && fHost->ChcePostepu()) {
@@ -380,13 +436,10 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, c
     if (const QString nul = TKontrolaPol::ZnakNul(r); !nul.isEmpty())
         return TWynikZadania::ZBledu(nul);
     try {
-        switch (r.typ) {
-        case TKody::TYP_KOPIUJ:
-        case TKody::TYP_PRZENIES:
-        case TKody::TYP_PRZENIES_ZAWARTOSC:
+        switch (praca) {
+        case TKody::TPraca::Foldery:
             return TZadaniaFolderow::Wykonaj(r, stempel, nazwaBezpieczna, przerwij, postep);
-        case TKody::TYP_KOMPRESUJ:
-        case TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA: {
+        case TKody::TPraca::Kompresja: {
             TKompresja::TDane d;
             d.Typ = r.typ;
             // As stored: the compression work trims (type 1) and adds the final "/" itself,

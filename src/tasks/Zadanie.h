@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/Ustawienia.h"
 #include "tasks/ZadaniaAkcji.h"
 
 #include <QDateTime>
@@ -16,29 +17,34 @@ class TBazaZadan;
 struct TRekordZadania;
 class TGospodarzZadania;
 
-// What a pass reads from the application core, copied when the runner is created.
+// What a pass reads from the application core, copied when the runner is created. The
+// settings start at config.ini's defaults.
 struct TParametryZadania
 {
     QString IDSYSTEMU;
-    int OpcTolerancja = 3;        // hours
-    int OpcLimit = 30;            // archives kept per compression task
-    bool OpcPonowneUzycie = true; // unchanged files copied from the task's last archive
-    int OpcZalegle = 1;           // TKody::ZALEGLE_*: tasks beyond the tolerance
+    int OpcTolerancja = TUstawienia::Tolerance.Domyslna; // hours
+    int OpcLimit = TUstawienia::Limit.Domyslna;          // archives kept per compression task
+    // Unchanged files copied from the task's last archive.
+    bool OpcPonowneUzycie = TUstawienia::ArchiveReuse.Domyslna;
+    int OpcZalegle = TUstawienia::MissedRuns.Domyslna; // TKody::ZALEGLE_*: tasks beyond the tolerance
     long HttpPolaczenieMs = 30000;
     long HttpCaloscMs = 300000;
-    qint64 LimitKoduWsadowegoMs = 60 * 60000; // a batch script still running then is left so; 0: no bound
+    // A batch script still running then is left so; 0: no bound.
+    qint64 LimitKoduWsadowegoMs = 60000LL * TUstawienia::BatchTimeout.Domyslna;
     // Look for waiting tasks whose planned time cannot be read (Zalegle()). The window, which
     // runs a pass every second and shows no such list, leaves this query out.
     bool SzukajNieczytelnych = true;
 };
 
-// A task of the pass that failed, or whose planned time was missed (Pominiety).
+// A task of the pass that failed, whose planned time was missed (Pominiety), or that finished
+// with warnings (Uwagi; Blad is then the stored text that names them).
 struct TNiepowodzenie
 {
     qint64 Id = 0;
     QString Nazwa;
     QString Blad;
     bool Pominiety = false;
+    QStringList Uwagi;
 };
 
 // The task runner: one pass over dkt_backups on a thread of its own. Create it, set
@@ -66,20 +72,23 @@ public:
     QString BladPrzebiegu() const;
     // After the pass: how many tasks it executed.
     int WykonaneZadania() const { return fWykonane.load(); }
-    // After the pass: one line per executed task whose error text is not empty
+    // After the pass: one line per executed task that failed or was stopped
     // ("id nazwa: error text").
     QStringList BledyZadan() const { return fBledyZadan; }
     // After the pass: "id nazwa" of every executed task that succeeded, in pass order.
     QStringList Pozytywne() const { return fPozytywne; }
-    // After the pass: every task that failed or was missed, in pass order.
+    // After the pass: every task that failed or was missed, in pass order. A task stopped on
+    // request is no failure and is not among them.
     QList<TNiepowodzenie> Niepowodzenia() const { return fNiepowodzenia; }
+    // After the pass: every task that finished with warnings, in pass order.
+    QList<TNiepowodzenie> Ostrzezenia() const { return fOstrzezenia; }
     // After a periodic pass: the waiting tasks it left untouched that no periodic pass will
     // execute (a planned time that cannot be read, or one beyond the tolerance that the
     // setting keeps as it is). They are found again on every pass.
     QList<TNiepowodzenie> Zalegle() const { return fZalegle; }
 
     // Asks the pass to stop; the running task ends with `powod` as its error text.
-    void Przerwij(const QString &powod = QStringLiteral("Przerwano przez użytkownika"));
+    void Przerwij(const QString &powod = TWynikZadania::POWOD_UZYTKOWNIKA);
 
     // The periodic pass's query text.
     static QString ZapytanieOkresowe(const QString &IDSYSTEMU, const QString &stempel);
@@ -94,11 +103,20 @@ public:
     // When a periodic pass acts on a waiting task planned at `planowany` (wall-clock values,
     // TZegar), seen at `teraz`: its planned time, or nothing when no periodic pass will (beyond
     // the tolerance with a setting that leaves it as it is).
-    static std::optional<QDateTime> TerminPrzebiegu(const QDateTime &planowany, int cykl,
+    static std::optional<QDateTime> TerminPrzebiegu(const QDateTime &planowany, int cykl, int typ,
                                                     const TParametryZadania &p, const QDateTime &teraz);
+    // The "Zaległe zadania" choice as it applies to a task of type `typ`: a message or a power
+    // action at an hour long gone would be a fault, so those are moved on instead of caught up.
+    static int RegulaZaleglych(int zalegle, int typ);
     // The earliest of those times among the waiting tasks; nothing when no task waits for a
     // periodic pass. A host starts a periodic pass only once this time has come.
     static std::optional<QDateTime> NajblizszyPrzebieg(TBazaZadan &baza, const TParametryZadania &p);
+    // The error text of a run cut off because the program ended during it.
+    static QString TekstPrzerwaniaProgramu();
+    // Tasks a process that died left marked as running, by id: each such run gets its failed
+    // history row (once) and its unfinished work in the target is removed. The status stays
+    // for the caller to settle. Only a caller that holds the pass lock may call it.
+    static std::vector<TRekordZadania> OdnotujPrzerwane(TBazaZadan &baza);
 
 protected:
     void run() override;
@@ -119,6 +137,7 @@ private:
     QStringList fBledyZadan;
     QStringList fPozytywne;
     QList<TNiepowodzenie> fNiepowodzenia;
+    QList<TNiepowodzenie> fOstrzezenia;
     QList<TNiepowodzenie> fZalegle;
     mutable QMutex fMutexPrzerwania;
     QString fPowodPrzerwania; // under fMutexPrzerwania: set from another thread

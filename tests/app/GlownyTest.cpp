@@ -1,6 +1,8 @@
+#include "app/Zasobnik.h"
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
 #include "app/fGlowny.h"
+#include "app/fPomoc.h"
 #include "db/BinDatabase.h"
 #include "platform/Autostart.h"
 #include "platform/JednaInstancja.h"
@@ -25,6 +27,7 @@
 #include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QThread>
 #include <QTreeView>
 #include <QtTest>
@@ -337,17 +340,26 @@ private slots:
         const QString ids = w->Aplikacja().IDSYSTEMU;
         const QString inny =
             ids == QLatin1String("0000-0001") ? QStringLiteral("0000-0002") : QStringLiteral("0000-0001");
+        int n = 0;
         for (const auto &[i, s] : {std::pair{ids, 1}, {ids, 1}, {ids, 0}, {ids, 2}, {inny, 1}})
-            db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, status) VALUES ('%1', 'z', %2)")
+            db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, status, dts) VALUES ('%1', "
+                                       "'z%3 <b>', %2, '2026-01-0%3 02:30:00')")
                             .arg(i)
-                            .arg(s));
+                            .arg(s)
+                            .arg(++n));
         TMessageBoxHook::DodajOdpowiedz(odpowiedz);
         w->FormActivate();
         const auto pytania = TMessageBoxHook::Pytania();
         QCOMPARE(pytania.size(), 1);
         QCOMPARE(pytania[0].Text,
-                 QStringLiteral(
-                     "Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je ponownie?"));
+                 QStringLiteral("Odnaleziono zadania, które ostatnio nie zostały zakończone. Czy wykonać je "
+                                "ponownie?<br><br>• z1 &lt;b&gt;<br>• z2 &lt;b&gt;"));
+        // Each cut-off run of this installation has its failed history row.
+        QCOMPARE(
+            db->GetValue(QStringLiteral("SELECT group_concat(idb || '|' || dt || '|' || serror, ',') FROM "
+                                        "(SELECT * FROM dkt_backups_history ORDER BY idb)")),
+            QStringLiteral("1|2026-01-01 02:30:00|Przerwano: program zakończył się w trakcie zadania,"
+                           "2|2026-01-02 02:30:00|Przerwano: program zakończył się w trakcie zadania"));
         QCOMPARE(pytania[0].Caption, QStringLiteral("Uwaga"));
         QCOMPARE(pytania[0].Title, QStringLiteral("Niezakończone zadania"));
         QCOMPARE(pytania[0].Flags, 52);
@@ -493,41 +505,81 @@ private slots:
             QVERIFY(!h->isSectionHidden(8));
             QVERIFY(h->sectionSize(8) > 90);
             QCOMPARE(h->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("Ostatni wynik"));
-            h->resizeSection(8, 150);
+            // Below the width the column gives way to, so that the change is the user's own.
+            h->resizeSection(8, 140);
             h->moveSection(h->visualIndex(8), 1);
         }
         QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("Column8")), QStringLiteral("1"));
-        QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("WColumn8")), QStringLiteral("150"));
+        QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("WColumn8")), QStringLiteral("140"));
         QCOMPARE(Klucz(QStringLiteral("Tree"), QStringLiteral("VColumn8")), QStringLiteral("-1"));
         auto w = Utworz();
         QVERIFY(w);
         QCOMPARE(w->Drzewo()->header()->visualIndex(8), 1);
-        QCOMPARE(w->Drzewo()->header()->sectionSize(8), 150);
+        QCOMPARE(w->Drzewo()->header()->sectionSize(8), 140);
+    }
+
+    // A window 1280 pixels wide shows every column without a horizontal scroll bar.
+    void EveryColumnInSightAt1280()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        w->showNormal();
+        w->resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTreeView *d = w->Drzewo();
+        QTRY_COMPARE(w->width(), 1280);
+        QTRY_VERIFY2(
+            d->header()->length() <= d->viewport()->width(),
+            qPrintable(QStringLiteral("%1 > %2").arg(d->header()->length()).arg(d->viewport()->width())));
+        for (int i = 0; i < d->header()->count(); ++i)
+            QVERIFY(d->header()->isSectionHidden(i) || d->header()->sectionSize(i) >= 5);
+        QVERIFY(d->header()->sectionSize(TModelZadan::kWynik) >= 150);
+    }
+
+    // F1 and "Pomoc" open the manual carried inside the program, in a window of its own, once.
+    void HelpOpensOfflineInItsOwnWindow()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        w->MnIndeksPomocyClick();
+        w->MnIndeksPomocyClick();
+        const QList<TfPomoc *> okna = w->findChildren<TfPomoc *>();
+        QCOMPARE(okna.size(), 1);
+        TfPomoc *p = okna.first();
+        QVERIFY(p->isVisible());
+        QVERIFY(p->isWindow());
+        QVERIFY(p->Tekst->toPlainText().contains(QStringLiteral("Zaległe zadania")));
+        emit p->Tekst->anchorClicked(QUrl(QStringLiteral("#awarie")));
+        QCOMPARE(p->Tekst->source(), QUrl(QStringLiteral("qrc:/pomoc/pl.html")));
+        QVERIFY(TMessageBoxHook::Pytania().isEmpty());
+        QFile en(QStringLiteral(":/pomoc/en.html"));
+        QVERIFY(en.open(QIODevice::ReadOnly));
+        QVERIFY(en.readAll().contains("Headless mode"));
     }
 
     void TrayMenuAndDoubleClickRestore()
     {
         auto w = Utworz();
         QVERIFY(w);
-        QVERIFY(w->Tray && w->Tray->contextMenu());
+        QVERIFY(w->Zasobnik() && w->Zasobnik()->Ikona()->contextMenu());
         QStringList pozycje;
-        for (QAction *a : w->Tray->contextMenu()->actions())
+        for (QAction *a : w->Zasobnik()->Ikona()->contextMenu()->actions())
             pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(pozycje, (QStringList{QStringLiteral("Przywróć program"), QStringLiteral("Przerwij zadanie"),
                                        QStringLiteral("-"), QStringLiteral("Zakończ program")}));
         w->Pokaz();
         w->UkryjDoZasobnika();
         QVERIFY(w->isMinimized());
-        emit w->Tray->activated(QSystemTrayIcon::DoubleClick);
+        emit w->Zasobnik()->Ikona()->activated(QSystemTrayIcon::DoubleClick);
         QVERIFY(!w->isMinimized());
         QVERIFY(w->isVisible());
         w->UkryjDoZasobnika();
-        w->Tray->contextMenu()->actions().first()->trigger();
+        w->Zasobnik()->Ikona()->contextMenu()->actions().first()->trigger();
         QVERIFY(!w->isMinimized());
         // A single click too (trays that know no double-click).
         w->UkryjDoZasobnika();
         QVERIFY(w->isMinimized());
-        emit w->Tray->activated(QSystemTrayIcon::Trigger);
+        emit w->Zasobnik()->Ikona()->activated(QSystemTrayIcon::Trigger);
         QVERIFY(!w->isMinimized());
     }
 
@@ -583,7 +635,7 @@ private slots:
                                   "VALUES ('%1', 'z', '%2', %3, %4, 0)")
                        .arg(ids, QString::fromLatin1(dt))
                        .arg(cykl)
-                       .arg(TKody::TYP_NIC));
+                       .arg(static_cast<int>(TTypZadania::Nic)));
     }
 
     // The runner timer starts a pass only once a waiting task's time has come (beyond the
@@ -632,7 +684,7 @@ private slots:
         QCOMPARE(db.GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history")),
                  QStringLiteral("1"));
         // Done or moved on: the next tick finds nothing to do.
-        QVERIFY(!w->MinDate.isValid() || w->MinDate > Naiwny("2026-06-10 12:00:00"));
+        QVERIFY(!w->MinDate().isValid() || w->MinDate() > Naiwny("2026-06-10 12:00:00"));
         QVERIFY(QMetaObject::invokeMethod(w->Timer, "timeout"));
         QVERIFY(!w->ZadanieAktywne());
     }
@@ -647,12 +699,12 @@ private slots:
         const QString ids = w->Aplikacja().IDSYSTEMU;
         w->Pokaz();
         w->UkryjDoZasobnika();
-        QVERIFY(!w->MinDate.isValid());
+        QVERIFY(!w->MinDate().isValid());
         DodajZadanie(*w->Aplikacja().BinDB, ids, "2026-06-10 13:00:00");
         w->OdswiezDrzewo();
         QCOMPARE(w->Lista()->Model->rowCount(), 0);
         QVERIFY(w->ListaNieaktualna());
-        QCOMPARE(w->MinDate, Naiwny("2026-06-10 13:00:00"));
+        QCOMPARE(w->MinDate(), Naiwny("2026-06-10 13:00:00"));
 
         {
             TBinDatabase inny(QStringLiteral("SQLite"), QString(), QString(), QString(),
@@ -661,7 +713,7 @@ private slots:
         }
         // The other process's commit is seen at the next tick.
         QVERIFY(QMetaObject::invokeMethod(w->TimerOgolne, "timeout"));
-        QCOMPARE(w->MinDate, Naiwny("2026-06-10 12:30:00"));
+        QCOMPARE(w->MinDate(), Naiwny("2026-06-10 12:30:00"));
         QCOMPARE(w->Lista()->Model->rowCount(), 0);
 
         w->PokazZZasobnika();
@@ -694,7 +746,7 @@ private slots:
             DodajZadanie(inny, ids, "2026-06-10 12:00:30");
         }
         QVERIFY(QMetaObject::invokeMethod(w->Timer, "timeout"));
-        QCOMPARE(w->MinDate, Naiwny("2026-06-10 12:00:30"));
+        QCOMPARE(w->MinDate(), Naiwny("2026-06-10 12:00:30"));
         QCOMPARE(w->Timer->interval(), 30000);
         QVERIFY(!w->ZadanieAktywne());
 
@@ -705,7 +757,7 @@ private slots:
         QTRY_VERIFY(!w->ZadanieAktywne());
         QCOMPARE(db.GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history")),
                  QStringLiteral("2"));
-        QVERIFY(!w->MinDate.isValid());
+        QVERIFY(!w->MinDate().isValid());
         QVERIFY(w->Timer->isActive());
         QCOMPARE(w->Timer->interval(), 60000);
 
@@ -719,11 +771,11 @@ private slots:
         auto w = Utworz();
         QVERIFY(w);
         w->StartAnimacji();
-        QVERIFY(w->AnimacjaTrayAktywna());
-        QTRY_VERIFY(w->IndeksIkonyTray() != 0);
+        QVERIFY(w->Zasobnik()->AnimacjaAktywna());
+        QTRY_VERIFY(w->Zasobnik()->IndeksIkony() != 0);
         w->StopAnimacji();
-        QVERIFY(!w->AnimacjaTrayAktywna());
-        QCOMPARE(w->IndeksIkonyTray(), 0);
+        QVERIFY(!w->Zasobnik()->AnimacjaAktywna());
+        QCOMPARE(w->Zasobnik()->IndeksIkony(), 0);
     }
 
     void LongArchiveShowsProgressAndStopsOnRequest()
@@ -755,7 +807,7 @@ private slots:
         QVERIFY(w->TekstPostepu().startsWith(QStringLiteral("Duże archiwum ")));
         QVERIFY(w->TekstPostepu().contains(QStringLiteral("rzadki.img")));
         QVERIFY(w->TekstPostepu().contains(QStringLiteral("/s")));
-        QVERIFY(w->PodpowiedzTray().startsWith(QStringLiteral("Tormelin Backup: Duże archiwum ")));
+        QVERIFY(w->Zasobnik()->Podpowiedz().startsWith(QStringLiteral("Tormelin Backup: Duże archiwum ")));
 
         // Answered "Nie": the task goes on.
         TMessageBoxHook::DodajOdpowiedz(OdpNie);
@@ -769,11 +821,15 @@ private slots:
         SprawdzPrzerwane(db, id);
         QVERIFY(!lista->AcPrzerwijZadanie->isEnabled());
         QVERIFY(!komorka(TModelZadan::RolaPostepu).isValid());
-        QCOMPARE(komorka(Qt::DisplayRole).toString(), QStringLiteral("Wykonano z błędem"));
+        // A stop the user chose is no failure: the reason in the neutral colour, and neither a
+        // failure mark in the tray nor a failed status.
+        QCOMPARE(komorka(Qt::DisplayRole).toString(), QStringLiteral("Wykonano"));
+        const QModelIndex wynik = lista->Model->index(lista->Model->WierszId(id), TModelZadan::kWynik);
+        QCOMPARE(wynik.data().toString(), QStringLiteral("Przerwano przez użytkownika"));
+        QVERIFY(!wynik.data(Qt::ForegroundRole).isValid());
         QCOMPARE(w->TekstPostepu(), QString());
-        // The progress line is gone; the stopped task is named as a failure until the history is seen.
-        QVERIFY2(w->PodpowiedzTray().startsWith(QStringLiteral("Tormelin Backup\nNieudane zadania:")),
-                 qPrintable(w->PodpowiedzTray()));
+        QVERIFY(!w->Zasobnik()->Ostrzezenie());
+        QCOMPARE(w->Zasobnik()->Podpowiedz(), QStringLiteral("Tormelin Backup"));
     }
 
     void ClosingDuringAPassWaitsInTheWaitWindow()
@@ -796,6 +852,17 @@ private slots:
         });
         podglad.start();
         QSignalSpy zamknieto(w.get(), &TfGlowny::Zamknieto);
+        // Quitting asks first, "Nie" being the answer to Enter; "Nie" leaves the task running.
+        TMessageBoxHook::DodajOdpowiedz(OdpNie);
+        w->ZakonczProgram();
+        QCOMPARE(zamknieto.size(), 0);
+        QVERIFY(w->ZadanieAktywne());
+        QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+        QCOMPARE(TMessageBoxHook::Pytania()[0].Title, QStringLiteral("Zakończ program"));
+        QCOMPARE(TMessageBoxHook::Pytania()[0].Flags, 52 | MB_DEFBUTTON2);
+        QVERIFY2(TMessageBoxHook::Pytania()[0].Text.contains(QStringLiteral("<b>Duże archiwum</b>")),
+                 qPrintable(TMessageBoxHook::Pytania()[0].Text));
+        TMessageBoxHook::DodajOdpowiedz(OdpTak);
         w->ZakonczProgram();
         QCOMPARE(zamknieto.size(), 1);
         // The close returns only once the runner has stopped, and the wait window is gone.

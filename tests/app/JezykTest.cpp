@@ -198,7 +198,7 @@ private slots:
         lista->Odswiez();
         okno.show();
 
-        QCOMPARE(lista->AcDodajRekord->text(), QStringLiteral("Add task"));
+        QCOMPARE(lista->AcDodajRekord->text(), QStringLiteral("&Add task"));
         QCOMPARE(lista->Model->headerData(TModelZadan::kStatus, Qt::Horizontal).toString(),
                  QStringLiteral("Status"));
         QCOMPARE(lista->Model->index(0, TModelZadan::kStatus).data().toString(), QStringLiteral("Waiting"));
@@ -211,7 +211,7 @@ private slots:
         BezPolskich(&edytor);
         // Every type lays the editor out anew, with texts of its own.
         for (const TKody::TTyp &t : TKody::Typy()) {
-            edytor.ETyp->setCurrentIndex(edytor.ETyp->findData(t.Kod));
+            edytor.ETyp->setCurrentIndex(edytor.ETyp->findData(t.Kod()));
             edytor.ETypChange(true);
             BezPolskich(&edytor);
         }
@@ -223,7 +223,7 @@ private slots:
                 qPrintable(edytor.ETyp->itemText(i - 1) + QStringLiteral(" > ") + edytor.ETyp->itemText(i)));
         // The warning about a planned time already past, asked before saving.
         TMessageBoxHook::Wyczysc();
-        edytor.ETyp->setCurrentIndex(edytor.ETyp->findData(int(TKody::TYP_NIC)));
+        edytor.ETyp->setCurrentIndex(edytor.ETyp->findData(static_cast<int>(TTypZadania::Nic)));
         edytor.ETypChange(true);
         edytor.ENazwa->setText(QStringLiteral("Past"));
         edytor.EData->setDateTime(QDateTime::currentDateTime().addDays(-30));

@@ -1,13 +1,18 @@
 // Failed and missed runs reach the user: one desktop notice per pass (through a stand-in
 // notification service on a private session bus), and a warning on the tray icon until the
 // history window is opened.
+#include "app/Zasobnik.h"
 #include "app/core/Aplikacja.h"
 #include "app/fGlowny.h"
 #include "db/BinDatabase.h"
 #include "storage/IniFile.h"
 #include "tasks/record/DataTekst.h"
 #include "ui/common/MessageBoxHook.h"
+#include "ui/list/ListaZadan.h"
+#include "ui/list/ModelZadan.h"
 #include "ui/update/Aktualizacje.h"
+
+#include "BezPrawaOdczytu.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -153,8 +158,8 @@ private slots:
         QFETCH(QString, koniec);
         auto w = Utworz(wlaczone);
         QVERIFY(w);
-        QVERIFY(!w->OstrzezenieTray());
-        const qint64 ikonaZwykla = w->Tray->icon().cacheKey();
+        QVERIFY(!w->Zasobnik()->Ostrzezenie());
+        const qint64 ikonaZwykla = w->Zasobnik()->Ikona()->icon().cacheKey();
         NieudanyPrzebieg(*w, nieudane);
 
         if (wlaczone)
@@ -172,12 +177,61 @@ private slots:
                      (QStringList{QStringLiteral("raporty"), QStringLiteral("Pokaż raporty")}));
         }
         // The tray warns whatever the setting, and names the failed tasks.
-        QVERIFY(w->OstrzezenieTray());
-        QVERIFY(w->Tray->icon().cacheKey() != ikonaZwykla);
-        QCOMPARE(w->Tray->toolTip(), w->PodpowiedzTray());
+        QVERIFY(w->Zasobnik()->Ostrzezenie());
+        QVERIFY(w->Zasobnik()->Ikona()->icon().cacheKey() != ikonaZwykla);
+        QCOMPARE(w->Zasobnik()->Ikona()->toolTip(), w->Zasobnik()->Podpowiedz());
         for (int i = 1; i <= qMin(nieudane, 5); ++i)
-            QVERIFY2(w->PodpowiedzTray().contains(QStringLiteral("Kopia %1").arg(i)),
-                     qPrintable(w->PodpowiedzTray()));
+            QVERIFY2(w->Zasobnik()->Podpowiedz().contains(QStringLiteral("Kopia %1").arg(i)),
+                     qPrintable(w->Zasobnik()->Podpowiedz()));
+    }
+
+    // Runs that leave out a file they cannot read are done: one notice for the pass names the
+    // first, the list says "Wykonano z ostrzeżeniami" in the warning colour with the warnings
+    // in its tooltip, and the tray gets no failure mark.
+    void WarningsGetOneNoticeAndNoTrayMark()
+    {
+        auto w = Utworz(true);
+        QVERIFY(w);
+        TAplikacja &app = w->Aplikacja();
+        const QString zrodlo = fDir->path() + QStringLiteral("/zrodlo");
+        QDir().mkpath(zrodlo);
+        QDir().mkpath(fDir->path() + QStringLiteral("/cel"));
+        {
+            QFile f(zrodlo + QStringLiteral("/tajny.txt"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::setPermissions(zrodlo + QStringLiteral("/tajny.txt"), {}));
+        const QString dt = TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60));
+        for (int i = 1; i <= 2; ++i)
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups (ids,nazwa,dt,cykl,typ,status,zrodlo,cel) "
+                               "VALUES ('%1','Kopia %2','%3',0,0,0,'%4/zrodlo','%4/cel')")
+                    .arg(app.IDSYSTEMU)
+                    .arg(i)
+                    .arg(dt, fDir->path()));
+        TBezPrawaOdczytu bezPrawa;
+        w->OdswiezDrzewo();
+        w->Timer->start();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            app.BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups_history WHERE status=2"), qint64(2), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->Zadanie == nullptr, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Powiadomienia().size(), 1, 5000);
+        const QJsonObject p = Powiadomienia().first();
+        QCOMPARE(p["summary"].toString(),
+                 QStringLiteral("Tormelin Backup: zadanie wykonane z ostrzeżeniami"));
+        const QString pominiety = QStringLiteral("Pominięto ") + zrodlo + QStringLiteral("/tajny.txt: ");
+        QVERIFY2(p["body"].toString().startsWith((QStringLiteral("Kopia 1: ") + pominiety).toHtmlEscaped())
+                     && p["body"].toString().endsWith(QStringLiteral("\n… i 1 inne")),
+                 qPrintable(p["body"].toString()));
+        QVERIFY(!w->Zasobnik()->Ostrzezenie());
+
+        w->Pokaz();
+        w->OdswiezDrzewo();
+        TModelZadan *m = w->Lista()->Model;
+        const QModelIndex wynik = m->index(m->WierszId(QStringLiteral("1")), TModelZadan::kWynik);
+        QCOMPARE(wynik.data().toString(), QStringLiteral("Wykonano z ostrzeżeniami"));
+        QCOMPARE(wynik.data(Qt::ForegroundRole).value<QBrush>().color(), QColor(190, 110, 0));
+        QVERIFY(wynik.data(Qt::ToolTipRole).toString().contains(pominiety));
     }
 
     void ActionOpensTheHistoryAndClearsTheWarning()
@@ -186,7 +240,7 @@ private slots:
         QVERIFY(w);
         NieudanyPrzebieg(*w, 1);
         QTRY_COMPARE_WITH_TIMEOUT(Powiadomienia().size(), 1, 5000);
-        QVERIFY(w->OstrzezenieTray());
+        QVERIFY(w->Zasobnik()->Ostrzezenie());
 
         QStringList okna;
         QTimer zamykacz;
@@ -204,15 +258,15 @@ private slots:
         klik << uint(Powiadomienia()[0]["id"].toInt() + 100) << QStringLiteral("raporty");
         QDBusConnection::sessionBus().call(klik);
         QTest::qWait(300);
-        QVERIFY(w->OstrzezenieTray());
+        QVERIFY(w->Zasobnik()->Ostrzezenie());
         QVERIFY(okna.isEmpty());
 
         klik.setArguments({uint(Powiadomienia()[0]["id"].toInt()), QStringLiteral("raporty")});
         QDBusConnection::sessionBus().call(klik);
         QTRY_VERIFY_WITH_TIMEOUT(!okna.isEmpty(), 5000);
         QCOMPARE(okna.size(), 1);
-        QVERIFY(!w->OstrzezenieTray());
-        QCOMPARE(w->Tray->toolTip(), QStringLiteral("Tormelin Backup"));
+        QVERIFY(!w->Zasobnik()->Ostrzezenie());
+        QCOMPARE(w->Zasobnik()->Ikona()->toolTip(), QStringLiteral("Tormelin Backup"));
     }
 
     void HistoryButtonClearsTheWarning()
@@ -220,13 +274,13 @@ private slots:
         auto w = Utworz(false);
         QVERIFY(w);
         NieudanyPrzebieg(*w, 1);
-        QVERIFY(w->OstrzezenieTray());
+        QVERIFY(w->Zasobnik()->Ostrzezenie());
         QTimer::singleShot(100, this, [] {
             if (QWidget *m = QApplication::activeModalWidget())
                 m->close();
         });
         w->PokazHistorie();
-        QVERIFY(!w->OstrzezenieTray());
+        QVERIFY(!w->Zasobnik()->Ostrzezenie());
     }
 };
 

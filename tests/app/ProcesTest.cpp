@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 class ProcesTest : public QObject
 {
     Q_OBJECT
@@ -64,6 +66,38 @@ private slots:
     {
         fDir = std::make_unique<QTemporaryDir>();
         QVERIFY(fDir->isValid());
+    }
+
+    // Without a lock folder of its own the window program cannot tell whether it runs twice:
+    // it says why, on standard error and in a box, and ends with 1.
+    void StartWithoutLockFolderSaysWhy()
+    {
+        const QString systemowy = QStringLiteral("/run/user/%1").arg(::geteuid());
+        if (QFileInfo(systemowy).isDir() && QFileInfo(systemowy).ownerId() == ::geteuid())
+            QSKIP("this system gives the user /run/user: there is always a lock folder");
+        const QString exe = Kopia(QStringLiteral("a"), QStringLiteral("RurozedeDudevo"));
+        QVERIFY(!exe.isEmpty());
+        QProcessEnvironment env = Srodowisko();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        // A file where the folder should be stands for a folder the user cannot use.
+        const QString cache = fDir->path() + QStringLiteral("/home/.cache");
+        QVERIFY(QDir().mkpath(cache));
+        QFile zajety(cache + QStringLiteral("/RurozedeDudevo"));
+        QVERIFY(zajety.open(QIODevice::WriteOnly));
+        zajety.close();
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(exe, {});
+        QVERIFY(p.waitForStarted());
+        QByteArray bledy;
+        QTRY_VERIFY_WITH_TIMEOUT((bledy += p.readAllStandardError()).contains("~/.cache")
+                                     || bledy.contains(".cache/RurozedeDudevo"),
+                                 30000);
+        QVERIFY2(bledy.contains("Nie można uruchomić programu"), bledy.constData());
+        p.terminate();
+        QVERIFY(p.waitForFinished(15000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
     }
 
     void SecondStartEndsAtOnce()

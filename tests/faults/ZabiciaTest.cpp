@@ -289,6 +289,68 @@ TEST_F(Zabicia, Archiwum)
         [&] { Wyczysc(Cel); });
 }
 
+// A pass killed in the middle of an archive leaves a trace: the next pass records the run as
+// failed (once), removes its unfinished archive at once and names the task.
+TEST_F(Zabicia, PrzerwanyPrzebiegZostawiaSlad)
+{
+    const QString Zrodlo = fKorzen.filePath(QStringLiteral("rzadkie"));
+    const QString Cel = fKorzen.filePath(QStringLiteral("archiwa"));
+    QDir().mkpath(Zrodlo);
+    QDir().mkpath(Cel);
+    {
+        // Zeros enough to keep the writer busy far longer than finding its file takes.
+        QFile F(Zrodlo + QStringLiteral("/rzadki.img"));
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly) && F.resize(64LL << 30));
+    }
+    const qint64 Id = Dodaj(QStringLiteral("nocna kopia"), 1, Zrodlo, Cel);
+
+    std::string Prog = QFile::encodeName(fProgram).toStdString();
+    std::string Run = "--run", IdTekst = std::to_string(Id);
+    char *Argv[] = {Prog.data(), Run.data(), IdTekst.data(), nullptr};
+    posix_spawn_file_actions_t Akcje;
+    posix_spawn_file_actions_init(&Akcje);
+    posix_spawn_file_actions_addopen(&Akcje, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&Akcje, 2, "/dev/null", O_WRONLY, 0);
+    pid_t Pid = 0;
+    ASSERT_EQ(posix_spawn(&Pid, Argv[0], &Akcje, nullptr, Argv, environ), 0);
+    posix_spawn_file_actions_destroy(&Akcje);
+    const auto Koniec = Zegar::now() + std::chrono::minutes(3);
+    QStringList Czesci;
+    while (Czesci.isEmpty() && Zegar::now() < Koniec) {
+        Czesci = QDir(Cel).entryList({QStringLiteral("*.zip.part")}, QDir::Files | QDir::Hidden);
+        if (Czesci.isEmpty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(Pid, SIGKILL);
+    int Stan = 0;
+    ASSERT_EQ(::waitpid(Pid, &Stan, 0), Pid);
+    ASSERT_TRUE(WIFSIGNALED(Stan)) << "the archive ended before it was found";
+    ASSERT_EQ(Czesci.size(), 1);
+    Baza B(fBaza);
+    const auto Pole = [&](const char *Kolumna) {
+        return B.Wartosc(
+            QStringLiteral("SELECT %1 FROM dkt_backups WHERE id=%2").arg(QLatin1String(Kolumna)).arg(Id));
+    };
+    ASSERT_EQ(Pole("status"), QStringLiteral("1"));
+    const QString Dts = Pole("dts");
+
+    const QString Wyjscie = fKorzen.filePath(QStringLiteral("wyjscie.txt"));
+    const QString Tekst = QStringLiteral("Przerwano: program zakończył się w trakcie zadania");
+    const QString Historia =
+        QStringLiteral("SELECT count(*) FROM dkt_backups_history WHERE idb=%1 AND status=1 "
+                       "AND serror='%2' AND dt='%3'")
+            .arg(Id)
+            .arg(Tekst, Dts);
+    for (int Przebieg = 0; Przebieg < 2; ++Przebieg) {
+        EXPECT_EQ(Uruchom(fProgram, {QStringLiteral("--run-due")}, -1, Wyjscie), 1);
+        EXPECT_TRUE(QString::fromUtf8(Czytaj(Wyjscie)).contains(QStringLiteral("%1 nocna kopia:").arg(Id)))
+            << Czytaj(Wyjscie).toStdString();
+        EXPECT_EQ(B.Wartosc(Historia), QStringLiteral("1"));
+        EXPECT_EQ(Pole("serror"), Tekst);
+        EXPECT_EQ(QDir(Cel).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
 // Moves on the same file system (a rename) and, where /dev/shm is another one, across file
 // systems (a copy, then the removal of the source): every source file stays somewhere whole.
 TEST_F(Zabicia, PrzeniesienieFolderu)

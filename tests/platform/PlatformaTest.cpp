@@ -6,6 +6,7 @@
 #include "platform/Powloka.h"
 #include "platform/Wersja.h"
 
+#include "BezPrawaOdczytu.h"
 #include "SerwerHttp.h"
 
 #include <QDateTime>
@@ -18,6 +19,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -300,6 +302,64 @@ private slots:
             QCOMPARE(blad, QString());
         }
         QCOMPARE(Czytaj(inny.path() + "/Dane/pod/p99.txt"), QByteArray("x"));
+    }
+
+    // What the source loses during the copy (a file deleted after the listing, a file or a
+    // folder that cannot be read) is left out and named; what the copy cannot write still
+    // fails it.
+    void zrodloTraciWpisy_data()
+    {
+        QTest::addColumn<QString>("rodzaj");
+        QTest::addColumn<QString>("pominiety");
+        QTest::newRow("plik usunięty w trakcie") << "usuniety"
+                                                 << "/Dane/a.txt";
+        QTest::newRow("plik nieczytelny") << "nieczytelny"
+                                          << "/Dane/pod/b.bin";
+        QTest::newRow("folder nieczytelny") << "folder"
+                                            << "/Dane/pod/glebiej";
+        QTest::newRow("cel usunięty w trakcie") << "cel"
+                                                << "";
+    }
+
+    void zrodloTraciWpisy()
+    {
+        QFETCH(QString, rodzaj);
+        QFETCH(QString, pominiety);
+        QTemporaryDir t;
+        ZbudujDrzewo(t.path() + "/Dane");
+        QDir().mkpath(t.path() + "/cel");
+        if (rodzaj == "nieczytelny" || rodzaj == "folder")
+            QVERIFY(QFile::setPermissions(t.path() + pominiety, {}));
+        TBezPrawaOdczytu bezPrawa;
+        bool pierwsze = true;
+        // Asked first once the top folder has been listed.
+        const auto zmiana = [&] {
+            if (std::exchange(pierwsze, false)) {
+                if (rodzaj == "usuniety")
+                    QFile::remove(t.path() + pominiety);
+                else if (rodzaj == "cel")
+                    QDir(t.path() + "/cel/Dane").removeRecursively();
+            }
+            return false;
+        };
+        QStringList pominiete;
+        const QString blad = TOperacjePlikowe::KopiujFolder(t.path() + "/Dane", t.path() + "/cel", zmiana,
+                                                            nullptr, &pominiete);
+        QFile::setPermissions(t.path() + pominiety,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (pominiety.isEmpty()) {
+            QVERIFY(!blad.isEmpty());
+            QCOMPARE(pominiete, QStringList());
+            return;
+        }
+        QCOMPARE(blad, QString());
+        QCOMPARE(pominiete.size(), 1);
+        QVERIFY2(pominiete[0].startsWith("Pominięto " + t.path() + pominiety + ": "),
+                 qPrintable(pominiete[0]));
+        QVERIFY(!QFileInfo::exists(t.path() + "/cel" + pominiety) || rodzaj == "folder");
+        QCOMPARE(Czytaj(t.path() + "/cel/Dane/pod/pusty"), QByteArray());
+        if (rodzaj != "usuniety")
+            QCOMPARE(Czytaj(t.path() + "/cel/Dane/a.txt"), QByteArray("alfa"));
     }
 
     void przerwanieKopii()

@@ -19,7 +19,7 @@ TEST(Ustawienia, DefaultsOfAMissingFile)
     EXPECT_EQ(U::Czytaj(ini, U::Tolerance), 3);
     EXPECT_EQ(U::Czytaj(ini, U::Limit), 30);
     EXPECT_TRUE(U::Czytaj(ini, U::ArchiveReuse));
-    EXPECT_EQ(U::Czytaj(ini, U::MissedRuns), 1);
+    EXPECT_EQ(U::Czytaj(ini, U::MissedRuns), 2);
     EXPECT_EQ(U::Czytaj(ini, U::Language), 0);
     EXPECT_EQ(U::Czytaj(ini, U::Password), QString());
     EXPECT_TRUE(U::Czytaj(ini, U::Maximized));

@@ -12,6 +12,7 @@
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Zegar.h"
 
+#include "BezPrawaOdczytu.h"
 #include "SerwerHttp.h"
 
 #include <QDateTime>
@@ -284,12 +285,55 @@ private slots:
     {
         TParametryZadania p;
         p.OpcTolerancja = 0;
+        p.OpcZalegle = TKody::ZALEGLE_PRZESUN;
         const qint64 id = Dodaj({"zero", Czas(-5), 0});
         QCOMPARE(Przebieg(QString(), p)->WykonaneZadania(), 0);
         QCOMPARE(Przebieg(QString::number(id), p)->WykonaneZadania(), 1);
         QCOMPARE(Pole(id, "status"), QString("2"));
     }
 
+    // A file that cannot be read is left out of a copy and of an archive with a warning naming
+    // it: the dated folder and the archive are kept, and the run is done with warnings.
+    void nieczytelnyPlikDajeOstrzezenie()
+    {
+        const QString f = fFolder->path();
+        QVERIFY(Plik(f + "/Zrodlo/a.txt", "a"));
+        QVERIFY(Plik(f + "/Zrodlo/pod/tajny.txt", "t"));
+        QVERIFY(QFile::setPermissions(f + "/Zrodlo/pod/tajny.txt", {}));
+        QDir().mkpath(f + "/Kopie");
+        QDir().mkpath(f + "/Arch");
+        const qint64 kopia = Dodaj({"kopia", Czas(-60), 0, 0, f + "/Zrodlo", f + "/Kopie"});
+        const qint64 arch = Dodaj({"arch", Czas(-50), 0, 1, f + "/Zrodlo", f + "/Arch"});
+        TBezPrawaOdczytu bezPrawa;
+        auto z = Przebieg();
+        QCOMPARE(z->WykonaneZadania(), 2);
+        QCOMPARE(z->Ostrzezenia().size(), 2);
+        QVERIFY(z->Niepowodzenia().isEmpty());
+        QVERIFY(z->BledyZadan().isEmpty());
+        const QString pominiety = "Pominięto " + f + "/Zrodlo/pod/tajny.txt: ";
+        for (const qint64 id : {kopia, arch}) {
+            QVERIFY2(Pole(id, "serror").startsWith("Wykonano z ostrzeżeniami (1):\n" + pominiety),
+                     qPrintable(Pole(id, "serror")));
+            QCOMPARE(Historia(id).size(), 1);
+            QVERIFY2(Historia(id).first().contains("|2|Wykonano z ostrzeżeniami (1):\n" + pominiety),
+                     qPrintable(Historia(id).first()));
+        }
+        QCOMPARE(z->Ostrzezenia().first().Uwagi.size(), 1);
+        QVERIFY(z->Ostrzezenia().first().Uwagi.first().startsWith(pominiety));
+        const QStringList kopie = QDir(f + "/Kopie").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(kopie.size(), 1);
+        QVERIFY(QFileInfo::exists(f + "/Kopie/" + kopie.first() + "/Zrodlo/a.txt"));
+        const QStringList zipy = QDir(f + "/Arch").entryList({"*.zip"}, QDir::Files);
+        QCOMPARE(zipy.size(), 1);
+        QProcess unzip;
+        unzip.start("unzip", {"-Z1", f + "/Arch/" + zipy.first()});
+        QVERIFY(unzip.waitForFinished(30000));
+        const QString lista = QString::fromUtf8(unzip.readAllStandardOutput());
+        QVERIFY2(lista.contains("a.txt") && !lista.contains("tajny"), qPrintable(lista));
+    }
+
+    // Without a system bus the shutdown cannot be asked for: the task fails, and the pass
+    // still ends with it.
     void akcjaSystemowaKonczyPrzebieg()
     {
         const QDateTime dt = QDateTime::currentDateTime().addSecs(-600);
@@ -298,7 +342,11 @@ private slots:
         auto z = Przebieg();
         QCOMPARE(z->WykonaneZadania(), 1);
         QCOMPARE(Historia(zamknij).size(), 1);
-        QVERIFY(Historia(zamknij).first().endsWith("|0|"));
+        QVERIFY2(Historia(zamknij).first().endsWith(
+                     "|1|Nie wykonano akcji systemowej: Brak połączenia z magistralą systemową D-Bus"),
+                 qPrintable(Historia(zamknij).first()));
+        QCOMPARE(z->Niepowodzenia().size(), 1);
+        QVERIFY(z->Pozytywne().isEmpty());
         QCOMPARE(Pole(zamknij, "dt"), TDataTekst::Tekst(dt.addDays(1)));
         QVERIFY(Historia(po).isEmpty());
         QCOMPARE(Pole(po, "status"), QString("0"));
@@ -402,6 +450,34 @@ private slots:
         }
         QCOMPARE(Historia(dzienny).size(), 1);
         QCOMPARE(Historia(co5).size(), 2);
+    }
+
+    // With the default setting a missed backup is caught up once, while a message and a power
+    // action at an hour long gone are moved on, never done late.
+    void zalegleAkcjeNieNadrabiane()
+    {
+        const QString teraz = "2026-06-10 12:00:00";
+        const QString pominiecie = "Pominięto: termin 2026-06-08 22:00:00 minął poza tolerancją (3 h)";
+        TZegar::UstawDlaTestow(*TDataTekst::Odczytaj(teraz));
+        const qint64 kopia = Dodaj({"kopia", "2026-06-08 22:00:00", 1});
+        const qint64 wylacz = Dodaj({"wyłącz", "2026-06-08 22:00:00", 1, int(TTypZadania::Zamknij)});
+        const qint64 komunikat = Dodaj({"komunikat", "2026-06-08 22:00:00", 1, int(TTypZadania::Komunikat)});
+        const qint64 wylaczRaz = Dodaj({"wyłącz raz", "2026-06-08 22:00:00", 0, int(TTypZadania::Zamknij)});
+
+        auto z = Przebieg(QString(), TParametryZadania{});
+        QCOMPARE(z->BladPrzebiegu(), QString());
+        QCOMPARE(z->WykonaneZadania(), 1);
+        QCOMPARE(Historia(kopia), QStringList{teraz + "|0|"});
+        QCOMPARE(Pole(kopia, "dt"), QString("2026-06-10 22:00:00"));
+        for (qint64 id : {wylacz, komunikat}) {
+            QCOMPARE(Pole(id, "dt"), QString("2026-06-10 22:00:00"));
+            QCOMPARE(Historia(id), QStringList{teraz + "|1|" + pominiecie});
+        }
+        QCOMPARE(Pole(wylaczRaz, "dt"), QString("2026-06-08 22:00:00"));
+        QCOMPARE(Pole(wylaczRaz, "status"), QString("0"));
+        QVERIFY(Historia(wylaczRaz).isEmpty());
+        QCOMPARE(z->Zalegle().size(), 1);
+        QCOMPARE(z->Zalegle().first().Id, wylaczRaz);
     }
 
     // A daily and a one-off task missed by two days, under each value of the setting.
@@ -548,7 +624,9 @@ private slots:
         QCOMPARE(Pole(a, "serror"), QString("Przerwano przez użytkownika"));
         QCOMPARE(Historia(a).size(), 1);
         QVERIFY(Historia(a).first().endsWith("|1|Przerwano przez użytkownika"));
-        QCOMPARE(z.Niepowodzenia().size(), 1);
+        // A stop the user asked for is named, but it is no failure to be reported.
+        QCOMPARE(z.Niepowodzenia().size(), 0);
+        QCOMPARE(z.BledyZadan().size(), 1);
         QCOMPARE(Pole(b, "status"), QString("0"));
         QVERIFY(Historia(b).isEmpty());
     }
@@ -759,33 +837,33 @@ private slots:
         const QString nul = f + QChar(u'\0') + "/Dane";
         struct
         {
-            int typ;
+            TTypZadania typ;
             QString zrodlo;
             QString cel;
             QString statusurl;
         } const przypadki[] = {
-            {TKody::TYP_KOPIUJ, nul, f + "/Arch", {}},
-            {TKody::TYP_PRZENIES, f + "/Dane", nul, {}},
-            {TKody::TYP_KOMPRESUJ, nul, f + "/Arch", {}},
-            {TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA, f + "/Dane", nul, {}},
-            {TKody::TYP_URUCHOM, {}, nul, {}},
-            {TKody::TYP_NIC, {}, {}, "http://127.0.0.1:1/" + QString(QChar(u'\0')) + "x"},
+            {TTypZadania::Kopiuj, nul, f + "/Arch", {}},
+            {TTypZadania::Przenies, f + "/Dane", nul, {}},
+            {TTypZadania::Kompresuj, nul, f + "/Arch", {}},
+            {TTypZadania::KompresujWgRozszerzenia, f + "/Dane", nul, {}},
+            {TTypZadania::Uruchom, {}, nul, {}},
+            {TTypZadania::Nic, {}, {}, "http://127.0.0.1:1/" + QString(QChar(u'\0')) + "x"},
         };
         for (const auto &p : przypadki) {
             TRekordZadania r;
-            r.typ = p.typ;
+            r.typ = static_cast<int>(p.typ);
             r.nazwa = "nul";
             r.zrodlo = p.zrodlo;
             r.cel = p.cel;
             r.statusurl = p.statusurl;
             const QString blad = TKontrolaPol::ZnakNul(r);
             QVERIFY2(blad.contains("znak NUL") && blad.contains("\\0"), qPrintable(blad));
-            if (p.typ == TKody::TYP_KOPIUJ || p.typ == TKody::TYP_PRZENIES) {
+            if (p.typ == TTypZadania::Kopiuj || p.typ == TTypZadania::Przenies) {
                 QVERIFY(
                     TZadaniaFolderow::Wykonaj(r, "2026-01-01 00:00:00", "nul", {}).Blad.contains("znak NUL"));
-            } else if (p.typ == TKody::TYP_KOMPRESUJ || p.typ == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA) {
+            } else if (p.typ == TTypZadania::Kompresuj || p.typ == TTypZadania::KompresujWgRozszerzenia) {
                 TKompresja::TDane d;
-                d.Typ = p.typ;
+                d.Typ = static_cast<int>(p.typ);
                 d.Zrodlo = p.zrodlo;
                 d.Cel = p.cel;
                 d.NazwaBezpieczna = "nul";
@@ -992,6 +1070,12 @@ private slots:
         QCOMPARE(Pole(zly, "serror"), QString("Kod wsadowy zakończył się kodem 4: nie ma kopii"));
         QVERIFY(Historia(zly).first().endsWith("|1|Kod wsadowy zakończył się kodem 4: nie ma kopii"));
         QCOMPARE(Pole(dobry, "serror"), QString());
+        // A NUL the script wrote would cut the text short on its way out: it is shown as "\0".
+        const qint64 nul = Dodaj(
+            {"nul", Czas(-280), 0, 12, {}, {}, {}, 0, {}, "printf 'przed\\000po\\n' >&2\r\nexit 5\r\n"});
+        QCOMPARE(Przebieg(QString::number(nul))->WykonaneZadania(), 1);
+        QCOMPARE(Pole(nul, "serror"), QString("Kod wsadowy zakończył się kodem 5: przed\\0po"));
+        QVERIFY(Historia(nul).first().endsWith("|1|Kod wsadowy zakończył się kodem 5: przed\\0po"));
 
         const QString grupa = fFolder->filePath("grupa");
         const qint64 dlugi =
@@ -1041,7 +1125,11 @@ private slots:
         TParametryZadania p;
         p.OpcLimit = 1;
         QCOMPARE(Przebieg({}, p)->WykonaneZadania(), 2);
-        QCOMPARE(Pole(arch, "serror"), QString());
+        // The empty file that stands for the older archive cannot be read: that is said, and the
+        // new archive is made all the same.
+        QVERIFY2(
+            Pole(arch, "serror").startsWith("Wykonano z ostrzeżeniami (1):\nPoprzednie archiwum pominięte: "),
+            qPrintable(Pole(arch, "serror")));
         QCOMPARE(Pole(kopia, "serror"), QString());
         const QStringList zipy = QDir(f + "/Arch").entryList(QDir::Files);
         QCOMPARE(zipy.size(), 1);

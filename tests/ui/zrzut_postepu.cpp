@@ -1,6 +1,7 @@
 // Screenshot for checking by eye: the main window while a 1 GiB archive is being made, with
 // the progress in the status cell and the status bar. Run by zrzut_postepu.sh under Xvfb
 // with a window manager and a notification area.
+#include "app/Zasobnik.h"
 #include "app/core/Aplikacja.h"
 #include "app/fGlowny.h"
 #include "db/BinDatabase.h"
@@ -82,7 +83,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no screenshot: %s\n", gotowe ? "cannot write" : "no progress");
         return 1;
     }
-    std::printf("%s\n%s\n", qPrintable(plik), qPrintable(okno.PodpowiedzTray()));
+    std::printf("%s\n%s\n", qPrintable(plik), qPrintable(okno.Zasobnik()->Podpowiedz()));
     if (QScreen *s = QGuiApplication::primaryScreen())
         s->grabWindow(0).save(wyniki + "/postep-ekran.png");
     okno.Zadanie->Przerwij();

@@ -70,6 +70,15 @@ QString TAplikacja::UstalFoldery()
 
     fFolderZapisu = TFoldery::FolderZapisu(_PATH);
     const QString zapis = fFolderZapisu;
+    // A database beside the executable whose folder cannot be written: starting an empty one
+    // in the per-user store instead would leave the user's tasks unrun without a word.
+    const QString wlasnaBaza = _PATH + QStringLiteral("data/data.db");
+    if (zapis != _PATH && QFileInfo::exists(wlasnaBaza))
+        return QCoreApplication::translate("TAplikacja",
+                                           "Baza danych %1 leży w folderze programu, do którego nie można "
+                                           "pisać. Nadaj prawo zapisu do folderu %2 (albo przenieś folder "
+                                           "data do %3).")
+            .arg(wlasnaBaza, _PATH, zapis);
     _PATH_DATA = zapis + QStringLiteral("data");
     bool udane = QDir().mkpath(zapis);
     if (udane) {
@@ -102,7 +111,17 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
     OpcAutoMinimize = TUstawienia::Czytaj(ini, TUstawienia::AutoHide);
     OpcPowiadomienia = TUstawienia::Czytaj(ini, TUstawienia::ErrorNotices);
     OpcKatalog = TUstawienia::Czytaj(ini, TUstawienia::DefaultPath);
-    OpcTolerancja = TUstawienia::Czytaj(ini, TUstawienia::Tolerance);
+    const int tolerancja = TUstawienia::Czytaj(ini, TUstawienia::Tolerance);
+    // A tolerance below 0 would pass over every task on every pass; the settings dialog cannot
+    // give one, so the file was edited by hand.
+    if (tolerancja < 0)
+        throw std::runtime_error(
+            QCoreApplication::translate("TAplikacja", "Ustawienie Tolerance=%1 w pliku %2 jest ujemne; "
+                                                      "dozwolone są liczby godzin od 0 do 24")
+                .arg(tolerancja)
+                .arg(ini.FileName())
+                .toStdString());
+    OpcTolerancja = tolerancja;
     OpcLimit = TUstawienia::Czytaj(ini, TUstawienia::Limit);
     OpcPonowneUzycie = TUstawienia::Czytaj(ini, TUstawienia::ArchiveReuse);
     // An unknown value takes the default rather than leaving missed tasks unnoticed.
@@ -201,6 +220,11 @@ QString TAplikacja::OtworzBaze()
     // A new database is made readable by its owner only; SQLite gives its journal the same mode.
     if (TFoldery::UtworzFolderPrywatny(FolderZapisu() + QStringLiteral("data")))
         (void)TFoldery::UtworzPlikPrywatny(SciezkaBazy());
+    // SQLite would open a file it cannot write read-only and fail only at the first change.
+    if (!TFoldery::PlikZapisywalny(SciezkaBazy()))
+        return QCoreApplication::translate("TAplikacja", "Nie można zapisywać w bazie danych %1: brak prawa "
+                                                         "zapisu do pliku lub jego folderu.")
+            .arg(SciezkaBazy());
     try {
         BinDB = new TBinDatabase(QStringLiteral("SQLite"), QString(), QString(), QString(), SciezkaBazy());
     } catch (const std::exception &) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 
+#include "storage/Ustawienia.h"
 #include "tasks/Zadanie.h"
 #include "tasks/record/Kody.h"
 
@@ -29,16 +30,18 @@ public:
     QString IDSYSTEMU;             // volume serial of the program folder, "XXXX-XXXX"
     TBinDatabase *BinDB = nullptr; // owned
 
-    bool OpcAutoMinimize = true;
-    bool OpcPowiadomienia = true; // desktop notices of failed and missed runs
+    // The options of config.ini, at its defaults until read.
+    bool OpcAutoMinimize = TUstawienia::AutoHide.Domyslna;
+    bool OpcPowiadomienia = TUstawienia::ErrorNotices.Domyslna; // desktop notices of failed and missed runs
     QString OpcKatalog;
-    std::atomic<int> OpcTolerancja{3};
-    std::atomic<int> OpcLimit{30};
-    std::atomic<bool> OpcPonowneUzycie{true}; // archives copy unchanged files from the last one
-    std::atomic<int> OpcZalegle{TKody::ZALEGLE_PRZESUN};
-    std::atomic<int> OpcBatchTimeout{60}; // minutes; 0: no bound
-    int OpcDbLockTimeout = 10;            // minutes; used by the headless mode
-    int OpcJezyk = 0;                     // windows' language: 0 the system's, 1 Polish, 2 English
+    std::atomic<int> OpcTolerancja{TUstawienia::Tolerance.Domyslna};
+    std::atomic<int> OpcLimit{TUstawienia::Limit.Domyslna};
+    // Archives copy unchanged files from the last one.
+    std::atomic<bool> OpcPonowneUzycie{TUstawienia::ArchiveReuse.Domyslna};
+    std::atomic<int> OpcZalegle{TUstawienia::MissedRuns.Domyslna};
+    std::atomic<int> OpcBatchTimeout{TUstawienia::BatchTimeout.Domyslna}; // minutes; 0: no bound
+    int OpcDbLockTimeout = TUstawienia::DbLockTimeout.Domyslna;           // minutes; the headless mode
+    int OpcJezyk = TUstawienia::Language.Domyslna; // windows' language: 0 the system's, 1 Polish, 2 English
     QString OpcHasloUstawione;
     QString OpcHasloWprowadzone;
     QString OpcFromFolder;

@@ -46,7 +46,8 @@ enum KodWyjscia {
     Sukces = 0,
     Porazka = 1,
     ZleArgumenty = 2,
-    ProgramDziala = 3
+    ProgramDziala = 3,
+    ZOstrzezeniami = 4
 };
 
 // The shell's convention for a process ended by a signal.
@@ -73,7 +74,8 @@ int CzekajNaPrzebieg(TZadanie &zadanie, TSygnalZakonczenia &sygnaly)
 
 void Wypisz(std::FILE *f, const QString &tekst)
 {
-    std::fputs(tekst.toUtf8().constData(), f);
+    // fputs would end the text at its first NUL.
+    std::fputs(QString(tekst).replace(QChar(u'\0'), QStringLiteral("\\0")).toUtf8().constData(), f);
     std::fputc('\n', f);
     std::fflush(f);
 }
@@ -89,7 +91,7 @@ QString Pole(const QString &s)
 {
     const auto znak = [](QChar c) {
         return c == QLatin1Char('\\') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
-               || c == QLatin1Char('\r');
+               || c == QLatin1Char('\r') || c == QChar(u'\0');
     };
     // Most fields hold none of them: a million history lines are printed as they are.
     if (std::none_of(s.cbegin(), s.cend(), znak))
@@ -105,6 +107,7 @@ QString Pole(const QString &s)
         wynik += c == QLatin1Char('\t')   ? QLatin1Char('t')
                  : c == QLatin1Char('\n') ? QLatin1Char('n')
                  : c == QLatin1Char('\r') ? QLatin1Char('r')
+                 : c == QChar(u'\0')      ? QLatin1Char('0')
                                           : QLatin1Char('\\');
     }
     return wynik;
@@ -136,11 +139,18 @@ int Lista(TAplikacja &a, bool json)
         WypiszJson(lista);
         return Sukces;
     }
+    const QDateTime teraz = TZegar::Teraz();
     for (const TRekordZadania &r : TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie()) {
-        Wypisz(stdout, Wiersz({QString::number(r.id), r.nazwa, r.dt,
-                               TCzasPozostaly::Wyswietlany(TCzasPozostaly::Tekst(r.dt, TZegar::Teraz())),
-                               TKody::Wyswietlana(TKody::CyklNazwa(r.cykl)), NazwaTypu(r.typ),
-                               TKody::Wyswietlana(TKody::StatusNazwa(r.status))}));
+        // The window's words for a waiting task beyond the tolerance.
+        const bool zalegle = TCzasPozostaly::Zalegle(r.Status(), r.dt, teraz, a.OpcTolerancja);
+        const QString zalegleTekst = QCoreApplication::translate("TrybKonsolowy", "Zaległe");
+        const QString pozostalo = TCzasPozostaly::Tekst(r.dt, teraz);
+        Wypisz(stdout,
+               Wiersz({QString::number(r.id), r.nazwa, r.dt,
+                       zalegle && pozostalo == QLatin1String("---") ? zalegleTekst
+                                                                    : TCzasPozostaly::Wyswietlany(pozostalo),
+                       TKody::Wyswietlana(TKody::CyklNazwa(r.cykl)), NazwaTypu(r.typ),
+                       zalegle ? zalegleTekst : TKody::Wyswietlana(TKody::StatusNazwa(r.status))}));
     }
     return Sukces;
 }
@@ -276,12 +286,14 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
         return Porazka;
     }
     // A task still marked as running was cut off by a pass that died (power loss, a killed
-    // process): no other runner holds the tasks now. The window program asks about them at
-    // its start; a scheduled headless pass cannot ask, so it names them every time as a
-    // failure instead of passing them over in silence.
+    // process): this pass holds the pass lock, so no other runner holds the tasks now. Each
+    // such run gets its failed history row and loses its unfinished files here. The window
+    // program asks about them at its start; a scheduled headless pass cannot ask, so it names
+    // them every time as a failure instead of passing them over in silence.
     QStringList niezakonczone;
+    const std::vector<TRekordZadania> przerwane = TZadanie::OdnotujPrzerwane(baza);
     if (id.isEmpty()) {
-        for (const TRekordZadania &r : baza.Uruchomione()) {
+        for (const TRekordZadania &r : przerwane) {
             niezakonczone << QCoreApplication::translate(
                                  "TrybKonsolowy", "%1 %2: zadanie nie zostało zakończone przy poprzednim "
                                                   "wykonaniu; aby je powtórzyć, użyj --run %1")
@@ -301,6 +313,18 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
     if (!cichy)
         for (const QString &p : zadanie.Pozytywne())
             Wypisz(stdout, QCoreApplication::translate("TrybKonsolowy", "%1: Pozytywny").arg(p));
+    // A run with warnings is done: its line goes with the others, and every entry it left out
+    // is named on standard error.
+    for (const TNiepowodzenie &n : zadanie.Ostrzezenia()) {
+        if (!cichy)
+            Wypisz(stdout,
+                   QCoreApplication::translate("TrybKonsolowy", "%1 %2: Wykonano z ostrzeżeniami (%3)")
+                       .arg(n.Id)
+                       .arg(n.Nazwa)
+                       .arg(n.Uwagi.size()));
+        for (const QString &u : n.Uwagi)
+            Wypisz(stderr, QStringLiteral("%1 %2: %3").arg(n.Id).arg(n.Nazwa, u));
+    }
     if (zadanie.WykonaneZadania() > 0 && !cichy)
         Wypisz(stdout, QCoreApplication::translate("TrybKonsolowy", "Wykonane zadania: %1")
                            .arg(zadanie.WykonaneZadania()));
@@ -312,7 +336,7 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
             pominiete << QStringLiteral("%1 %2: %3").arg(n.Id).arg(n.Nazwa, n.Blad);
     for (const TNiepowodzenie &n : zadanie.Zalegle())
         pominiete << QStringLiteral("%1 %2: %3").arg(n.Id).arg(n.Nazwa, n.Blad);
-    int kod = Sukces;
+    int kod = zadanie.Ostrzezenia().isEmpty() ? Sukces : ZOstrzezeniami;
     for (const QString &blad : niezakonczone + zadanie.BledyZadan() + pominiete) {
         Wypisz(stderr, blad);
         kod = Porazka;

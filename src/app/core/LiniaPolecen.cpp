@@ -64,6 +64,7 @@ QString TLiniaPolecen::Pomoc()
                "  --task ID           (z --history) wykonania zadania ID\n"
                "  --limit N           (z --history) najwyżej N najnowszych wykonań\n"
                "Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,\n"
+               "  4 wykonano z ostrzeżeniami (bez błędów),\n"
                "  143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.")
         .arg(QStringLiteral(TORMELIN_TYTUL), __Wersja(false));
 }

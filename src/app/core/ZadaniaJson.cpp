@@ -108,35 +108,25 @@ QJsonObject TZadaniaJson::Zadanie(const TRekordZadania &R, const QDateTime &Tera
     o.insert(QStringLiteral("remaining_seconds"),
              czeka ? QJsonValue(static_cast<qint64>(Teraz.secsTo(termin))) : QJsonValue(QJsonValue::Null));
     o.insert(QStringLiteral("last_result"), TekstLubNull(TOstatniWynik::Tekst(R.serror, R.dtk)));
-    QJsonValue wynik(QJsonValue::Null);
-    switch (TOstatniWynik::Rodzaj(R.serror, R.dtk)) {
-    case TOstatniWynik::TRodzaj::Sukces:
-        wynik = QStringLiteral("success");
-        break;
-    case TOstatniWynik::TRodzaj::Blad:
-        wynik = QStringLiteral("failure");
-        break;
-    case TOstatniWynik::TRodzaj::Pominiety:
-        wynik = QStringLiteral("skipped");
-        break;
-    case TOstatniWynik::TRodzaj::Brak:
-        break;
-    }
+    const std::optional<TRodzajWyniku> rodzaj = TOstatniWynik::Rodzaj(R.serror, R.dtk);
+    const QJsonValue wynik =
+        rodzaj ? QJsonValue(TOstatniWynik::Nazwa(*rodzaj)) : QJsonValue(QJsonValue::Null);
+    if (rodzaj == TRodzajWyniku::Ostrzezenia)
+        o.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(TOstatniWynik::Uwagi(R.serror)));
     o.insert(QStringLiteral("outcome"), wynik);
     return o;
 }
 
 QJsonObject TZadaniaJson::Historia(const TRekordHistorii &H)
 {
-    return QJsonObject{
-        {QStringLiteral("id"), H.id},
-        {QStringLiteral("ids"), H.ids},
-        {QStringLiteral("idb"), H.idb},
-        {QStringLiteral("nazwa"), H.nazwa},
-        {QStringLiteral("dt"), H.dt},
-        {QStringLiteral("status"), H.status},
-        {QStringLiteral("serror"), H.serror},
-        {QStringLiteral("outcome"), H.Sukces() ? QStringLiteral("success") : QStringLiteral("failure")}};
+    QJsonObject o{
+        {QStringLiteral("id"), H.id},         {QStringLiteral("ids"), H.ids},
+        {QStringLiteral("idb"), H.idb},       {QStringLiteral("nazwa"), H.nazwa},
+        {QStringLiteral("dt"), H.dt},         {QStringLiteral("status"), H.status},
+        {QStringLiteral("serror"), H.serror}, {QStringLiteral("outcome"), TOstatniWynik::Nazwa(H.Rodzaj())}};
+    if (H.Rodzaj() == TRodzajWyniku::Ostrzezenia)
+        o.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(TOstatniWynik::Uwagi(H.serror)));
+    return o;
 }
 
 QByteArray TZadaniaJson::HistoriaLinia(const TRekordHistorii &H)
@@ -150,9 +140,21 @@ QByteArray TZadaniaJson::HistoriaLinia(const TRekordHistorii &H)
     DopiszTekst(o, H.ids);
     o += ",\"nazwa\":";
     DopiszTekst(o, H.nazwa);
-    o += H.Sukces() ? ",\"outcome\":\"success\",\"serror\":" : ",\"outcome\":\"failure\",\"serror\":";
+    const TRodzajWyniku rodzaj = H.Rodzaj();
+    o += ",\"outcome\":\"" + TOstatniWynik::Nazwa(rodzaj).toLatin1() + "\",\"serror\":";
     DopiszTekst(o, H.serror);
-    o += ",\"status\":" + QByteArray::number(H.status) + '}';
+    o += ",\"status\":" + QByteArray::number(H.status);
+    if (rodzaj == TRodzajWyniku::Ostrzezenia) {
+        o += ",\"warnings\":[";
+        const QStringList uwagi = TOstatniWynik::Uwagi(H.serror);
+        for (qsizetype i = 0; i < uwagi.size(); ++i) {
+            if (i)
+                o += ',';
+            DopiszTekst(o, uwagi.at(i));
+        }
+        o += ']';
+    }
+    o += '}';
     return o;
 }
 

@@ -22,6 +22,14 @@ namespace {
 
 const QString POMINIETO = QStringLiteral("Pominięto: ");
 const QString ODSTEP = QStringLiteral("  ");
+
+// The warning for an entry of the source left out of the archive.
+QString PominietyWpis(const std::string &Sciezka, const std::error_code &Ec)
+{
+    return QStringLiteral("Pominięto %1: %2")
+        .arg(QFile::decodeName(QByteArray::fromStdString(Sciezka)),
+             QString::fromLocal8Bit(Ec.message().c_str()));
+}
 // An empty target would put the archive in whatever folder the process runs in.
 const QString BRAK_CELU = QStringLiteral("Nie podano folderu docelowego");
 
@@ -153,12 +161,17 @@ struct TPraca
 
     // Adds everything below `Folder`, named `Nazwa` + "/" + relative path (`Nazwa` may be
     // empty for the base folder itself).
-    void DodajDrzewo(const fs::path &Folder, const std::string &Nazwa)
+    void DodajDrzewo(const fs::path &Folder, const std::string &Nazwa, bool Podfolder = false)
     {
         std::error_code Ec;
         const auto Wpisy = Zawartosc(Folder, Ec);
         if (Ec) {
-            Wynik.Blad += POMINIETO + Tekst(Folder.native()) + ODSTEP;
+            // A listed folder that cannot be read is skipped as a missing one is; a folder
+            // within the tree is an entry of the source that is left out with a warning.
+            if (Podfolder)
+                Wynik.Uwagi << PominietyWpis(Folder.native(), Ec);
+            else
+                Wynik.Blad += POMINIETO + Tekst(Folder.native()) + ODSTEP;
             return;
         }
         for (const auto &E : Wpisy) {
@@ -177,10 +190,10 @@ struct TPraca
             if (Opis.Rodzaj == TDostepPliku::TRodzaj::Folder) {
                 W.Rodzaj = TZapisZip::TRodzaj::Folder;
                 Dodaj(W);
-                DodajDrzewo(E.path(), Nazwa2);
+                DodajDrzewo(E.path(), Nazwa2, true);
             } else if (Opis.Rodzaj == TDostepPliku::TRodzaj::Plik) {
                 if (!TDostepPliku::Czytelny(Sciezka)) {
-                    Wynik.Blad += POMINIETO + Tekst(Sciezka) + ODSTEP;
+                    Wynik.Uwagi << PominietyWpis(Sciezka, std::error_code(errno, std::generic_category()));
                     continue;
                 }
                 W.Rodzaj = TZapisZip::TRodzaj::Plik;
@@ -497,6 +510,15 @@ TKompresja::TWynik TKompresja::Wykonaj(const TDane &Dane)
     if (Dane.Typ == static_cast<int>(TTypZadania::KompresujWgRozszerzenia))
         return KompresujWgRozszerzenia(Dane);
     return TWynik();
+}
+
+void TKompresja::UsunCzesciowe(const TDane &Dane)
+{
+    const bool Katalog = Dane.Typ == static_cast<int>(TTypZadania::Kompresuj);
+    const QString Cel = ZUkosnikiem(Katalog ? Dane.Cel.trimmed() : Dane.Cel);
+    if (Dane.Stempel.isEmpty() || !QDir::isAbsolutePath(Cel))
+        return;
+    QFile::remove(NazwaArchiwum(Cel, Dane.NazwaBezpieczna, Dane.Stempel) + QStringLiteral(".part"));
 }
 
 QString TKompresja::NazwaArchiwum(const QString &Cel, const QString &NazwaBezpieczna, const QString &Stempel)

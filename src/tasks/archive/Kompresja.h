@@ -43,6 +43,9 @@ public:
 
     // Runs type 1 or type 16 (any other type does nothing).
     [[nodiscard]] static TWynik Wykonaj(const TDane &Dane);
+    // Removes the unfinished archive (".zip.part") of the run Dane describes, left by a process
+    // that died; only a caller sure that no run of this database is alive may call it.
+    static void UsunCzesciowe(const TDane &Dane);
 
     // Archive path: `Cel` + folder-safe name + "-" + run stamp + ".zip", every ":" from the
     // third character on turned into "-". `Cel` must end with the separator.

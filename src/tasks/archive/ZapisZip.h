@@ -1,22 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class TLicznikPostepu;
+class TListaWpisow;
 
 // Writes one ZIP archive (ZIP64 where sizes or counts need it, UTF-8 names). Entries are
-// collected first as packed records (each path stored as the part that differs from the one
-// before), moved to an unnamed temporary file once they pass a few MiB: a tree of a million
-// files must not hold a hundred bytes a file in memory. `Zapisz` reads them back in order and
-// writes them as a stream: two threads compress the file data with libdeflate ahead of the
-// writer, incompressible files are stored, and the central directory goes to a temporary file
-// once it grows. Memory stays bounded whatever the files hold and however many there are.
+// collected first as packed records (`TListaWpisow`), moved to an unnamed temporary file once
+// they pass a few MiB: a tree of a million files must not hold a hundred bytes a file in
+// memory. `Zapisz` reads them back in order and writes them as a stream: two threads compress
+// the file data with libdeflate ahead of the writer (`TPotokKompresji`, pieces stitched into
+// one Deflate stream by `TStrumienDeflate`), incompressible files are stored, unchanged files
+// are copied from the previous archive (`TPoprzednieArchiwum`), and the central directory
+// goes to a temporary file once it grows. The container itself is `TFormatZip`. Memory stays
+// bounded whatever the files hold and however many there are.
 class TZapisZip
 {
 public:
@@ -47,13 +48,13 @@ public:
         } Klucz;
     };
 
-    TZapisZip() = default;
+    TZapisZip();
     ~TZapisZip();
     TZapisZip(const TZapisZip &) = delete;
     TZapisZip &operator=(const TZapisZip &) = delete;
 
     void Dodaj(const TWpis &Wpis);
-    [[nodiscard]] std::size_t Liczba() const { return fLiczba; }
+    [[nodiscard]] std::size_t Liczba() const;
 
     // An earlier archive whose entries are copied, compressed as they are, for files whose
     // state still matches the one recorded with them. One that cannot be read is passed over
@@ -71,39 +72,8 @@ public:
     [[nodiscard]] std::string Zapisz(const std::string &Archiwum, const std::function<bool()> &Przerwij = {},
                                      TLicznikPostepu *Postep = nullptr);
 
-    // An entry read back while the archive is written, with what `Zapisz` decided for it.
-    struct TZwarty
-    {
-        std::uint64_t Rozmiar = 0;
-        std::int64_t Czas = 0;
-        std::uint64_t Urzadzenie = 0;
-        std::uint64_t Wezel = 0;
-        std::int64_t CzasNs = 0;
-        std::int64_t ZmianaNs = 0;
-        std::uint32_t Tryb = 0;
-        TRodzaj Rodzaj = TRodzaj::Plik;
-        bool JestKlucz = false;
-        std::string Sciezka;
-        std::string Nazwa;
-        // An entry copied from the earlier archive: where its data lies there, and what it is.
-        std::uint64_t Poprzedni = 0;
-        std::uint64_t PoprzedniSkompresowany = 0;
-        std::uint32_t PoprzedniCrc = 0;
-        std::uint32_t Kawalki = 0;
-        std::uint8_t Sposob = 0;
-        std::uint8_t PoprzedniaMetoda = 0;
-        std::vector<bool> Zapisane; // pieces kept as stored blocks; empty: none
-    };
-
 private:
-    void Odloz();
-
-    std::string fZapisy;        // packed entries not yet moved to fPlik
-    std::FILE *fPlik = nullptr; // the entries before those in fZapisy
-    bool fBezPliku = false;     // no temporary file could be made: all stay in memory
-    std::string fBladListy;
-    std::string fOstatniaSciezka;
-    std::size_t fLiczba = 0;
+    std::unique_ptr<TListaWpisow> fLista;
     std::int64_t fBajtyRazem = 0;
     std::int64_t fPlikiRazem = 0;
     std::string fPoprzednie;

@@ -7,6 +7,7 @@
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/Transakcja.h"
+#include "tasks/record/Zegar.h"
 
 #include <QCoreApplication>
 
@@ -203,10 +204,14 @@ bool TBazaZadan::Zajmij(const TRekordZadania &R, const QString &Stempel, bool Na
     return zajete;
 }
 
-void TBazaZadan::Zakoncz(const TRekordZadania &R, const QString &Blad,
+void TBazaZadan::Zakoncz(const TRekordZadania &R, const TWynikZadania &Wynik,
                          const std::optional<QDateTime> &Nastepny, const QString &Stempel)
 {
     const QString id = QString::number(R.id);
+    const QString Blad = Wynik.Tekst();
+    const int stan = Wynik.Rodzaj() == TRodzajWyniku::Sukces        ? TRekordHistorii::STATUS_SUKCES
+                     : Wynik.Rodzaj() == TRodzajWyniku::Ostrzezenia ? TRekordHistorii::STATUS_OSTRZEZENIA
+                                                                    : TRekordHistorii::STATUS_BLAD;
     QString sql = QStringLiteral("UPDATE dkt_backups SET serror='") + fDB.AddSlashes(Blad);
     if (Nastepny)
         sql += QStringLiteral("', status=") + Status(TStatusZadania::Oczekuje) + QStringLiteral(", dtk='")
@@ -218,18 +223,44 @@ void TBazaZadan::Zakoncz(const TRekordZadania &R, const QString &Blad,
 
     TTransakcja transakcja(fDB);
     fDB.ExecSQL(sql);
+    DopiszHistorie(R, Blad, Stempel, stan);
+    transakcja.Zatwierdz();
+}
+
+void TBazaZadan::DopiszHistorie(const TRekordZadania &R, const QString &Blad, const QString &Stempel,
+                                int stan)
+{
     std::unique_ptr<TBinInsertUpdateRow> w = fDB.InsertUpdateRow(kHistoria);
     const QString v = QStringLiteral("varchar");
     const QString i = QStringLiteral("int");
     const QString d = QStringLiteral("datetime");
     w->Add(QStringLiteral("ids"), v, v, fIds);
-    w->Add(QStringLiteral("idb"), i, i, id);
+    w->Add(QStringLiteral("idb"), i, i, QString::number(R.id));
     w->Add(QStringLiteral("nazwa"), v, v, R.nazwa);
     w->Add(QStringLiteral("dt"), d, d, Stempel);
-    w->Add(QStringLiteral("status"), i, i, Blad.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
-    w->Add(QStringLiteral("serror"), v, v, Blad);
+    w->Add(QStringLiteral("status"), i, i, QString::number(stan));
+    // A plain varchar would be cut at 253 characters: the warnings name up to 20 paths.
+    w->Add(QStringLiteral("serror"), QStringLiteral("text"), QStringLiteral("text"), Blad);
     w->Execute(QString());
+}
+
+bool TBazaZadan::ZapiszPrzerwanie(const TRekordZadania &R, const QString &Blad)
+{
+    // The run's start is its row's mark: a later pass that finds the task still running
+    // (the window program asks before it changes the status) adds nothing.
+    const QString id = QString::number(R.id);
+    const QString stempel = R.dts.isEmpty() ? TDataTekst::Tekst(TZegar::Teraz()) : R.dts;
+    TTransakcja transakcja(fDB);
+    if (!fDB.RowExists(kZadania, QStringLiteral("id=") + id + QStringLiteral(" AND status=")
+                                     + Status(TStatusZadania::WTrakcie))
+        || fDB.RowExists(kHistoria,
+                         QStringLiteral("idb=") + id + QStringLiteral(" AND dt=") + Cytat(stempel)))
+        return false;
+    fDB.ExecSQL(QStringLiteral("UPDATE dkt_backups SET serror=") + Cytat(Blad) + QStringLiteral(", dtk=")
+                + Cytat(stempel) + QStringLiteral(" WHERE id=") + id);
+    DopiszHistorie(R, Blad, stempel, TRekordHistorii::STATUS_BLAD);
     transakcja.Zatwierdz();
+    return true;
 }
 
 qint64 TBazaZadan::Zapisz(const TRekordZadania &R)

@@ -3,6 +3,7 @@
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
+#include "tasks/record/WynikZadania.h"
 
 #include <QDateTime>
 #include <QString>
@@ -49,6 +50,10 @@ public:
     bool SaUruchomione();
     // Tasks left running by a pass that died: waiting again (Ponow) or marked as not finished.
     void Odzyskaj(bool Ponow);
+    // Records, once, the run of R (a task left running by a process that died) as failed with
+    // Blad: its error text and a history row at the run's start. False when that run has its
+    // row already or R no longer runs.
+    bool ZapiszPrzerwanie(const TRekordZadania &R, const QString &Blad);
 
     void OznaczUruchomione(qint64 Id, const QString &Stempel);
     // Marks R running only while its row is still as it was read: same planned time and, for
@@ -56,10 +61,11 @@ public:
     // rescheduled or taken meanwhile; the caller then passes it over. The run's start dts is
     // set to Stempel unless it is empty (a run that is only recorded as skipped).
     bool Zajmij(const TRekordZadania &R, const QString &Stempel, bool NaZadanie);
-    // Records the end of a run (Blad empty for success) and its history row, both or
-    // neither: a task with a next time waits for it, the others are done.
-    void Zakoncz(const TRekordZadania &R, const QString &Blad, const std::optional<QDateTime> &Nastepny,
-                 const QString &Stempel);
+    // Records the end of a run and its history row, both or neither: a task with a next
+    // time waits for it, the others are done. Both keep Wynik.Tekst(); the history row's
+    // status says success, failure (also a stop or a skip) or success with warnings.
+    void Zakoncz(const TRekordZadania &R, const TWynikZadania &Wynik,
+                 const std::optional<QDateTime> &Nastepny, const QString &Stempel);
 
     // Writes the editor's fields of R (a new task when R.id is 0) for this installation with
     // status 0, and returns the id. czas_waznosci is written for type 16 only.
@@ -82,6 +88,7 @@ public:
 
 private:
     std::vector<TRekordZadania> Rekordy(const QString &Sql);
+    void DopiszHistorie(const TRekordZadania &R, const QString &Blad, const QString &Stempel, int Stan);
     QString Ids() const;
 
     TBinDatabase &fDB;

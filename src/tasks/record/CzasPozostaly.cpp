@@ -53,3 +53,11 @@ bool TCzasPozostaly::PoTolerancji(const QDateTime &termin, const QDateTime &tera
 {
     return LocalUnixSeconds(termin) + 3600LL * godziny < LocalUnixSeconds(teraz);
 }
+
+bool TCzasPozostaly::Zalegle(TStatusZadania status, const QString &dt, const QDateTime &teraz, int godziny)
+{
+    if (!TKody::StatusOczekuje(status))
+        return false;
+    const QDateTime d = ParsujDate(dt);
+    return d.isValid() && PoTolerancji(d, teraz, godziny);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasks/record/Kody.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -18,4 +20,6 @@ public:
     // fields are compared, so a daylight-saving change in between neither adds nor takes
     // away an hour.
     static bool PoTolerancji(const QDateTime &termin, const QDateTime &teraz, int godziny);
+    // A waiting task whose planned time dt lies beyond the tolerance: shown as "Zaległe".
+    static bool Zalegle(TStatusZadania status, const QString &dt, const QDateTime &teraz, int godziny);
 };

@@ -4,38 +4,63 @@
 
 const std::vector<TKody::TTyp> &TKody::Typy()
 {
+    // The skip phrase's labels, the source labels and the system actions' words are the editor's texts.
+    static const char *const pomijajFoldery = QT_TRANSLATE_NOOP(
+        "TUkladTypu", "Pomijaj całe foldery źródłowe, których ścieżka zawiera frazę (np: \"fol, der\"):");
+    static const char *const pomijajPliki = QT_TRANSLATE_NOOP(
+        "TUkladTypu", "Pomijaj pliki z folderów, których ścieżka zawiera frazę (np: \"fol, der\"):");
     static const std::vector<TTyp> typy = {
-        {TYP_NIC, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Nic nie rób")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zadanie puste"))},
-        {TYP_KOPIUJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kopiuj katalog")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kopiowanie"))},
-        {TYP_KOMPRESUJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresuj katalog")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresja"))},
-        {TYP_PRZENIES, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenieś katalog")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenoszenie"))},
-        {TYP_PRZENIES_ZAWARTOSC, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenieś zawartość katalogu")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenoszenie"))},
-        {TYP_KOD_WSADOWY, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wykonaj kod wsadowy")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wykonaj kod"))},
-        {TYP_ADRES_URL, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wywołaj adres URL (w tle)")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wywołaj adres URL (w tle)"))},
-        {TYP_KOMPRESUJ_WG_ROZSZERZENIA,
+        {TTypZadania::Nic, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Nic nie rób")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zadanie puste")), TPraca::Akcja, 0, nullptr, nullptr,
+         nullptr},
+        {TTypZadania::Kopiuj, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kopiuj katalog")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kopiowanie")), TPraca::Foldery,
+         POLA_FOLDERU | WYPELNIJ_ZRODLO | WYPELNIJ_CEL, nullptr, nullptr, nullptr},
+        {TTypZadania::Kompresuj, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresuj katalog")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresja")), TPraca::Kompresja,
+         POLA_FOLDERU | POLE_LISTA_FOLDEROW | POLE_POMIJAJ | WYPELNIJ_ZRODLO | WYPELNIJ_CEL, nullptr,
+         pomijajFoldery, nullptr},
+        {TTypZadania::Przenies, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenieś katalog")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenoszenie")), TPraca::Foldery,
+         POLA_FOLDERU | WYPELNIJ_CEL, nullptr, nullptr, nullptr},
+        {TTypZadania::PrzeniesZawartosc,
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenieś zawartość katalogu")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Przenoszenie")), TPraca::Foldery,
+         POLA_FOLDERU | WYPELNIJ_CEL, nullptr, nullptr, nullptr},
+        {TTypZadania::KodWsadowy, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wykonaj kod wsadowy")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wykonaj kod")), TPraca::Akcja, POLE_KOD, nullptr, nullptr,
+         nullptr},
+        {TTypZadania::AdresUrl, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wywołaj adres URL (w tle)")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wywołaj adres URL (w tle)")), TPraca::Akcja,
+         POLE_ZRODLO | POLE_ZRODLO_TEKST, QT_TRANSLATE_NOOP("TUkladTypu", "Wywołaj adres WWW:"), nullptr,
+         nullptr},
+        {TTypZadania::KompresujWgRozszerzenia,
          QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresuj pliki wg rozszerzenia")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresja wg rozszerzenia"))},
-        {TYP_KOMUNIKAT, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wyświetl komunikat")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Komunikat"))},
-        {TYP_URUCHOM, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom"))},
-        {TYP_ZAMKNIJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zamknij system")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zamknij system"))},
-        {TYP_USPIJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uśpij system")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uśpij system"))},
-        {TYP_HIBERNUJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zahibernuj system")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zahibernuj system"))},
-        {TYP_WYLOGUJ, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wyloguj użytkownika")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wyloguj użytkownika"))},
-        {TYP_URUCHOM_PONOWNIE, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom ponownie komputer")),
-         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom ponownie"))},
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Kompresja wg rozszerzenia")), TPraca::Kompresja,
+         POLA_FOLDERU | POLE_ROZSZERZENIA | POLE_WIEK | POLE_POMIJAJ | WYPELNIJ_CEL, nullptr, pomijajPliki,
+         nullptr},
+        {TTypZadania::Komunikat, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wyświetl komunikat")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Komunikat")), TPraca::Akcja,
+         POLE_ZRODLO | POLE_ZRODLO_TEKST, QT_TRANSLATE_NOOP("TUkladTypu", "Komunikat:"), nullptr, nullptr},
+        {TTypZadania::Uruchom, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom")), TPraca::Akcja, POLE_PROGRAM, nullptr, nullptr,
+         nullptr},
+        {TTypZadania::Zamknij, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zamknij system")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zamknij system")), TPraca::AkcjaSystemowa, 0, nullptr,
+         nullptr, QT_TRANSLATE_NOOP("TfRekord", "wyłączy komputer")},
+        {TTypZadania::Uspij, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uśpij system")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uśpij system")), TPraca::AkcjaSystemowa, 0, nullptr,
+         nullptr, QT_TRANSLATE_NOOP("TfRekord", "uśpi komputer")},
+        {TTypZadania::Hibernuj, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zahibernuj system")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Zahibernuj system")), TPraca::AkcjaSystemowa, 0, nullptr,
+         nullptr, QT_TRANSLATE_NOOP("TfRekord", "zahibernuje komputer")},
+        {TTypZadania::Wyloguj, QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wyloguj użytkownika")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Wyloguj użytkownika")), TPraca::AkcjaSystemowa, 0,
+         nullptr, nullptr, QT_TRANSLATE_NOOP("TfRekord", "wyloguje użytkownika")},
+        {TTypZadania::UruchomPonownie,
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom ponownie komputer")),
+         QStringLiteral(QT_TRANSLATE_NOOP("TKody", "Uruchom ponownie")), TPraca::AkcjaSystemowa, 0, nullptr,
+         nullptr, QT_TRANSLATE_NOOP("TfRekord", "uruchomi ponownie komputer")},
     };
     return typy;
 }
@@ -125,20 +150,28 @@ const T *Znajdz(const std::vector<T> &Lista, int Kod)
 
 } // namespace
 
+const TKody::TTyp *TKody::Typ(int Kod)
+{
+    for (const TTyp &t : Typy())
+        if (t.Kod() == Kod)
+            return &t;
+    return nullptr;
+}
+
 bool TKody::TypZnany(int Kod)
 {
-    return Znajdz(Typy(), Kod) != nullptr;
+    return Typ(Kod) != nullptr;
 }
 
 QString TKody::TypNazwaEdytora(int Kod)
 {
-    const TTyp *t = Znajdz(Typy(), Kod);
+    const TTyp *t = Typ(Kod);
     return t ? t->NazwaEdytora : QString();
 }
 
 QString TKody::TypNazwaListy(int Kod)
 {
-    const TTyp *t = Znajdz(Typy(), Kod);
+    const TTyp *t = Typ(Kod);
     return t ? t->NazwaListy : QString();
 }
 

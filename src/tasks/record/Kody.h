@@ -33,26 +33,10 @@ enum class TStatusZadania : int {
 
 // The code tables shared by the runner, the list, the editor and the history:
 // task type (typ), repetition cycle (cykl), status and the age codes of type 16 tasks.
+// Each task type is one row of Typy(): everything the program tells apart by type is there.
 class TKody
 {
 public:
-    enum : int {
-        TYP_KOPIUJ = static_cast<int>(TTypZadania::Kopiuj),
-        TYP_KOMPRESUJ = static_cast<int>(TTypZadania::Kompresuj),
-        TYP_KOMUNIKAT = static_cast<int>(TTypZadania::Komunikat),
-        TYP_NIC = static_cast<int>(TTypZadania::Nic),
-        TYP_URUCHOM = static_cast<int>(TTypZadania::Uruchom),
-        TYP_ZAMKNIJ = static_cast<int>(TTypZadania::Zamknij),
-        TYP_USPIJ = static_cast<int>(TTypZadania::Uspij),
-        TYP_HIBERNUJ = static_cast<int>(TTypZadania::Hibernuj),
-        TYP_WYLOGUJ = static_cast<int>(TTypZadania::Wyloguj),
-        TYP_URUCHOM_PONOWNIE = static_cast<int>(TTypZadania::UruchomPonownie),
-        TYP_PRZENIES = static_cast<int>(TTypZadania::Przenies),
-        TYP_PRZENIES_ZAWARTOSC = static_cast<int>(TTypZadania::PrzeniesZawartosc),
-        TYP_KOD_WSADOWY = static_cast<int>(TTypZadania::KodWsadowy),
-        TYP_ADRES_URL = static_cast<int>(TTypZadania::AdresUrl),
-        TYP_KOMPRESUJ_WG_ROZSZERZENIA = static_cast<int>(TTypZadania::KompresujWgRozszerzenia),
-    };
     enum : int {
         STATUS_OCZEKUJE = static_cast<int>(TStatusZadania::Oczekuje),
         STATUS_W_TRAKCIE = static_cast<int>(TStatusZadania::WTrakcie),
@@ -86,11 +70,44 @@ public:
         ZALEGLE_WYKONAJ_RAZ = 2,
     };
 
+    // Which work the runner does for a type.
+    enum class TPraca {
+        Akcja,          // TZadaniaAkcji::Wykonaj (also "Nic nie rób": nothing)
+        Foldery,        // TZadaniaFolderow: a dated folder, files counted for the progress
+        Kompresja,      // TKompresja: a dated archive, files counted for the progress
+        AkcjaSystemowa, // the power action is asked for, recorded, and ends the pass
+    };
+    // The task editor's controls a type uses (TUkladTypu lays the editor out from them).
+    enum TPole : unsigned {
+        POLE_ZRODLO = 1 << 0,         // EZrodlo with its label
+        POLE_ZRODLO_TEKST = 1 << 1,   // EZrodlo holds a text, not a folder: no browse button
+        POLE_CEL = 1 << 2,            // ECel with its label and the size labels
+        POLE_PROGRAM = 1 << 3,        // ECelFile: a program or a web address to open
+        POLE_ROZSZERZENIA = 1 << 4,   // the file extensions and their skip box
+        POLE_WIEK = 1 << 5,           // "Nie starsze niż:"
+        POLE_LISTA_FOLDEROW = 1 << 6, // the list of source folders
+        POLE_KOD = 1 << 7,            // the batch code page
+        POLE_POMIJAJ = 1 << 8,        // the skip phrase (its label: TytulPomijania)
+        WYPELNIJ_ZRODLO = 1 << 9,     // picked: the source gets the last source folder
+        WYPELNIJ_CEL = 1 << 10,       // picked: the target gets the default or last target
+        POLA_FOLDERU = POLE_ZRODLO | POLE_CEL,
+    };
     struct TTyp
     {
-        int Kod;
+        TTypZadania Typ;
         QString NazwaEdytora; // name in the editor's list
         QString NazwaListy;   // name in the task list (empty for 16)
+        TPraca Praca;
+        unsigned Pola; // TPole
+        // Source texts of the editor's labels (translated by TUkladTypu); nullptr: the common one.
+        const char *TytulZrodla;
+        const char *TytulPomijania;
+        // A system action: what the question before saving says the task will do (context
+        // TfRekord), e.g. "wyłączy komputer"; nullptr for the other types.
+        const char *Czynnosc;
+
+        int Kod() const { return static_cast<int>(Typ); }
+        bool Ma(TPole Pole) const { return (Pola & Pole) != 0; }
     };
     struct TKod
     {
@@ -113,6 +130,8 @@ public:
     // In the order the editor offers them under "Nie starsze niż:".
     static const std::vector<TCzasWaznosci> &CzasyWaznosci();
 
+    // The row of a stored code; nullptr for a code outside the table.
+    static const TTyp *Typ(int Kod);
     static bool TypZnany(int Kod);
     static QString TypNazwaEdytora(int Kod); // empty for a code outside the table
     static QString TypNazwaListy(int Kod);   // empty for a code outside the table and for 16

@@ -1,27 +1,83 @@
 #include "tasks/record/OstatniWynik.h"
 
+#include "tasks/record/RekordHistorii.h"
+
 const QString TOstatniWynik::PoczatekPominiecia = QStringLiteral("Pominięto: termin ");
 
-TOstatniWynik::TRodzaj TOstatniWynik::Rodzaj(const QString &Serror, const QString &Dtk)
+TRodzajWyniku TOstatniWynik::ZTekstu(const QString &Serror)
+{
+    if (Serror.isEmpty())
+        return TRodzajWyniku::Sukces;
+    if (Serror.startsWith(PoczatekPominiecia))
+        return TRodzajWyniku::Pominieto;
+    if (Serror.startsWith(TWynikZadania::POCZATEK_OSTRZEZEN + QStringLiteral(" (")))
+        return TRodzajWyniku::Ostrzezenia;
+    if (Serror == TWynikZadania::POWOD_UZYTKOWNIKA || Serror.startsWith(TWynikZadania::POCZATEK_SYGNALU))
+        return TRodzajWyniku::Przerwano;
+    return TRodzajWyniku::Blad;
+}
+
+std::optional<TRodzajWyniku> TOstatniWynik::Rodzaj(const QString &Serror, const QString &Dtk)
 {
     if (Dtk.trimmed().isEmpty())
-        return TRodzaj::Brak;
-    if (Serror.startsWith(PoczatekPominiecia))
-        return TRodzaj::Pominiety;
-    return Serror.isEmpty() ? TRodzaj::Sukces : TRodzaj::Blad;
+        return std::nullopt;
+    return ZTekstu(Serror);
+}
+
+TRodzajWyniku TOstatniWynik::RodzajHistorii(int Status, const QString &Serror)
+{
+    if (Status == TRekordHistorii::STATUS_OSTRZEZENIA)
+        return TRodzajWyniku::Ostrzezenia;
+    const TRodzajWyniku r = ZTekstu(Serror);
+    // A row stored as failed is a failure also without a text; only the status written with
+    // the warnings makes their text mean warnings.
+    if (r == TRodzajWyniku::Ostrzezenia
+        || (Status != TRekordHistorii::STATUS_SUKCES && r == TRodzajWyniku::Sukces))
+        return TRodzajWyniku::Blad;
+    return r;
 }
 
 QString TOstatniWynik::Tekst(const QString &Serror, const QString &Dtk)
 {
-    switch (Rodzaj(Serror, Dtk)) {
-    case TRodzaj::Brak:
+    const std::optional<TRodzajWyniku> r = Rodzaj(Serror, Dtk);
+    if (!r)
         return QString();
-    case TRodzaj::Pominiety:
+    switch (*r) {
+    case TRodzajWyniku::Pominieto:
         return QStringLiteral("Pominięto");
-    case TRodzaj::Sukces:
+    case TRodzajWyniku::Sukces:
         return QStringLiteral("Pozytywny");
-    case TRodzaj::Blad:
+    case TRodzajWyniku::Ostrzezenia:
+        return TWynikZadania::POCZATEK_OSTRZEZEN;
+    case TRodzajWyniku::Blad:
+    case TRodzajWyniku::Przerwano:
         break;
     }
     return Serror.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+QString TOstatniWynik::Nazwa(TRodzajWyniku Rodzaj)
+{
+    switch (Rodzaj) {
+    case TRodzajWyniku::Sukces:
+        return QStringLiteral("success");
+    case TRodzajWyniku::Ostrzezenia:
+        return QStringLiteral("warnings");
+    case TRodzajWyniku::Przerwano:
+        return QStringLiteral("stopped");
+    case TRodzajWyniku::Pominieto:
+        return QStringLiteral("skipped");
+    case TRodzajWyniku::Blad:
+        break;
+    }
+    return QStringLiteral("failure");
+}
+
+QStringList TOstatniWynik::Uwagi(const QString &Serror)
+{
+    QStringList linie = Serror.split(QLatin1Char('\n'));
+    linie.removeFirst();
+    if (!linie.isEmpty() && linie.constLast().startsWith(QStringLiteral("… i ")))
+        linie.removeLast();
+    return linie;
 }

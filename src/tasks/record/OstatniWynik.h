@@ -1,22 +1,33 @@
 #pragma once
 
-#include <QString>
+#include "tasks/record/WynikZadania.h"
 
-// The last run of a task as its row keeps it (serror and dtk): the one rule for the list's
-// "Ostatni wynik" column and the headless list.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The last run of a task as its row keeps it (serror and dtk), and a run as its history row
+// keeps it (status and serror): the one rule for the list's "Ostatni wynik" column, the
+// history, the headless list and the JSON output.
 class TOstatniWynik
 {
 public:
     // A run recorded as skipped starts its text so.
     static const QString PoczatekPominiecia;
 
-    enum class TRodzaj {
-        Brak,
-        Sukces,
-        Blad,
-        Pominiety
-    };
-    static TRodzaj Rodzaj(const QString &Serror, const QString &Dtk);
-    // "Pozytywny", "Pominięto", the first line of the error, or empty for a task never run.
+    // The kind of the task row's last run; nothing for a task never run.
+    static std::optional<TRodzajWyniku> Rodzaj(const QString &Serror, const QString &Dtk);
+    // The kind of a history row. Rows written before warnings existed hold 0 or 1 only.
+    static TRodzajWyniku RodzajHistorii(int Status, const QString &Serror);
+    // "Pozytywny", "Wykonano z ostrzeżeniami", "Pominięto", the first line of the error (or
+    // the reason of a stop), or empty for a task never run.
     static QString Tekst(const QString &Serror, const QString &Dtk);
+    // The warnings a stored text of warnings names (the count of those left unnamed aside).
+    static QStringList Uwagi(const QString &Serror);
+    // The fixed word for scripts: "success", "warnings", "failure", "stopped", "skipped".
+    static QString Nazwa(TRodzajWyniku Rodzaj);
+
+private:
+    static TRodzajWyniku ZTekstu(const QString &Serror);
 };

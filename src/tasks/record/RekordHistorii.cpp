@@ -1,6 +1,7 @@
 #include "tasks/record/RekordHistorii.h"
 
 #include "db/BinTable.h"
+#include "tasks/record/OstatniWynik.h"
 #include "tasks/record/RekordZadania.h"
 
 TRekordHistorii TRekordHistorii::Wczytaj(const TBinTable &T)
@@ -15,4 +16,9 @@ TRekordHistorii TRekordHistorii::Wczytaj(const TBinTable &T)
     r.status = static_cast<int>(TRekordZadania::Liczba(pole("status")));
     r.serror = pole("serror");
     return r;
+}
+
+TRodzajWyniku TRekordHistorii::Rodzaj() const
+{
+    return TOstatniWynik::RodzajHistorii(status, serror);
 }

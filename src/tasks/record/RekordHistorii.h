@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasks/record/WynikZadania.h"
+
 #include <QString>
 
 class TBinTable;
@@ -16,13 +18,18 @@ struct TRekordHistorii
     qint64 idb = 0;
     QString nazwa;
     QString dt;
-    int status = 0; // 0 success, 1 failure
+    int status = 0; // STATUS_*
     QString serror;
+
+    static constexpr int STATUS_SUKCES = 0;
+    static constexpr int STATUS_BLAD = 1; // also a stopped or skipped run, told by its text
+    static constexpr int STATUS_OSTRZEZENIA = 2;
 
     // A run succeeded only when it was stored as such and carries no error text; a row
     // stored as failed with an empty text is a failure.
     static bool Sukces(int Status, const QString &Serror) { return Status == 0 && Serror.isEmpty(); }
     bool Sukces() const { return Sukces(status, serror); }
+    TRodzajWyniku Rodzaj() const;
 
     static TRekordHistorii Wczytaj(const TBinTable &T);
 };

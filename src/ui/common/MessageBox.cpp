@@ -184,6 +184,10 @@ void TfMessageBox::UstawIkone(int Ikony)
     BtnNie->setVisible(z.nie);
     BtnOK->setVisible(z.ok);
     BtnAnuluj->setVisible(z.anuluj);
+    fDomyslnieNie = z.nie && (Ikony & MB_DEFBUTTON2);
+    BtnNie->setDefault(fDomyslnieNie);
+    if (fDomyslnieNie)
+        BtnNie->setFocus();
     UlozPrzyciski();
 }
 
@@ -238,7 +242,9 @@ void TfMessageBox::Odpowiedz(int kod)
 
 void TfMessageBox::Enter()
 {
-    if (!BtnTak->isHidden())
+    if (fDomyslnieNie)
+        Odpowiedz(OdpNie);
+    else if (!BtnTak->isHidden())
         Odpowiedz(OdpTak);
     else if (!BtnOK->isHidden())
         Odpowiedz(OdpOK);

@@ -27,6 +27,8 @@ constexpr int MB_ICONERROR = 16;
 constexpr int MB_ICONQUESTION = 32;
 constexpr int MB_ICONWARNING = 48;
 constexpr int MB_ICONINFORMATION = 64;
+// "Nie" (the second button) answers Enter: for questions whose "Tak" loses work or data.
+constexpr int MB_DEFBUTTON2 = 256;
 
 // The program's own modal message box: bold title line, HTML text that scrolls when long,
 // the buttons "Tak", "Nie", "OK", "Anuluj", optional "Nie pokazuj więcej tego komunikatu".
@@ -76,6 +78,7 @@ private:
     void UlozPrzyciski();
 
     int fTag = 0;
+    bool fDomyslnieNie = false;
     QString fHtml;
     QTimer *fTimer = nullptr;
 };

@@ -117,7 +117,9 @@ TDrzewo::TDrzewo(QWidget *parent) : QTreeView(parent)
             return;
         if (k == TModelZadan::kNazwa)
             fSzerokoscNazwy = nowa;
-        else
+        else if (k == TModelZadan::kWynik)
+            fSzerokoscWyniku = nowa;
+        if (k != TModelZadan::kNazwa)
             DopasujNazwe();
     });
     connect(h, &QHeaderView::sectionDoubleClicked, this, [this](int k) { resizeColumnToContents(k); });
@@ -159,6 +161,7 @@ void TDrzewo::UstawDomyslneKolumny()
         h->resizeSection(i, potrzebna > 0 ? std::min(szerokosci[i], potrzebna) : szerokosci[i]);
     }
     fSzerokoscNazwy = szerokosci[TModelZadan::kNazwa];
+    fSzerokoscWyniku = szerokosci[TModelZadan::kWynik];
     DopasujNazwe();
 }
 
@@ -167,21 +170,33 @@ void TDrzewo::DopasujNazwe()
     QHeaderView *h = header();
     if (h->count() <= TModelZadan::kNazwa || h->isSectionHidden(TModelZadan::kNazwa))
         return;
+    constexpr int kNajwezszyWynik = 150;
+    const bool wynik = h->count() > TModelZadan::kWynik && !h->isSectionHidden(TModelZadan::kWynik);
     int inne = 0;
     for (int i = 0; i < h->count(); ++i)
-        if (i != TModelZadan::kNazwa && !h->isSectionHidden(i))
+        if (i != TModelZadan::kNazwa && i != TModelZadan::kWynik && !h->isSectionHidden(i))
             inne += h->sectionSize(i);
+    // Every column in sight while the window allows: the last result gives up its air first.
+    int szerokoscWyniku = 0;
+    if (wynik) {
+        szerokoscWyniku = std::clamp(viewport()->width() - inne - fSzerokoscNazwy,
+                                     std::min(kNajwezszyWynik, fSzerokoscWyniku), fSzerokoscWyniku);
+        inne += szerokoscWyniku;
+    }
     const int szerokosc = std::max(fSzerokoscNazwy, viewport()->width() - inne);
-    if (szerokosc == h->sectionSize(TModelZadan::kNazwa))
-        return;
     fDopasowanie = true;
-    h->resizeSection(TModelZadan::kNazwa, szerokosc);
+    if (wynik && szerokoscWyniku != h->sectionSize(TModelZadan::kWynik))
+        h->resizeSection(TModelZadan::kWynik, szerokoscWyniku);
+    if (szerokosc != h->sectionSize(TModelZadan::kNazwa))
+        h->resizeSection(TModelZadan::kNazwa, szerokosc);
     fDopasowanie = false;
 }
 
 int TDrzewo::SzerokoscWlasna(int kolumna) const
 {
-    return kolumna == TModelZadan::kNazwa ? fSzerokoscNazwy : header()->sectionSize(kolumna);
+    if (kolumna == TModelZadan::kNazwa)
+        return fSzerokoscNazwy;
+    return kolumna == TModelZadan::kWynik ? fSzerokoscWyniku : header()->sectionSize(kolumna);
 }
 
 void TDrzewo::resizeEvent(QResizeEvent *event)

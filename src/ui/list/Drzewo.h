@@ -39,5 +39,7 @@ private:
 
     Qt::MouseButton fPrzyciskNaglowka = Qt::NoButton;
     int fSzerokoscNazwy = 192;
+    // "Ostatni wynik" gives way down to a minimum when the window is too narrow for every column.
+    int fSzerokoscWyniku = 260;
     bool fDopasowanie = false;
 };

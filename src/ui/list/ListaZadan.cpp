@@ -101,34 +101,35 @@ void TListaZadan::UtworzAkcje()
             connect(a, &QAction::triggered, this, metoda);
         return a;
     };
-    AcWykonajNatychmiast = akcja(QStringLiteral("acWykonajNatychmiast"), tr("Wykonaj natychmiast"), {},
+    AcWykonajNatychmiast = akcja(QStringLiteral("acWykonajNatychmiast"), tr("&Wykonaj natychmiast"), {},
                                  &TListaZadan::AcWykonajNatychmiastExecute);
-    AcPrzerwijZadanie = akcja(QStringLiteral("acPrzerwijZadanie"), tr("Przerwij zadanie"), {}, nullptr);
+    AcPrzerwijZadanie = akcja(QStringLiteral("acPrzerwijZadanie"), tr("&Przerwij zadanie"), {}, nullptr);
     connect(AcPrzerwijZadanie, &QAction::triggered, this, &TListaZadan::PrzerwijZadanie);
     AcDodajRekord =
-        akcja(QStringLiteral("acDodajRekord"), tr("Dodaj zadanie"), QKeySequence(Qt::Key_Insert), nullptr);
+        akcja(QStringLiteral("acDodajRekord"), tr("&Dodaj zadanie"), QKeySequence(Qt::Key_Insert), nullptr);
     connect(AcDodajRekord, &QAction::triggered, this, [this] { AcDodajRekordExecute(false); });
-    AcEdytujRekord = akcja(QStringLiteral("acEdytujRekord"), tr("Edytuj zadanie"),
+    AcEdytujRekord = akcja(QStringLiteral("acEdytujRekord"), tr("&Edytuj zadanie"),
                            QKeySequence(Qt::CTRL | Qt::Key_Return), nullptr);
     connect(AcEdytujRekord, &QAction::triggered, this, [this] { AcDodajRekordExecute(true); });
-    AcUsunRekord = akcja(QStringLiteral("acUsunRekord"), tr("Usuń zadanie"),
+    AcUsunRekord = akcja(QStringLiteral("acUsunRekord"), tr("&Usuń zadanie"),
                          QKeySequence(Qt::CTRL | Qt::Key_Delete), &TListaZadan::AcUsunRekordExecute);
-    AcZaznaczWszystko = akcja(QStringLiteral("acZaznaczWszystko"), tr("Zaznacz wszystko"),
+    AcZaznaczWszystko = akcja(QStringLiteral("acZaznaczWszystko"), tr("&Zaznacz wszystko"),
                               QKeySequence(Qt::CTRL | Qt::Key_A), &TListaZadan::AcZaznaczWszystkoExecute);
-    MnFolderDocelowy = akcja(QStringLiteral("mnFolderDocelowy"), tr("Otwórz folder docelowy"), {},
+    MnFolderDocelowy = akcja(QStringLiteral("mnFolderDocelowy"), tr("&Otwórz folder docelowy"), {},
                              &TListaZadan::MnFolderDocelowyClick);
-    MnDuplikuj = akcja(QStringLiteral("mnDuplikuj"), tr("Duplikuj"), {}, &TListaZadan::MnDuplikujClick);
-    MnZakonczProgram = akcja(QStringLiteral("mnZakonczProgram"), tr("Zakończ program"),
+    MnDuplikuj = akcja(QStringLiteral("mnDuplikuj"), tr("Dup&likuj"), {}, &TListaZadan::MnDuplikujClick);
+    MnZakonczProgram = akcja(QStringLiteral("mnZakonczProgram"), tr("Za&kończ program"),
                              QKeySequence(Qt::ALT | Qt::Key_F4), nullptr);
-    MnZakonczProgram->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    // The first one is shown beside the item.
+    MnZakonczProgram->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)});
     connect(MnZakonczProgram, &QAction::triggered, this, &TListaZadan::ZakonczProgram);
     MnUstawienia =
-        akcja(QStringLiteral("mnUstawienia"), tr("Ustawienia"), {}, &TListaZadan::MnUstawieniaClick);
-    MnHistoria = akcja(QStringLiteral("mnHistoria"), tr("Historia operacji"), {}, nullptr);
+        akcja(QStringLiteral("mnUstawienia"), tr("&Ustawienia"), {}, &TListaZadan::MnUstawieniaClick);
+    MnHistoria = akcja(QStringLiteral("mnHistoria"), tr("&Historia operacji"), {}, nullptr);
     connect(MnHistoria, &QAction::triggered, this, &TListaZadan::PokazHistorie);
-    MnPomoc = akcja(QStringLiteral("mnIndeksPomocy"), tr("Pomoc"), QKeySequence(Qt::Key_F1), nullptr);
+    MnPomoc = akcja(QStringLiteral("mnIndeksPomocy"), tr("&Pomoc"), QKeySequence(Qt::Key_F1), nullptr);
     connect(MnPomoc, &QAction::triggered, this, &TListaZadan::PokazPomoc);
-    MnOprogramie = akcja(QStringLiteral("mnOprogramie"), tr("O programie"), {}, nullptr);
+    MnOprogramie = akcja(QStringLiteral("mnOprogramie"), tr("&O programie"), {}, nullptr);
     connect(MnOprogramie, &QAction::triggered, this, &TListaZadan::PokazOProgramie);
 
     PopupDrzewa = new QMenu();
@@ -468,8 +469,8 @@ void TListaZadan::AcUsunRekordExecute()
         return;
     if (ids.empty() || !fApp.BinDB)
         return;
-    const int odp = BinMessageBox(tr("Czy na pewno chcesz usunąć wybrane zadania?"), tr("Uwaga"), 52,
-                                  tr("Usuwanie zadań"), true, false);
+    const int odp = BinMessageBox(tr("Czy na pewno chcesz usunąć wybrane zadania?"), tr("Uwaga"),
+                                  52 | MB_DEFBUTTON2, tr("Usuwanie zadań"), true, false);
     if (odp == OdpNie)
         return;
     try {

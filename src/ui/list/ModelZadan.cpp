@@ -4,22 +4,26 @@
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
+#include "tasks/record/OstatniWynik.h"
+#include "ui/common/Wyglad.h"
 
 #include <QBrush>
 #include <QCollator>
 #include <QColor>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QPalette>
 #include <QTimeZone>
 
 #include <algorithm>
 
-const QString TModelZadan::PoczatekPominiecia = QStringLiteral("Pominięto: termin ");
-
 namespace {
 const QColor KolorBledu(200, 0, 0);
+const QColor KolorOstrzezenia(190, 110, 0);
 const char *const kZalegle = QT_TRANSLATE_NOOP("TModelZadan", "Zaległe");
 const char *const kWykonanoZBledem = QT_TRANSLATE_NOOP("TModelZadan", "Wykonano z błędem");
+const char *const kWykonywane = QT_TRANSLATE_NOOP("TModelZadan", "trwa");
 } // namespace
 
 QStringList TModelZadan::MozliweTeksty(int kolumna)
@@ -33,7 +37,7 @@ QStringList TModelZadan::MozliweTeksty(int kolumna)
     switch (kolumna) {
     case kPozostalo:
         teksty << TCzasPozostaly::Wyswietlany(QStringLiteral("999 dni 23 h"))
-               << DurationText(23 * 3600 + 59 * 60 + 59) << tr(kZalegle);
+               << DurationText(23 * 3600 + 59 * 60 + 59) << tr(kZalegle) << tr(kWykonywane);
         break;
     case kData:
         teksty << QStringLiteral("2000-00-00 00:00:00");
@@ -58,18 +62,31 @@ QStringList TModelZadan::MozliweTeksty(int kolumna)
 
 bool TModelZadan::WynikBledny(const QString &serror, const QString &dtk)
 {
-    return !dtk.trimmed().isEmpty() && !serror.isEmpty() && !serror.startsWith(PoczatekPominiecia);
+    return TOstatniWynik::Rodzaj(serror, dtk) == TRodzajWyniku::Blad;
+}
+
+bool TModelZadan::WynikZOstrzezeniami(const QString &serror, const QString &dtk)
+{
+    return TOstatniWynik::Rodzaj(serror, dtk) == TRodzajWyniku::Ostrzezenia;
 }
 
 QString TModelZadan::TekstWyniku(const QString &serror, const QString &dtk)
 {
-    if (dtk.trimmed().isEmpty())
+    const std::optional<TRodzajWyniku> r = TOstatniWynik::Rodzaj(serror, dtk);
+    if (!r)
         return QString();
-    if (serror.startsWith(PoczatekPominiecia))
+    switch (*r) {
+    case TRodzajWyniku::Pominieto:
         return tr("Pominięto");
-    if (serror.isEmpty())
+    case TRodzajWyniku::Sukces:
         return tr("Pozytywny");
-    return serror.section(QLatin1Char('\n'), 0, 0).trimmed();
+    case TRodzajWyniku::Ostrzezenia:
+        return tr("Wykonano z ostrzeżeniami");
+    case TRodzajWyniku::Blad:
+    case TRodzajWyniku::Przerwano:
+        break;
+    }
+    return TOstatniWynik::Tekst(serror, dtk);
 }
 
 TModelZadan::TModelZadan(QObject *parent) : QAbstractTableModel(parent) {}
@@ -122,6 +139,11 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
         if (k == kPusta)
             return QString();
         if (k == kPozostalo) {
+            // A running task counts down nothing, and a done or abandoned one never runs again.
+            if (w.kodStatusu == TStatusZadania::WTrakcie)
+                return tr(kWykonywane);
+            if (w.kodStatusu == TStatusZadania::Wykonano || w.kodStatusu == TStatusZadania::Niezakonczono)
+                return QStringLiteral("---");
             const QString t = TCzasPozostaly::Tekst(w.dt, Teraz());
             return t == QLatin1String("---") && Zalegle(index.row()) ? tr(kZalegle)
                                                                      : TCzasPozostaly::Wyswietlany(t);
@@ -141,6 +163,11 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
     if (role == Qt::ForegroundRole) {
         if ((k == kWynik && blad) || (k == kStatus && blad && w.kodStatusu == TStatusZadania::Wykonano))
             return QBrush(KolorBledu);
+        if (k == kWynik && WynikZOstrzezeniami(w.serror, w.dtk))
+            return QBrush(KolorOstrzezenia);
+        // A skipped run is no failure, yet wants a look.
+        if (k == kWynik && TOstatniWynik::Rodzaj(w.serror, w.dtk) == TRodzajWyniku::Pominieto)
+            return QBrush(KolorMotywu(QGuiApplication::palette(), QColor(170, 95, 0), QColor(240, 175, 70)));
         return QVariant();
     }
     if (role == Qt::ToolTipRole && k == kWynik && !w.serror.isEmpty() && !w.dtk.trimmed().isEmpty())
@@ -162,12 +189,7 @@ bool TModelZadan::Zalegle(int wiersz) const
     if (wiersz < 0 || wiersz >= int(fWiersze.size()))
         return false;
     const TWiersz &w = fWiersze[size_t(wiersz)];
-    if (!TKody::StatusOczekuje(w.kodStatusu))
-        return false;
-    const QDateTime d = TCzasPozostaly::ParsujDate(w.dt);
-    if (!d.isValid())
-        return false;
-    return TCzasPozostaly::PoTolerancji(d, Teraz(), fTolerancja);
+    return TCzasPozostaly::Zalegle(w.kodStatusu, w.dt, Teraz(), fTolerancja);
 }
 
 void TModelZadan::UstawPostep(qint64 id, int promile)

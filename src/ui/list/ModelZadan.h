@@ -44,11 +44,11 @@ public:
         sLiczbaSlotow = 16
     };
 
-    // The runner records a missed run as an error text with this beginning.
-    static const QString PoczatekPominiecia; // "Pominięto: termin "
     // Texts of the "Ostatni wynik" column (the error text itself for a failure).
     static QString TekstWyniku(const QString &serror, const QString &dtk);
+    // The last run failed (a stop on request or a skip is no failure).
     static bool WynikBledny(const QString &serror, const QString &dtk);
+    static bool WynikZOstrzezeniami(const QString &serror, const QString &dtk);
     // Every text a column can show, for columns whose texts are known beforehand (the time left,
     // the date, the code-table names); empty for the others.
     static QStringList MozliweTeksty(int kolumna);

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QString>
 
-// Which controls of the task editor a task type uses (the editor's layout rule).
-// Kept apart from the dialog so the rule can be read and tested as a table.
+// Which controls of the task editor a task type uses, as its row of TKody::Typy() says, with
+// the texts of their labels. Kept apart from the dialog so the rule can be tested as a table.
 struct TUkladTypu
 {
     enum class TStronaKod {

@@ -35,6 +35,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStorageInfo>
@@ -104,7 +105,8 @@ TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : TDialogListy(parent), fAp
     EData->setDateTime(TZegar::Teraz().addSecs(900));
     ECykl->setCurrentIndex(0);
     ETyp->setCurrentIndex(-1);
-    EOlderThan->setCurrentIndex(-1);
+    // "nieważne", as a new task of type 16 is saved when nothing is chosen.
+    EOlderThan->setCurrentIndex(EOlderThan->findData(QStringLiteral("0")));
     Strony->setTabVisible(Strony->indexOf(StronaKod), false);
     resize(720, 640);
 }
@@ -189,7 +191,7 @@ void TfRekord::ZbudujStronePodstawowe()
         return jezyk.compare(TKody::Wyswietlana(a.NazwaEdytora), TKody::Wyswietlana(b.NazwaEdytora)) < 0;
     });
     for (const auto &t : typy)
-        ETyp->addItem(TKody::Wyswietlana(t.NazwaEdytora), t.Kod);
+        ETyp->addItem(TKody::Wyswietlana(t.NazwaEdytora), t.Kod());
     u->addWidget(ETyp);
 
     LExt = etykieta(tr("Wybrane rozszerzenia plików (np: *.doc;*.txt;*.html)"));
@@ -256,7 +258,7 @@ void TfRekord::ZbudujStronePodstawowe()
     connect(BtnDodaj, &QPushButton::clicked, this, &TfRekord::BtnDodajClick);
     connect(BtnUsun, &QPushButton::clicked, this, &TfRekord::BtnUsunClick);
 
-    LPomijaj = etykieta(TUkladTypu::DlaTypu(TKody::TYP_KOMPRESUJ).TytulPomijania);
+    LPomijaj = etykieta(TUkladTypu::DlaTypu(static_cast<int>(TTypZadania::Kompresuj)).TytulPomijania);
     LPomijaj->setObjectName(QStringLiteral("LPomijaj"));
     u->addWidget(LPomijaj);
     EPomijaj = new QLineEdit(formularz);
@@ -331,6 +333,7 @@ void TfRekord::ZbudujStroneKod()
     // The horizontal scroll bar follows the longest line instead of a fixed 2000 pixels.
     EEdytor->setScrollWidth(1);
     EEdytor->setScrollWidthTracking(true);
+    KoloryEdytora();
     u->addWidget(EEdytor);
     Strony->addTab(StronaKod, tr("Kod"));
 }
@@ -562,7 +565,7 @@ void TfRekord::OstrzezCelWZrodle()
 
 QString TfRekord::ZrodloLista() const
 {
-    if (WybranyTyp() == TKody::TYP_KOMPRESUJ_WG_ROZSZERZENIA)
+    if (WybranyTyp() == static_cast<int>(TTypZadania::KompresujWgRozszerzenia))
         return TRekordZadania::ZapisRozszerzen(EExt->text(), CbPomin->isChecked());
     QStringList wiersze;
     for (int i = 0; i < ListaPlikow->count(); ++i)
@@ -676,29 +679,13 @@ bool TfRekord::SprawdzInneZadania(int typ)
 
 bool TfRekord::PotwierdzAkcjeSystemowa(int typ)
 {
-    QString czynnosc;
-    switch (static_cast<TTypZadania>(typ)) {
-    case TTypZadania::Zamknij:
-        czynnosc = tr("wyłączy komputer");
-        break;
-    case TTypZadania::Uspij:
-        czynnosc = tr("uśpi komputer");
-        break;
-    case TTypZadania::Hibernuj:
-        czynnosc = tr("zahibernuje komputer");
-        break;
-    case TTypZadania::Wyloguj:
-        czynnosc = tr("wyloguje użytkownika");
-        break;
-    case TTypZadania::UruchomPonownie:
-        czynnosc = tr("uruchomi ponownie komputer");
-        break;
-    default:
+    const TKody::TTyp *t = TKody::Typ(typ);
+    if (!t || !t->Czynnosc)
         return true;
-    }
+    const QString czynnosc = tr(t->Czynnosc);
     const QString kiedy = EData->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    const int odp = BinMessageBox(tr("Zadanie %1 o %2. Zapisać?").arg(czynnosc, kiedy), tr("Uwaga"), 52,
-                                  tr("Akcja systemowa"), false, false);
+    const int odp = BinMessageBox(tr("Zadanie %1 o %2. Zapisać?").arg(czynnosc, kiedy), tr("Uwaga"),
+                                  52 | MB_DEFBUTTON2, tr("Akcja systemowa"), false, false);
     return odp == OdpTak;
 }
 
@@ -714,13 +701,21 @@ void TfRekord::BtnOKClick()
         ETyp->setFocus();
         return;
     }
-    if (ENazwa->text().trimmed().isEmpty())
+    // A generated name that was not saved goes again, so a type chosen next gets a name of its own.
+    bool zapisano = false;
+    const bool nazwaWygenerowana = ENazwa->text().trimmed().isEmpty();
+    const auto cofnijNazwe = qScopeGuard([&] {
+        if (nazwaWygenerowana && !zapisano)
+            ENazwa->clear();
+    });
+    if (nazwaWygenerowana)
         ENazwa->setText(TKody::Wyswietlana(TKody::TypNazwaEdytora(typ)) + QStringLiteral(" - ")
                         + ECykl->currentText());
     if (!SprawdzDlugosci() || !SprawdzFoldery() || !SprawdzInneZadania(typ) || !PotwierdzAkcjeSystemowa(typ))
         return;
-    const QString wsteczna = TZadanie::OpisDatyWstecznej(EData->dateTime(), WybranyCykl(),
-                                                         fApp.OpcTolerancja.load(), fApp.OpcZalegle.load());
+    const QString wsteczna =
+        TZadanie::OpisDatyWstecznej(EData->dateTime(), WybranyCykl(), fApp.OpcTolerancja.load(),
+                                    TZadanie::RegulaZaleglych(fApp.OpcZalegle.load(), typ));
     if (!wsteczna.isEmpty()) {
         const int odp = BinMessageBox(wsteczna + tr(" Jesteś pewien?"), tr("Uwaga"), 52, tr("Data wsteczna"),
                                       true, false);
@@ -748,6 +743,7 @@ void TfRekord::BtnOKClick()
         Komunikat(QString::fromUtf8(e.what()));
         return;
     }
+    zapisano = true;
     fTag = 1;
     accept();
 }
@@ -758,8 +754,38 @@ void TfRekord::BtnAnulujClick()
     reject();
 }
 
+void TfRekord::KoloryEdytora()
+{
+    QsciLexer *lekser = EEdytor->lexer();
+    if (!lekser)
+        return;
+    const QPalette p = EEdytor->palette();
+    const QColor tlo = p.color(QPalette::Base);
+    const bool ciemna = tlo.lightness() < 128;
+    lekser->setDefaultPaper(tlo);
+    lekser->setDefaultColor(p.color(QPalette::Text));
+    lekser->setPaper(tlo, -1);
+    for (int styl = 0; styl < 128; ++styl) {
+        if (lekser->description(styl).isEmpty())
+            continue;
+        QColor c = lekser->defaultColor(styl);
+        // In a dark palette a colour keeps its hue and takes the mirrored lightness.
+        if (ciemna)
+            c = QColor::fromHsl(c.hslHue(), c.hslSaturation(),
+                                std::clamp(255 - c.lightness() * 6 / 10, 150, 240));
+        lekser->setColor(styl == 0 ? p.color(QPalette::Text) : c, styl);
+    }
+    EEdytor->setMarginsBackgroundColor(p.color(QPalette::Window));
+    EEdytor->setMarginsForegroundColor(p.color(QPalette::WindowText));
+    EEdytor->setCaretForegroundColor(p.color(QPalette::Text));
+    EEdytor->setSelectionBackgroundColor(p.color(QPalette::Highlight));
+    EEdytor->setSelectionForegroundColor(p.color(QPalette::HighlightedText));
+}
+
 bool TfRekord::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == EEdytor && event->type() == QEvent::PaletteChange)
+        KoloryEdytora();
     if (watched == EEdytor && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         BtnAnulujClick();

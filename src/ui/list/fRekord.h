@@ -82,6 +82,8 @@ protected:
 private:
     void ZbudujStronePodstawowe();
     void ZbudujStroneKod();
+    // The code editor's colours from the palette: the lexer's own are for a light one.
+    void KoloryEdytora();
     void EZrodloChange();
     void ECelChange();
     void PokazRozmiar(int numer, const QString &tekst);

@@ -99,6 +99,10 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     wierszZaleglych->addWidget(EZalegle);
     wierszZaleglych->addStretch(1);
     u1->addLayout(wierszZaleglych);
+    LZalegle = new QLabel(TsPodstawowe);
+    LZalegle->setObjectName(QStringLiteral("LZalegle"));
+    u1->addWidget(LZalegle);
+    connect(EZalegle, &QComboBox::currentIndexChanged, this, &TfUstawienia::OpiszZalegle);
     auto *wierszJezyka = new QHBoxLayout;
     EJezyk = new QComboBox(TsPodstawowe);
     EJezyk->setObjectName(QStringLiteral("EJezyk"));
@@ -182,6 +186,7 @@ void TfUstawienia::FormShow()
     ELimit->setValue(fApp.OpcLimit.load());
     OpcPonowneUzycie->setChecked(fApp.OpcPonowneUzycie.load());
     EZalegle->setCurrentIndex(qMax(0, EZalegle->findData(fApp.OpcZalegle.load())));
+    OpiszZalegle();
     EJezyk->setCurrentIndex(qMax(0, EJezyk->findData(fApp.OpcJezyk)));
     EHaslo1->clear();
     EHaslo2->clear();
@@ -237,4 +242,21 @@ void TfUstawienia::BtnUstawHasloClick()
         return;
     }
     Komunikat(tr("Hasło zostało ustawione!"));
+}
+
+void TfUstawienia::OpiszZalegle()
+{
+    switch (EZalegle->currentData().toInt()) {
+    case TKody::ZALEGLE_WYKONAJ_RAZ:
+        LZalegle->setText(tr("Zadanie jest wykonywane raz, gdy tylko komputer działa (komunikaty i "
+                             "akcje systemowe są przesuwane)."));
+        break;
+    case TKody::ZALEGLE_PRZESUN:
+        LZalegle->setText(
+            tr("Zadanie nie jest wykonywane; termin przechodzi na najbliższy przyszły (wpis w historii)."));
+        break;
+    default:
+        LZalegle->setText(tr("Zadanie czeka, aż zmienisz jego termin albo wykonasz je ręcznie."));
+        break;
+    }
 }

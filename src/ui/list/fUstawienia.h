@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -30,6 +31,7 @@ public:
     QPushButton *BtnKatalog = nullptr;
     QSpinBox *ETolerancja = nullptr;
     QComboBox *EZalegle = nullptr;
+    QLabel *LZalegle = nullptr; // what the chosen "Zaległe zadania" does, in one line
     QComboBox *EJezyk = nullptr;
     QSpinBox *ELimit = nullptr;
     QCheckBox *OpcPonowneUzycie = nullptr;
@@ -46,6 +48,7 @@ public:
 
 private:
     void FormShow();
+    void OpiszZalegle();
 
     TAplikacja &fApp;
 };

@@ -3,6 +3,8 @@
 #include "platform/JednaInstancja.h"
 #include "tasks/record/DataTekst.h"
 
+#include "BezPrawaOdczytu.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -41,6 +43,8 @@ class TTrybKonsolowyTest : public QObject
     QString fProgram;
     // The system's language of the runs: Polish output unless a test asks for another.
     QString fJezyk;
+    // The runs lack root's right to read and write whatever the mode (the tests run as root).
+    bool fBezPrawa = false;
 
     void Srodowisko(QProcess &p, const QString &tmpdir = QString())
     {
@@ -54,6 +58,8 @@ class TTrybKonsolowyTest : public QObject
         env.remove("LC_MESSAGES");
         env.insert("LANG", fJezyk);
         p.setProcessEnvironment(env);
+        if (fBezPrawa)
+            p.setChildProcessModifier(&TBezPrawaOdczytu::WProcesieDziecka);
     }
 
     static TWynik Zakoncz(QProcess &p)
@@ -106,6 +112,7 @@ private slots:
     {
         fFolder = std::make_unique<QTemporaryDir>();
         fJezyk = "C.UTF-8";
+        fBezPrawa = false;
         QDir().mkpath(fFolder->filePath("run"));
         QFile::setPermissions(fFolder->filePath("run"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -450,6 +457,85 @@ private slots:
         QVERIFY(historia.filter("\tprzenies\t").first().contains("Nie odnaleziono folderu źródłowego"));
     }
 
+    // A copy that leaves out a file it cannot read and an archive whose previous archive cannot
+    // be read are done with warnings: each is named on the output, in the history and in the
+    // JSON forms, and the exit code is 4.
+    void ostrzezeniaWWyjsciuHistoriiIJson()
+    {
+        const QString f = fFolder->path();
+        QDir().mkpath(f + "/zrodlo/pod");
+        QDir().mkpath(f + "/kopie");
+        QDir().mkpath(f + "/arch");
+        for (const QString &plik :
+             {f + "/zrodlo/a.txt", f + "/zrodlo/pod/tajny.txt", f + "/arch/arch-2020-01-01 10-00-00.zip"}) {
+            QFile p(plik);
+            QVERIFY(p.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::setPermissions(f + "/zrodlo/pod/tajny.txt", {}));
+        Wstaw(QStringLiteral("('$ID', 'kopia', '2030-01-01 10:00:00', 0, 0, 0, '%1', '%2'), "
+                             "('$ID', 'arch', '2030-01-01 10:00:00', 0, 1, 0, '%1', '%3')")
+                  .arg(f + "/zrodlo", f + "/kopie", f + "/arch"));
+        fBezPrawa = true;
+        TWynik w = Uruchom({"--run", "1"});
+        fBezPrawa = false;
+        QCOMPARE(w.Kod, 4);
+        QCOMPARE(w.Wyjscie, QString("1 kopia: Wykonano z ostrzeżeniami (1)\nWykonane zadania: 1\n"));
+        const QString pominiety = "Pominięto " + f + "/zrodlo/pod/tajny.txt: ";
+        QVERIFY2(w.Bledy.startsWith("1 kopia: " + pominiety), qPrintable(w.Bledy));
+        w = Uruchom({"--run", "2"});
+        QCOMPARE(w.Kod, 4);
+        QVERIFY2(w.Bledy.startsWith("2 arch: Poprzednie archiwum pominięte: "), qPrintable(w.Bledy));
+        QCOMPARE(QDir(f + "/arch").entryList({"arch-*.zip"}, QDir::Files).size(), 2);
+
+        w = Uruchom({"--history"});
+        QVERIFY2(w.Wyjscie.contains("\tkopia\t")
+                     && w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1):\\n" + pominiety),
+                 qPrintable(w.Wyjscie));
+        QVERIFY(w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1):\\nPoprzednie archiwum pominięte: "));
+        const QJsonArray historia =
+            QJsonDocument::fromJson(Uruchom({"--history", "--json"}).Wyjscie.toUtf8()).array();
+        QCOMPARE(historia.size(), 2);
+        for (const QJsonValue &h : historia) {
+            QCOMPARE(h["outcome"].toString(), QString("warnings"));
+            QCOMPARE(h["status"].toInt(), 2);
+            QCOMPARE(h["warnings"].toArray().size(), 1);
+        }
+        QVERIFY(historia[1]["warnings"][0].toString().startsWith(pominiety));
+        const QJsonArray lista =
+            QJsonDocument::fromJson(Uruchom({"--list", "--json"}).Wyjscie.toUtf8()).array();
+        QCOMPARE(lista[0]["outcome"].toString(), QString("warnings"));
+        QCOMPARE(lista[0]["last_result"].toString(), QString("Wykonano z ostrzeżeniami"));
+        QVERIFY(lista[0]["warnings"][0].toString().startsWith(pominiety));
+    }
+
+    // A power action is asked for before its run is recorded: without a system bus it fails.
+    void akcjaSystemowaBezMagistraliJestBledem()
+    {
+        Wstaw(QStringLiteral("('$ID', 'uspij', '2030-01-01 10:00:00', 0, 6, 0, '', '')"));
+        const TWynik w = Uruchom({"--run", "1"});
+        QCOMPARE(w.Kod, 1);
+        QCOMPARE(w.Wyjscie, QString("Wykonane zadania: 1\n"));
+        QVERIFY2(w.Bledy.contains(
+                     "1 uspij: Nie wykonano akcji systemowej: Brak połączenia z magistralą systemową"),
+                 qPrintable(w.Bledy));
+        const QJsonArray historia =
+            QJsonDocument::fromJson(Uruchom({"--history", "--json"}).Wyjscie.toUtf8()).array();
+        QCOMPARE(historia.size(), 1);
+        QCOMPARE(historia[0]["outcome"].toString(), QString("failure"));
+        QCOMPARE(historia[0]["status"].toInt(), 1);
+    }
+
+    // --list names a task beyond the tolerance as the window does.
+    void listaZZaleglymi()
+    {
+        Wstaw(QStringLiteral("('$ID', 'dawne', '%1', 1, 3, 0, '', '')")
+                  .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-5 * 3600))));
+        const QStringList pola = Uruchom({"--list"}).Wyjscie.trimmed().split('\t');
+        QCOMPARE(pola.size(), 7);
+        QCOMPARE(pola[3], QString("Zaległe"));
+        QCOMPARE(pola[6], QString("Zaległe"));
+    }
+
     // A task left marked as running by a pass that was killed is named by every scheduled
     // pass as a failure (it is never run again by the schedule) until it is run by hand.
     void zadaniePrzerwanegoPrzebieguJestZglaszane()
@@ -478,6 +564,7 @@ private slots:
     void pominieteZadaniaSaZglaszane()
     {
         const QString dawno = TDataTekst::Tekst(QDateTime::currentDateTime().addDays(-2));
+        ZapiszUstawienia("[Ustawienia]\r\nMissedRuns=1\r\n");
         Wstaw(QStringLiteral(
                   "('$ID', 'dzienny', '%1', 1, 3, 0, '', ''), ('$ID', 'jednorazowy', '%1', 0, 3, 0, '', ''), "
                   "('$ID', 'zly', 'jutro', 1, 3, 0, '', '')")
@@ -511,6 +598,9 @@ private slots:
         QTest::newRow("link do /dev/zero") << "zero" << QByteArray();
         QTest::newRow("ponad 1 MiB") << "plik"
                                      << ("[Ustawienia]\r\nLimit=100\r\n" + QByteArray(1024 * 1024, ' '));
+        QTest::newRow("link bez celu") << "link" << QByteArray();
+        QTest::newRow("bez prawa odczytu") << "zakryty" << QByteArray("[Ustawienia]\r\nLimit=100\r\n");
+        QTest::newRow("ujemna tolerancja") << "plik" << QByteArray("[Ustawienia]\r\nTolerance=-1\r\n");
     }
 
     void nieczytelneUstawieniaWstrzymujaZadania()
@@ -526,8 +616,14 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
         else if (rodzaj == "zero")
             QVERIFY(QFile::link("/dev/zero", ini));
+        else if (rodzaj == "link")
+            QVERIFY(QFile::link(fFolder->filePath("nie-ma.ini"), ini));
         else
             ZapiszUstawienia(tresc);
+        if (rodzaj == "zakryty") {
+            QVERIFY(QFile::setPermissions(ini, {}));
+            fBezPrawa = true;
+        }
         for (const QStringList &polecenie : {QStringList{"--run-due"}, QStringList{"--run", "1"}}) {
             const TWynik w = Uruchom(polecenie);
             QCOMPARE(w.Kod, 1);
@@ -536,7 +632,8 @@ private slots:
                      qPrintable(w.Bledy));
         }
         QCOMPARE(Uruchom({"--list"}).Kod, 0);
-        if (rodzaj == "plik") {
+        if (rodzaj == "plik" || rodzaj == "zakryty") {
+            QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             QFile f(ini);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), tresc);
@@ -545,6 +642,7 @@ private slots:
             QVERIFY(QDir().rmdir(ini));
         else
             QVERIFY(QFile::remove(ini));
+        fBezPrawa = false;
         QCOMPARE(Uruchom({"--run", "1"}).Kod, 0);
     }
 
@@ -553,7 +651,7 @@ private slots:
         Wstaw(QStringLiteral("('$ID', 'godzina temu', '%1', 0, 3, 0, '', '')")
                   .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-3600))));
         const QString ini = fFolder->filePath("prog/data/config.ini");
-        const QByteArray tresc = "[Ustawienia]\r\nTolerance=0\r\nRunCount=5\r\n";
+        const QByteArray tresc = "[Ustawienia]\r\nTolerance=0\r\nRunCount=5\r\nMissedRuns=1\r\n";
         {
             QFile f(ini);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -690,17 +788,23 @@ private slots:
     void bazaZablokowanaPrzezInnyProces_data()
     {
         QTest::addColumn<QByteArray>("ustawienia");
+        QTest::addColumn<QString>("rodzajBlokady");
         QTest::addColumn<double>("trzymajSekund");
         QTest::addColumn<int>("kod");
         QTest::addColumn<QString>("bledy");
-        QTest::newRow("bez czekania") << QByteArray("[Ustawienia]\r\nDbLockTimeout=0\r\n") << 30.0 << 1
-                                      << "jest zablokowana przez inny proces; zrezygnowano";
-        QTest::newRow("zwolniona po 11 s") << QByteArray() << 11.0 << 0 << "czekam na bazę danych ";
+        QTest::newRow("bez czekania") << QByteArray("[Ustawienia]\r\nDbLockTimeout=0\r\n") << "IMMEDIATE"
+                                      << 30.0 << 1 << "jest zablokowana przez inny proces; zrezygnowano";
+        QTest::newRow("wyłączna, bez czekania")
+            << QByteArray("[Ustawienia]\r\nDbLockTimeout=0\r\n") << "EXCLUSIVE" << 30.0 << 1
+            << "jest zablokowana przez inny proces; zrezygnowano";
+        QTest::newRow("zwolniona po 11 s")
+            << QByteArray() << "IMMEDIATE" << 11.0 << 0 << "czekam na bazę danych ";
     }
 
     void bazaZablokowanaPrzezInnyProces()
     {
         QFETCH(QByteArray, ustawienia);
+        QFETCH(QString, rodzajBlokady);
         QFETCH(double, trzymajSekund);
         QFETCH(int, kod);
         QFETCH(QString, bledy);
@@ -713,10 +817,10 @@ private slots:
         blokada.start("/usr/bin/python3", {"-c",
                                            "import sqlite3, sys, time\n"
                                            "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                           "c.execute('BEGIN IMMEDIATE')\n"
+                                           "c.execute('BEGIN ' + sys.argv[3])\n"
                                            "print('ok', flush=True)\n"
                                            "time.sleep(float(sys.argv[2]))\n",
-                                           baza, QString::number(trzymajSekund)});
+                                           baza, QString::number(trzymajSekund), rodzajBlokady});
         QVERIFY(blokada.waitForReadyRead(20000));
         QCOMPARE(blokada.readLine().trimmed(), QByteArray("ok"));
         const TWynik w = Uruchom({"--run-due"});
@@ -726,6 +830,73 @@ private slots:
         QVERIFY2(w.Bledy.contains(bledy) && w.Bledy.contains(baza), qPrintable(w.Bledy));
         const TWynik lista = Uruchom({"--list"});
         QVERIFY(lista.Wyjscie.contains(kod == 0 ? "\tWykonano" : "\tOczekuje"));
+    }
+
+    // A database held with BEGIN EXCLUSIVE (no reading at all) is waited for within the same
+    // bounds, and a signal ends the wait.
+    void sygnalKonczyCzekanieNaBaze()
+    {
+        Wstaw(QStringLiteral("('$ID', 'pusty', '%1', 0, 3, 0, '', '')")
+                  .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60))));
+        const QString baza = fFolder->filePath("prog/data/data.db");
+        QProcess blokada;
+        blokada.start("/usr/bin/python3", {"-c",
+                                           "import sqlite3, sys, time\n"
+                                           "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                           "c.execute('BEGIN EXCLUSIVE')\n"
+                                           "print('ok', flush=True)\n"
+                                           "time.sleep(600)\n",
+                                           baza});
+        QVERIFY(blokada.waitForReadyRead(20000));
+        QProcess p;
+        Srodowisko(p);
+        p.start(fProgram, {"--run-due"});
+        QVERIFY(p.waitForStarted());
+        // The pass holds its lock before it opens the database; its signal handler is in place.
+        const QString zamek = fFolder->filePath("prog/data/przebieg.lock");
+        QTRY_VERIFY_WITH_TIMEOUT(TJednaInstancja::ZajetaPrzezInny(zamek, TJednaInstancja::Plik), 30000);
+        QVERIFY(::kill(pid_t(p.processId()), SIGTERM) == 0);
+        const TWynik w = Zakoncz(p);
+        blokada.kill();
+        blokada.waitForFinished();
+        QCOMPARE(w.Kod, 143);
+        QVERIFY2(w.Bledy.contains("Przerwano: sygnał SIGTERM"), qPrintable(w.Bledy));
+        QVERIFY(Uruchom({"--list"}).Wyjscie.contains("\tOczekuje"));
+    }
+
+    // A database the program cannot write (in a program folder that cannot be written, or a
+    // read-only file) is named and nothing runs: no empty installation is started beside it.
+    void bazaBezPrawaZapisu_data()
+    {
+        QTest::addColumn<QString>("zakryty");
+        QTest::addColumn<QString>("bledy");
+        QTest::newRow("folder programu") << "prog"
+                                         << "leży w folderze programu, do którego nie można pisać";
+        QTest::newRow("plik bazy") << "prog/data/data.db"
+                                   << "Nie można zapisywać w bazie danych";
+    }
+
+    void bazaBezPrawaZapisu()
+    {
+        QFETCH(QString, zakryty);
+        QFETCH(QString, bledy);
+        Wstaw(QStringLiteral("('$ID', 'pusty', '%1', 0, 3, 0, '', '')")
+                  .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60))));
+        const QString sciezka = fFolder->filePath(zakryty);
+        const QFileDevice::Permissions prawa = QFileInfo(sciezka).permissions();
+        QVERIFY(QFile::setPermissions(sciezka, prawa
+                                                   & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser
+                                                       | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+        fBezPrawa = true;
+        const TWynik w = Uruchom({"--run-due"});
+        fBezPrawa = false;
+        QFile::setPermissions(sciezka, prawa);
+        QCOMPARE(w.Kod, 1);
+        QVERIFY2(w.Bledy.contains(bledy) && w.Bledy.contains(fFolder->filePath("prog/data/data.db")),
+                 qPrintable(w.Bledy));
+        QCOMPARE(w.Wyjscie, QString());
+        QVERIFY(!QFileInfo::exists(fFolder->filePath("xdg/RurozedeDudevo/data/data.db")));
+        QVERIFY(Uruchom({"--list"}).Wyjscie.contains("\tOczekuje"));
     }
 
     // The tests run as root, for whom every folder is writable: /proc stands for a program

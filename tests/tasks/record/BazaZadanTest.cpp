@@ -92,6 +92,15 @@ const QString kPrzed =
     QStringLiteral("1:0:2026-05-01 10:00:00:,2:1:2026-05-01 09:00:00:,3:4:2026-04-01 08:00:00:,"
                    "4:0:2026-05-01 10:00:00:,5:0:2027-01-01 00:00:00:");
 
+// The stored text of 22 warnings: their count, the first 20, and how many more.
+QString Ostrzezenia22()
+{
+    QString t = QStringLiteral("Wykonano z ostrzeżeniami (22):");
+    for (int i = 1; i <= 20; ++i)
+        t += QStringLiteral("\nPominięto /dane/plik-%1").arg(i);
+    return t + QStringLiteral("\n… i 2 więcej");
+}
+
 } // namespace
 
 TEST_F(TBazaZadanTest, Reads)
@@ -173,17 +182,37 @@ TEST_F(TBazaZadanTest, Writes)
         {"marked running", [](TBazaZadan &b) { b.OznaczUruchomione(1, kStempel); },
          QString(kPrzed).replace(QStringLiteral("1:0:"), QStringLiteral("1:1:")), QString()},
         {"completed with a next time",
-         [&](TBazaZadan &b) { b.Zakoncz(*b.Zadanie(1), QString(), nastepny, kStempel); },
+         [&](TBazaZadan &b) { b.Zakoncz(*b.Zadanie(1), TWynikZadania::Sukces(), nastepny, kStempel); },
          QString(kPrzed).replace(QStringLiteral("1:0:2026-05-01 10:00:00:"),
                                  QStringLiteral("1:0:2026-06-02 10:00:00:")),
          QStringLiteral("AB'12:1:Dane:2026-06-01 12:00:00:0:")},
         {"completed with an error, no next time",
          [](TBazaZadan &b) {
-             b.Zakoncz(*b.Zadanie(1), QStringLiteral("Brak 'dysku'"), std::nullopt, kStempel);
+             b.Zakoncz(*b.Zadanie(1), TWynikZadania::ZBledu(QStringLiteral("Brak 'dysku'")), std::nullopt,
+                       kStempel);
          },
          QString(kPrzed).replace(QStringLiteral("1:0:2026-05-01 10:00:00:"),
                                  QStringLiteral("1:2:2026-05-01 10:00:00:Brak 'dysku'")),
          QStringLiteral("AB'12:1:Dane:2026-06-01 12:00:00:1:Brak 'dysku'")},
+        {"completed with warnings, the first 20 named",
+         [](TBazaZadan &b) {
+             TWynikZadania w;
+             for (int i = 1; i <= 22; ++i)
+                 w.Uwagi << QStringLiteral("Pominięto /dane/plik-%1").arg(i);
+             b.Zakoncz(*b.Zadanie(1), w, std::nullopt, kStempel);
+         },
+         QString(kPrzed).replace(QStringLiteral("1:0:2026-05-01 10:00:00:"),
+                                 QStringLiteral("1:2:2026-05-01 10:00:00:") + Ostrzezenia22()),
+         QStringLiteral("AB'12:1:Dane:2026-06-01 12:00:00:2:") + Ostrzezenia22()},
+        {"an error text with a NUL is kept whole",
+         [](TBazaZadan &b) {
+             b.Zakoncz(*b.Zadanie(1),
+                       TWynikZadania::ZBledu(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")),
+                       std::nullopt, kStempel);
+         },
+         QString(kPrzed).replace(QStringLiteral("1:0:2026-05-01 10:00:00:"),
+                                 QStringLiteral("1:2:2026-05-01 10:00:00:a\\0b")),
+         QStringLiteral("AB'12:1:Dane:2026-06-01 12:00:00:1:a\\0b")},
         {"recovery repeats", [](TBazaZadan &b) { b.Odzyskaj(true); },
          QString(kPrzed).replace(QStringLiteral("2:1:"), QStringLiteral("2:0:")), QString()},
         {"recovery gives up", [](TBazaZadan &b) { b.Odzyskaj(false); },
@@ -259,7 +288,7 @@ TEST_F(TBazaZadanTest, FailureRollsBack)
         std::function<void(TBazaZadan &)> Zapisz;
     } przypadki[] = {
         {"completion without its history row", "DROP TABLE dkt_backups_history",
-         [](TBazaZadan &b) { b.Zakoncz(*b.Zadanie(1), QString(), std::nullopt, kStempel); }},
+         [](TBazaZadan &b) { b.Zakoncz(*b.Zadanie(1), TWynikZadania::Sukces(), std::nullopt, kStempel); }},
         {"deletion stopped at the second task",
          "CREATE TRIGGER stop BEFORE DELETE ON dkt_backups WHEN old.id=3 BEGIN SELECT RAISE(ABORT,'stop'); "
          "END",

@@ -8,6 +8,7 @@
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Zegar.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -29,10 +30,27 @@ inline void PrintTo(const QString &S, std::ostream *Os)
     *Os << '"' << S.toStdString() << '"';
 }
 
+// What a new type's row must hold: its own code, a name, and for a power action the words of
+// the question asked before such a task is saved.
+TEST(Kody, EveryTypeRowIsComplete)
+{
+    QSet<int> kody;
+    for (const TKody::TTyp &t : TKody::Typy()) {
+        SCOPED_TRACE(t.Kod());
+        EXPECT_FALSE(kody.contains(t.Kod()));
+        kody.insert(t.Kod());
+        EXPECT_FALSE(t.NazwaEdytora.isEmpty());
+        EXPECT_EQ(TKody::Typ(t.Kod()), &t);
+        EXPECT_EQ(t.Praca == TKody::TPraca::AkcjaSystemowa, t.Czynnosc != nullptr);
+        EXPECT_EQ(t.Ma(TKody::POLE_POMIJAJ), t.TytulPomijania != nullptr);
+    }
+    EXPECT_EQ(TKody::Typ(13), nullptr);
+}
+
 TEST(Kody, Tables)
 {
     EXPECT_EQ(TKody::Typy().size(), 15u);
-    EXPECT_EQ(TKody::Typy().front().Kod, TKody::TYP_NIC);
+    EXPECT_EQ(TKody::Typy().front().Typ, TTypZadania::Nic);
     EXPECT_EQ(TKody::TypNazwaEdytora(16), QStringLiteral("Kompresuj pliki wg rozszerzenia"));
     EXPECT_EQ(TKody::TypNazwaListy(16), QStringLiteral("Kompresja wg rozszerzenia"));
     EXPECT_EQ(TKody::TypNazwaListy(11), QStringLiteral("Przenoszenie"));

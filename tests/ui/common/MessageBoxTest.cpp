@@ -55,6 +55,8 @@ private slots:
         QTest::addColumn<int>("esc");
         QTest::newRow("52 question yes/no") << 52 << "Tak,Nie" << OdpTak << OdpNie;
         QTest::newRow("4 yes/no") << 4 << "Tak,Nie" << OdpTak << OdpNie;
+        QTest::newRow("52 destructive: Nie by default")
+            << (52 | MB_DEFBUTTON2) << "Tak,Nie" << OdpNie << OdpNie;
         QTest::newRow("64 notice") << 64 << "OK" << OdpOK << OdpOK;
         QTest::newRow("0 ok") << 0 << "OK" << OdpOK << OdpOK;
         QTest::newRow("1 ok/cancel") << 1 << "OK,Anuluj" << OdpOK << OdpAnuluj;

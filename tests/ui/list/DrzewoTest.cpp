@@ -11,12 +11,15 @@
 #include "ui/list/fRekord.h"
 
 #include <QAction>
+#include <QBrush>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 #include <QtTest>
 
@@ -112,7 +115,8 @@ void TTestDrzewo::wierszeIPozostalo()
     L->Odswiez();
     QCOMPARE(L->Model->rowCount(), 4);
     QCOMPARE(Kolumna(2), (QStringList{"Za 90 minut", "Przed chwila", "Za 3 dni", "Zly termin"}));
-    QCOMPARE(Kolumna(3), (QStringList{"1 h 30 min", "---", "3 dni 2 h", "---"}));
+    // A running task counts down nothing.
+    QCOMPARE(Kolumna(3), (QStringList{"1 h 30 min", "---", "3 dni 2 h", "trwa"}));
     QCOMPARE(Kolumna(4)[0], QStringLiteral("2024-05-10 13:30:00"));
     QCOMPARE(Kolumna(5)[0], QStringLiteral("Bez powtarzania"));
     QCOMPARE(Kolumna(6), (QStringList{"Kompresja", "Kompresja wg rozszerzenia", "Uruchom", ""}));
@@ -140,6 +144,13 @@ void TTestDrzewo::ostatniWynik_data()
 
     // Now is 2024-03-31 04:45 in Warsaw, 2 h 45 min of real time after 01:30 that night
     // (the clocks went forward at 02:00); the tolerance is 3 hours.
+    // A one-off task run by hand before its date is done: nothing is counted down.
+    QTest::newRow("jednorazowe wykonane ręcznie") << 2 << "2024-04-02 10:00:00"
+                                                  << "2024-03-31 04:00:00"
+                                                  << ""
+                                                  << "---"
+                                                  << "Wykonano"
+                                                  << "Pozytywny" << false;
     QTest::newRow("udane") << 0 << "2024-04-01 04:45:00"
                            << "2024-03-31 04:00:00"
                            << ""
@@ -219,7 +230,10 @@ void TTestDrzewo::ostatniWynik()
     QCOMPARE(komorka(TModelZadan::kPozostalo).toString(), pozostalo);
     QCOMPARE(komorka(TModelZadan::kStatus).toString(), stan);
     QCOMPARE(komorka(TModelZadan::kWynik).toString(), wynik);
-    QCOMPARE(komorka(TModelZadan::kWynik, Qt::ForegroundRole).isValid(), czerwony);
+    const QVariant kolor = komorka(TModelZadan::kWynik, Qt::ForegroundRole);
+    QCOMPARE(kolor.isValid() && kolor.value<QBrush>().color() == QColor(200, 0, 0), czerwony);
+    // A skipped run in the warning colour.
+    QCOMPARE(kolor.isValid(), czerwony || wynik == QStringLiteral("Pominięto"));
     QCOMPARE(komorka(TModelZadan::kStatus, Qt::ForegroundRole).isValid(), czerwony && status == 2);
     if (czerwony)
         QCOMPARE(komorka(TModelZadan::kWynik, Qt::ToolTipRole).toString(), serror);
@@ -463,7 +477,7 @@ void TTestDrzewo::usuwanieTrzechWierszy()
     QCOMPARE(p.size(), 1);
     QCOMPARE(p[0].Text, QStringLiteral("Czy na pewno chcesz usunąć wybrane zadania?"));
     QCOMPARE(p[0].Title, QStringLiteral("Usuwanie zadań"));
-    QCOMPARE(p[0].Flags, 52);
+    QCOMPARE(p[0].Flags, 52 | MB_DEFBUTTON2);
     QCOMPARE(Kolumna(2), (QStringList{"1", "3"}));
     QCOMPARE(S->LiczbaZadan(), qint64(2));
     QCOMPARE(S->App->BinDB->CountSQL("SELECT COUNT(*) FROM dkt_backups_history"), qint64(1));
@@ -598,6 +612,22 @@ void TTestDrzewo::wpiecieWOkno()
     for (QAction *a : okno.menuBar()->actions())
         menu << a->text();
     QCOMPARE(menu, (QStringList{"&Edycja", "&Opcje", "&Pomoc"}));
+    // Every item of each menu has a mnemonic of its own; "Zakończ program" shows Ctrl+Q.
+    QList<QMenu *> menus = okno.menuBar()->findChildren<QMenu *>();
+    menus << lista.PopupDrzewa;
+    for (QMenu *m : menus) {
+        QSet<QChar> litery;
+        for (QAction *a : m->actions()) {
+            if (a->isSeparator())
+                continue;
+            const int amp = a->text().indexOf(QLatin1Char('&'));
+            QVERIFY2(amp >= 0 && amp + 1 < a->text().size(), qPrintable(a->text()));
+            const QChar litera = a->text().at(amp + 1).toLower();
+            QVERIFY2(!litery.contains(litera), qPrintable(a->text()));
+            litery.insert(litera);
+        }
+    }
+    QCOMPARE(lista.MnZakonczProgram->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     // F1 opens the help and Ctrl+Q ends the program, from anywhere in the window.
     okno.show();
     okno.activateWindow();

@@ -2,6 +2,7 @@
 #include "Srodowisko.h"
 
 #include "tasks/record/DataTekst.h"
+#include "tasks/record/Kody.h"
 #include "tasks/record/Zegar.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimeZone>
 #include <QtTest>
@@ -130,6 +132,8 @@ void TTestEdytor::uklady()
     QCOMPARE(r.WZrodlo->findChild<QPushButton *>()->isVisibleTo(&r),
              etykietaZrodla == QStringLiteral("Katalog źródłowy:"));
     QCOMPARE(r.LbOlderThan->isVisibleTo(&r), r.EOlderThan->isVisibleTo(&r));
+    // A new task's age limit shows what it is saved with.
+    QCOMPARE(r.EOlderThan->currentText(), QStringLiteral("nieważne"));
     QCOMPARE(r.LExt->isVisibleTo(&r), r.EExt->isVisibleTo(&r));
     QCOMPARE(r.LCel->isVisibleTo(&r), r.ECel->isVisibleTo(&r));
     QCOMPARE(r.LSize->isVisibleTo(&r), r.ECel->isVisibleTo(&r));
@@ -528,7 +532,9 @@ void TTestEdytor::akcjaSystemowa()
     QCOMPARE(S->LiczbaZadan(), qint64(0));
     const auto p = TMessageBoxHook::Pytania();
     QCOMPARE(p[0].Text, QStringLiteral("Zadanie %1 o 2031-02-03 22:30. Zapisać?").arg(czynnosc));
-    QCOMPARE(p[0].Flags, 52);
+    QCOMPARE(p[0].Flags, 52 | MB_DEFBUTTON2);
+    // Declined: the name made up for this type does not stay for another one.
+    QCOMPARE(r.ENazwa->text(), QString());
     TMessageBoxHook::DodajOdpowiedz(OdpTak);
     QTest::keyClick(r.windowHandle(), Qt::Key_F10);
     QTRY_COMPARE(r.Tag(), 1);
@@ -619,6 +625,13 @@ void TTestEdytor::dataWsteczna()
     // Beyond the tolerance the question says what the setting will do instead.
     WybierzCykl(r, 1);
     r.EData->setDateTime(TZegar::Teraz().addDays(-2));
+    TMessageBoxHook::DodajOdpowiedz(OdpNie);
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 0);
+    QVERIFY2(TMessageBoxHook::Pytania().last().Text.contains("wykonane raz natychmiast"),
+             qPrintable(TMessageBoxHook::Pytania().last().Text));
+    S->App->OpcZalegle = TKody::ZALEGLE_PRZESUN;
+    const auto przywroc = qScopeGuard([this] { S->App->OpcZalegle = TKody::ZALEGLE_WYKONAJ_RAZ; });
     TMessageBoxHook::DodajOdpowiedz(OdpNie);
     r.BtnOKClick();
     QCOMPARE(r.Tag(), 0);

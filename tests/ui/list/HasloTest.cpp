@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -260,8 +261,10 @@ void TTestHaslo::zalegleZadania()
     QFETCH(int, wartosc);
     {
         TfUstawienia u(*S->App);
-        QCOMPARE(u.EZalegle->currentText(), QStringLiteral("Przesuń termin"));
+        // An installation that never chose catches missed tasks up once.
+        QCOMPARE(u.EZalegle->currentText(), QStringLiteral("Wykonaj raz"));
         QCOMPARE(u.EZalegle->count(), 3);
+        QVERIFY(u.LZalegle->text().contains(QStringLiteral("raz")));
         u.EZalegle->setCurrentText(wybor);
         u.BtnOKClick();
     }
@@ -273,6 +276,7 @@ void TTestHaslo::zalegleZadania()
     {
         TfUstawienia u(*S->App);
         QCOMPARE(u.EZalegle->currentText(), wybor);
+        QVERIFY(!u.LZalegle->text().isEmpty());
     }
     // A value this version does not know takes the default.
     {
@@ -281,7 +285,7 @@ void TTestHaslo::zalegleZadania()
         QVERIFY(ini.ZapiszPlik());
     }
     S->Uruchom();
-    QCOMPARE(S->App->OpcZalegle.load(), 1);
+    QCOMPARE(S->App->OpcZalegle.load(), 2);
 }
 
 void TTestHaslo::plikUstawienNieczytelny()

@@ -1,0 +1,200 @@
+#include "tasks/archive/PoprzednieArchiwum.h"
+
+#include "tasks/archive/StrumienDeflate.h"
+#include "tasks/archive/WyjscieArchiwum.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+std::string TPoprzednieArchiwum::BladPliku() const
+{
+    return fSciezka + ": " + std::strerror(errno);
+}
+
+std::string TPoprzednieArchiwum::Otworz(const std::string &Sciezka)
+{
+    fSciezka = Sciezka;
+    const std::string Uszkodzone = Sciezka + ": to nie jest poprawne archiwum ZIP";
+    fPlik = TUchwytPliku(std::fopen(Sciezka.c_str(), "rb"));
+    if (!fPlik)
+        return BladPliku();
+    std::setvbuf(fPlik.Plik(), nullptr, _IONBF, 0); // the windows are the buffers
+    if (std::fseek(fPlik.Plik(), 0, SEEK_END) != 0)
+        return BladPliku();
+    const long Koniec = std::ftell(fPlik.Plik());
+    if (Koniec < 22)
+        return Uszkodzone;
+    const auto Rozmiar = static_cast<std::uint64_t>(Koniec);
+    const std::uint64_t Ogon = std::min<std::uint64_t>(Rozmiar, 22 + 65535);
+    std::vector<unsigned char> T(Ogon);
+    if (!Czytaj(Rozmiar - Ogon, T.data(), T.size()))
+        return BladPliku();
+    std::int64_t Eocd = -1;
+    for (std::int64_t i = static_cast<std::int64_t>(Ogon) - 22; i >= 0; --i) {
+        const unsigned char *P = T.data() + i;
+        if (TFormatZip::Wez32(P) == 0x06054b50
+            && static_cast<std::uint64_t>(i) + 22 + TFormatZip::Wez16(P + 20) == Ogon) {
+            Eocd = i;
+            break;
+        }
+    }
+    if (Eocd < 0)
+        return Uszkodzone;
+    const unsigned char *E = T.data() + Eocd;
+    const std::uint64_t PozEocd = Rozmiar - Ogon + static_cast<std::uint64_t>(Eocd);
+    std::uint64_t Liczba = TFormatZip::Wez16(E + 10);
+    std::uint64_t DlSpisu = TFormatZip::Wez32(E + 12);
+    std::uint64_t PoczSpisu = TFormatZip::Wez32(E + 16);
+    std::uint64_t KoniecSpisu = PozEocd;
+    if (TFormatZip::Wez16(E + 4) != 0 || TFormatZip::Wez16(E + 6) != 0 || TFormatZip::Wez16(E + 8) != Liczba)
+        return Uszkodzone;
+    if (Liczba == TFormatZip::MAX16 || DlSpisu == TFormatZip::MAX32 || PoczSpisu == TFormatZip::MAX32) {
+        unsigned char L[20], Z[56];
+        if (PozEocd < 20 || !Czytaj(PozEocd - 20, L, 20) || TFormatZip::Wez32(L) != 0x07064b50)
+            return Uszkodzone;
+        const std::uint64_t PozZ64 = TFormatZip::Wez64(L + 8);
+        if (PozZ64 + 56 > PozEocd - 20 || !Czytaj(PozZ64, Z, 56) || TFormatZip::Wez32(Z) != 0x06064b50)
+            return Uszkodzone;
+        Liczba = TFormatZip::Wez64(Z + 32);
+        DlSpisu = TFormatZip::Wez64(Z + 40);
+        PoczSpisu = TFormatZip::Wez64(Z + 48);
+        KoniecSpisu = PozZ64;
+    }
+    if (PoczSpisu > KoniecSpisu || DlSpisu != KoniecSpisu - PoczSpisu)
+        return Uszkodzone;
+    fKoniecDanych = PoczSpisu;
+
+    std::uint64_t Poz = PoczSpisu;
+    fKoniecSpisu = KoniecSpisu;
+    for (std::uint64_t i = 0; i < Liczba; ++i) {
+        TRekord R;
+        if (!CzytajRekord(Poz, R))
+            return Uszkodzone;
+        if (R.Stan)
+            fIndeks.emplace_back(TFormatZip::Skrot(R.Pola), Poz);
+        Poz += R.Dlugosc;
+    }
+    if (Poz != KoniecSpisu)
+        return Uszkodzone;
+    std::sort(fIndeks.begin(), fIndeks.end());
+    fOtwarte = true;
+    return std::string();
+}
+
+bool TPoprzednieArchiwum::Znajdz(const TFormatZip::TPolaStanu &Pola, TZnaleziony &Z)
+{
+    if (!fOtwarte)
+        return false;
+    const std::uint64_t H = TFormatZip::Skrot(Pola);
+    auto It = std::lower_bound(fIndeks.begin(), fIndeks.end(), std::make_pair(H, std::uint64_t(0)));
+    for (; It != fIndeks.end() && It->first == H; ++It)
+        if (Odczytaj(It->second, Pola, Z))
+            return true;
+    return false;
+}
+
+bool TPoprzednieArchiwum::Odczytaj(std::uint64_t Rekord, const TFormatZip::TPolaStanu &Pola, TZnaleziony &Z)
+{
+    TRekord R;
+    if (!CzytajRekord(Rekord, R) || !R.Stan || R.Pola != Pola)
+        return false;
+    const unsigned char *L = fOknoNaglowkow.Czytaj(fPlik.Plik(), R.Lokalny, 30);
+    if (!L || TFormatZip::Wez32(L) != 0x04034b50 || TFormatZip::Wez16(L + 8) != R.Metoda)
+        return false;
+    Z.Dane = R.Lokalny + 30 + TFormatZip::Wez16(L + 26) + TFormatZip::Wez16(L + 28);
+    if (Z.Dane > fKoniecDanych || R.Skompresowany > fKoniecDanych - Z.Dane)
+        return false;
+    Z.Skompresowany = R.Skompresowany;
+    Z.Rozmiar = R.Rozmiar;
+    Z.Crc = R.Crc;
+    Z.Metoda = R.Metoda;
+    return true;
+}
+
+bool TPoprzednieArchiwum::Kopiuj(std::uint64_t Od, std::uint64_t Dlugosc, TWyjscieArchiwum &Wy,
+                                 std::string &Blad)
+{
+    while (Dlugosc > 0) {
+        const std::size_t Ile =
+            static_cast<std::size_t>(std::min<std::uint64_t>(Dlugosc, TOknoPliku::ROZMIAR));
+        const unsigned char *P = fOknoDanych.Czytaj(fPlik.Plik(), Od, Ile);
+        if (!P) {
+            Blad = fSciezka + ": "
+                   + (std::ferror(fPlik.Plik()) ? std::strerror(errno) : "nieoczekiwany koniec pliku");
+            return false;
+        }
+        if (!Wy.Pisz(P, Ile, Blad))
+            return false;
+        Od += Ile;
+        Dlugosc -= Ile;
+    }
+    return true;
+}
+
+bool TPoprzednieArchiwum::Czytaj(std::uint64_t Od, void *Dokad, std::size_t Ile)
+{
+    return std::fseek(fPlik.Plik(), static_cast<long>(Od), SEEK_SET) == 0
+           && std::fread(Dokad, 1, Ile, fPlik.Plik()) == Ile;
+}
+
+bool TPoprzednieArchiwum::CzytajRekord(std::uint64_t Poz, TRekord &R)
+{
+    if (Poz + 46 > fKoniecSpisu)
+        return false;
+    const unsigned char *Stale = fOknoSpisu.Czytaj(fPlik.Plik(), Poz, 46);
+    if (!Stale || TFormatZip::Wez32(Stale) != 0x02014b50)
+        return false;
+    unsigned char S[46];
+    std::memcpy(S, Stale, 46);
+    const std::uint32_t DlNazwy = TFormatZip::Wez16(S + 28), DlDodatkow = TFormatZip::Wez16(S + 30),
+                        DlKomentarza = TFormatZip::Wez16(S + 32);
+    R.Dlugosc = 46u + DlNazwy + DlDodatkow + DlKomentarza;
+    if (Poz + R.Dlugosc > fKoniecSpisu)
+        return false;
+    const unsigned char *Reszta = fOknoSpisu.Czytaj(fPlik.Plik(), Poz + 46, DlNazwy + DlDodatkow);
+    if (!Reszta)
+        return false;
+    fNazwa.assign(reinterpret_cast<const char *>(Reszta), DlNazwy);
+    fDodatki.assign(Reszta + DlNazwy, Reszta + DlNazwy + DlDodatkow);
+    const std::uint16_t Flagi = static_cast<std::uint16_t>(TFormatZip::Wez16(S + 8));
+    R.Metoda = static_cast<std::uint16_t>(TFormatZip::Wez16(S + 10));
+    R.Crc = TFormatZip::Wez32(S + 16);
+    R.Skompresowany = TFormatZip::Wez32(S + 20);
+    R.Rozmiar = TFormatZip::Wez32(S + 24);
+    R.Lokalny = TFormatZip::Wez32(S + 42);
+    bool Stan = false;
+    std::uint16_t Metoda = 0;
+    const unsigned char *D = fDodatki.data();
+    for (std::size_t i = 0; i + 4 <= fDodatki.size();) {
+        const std::uint32_t Id = TFormatZip::Wez16(D + i), Dl = TFormatZip::Wez16(D + i + 2);
+        if (i + 4 + Dl > fDodatki.size())
+            return false;
+        const unsigned char *P = D + i + 4;
+        if (Id == TFormatZip::ID_ZIP64) {
+            std::size_t k = 0;
+            const auto Pole = [&](std::uint64_t &V) {
+                if (V != TFormatZip::MAX32)
+                    return true;
+                if (k + 8 > Dl)
+                    return false;
+                V = TFormatZip::Wez64(P + k);
+                k += 8;
+                return true;
+            };
+            if (!Pole(R.Rozmiar) || !Pole(R.Skompresowany) || !Pole(R.Lokalny))
+                return false;
+        } else if (Id == TFormatZip::ID_STANU
+                   && TFormatZip::CzytajStan(P, Dl, TStrumienDeflate::POZIOM, R.Pola, Metoda)) {
+            Stan = true;
+        }
+        i += 4 + Dl;
+    }
+    if (!Stan)
+        return true;
+    R.Stan = R.Rozmiar == R.Pola[2] && R.Rozmiar != 0 && R.Metoda == Metoda
+             && (Metoda == TFormatZip::METODA_STORE || Metoda == TFormatZip::METODA_DEFLATE)
+             && (Metoda != TFormatZip::METODA_STORE || R.Skompresowany == R.Rozmiar) && (Flagi & 1) == 0
+             && !(DlNazwy > 0 && fNazwa.back() == '/');
+    return true;
+}

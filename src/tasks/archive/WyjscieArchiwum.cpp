@@ -1,0 +1,54 @@
+#include "tasks/archive/WyjscieArchiwum.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+TWyjscieArchiwum::TWyjscieArchiwum() : fBufor(1u << 20) {}
+
+std::string TWyjscieArchiwum::BladPliku() const
+{
+    return fSciezka + ": " + std::strerror(errno);
+}
+
+bool TWyjscieArchiwum::Otworz(const std::string &Sciezka, std::string &Blad)
+{
+    fSciezka = Sciezka;
+    fPlik = TUchwytPliku(std::fopen(Sciezka.c_str(), "wb"));
+    if (!fPlik) {
+        Blad = BladPliku();
+        return false;
+    }
+    std::setvbuf(fPlik.Plik(), fBufor.data(), _IOFBF, fBufor.size());
+    return true;
+}
+
+bool TWyjscieArchiwum::Pisz(const void *Dane, std::size_t N, std::string &Blad)
+{
+    if (N > 0 && std::fwrite(Dane, 1, N, fPlik.Plik()) != N) {
+        Blad = BladPliku();
+        return false;
+    }
+    fPoz += N;
+    return true;
+}
+
+bool TWyjscieArchiwum::Popraw(std::uint64_t Gdzie, const std::string &B, std::string &Blad)
+{
+    std::FILE *F = fPlik.Plik();
+    if (std::fflush(F) != 0 || fseeko(F, static_cast<off_t>(Gdzie), SEEK_SET) != 0
+        || std::fwrite(B.data(), 1, B.size(), F) != B.size() || fseeko(F, 0, SEEK_END) != 0) {
+        Blad = BladPliku();
+        return false;
+    }
+    return true;
+}
+
+bool TWyjscieArchiwum::Zamknij(std::string &Blad)
+{
+    if (fPlik.Zamknij() != 0) {
+        Blad = BladPliku();
+        return false;
+    }
+    return true;
+}
