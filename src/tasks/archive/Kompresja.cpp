@@ -252,6 +252,8 @@ struct TPraca
         }
         const std::string Docelowe = Bajty(Archiwum);
         const std::string Tymczasowe = Docelowe + ".part";
+        // UTF-8, as 7-Zip and WinZip take a password.
+        Zapis.Szyfruj(Dane.Haslo.toUtf8().toStdString());
         if (Dane.PonowneUzycie) {
             const QString Poprzednie =
                 TKompresja::Najnowsze(Archiwum.chopped(QStringLiteral("yyyy-mm-dd hh-nn-ss.zip").size()));

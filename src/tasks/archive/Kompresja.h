@@ -29,6 +29,8 @@ public:
         // Entries of files unchanged since the task's newest archive are copied from it
         // instead of being compressed again.
         bool PonowneUzycie = true;
+        // Not empty: every file's data is encrypted with AES-256 under this password.
+        QString Haslo;
         // Asked between files; answering true stops the work and removes the unfinished archive.
         std::function<bool()> Przerwij;
         // When given: what will be packed, then what has been, for the progress display.

@@ -1,6 +1,7 @@
 #include "tasks/archive/PoprzednieArchiwum.h"
 
 #include "tasks/archive/StrumienDeflate.h"
+#include "tasks/archive/SzyfrWpisu.h"
 #include "tasks/archive/WyjscieArchiwum.h"
 
 #include <algorithm>
@@ -108,7 +109,8 @@ bool TPoprzednieArchiwum::Odczytaj(std::uint64_t Rekord, const TFormatZip::TPola
     Z.Skompresowany = R.Skompresowany;
     Z.Rozmiar = R.Rozmiar;
     Z.Crc = R.Crc;
-    Z.Metoda = R.Metoda;
+    Z.Metoda = R.Wlasciwa;
+    Z.Szyfrowany = R.Szyfrowany;
     return true;
 }
 
@@ -165,6 +167,8 @@ bool TPoprzednieArchiwum::CzytajRekord(std::uint64_t Poz, TRekord &R)
     R.Lokalny = TFormatZip::Wez32(S + 42);
     bool Stan = false;
     std::uint16_t Metoda = 0;
+    bool Aes = false;
+    std::uint16_t MetodaAes = 0;
     const unsigned char *D = fDodatki.data();
     for (std::size_t i = 0; i + 4 <= fDodatki.size();) {
         const std::uint32_t Id = TFormatZip::Wez16(D + i), Dl = TFormatZip::Wez16(D + i + 2);
@@ -187,14 +191,27 @@ bool TPoprzednieArchiwum::CzytajRekord(std::uint64_t Poz, TRekord &R)
         } else if (Id == TFormatZip::ID_STANU
                    && TFormatZip::CzytajStan(P, Dl, TStrumienDeflate::POZIOM, R.Pola, Metoda)) {
             Stan = true;
+        } else if (Id == TSzyfrWpisu::IdPola && Dl == TSzyfrWpisu::DlugoscPola) {
+            Aes = TFormatZip::Wez16(P) == 2 && P[2] == 'A' && P[3] == 'E' && P[4] == TSzyfrWpisu::Tryb;
+            MetodaAes = static_cast<std::uint16_t>(TFormatZip::Wez16(P + 5));
+        } else if (Id == TSzyfrWpisu::IdWeryfikatora && fWeryfikator.empty()) {
+            fWeryfikator.assign(reinterpret_cast<const char *>(P), Dl);
         }
         i += 4 + Dl;
     }
+    if (Flagi & 1)
+        fSzyfrowane = true;
+    // Only the AE-2 form this program writes counts as encrypted; any other encryption is
+    // never copied.
+    R.Szyfrowany = (Flagi & 1) != 0 && R.Metoda == TSzyfrWpisu::Metoda && Aes;
+    R.Wlasciwa = R.Szyfrowany ? MetodaAes : R.Metoda;
+    const std::uint64_t Narzut = R.Szyfrowany ? TSzyfrWpisu::Naglowek + TSzyfrWpisu::Stopka : 0;
     if (!Stan)
         return true;
-    R.Stan = R.Rozmiar == R.Pola[2] && R.Rozmiar != 0 && R.Metoda == Metoda
+    R.Stan = R.Rozmiar == R.Pola[2] && R.Rozmiar != 0 && R.Wlasciwa == Metoda
              && (Metoda == TFormatZip::METODA_STORE || Metoda == TFormatZip::METODA_DEFLATE)
-             && (Metoda != TFormatZip::METODA_STORE || R.Skompresowany == R.Rozmiar) && (Flagi & 1) == 0
-             && !(DlNazwy > 0 && fNazwa.back() == '/');
+             && R.Skompresowany >= Narzut
+             && (Metoda != TFormatZip::METODA_STORE || R.Skompresowany == R.Rozmiar + Narzut)
+             && ((Flagi & 1) == 0 || R.Szyfrowany) && !(DlNazwy > 0 && fNazwa.back() == '/');
     return true;
 }

@@ -28,11 +28,19 @@ public:
         std::uint64_t Skompresowany = 0;
         std::uint64_t Rozmiar = 0;
         std::uint32_t Crc = 0;
-        std::uint16_t Metoda = 0;
+        std::uint16_t Metoda = 0; // the compression method, under the encryption if any
+        bool Szyfrowany = false;  // AES-256 in the WinZip AE-2 form
     };
 
     // Returns why the archive cannot be used, empty when it can.
     [[nodiscard]] std::string Otworz(const std::string &Sciezka);
+
+    // The verifier of the password the archive was written with; empty when it has none.
+    [[nodiscard]] const std::string &Weryfikator() const { return fWeryfikator; }
+    // Whether any of its entries is encrypted.
+    [[nodiscard]] bool Szyfrowane() const { return fSzyfrowane; }
+    // Nothing of the archive is used any more.
+    void Pomin() { fOtwarte = false; }
 
     // An entry holding the data of a file in the state `Pola`: false when there is none.
     [[nodiscard]] bool Znajdz(const TFormatZip::TPolaStanu &Pola, TZnaleziony &Z);
@@ -53,6 +61,8 @@ private:
         std::uint64_t Rozmiar = 0;
         std::uint32_t Crc = 0;
         std::uint16_t Metoda = 0;
+        std::uint16_t Wlasciwa = 0; // the method under the encryption
+        bool Szyfrowany = false;
     };
 
     std::string BladPliku() const;
@@ -66,6 +76,8 @@ private:
     std::uint64_t fKoniecDanych = 0; // where the central directory starts
     std::uint64_t fKoniecSpisu = 0;
     bool fOtwarte = false;
+    std::string fWeryfikator;
+    bool fSzyfrowane = false;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> fIndeks; // hash of the state, central record
     std::string fNazwa;
     std::vector<unsigned char> fDodatki;

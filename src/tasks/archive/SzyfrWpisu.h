@@ -46,6 +46,17 @@ public:
     // The 0x9901 extra field (its 4-byte header included) for an entry whose real method is Metoda.
     static std::string PoleDodatkowe(std::uint16_t MetodaWlasciwa);
 
+    // A verifier of the password an archive was written with, kept in the archive's private
+    // field (ID 0x5A53) so that a later run knows whether its entries may be copied: a random
+    // salt and PBKDF2-HMAC-SHA256 of the password, never a key of an entry. Data: version,
+    // salt (16), hash (16). Empty when the random source fails.
+    static constexpr std::uint16_t IdWeryfikatora = 0x5A53;
+    static constexpr std::size_t DlugoscWeryfikatora = 1 + 16 + 16;
+    static std::string Weryfikator(const std::string &Haslo);
+    // The whole extra field (its header included) of a verifier.
+    static std::string PoleWeryfikatora(const std::string &Weryfikator);
+    [[nodiscard]] static bool ZgodnyWeryfikator(const std::string &Haslo, const std::string &Weryfikator);
+
 private:
     TAesCtrHmac fSzyfr;
 };

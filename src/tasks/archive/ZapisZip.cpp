@@ -2,10 +2,12 @@
 
 #include "platform/LicznikPostepu.h"
 #include "tasks/archive/FormatZip.h"
+#include "tasks/archive/KluczeWpisow.h"
 #include "tasks/archive/ListaWpisow.h"
 #include "tasks/archive/PoprzednieArchiwum.h"
 #include "tasks/archive/PotokKompresji.h"
 #include "tasks/archive/StrumienDeflate.h"
+#include "tasks/archive/SzyfrWpisu.h"
 #include "tasks/archive/WpisZapisu.h"
 #include "tasks/archive/WyjscieArchiwum.h"
 
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -56,7 +59,7 @@ TFormatZip::TPolaStanu PolaKlucza(const TWpisZapisu &W)
 }
 
 // How an entry's data is written, decided as it is read back; the workers follow it.
-void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compressor *Szybki)
+void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compressor *Szybki, bool Szyfrowanie)
 {
     using TRodzaj = TZapisZip::TRodzaj;
     if (W.Rodzaj == TRodzaj::Folder || (W.Rodzaj == TRodzaj::Plik && W.Rozmiar == 0)) {
@@ -68,7 +71,7 @@ void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compres
         return;
     }
     TPoprzednieArchiwum::TZnaleziony Z;
-    if (W.JestKlucz && Poprzednie.Znajdz(PolaKlucza(W), Z)) {
+    if (W.JestKlucz && Poprzednie.Znajdz(PolaKlucza(W), Z) && Z.Szyfrowany == Szyfrowanie) {
         W.Sposob = TWpisZapisu::TSposob::Kopia;
         W.Poprzedni = Z.Dane;
         W.PoprzedniSkompresowany = Z.Skompresowany;
@@ -134,8 +137,9 @@ class TPisarz
 {
 public:
     TPisarz(TWyjscieArchiwum &Wy, TPoprzednieArchiwum &Poprzednie, TPotokKompresji &Potok,
-            const std::function<bool()> &Przerwij, TLicznikPostepu *Postep)
-        : fWy(Wy), fPoprzednie(Poprzednie), fPotok(Potok), fPrzerwij(Przerwij), fPostep(Postep)
+            const std::function<bool()> &Przerwij, TLicznikPostepu *Postep, TKluczeWpisow *Klucze)
+        : fWy(Wy), fPoprzednie(Poprzednie), fPotok(Potok), fPrzerwij(Przerwij), fPostep(Postep),
+          fKlucze(Klucze)
     {
     }
 
@@ -161,6 +165,55 @@ public:
     [[nodiscard]] std::size_t Skopiowane() const { return fSkopiowane; }
 
 private:
+    // An entry with bit 0 of its flags set is encrypted: its data starts with the salt and the
+    // password check, and ends with the authentication code.
+    static bool Szyfrowany(const TFormatZip::TNaglowek &H) { return (H.Flagi & 1) != 0; }
+
+    // What the headers say of an entry whose data is `H`: encrypted, its method is 99 (the
+    // real one is in the 0x9901 field), it has no CRC (the code stands for it), and the salt,
+    // check and code count in its size.
+    static TFormatZip::TNaglowek Naglowek(TFormatZip::TNaglowek H)
+    {
+        if (Szyfrowany(H)) {
+            H.Metoda = TSzyfrWpisu::Metoda;
+            H.Crc = 0;
+            H.Skompresowany += TSzyfrWpisu::Naglowek + TSzyfrWpisu::Stopka;
+        }
+        return H;
+    }
+
+    bool ZacznijSzyfr(const TFormatZip::TNaglowek &H, std::string &Blad)
+    {
+        if (!Szyfrowany(H))
+            return true;
+        const auto K = fKlucze ? fKlucze->Wez(Blad) : nullptr;
+        unsigned char Poczatek[TSzyfrWpisu::Naglowek];
+        if (!K || !fSzyfr.Zacznij(*K, Poczatek)) {
+            if (Blad.empty())
+                Blad = "szyfrowanie: błąd OpenSSL";
+            return false;
+        }
+        return fWy.Pisz(Poczatek, sizeof Poczatek, Blad);
+    }
+
+    void Szyfruj(const TFormatZip::TNaglowek &H, void *Dane, std::size_t N)
+    {
+        if (Szyfrowany(H))
+            fSzyfr.Szyfruj(static_cast<unsigned char *>(Dane), N);
+    }
+
+    bool ZakonczSzyfr(const TFormatZip::TNaglowek &H, std::string &Blad)
+    {
+        if (!Szyfrowany(H))
+            return true;
+        unsigned char Kod[TSzyfrWpisu::Stopka];
+        if (!fSzyfr.Zakoncz(Kod)) {
+            Blad = "szyfrowanie: błąd OpenSSL";
+            return false;
+        }
+        return fWy.Pisz(Kod, sizeof Kod, Blad);
+    }
+
     // Every megabyte of data, as well as before each entry, the stop request is asked.
     bool Przerwane(std::uint64_t Bajty, std::string &Blad)
     {
@@ -191,6 +244,8 @@ private:
         H.Crc = W.PoprzedniCrc;
         H.Rozmiar = W.Rozmiar;
         H.Skompresowany = W.PoprzedniSkompresowany;
+        if (Szyfrowany(H)) // salt, data and code as they are, under the same password
+            H.Metoda = TSzyfrWpisu::Metoda;
         if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad)
             || !fPoprzednie.Kopiuj(W.Poprzedni, W.PoprzedniSkompresowany, fWy, Blad))
             return false;
@@ -219,7 +274,7 @@ private:
             H.Rozmiar = K->Wejscie;
             H.Skompresowany = K->Dlugosc;
         }
-        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
+        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(Naglowek(H), Nazwa, Stan), Blad) || !ZacznijSzyfr(H, Blad))
             return false;
         std::uint32_t Crc = 0;
         std::uint64_t Rozmiar = 0, Skompresowany = 0;
@@ -230,6 +285,7 @@ private:
                 Blad = K->Blad;
                 return false;
             }
+            Szyfruj(H, K->Dane.data(), K->Dlugosc);
             if (!fWy.Pisz(K->Dane.data(), K->Dlugosc, Blad))
                 return false;
             Crc = static_cast<std::uint32_t>(crc32_combine(Crc, K->Crc, static_cast<z_off_t>(K->Wejscie)));
@@ -242,19 +298,22 @@ private:
             if (Przerwane(Rozmiar, Blad))
                 return false;
         }
-        if (Jeden)
-            return true;
-        H.Crc = Crc;
-        H.Rozmiar = Rozmiar;
-        H.Skompresowany = Skompresowany;
-        return fWy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
+        if (!ZakonczSzyfr(H, Blad))
+            return false;
+        if (!Jeden) {
+            H.Crc = Crc;
+            H.Rozmiar = Rozmiar;
+            H.Skompresowany = Skompresowany;
+        }
+        H = Naglowek(H);
+        return Jeden || fWy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
     }
 
     // The file as it is, read as it is written.
     bool ZPliku(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
                 const std::string &Stan, std::string &Blad)
     {
-        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
+        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(Naglowek(H), Nazwa, Stan), Blad) || !ZacznijSzyfr(H, Blad))
             return false;
         const std::string &Sciezka = W.Sciezka;
         std::ifstream Plik(Sciezka, std::ios::binary);
@@ -277,6 +336,7 @@ private:
                 break;
             Crc = static_cast<std::uint32_t>(libdeflate_crc32(Crc, fBufor.data(), N));
             Rozmiar += N;
+            Szyfruj(H, fBufor.data(), N);
             if (!fWy.Pisz(fBufor.data(), N, Blad))
                 return false;
             if (fPostep)
@@ -284,8 +344,11 @@ private:
             if (Przerwane(N, Blad))
                 return false;
         }
+        if (!ZakonczSzyfr(H, Blad))
+            return false;
         H.Crc = Crc;
         H.Rozmiar = H.Skompresowany = Rozmiar;
+        H = Naglowek(H);
         return fWy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
     }
 
@@ -294,6 +357,8 @@ private:
     TPotokKompresji &fPotok;
     const std::function<bool()> &fPrzerwij;
     TLicznikPostepu *fPostep;
+    TKluczeWpisow *fKlucze;
+    TSzyfrWpisu fSzyfr;
     std::vector<char> fBufor = std::vector<char>(BUFOR);
     std::uint64_t fDoSprawdzenia = 0; // data bytes since the last look at fPrzerwij
     std::size_t fSkopiowane = 0;
@@ -338,6 +403,25 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     TPoprzednieArchiwum Poprzednie;
     if (!fPoprzednie.empty())
         fUwaga = Poprzednie.Otworz(fPoprzednie);
+    const bool Szyfrowanie = !fHaslo.empty();
+    std::string Weryfikator;
+    if (Szyfrowanie) {
+        Weryfikator = TSzyfrWpisu::Weryfikator(fHaslo);
+        if (Weryfikator.empty())
+            return "szyfrowanie: błąd OpenSSL";
+    }
+    // Entries are copied only under the password they were encrypted with, and plain ones only
+    // into a plain archive: anything else is packed anew.
+    if (!fPoprzednie.empty() && fUwaga.empty()) {
+        if (Szyfrowanie && Poprzednie.Weryfikator().empty())
+            fUwaga = fPoprzednie + ": nie było zaszyfrowane, wszystkie pliki zaszyfrowano od nowa";
+        else if (Szyfrowanie && !TSzyfrWpisu::ZgodnyWeryfikator(fHaslo, Poprzednie.Weryfikator()))
+            fUwaga = fPoprzednie + ": zaszyfrowane innym hasłem, wszystkie pliki zaszyfrowano od nowa";
+        else if (!Szyfrowanie && (Poprzednie.Szyfrowane() || !Poprzednie.Weryfikator().empty()))
+            fUwaga = fPoprzednie + ": było zaszyfrowane, pliki spakowano od nowa bez szyfrowania";
+        if (!fUwaga.empty())
+            Poprzednie.Pomin();
+    }
     if (Postep)
         Postep->UstawRazem(fBajtyRazem, fPlikiRazem);
 
@@ -350,11 +434,14 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         [&](TWpisZapisu &W, std::string &BladListy) {
             if (!fLista->Nastepny(W, BladListy))
                 return false;
-            Decyduj(W, Poprzednie, Szybki.get());
+            Decyduj(W, Poprzednie, Szybki.get(), Szyfrowanie);
             return true;
         },
         Liczba);
-    TPisarz Pisarz(Wy, Poprzednie, Potok, Przerwij, Postep);
+    std::optional<TKluczeWpisow> Klucze;
+    if (Szyfrowanie && fPlikiRazem > 0)
+        Klucze.emplace(fHaslo, static_cast<std::size_t>(fPlikiRazem), TKluczeWpisow::Watki());
+    TPisarz Pisarz(Wy, Poprzednie, Potok, Przerwij, Postep, Klucze ? &*Klucze : nullptr);
     TBuforOdkladany Spis(SPIS_W_PAMIECI, "plik tymczasowy spisu archiwum: ");
     std::uint64_t Rekordy = 0;
     Potok.Start(WATKI);
@@ -393,7 +480,11 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             H.Metoda = W.PoprzedniaMetoda;
         else if (W.Sposob == TWpisZapisu::TSposob::Deflate)
             H.Metoda = TFormatZip::METODA_DEFLATE;
-        std::string Stan;
+        // Links, folders and empty files have no data to encrypt.
+        const bool Szyfr = Szyfrowanie && ZDanymi;
+        if (Szyfr)
+            H.Flagi |= 1;
+        std::string Stan = Szyfr ? TSzyfrWpisu::PoleDodatkowe(H.Metoda) : std::string();
         if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz)
             TFormatZip::DopiszStan(Stan, PolaKlucza(W), POZIOM, H.Metoda);
         if (ZDanymi && Postep)
@@ -402,6 +493,9 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             break;
         if (ZDanymi && Postep)
             Postep->PlikGotowy();
+        // The password's verifier goes with the archive's first record.
+        if (i == 0 && Szyfrowanie)
+            Stan += TSzyfrWpisu::PoleWeryfikatora(Weryfikator);
         TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan);
         ++Rekordy;
         if (!Spis.Odloz(Blad))

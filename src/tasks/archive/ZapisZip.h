@@ -65,6 +65,11 @@ public:
     // Entries the last `Zapisz` copied from the earlier archive.
     [[nodiscard]] std::size_t Skopiowane() const { return fSkopiowane; }
 
+    // Every entry with data is encrypted with AES-256 in the WinZip AE-2 form under `Haslo`
+    // (UTF-8); empty: none is. Entries of an earlier archive are copied only when it was
+    // written with the same password (and only unencrypted ones into an unencrypted archive).
+    void Szyfruj(std::string Haslo) { fHaslo = std::move(Haslo); }
+
     // Writes the archive to `Archiwum` (replacing a file of that name). `Przerwij` is asked
     // before each entry; answering true abandons the archive. Returns the error text, empty on
     // success; on failure or abandonment no file is left under `Archiwum`. `Postep`, when
@@ -77,6 +82,7 @@ private:
     std::int64_t fBajtyRazem = 0;
     std::int64_t fPlikiRazem = 0;
     std::string fPoprzednie;
+    std::string fHaslo;
     std::string fUwaga;
     std::size_t fSkopiowane = 0;
 };

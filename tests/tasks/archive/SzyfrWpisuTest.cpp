@@ -72,7 +72,8 @@ TEncrypted Zbuduj(const std::vector<TPlik> &Pliki, const std::string &Haslo)
         szyfr.Szyfruj(reinterpret_cast<unsigned char *>(dane.data()), dane.size());
         EXPECT_TRUE(szyfr.Zakoncz(stopka));
         w.Sole.emplace_back(reinterpret_cast<const char *>(klucze.Sol), TSzyfrWpisu::DlugoscSoli);
-        const std::string calosc = std::string(reinterpret_cast<const char *>(naglowek), sizeof naglowek) + dane
+        const std::string calosc = std::string(reinterpret_cast<const char *>(naglowek), sizeof naglowek)
+                                   + dane
                                    + std::string(reinterpret_cast<const char *>(stopka), sizeof stopka);
         const std::string pole = TSzyfrWpisu::PoleDodatkowe(metoda);
         const unsigned long przesuniecie = w.Archiwum.size();
@@ -135,7 +136,8 @@ protected:
         std::string duzy;
         for (int i = 0; i < 20000; ++i)
             duzy += "wiersz " + std::to_string(i) + " zażółć gęślą jaźń\n";
-        fPliki = {{"Zażółć.txt", duzy, true}, {"losowe.bin", std::string("\x01\xFF\x00\x7F", 4), false},
+        fPliki = {{"Zażółć.txt", duzy, true},
+                  {"losowe.bin", std::string("\x01\xFF\x00\x7F", 4), false},
                   {"pusty.txt", std::string(), true}};
         fArchiwum = fDir.filePath(QStringLiteral("szyfr.zip"));
         fZbudowane = Zbuduj(fPliki, "tajne hasło");
@@ -152,15 +154,19 @@ protected:
 
 TEST_F(TSzyfrWpisuTest, SevenZipOpensEveryEntryWithThePasswordOnly)
 {
-    if (QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("command -v 7zz >/dev/null")})
+    if (QProcess::execute(QStringLiteral("sh"),
+                          {QStringLiteral("-c"), QStringLiteral("command -v 7zz >/dev/null")})
         != 0)
         GTEST_SKIP() << "7zz (Debian package 7zip) is not installed";
-    EXPECT_EQ(Uruchom(QStringLiteral("7zz"), {QStringLiteral("t"), QStringLiteral("-ptajne hasło"), fArchiwum}).Kod, 0);
-    EXPECT_NE(Uruchom(QStringLiteral("7zz"), {QStringLiteral("t"), QStringLiteral("-pinne"), fArchiwum}).Kod, 0);
+    EXPECT_EQ(
+        Uruchom(QStringLiteral("7zz"), {QStringLiteral("t"), QStringLiteral("-ptajne hasło"), fArchiwum}).Kod,
+        0);
+    EXPECT_NE(Uruchom(QStringLiteral("7zz"), {QStringLiteral("t"), QStringLiteral("-pinne"), fArchiwum}).Kod,
+              0);
     for (const TPlik &p : fPliki) {
-        const TWynik w = Uruchom(QStringLiteral("7zz"), {QStringLiteral("x"), QStringLiteral("-so"),
-                                                         QStringLiteral("-ptajne hasło"), fArchiwum,
-                                                         QString::fromStdString(p.Nazwa)});
+        const TWynik w = Uruchom(QStringLiteral("7zz"),
+                                 {QStringLiteral("x"), QStringLiteral("-so"), QStringLiteral("-ptajne hasło"),
+                                  fArchiwum, QString::fromStdString(p.Nazwa)});
         EXPECT_EQ(w.Kod, 0) << p.Nazwa;
         EXPECT_EQ(w.Wyjscie.toStdString(), p.Tresc) << p.Nazwa;
     }
@@ -171,7 +177,8 @@ TEST_F(TSzyfrWpisuTest, SevenZipOpensEveryEntryWithThePasswordOnly)
 // 7-Zip takes only ASCII passwords when it writes a ZIP.
 TEST_F(TSzyfrWpisuTest, DecryptsWhatSevenZipWrote)
 {
-    if (QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("command -v 7zz >/dev/null")})
+    if (QProcess::execute(QStringLiteral("sh"),
+                          {QStringLiteral("-c"), QStringLiteral("command -v 7zz >/dev/null")})
         != 0)
         GTEST_SKIP() << "7zz (Debian package 7zip) is not installed";
     const QString zrodlo = fDir.filePath(QStringLiteral("tekst.txt"));
@@ -181,9 +188,9 @@ TEST_F(TSzyfrWpisuTest, DecryptsWhatSevenZipWrote)
         f.write(fPliki[0].Tresc.data(), qint64(fPliki[0].Tresc.size()));
     }
     const QString obce = fDir.filePath(QStringLiteral("7zz.zip"));
-    ASSERT_EQ(Uruchom(QStringLiteral("7zz"), {QStringLiteral("a"), QStringLiteral("-tzip"),
-                                              QStringLiteral("-mem=AES256"), QStringLiteral("-pTajne haslo 7"), obce,
-                                              zrodlo})
+    ASSERT_EQ(Uruchom(QStringLiteral("7zz"),
+                      {QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-mem=AES256"),
+                       QStringLiteral("-pTajne haslo 7"), obce, zrodlo})
                   .Kod,
               0);
     int blad = 0;
@@ -205,12 +212,14 @@ TEST_F(TSzyfrWpisuTest, DecryptsWhatSevenZipWrote)
     ASSERT_GT(surowe.size(), size_t(TSzyfrWpisu::Naglowek + TSzyfrWpisu::Stopka));
 
     TSzyfrWpisu::TKlucze klucze;
-    ASSERT_TRUE(TSzyfrWpisu::Wyprowadz("Tajne haslo 7", reinterpret_cast<const unsigned char *>(surowe.data()), klucze));
+    ASSERT_TRUE(TSzyfrWpisu::Wyprowadz("Tajne haslo 7",
+                                       reinterpret_cast<const unsigned char *>(surowe.data()), klucze));
     TSzyfrWpisu szyfr;
     unsigned char naglowek[TSzyfrWpisu::Naglowek];
     ASSERT_TRUE(szyfr.Zacznij(klucze, naglowek));
     ASSERT_EQ(std::memcmp(naglowek, surowe.data(), TSzyfrWpisu::Naglowek), 0) << "password check";
-    std::string dane = surowe.substr(TSzyfrWpisu::Naglowek, surowe.size() - TSzyfrWpisu::Naglowek - TSzyfrWpisu::Stopka);
+    std::string dane =
+        surowe.substr(TSzyfrWpisu::Naglowek, surowe.size() - TSzyfrWpisu::Naglowek - TSzyfrWpisu::Stopka);
     szyfr.Odszyfruj(reinterpret_cast<unsigned char *>(dane.data()), dane.size());
     unsigned char kod[TSzyfrWpisu::Stopka];
     ASSERT_TRUE(szyfr.Zakoncz(kod));
