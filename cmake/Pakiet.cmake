@@ -57,5 +57,7 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE "1")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libqt6svg6, qt6-qpa-plugins, qt6-translations-l10n, xdg-utils")
+# The desktop secret store is reached through libsecret, loaded when present.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsecret-1-0")
 set(CPACK_GENERATOR "DEB")
 include(CPack)

@@ -8,6 +8,7 @@ packages=(
   xvfb xauth dbus python3 python3-pyftpdlib zip unzip 7zip sqlite3 poppler-utils openssl
   x11-utils trayer openbox dunst qt6-translations-l10n xdg-utils
   dpkg-dev appstream systemd clang-format
+  qtkeychain-qt6-dev libsecret-1-0
 )
 missing=()
 for p in "${packages[@]}"; do

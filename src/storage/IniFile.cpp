@@ -353,6 +353,25 @@ void TIniFile::EraseSection(const QString &Sekcja)
     fText = zostaja;
 }
 
+void TIniFile::DeleteKey(const QString &Sekcja, const QString &Nazwa)
+{
+    const QString naglowek = Naglowek(Sekcja);
+    const QString klucz = MaleAscii(Nazwa);
+    bool wSekcji = false;
+    for (qsizetype i = 0; i < fText.size(); ++i) {
+        const QString &linia = fText.at(i);
+        if (JestNaglowkiem(linia)) {
+            wSekcji = MaleAscii(linia) == naglowek;
+            continue;
+        }
+        const qsizetype rowna = linia.indexOf(QLatin1Char('='));
+        if (wSekcji && rowna >= 0 && MaleAscii(Przytnij(linia.left(rowna))) == klucz) {
+            fText.removeAt(i);
+            return;
+        }
+    }
+}
+
 void TIniFile::ReadSections(QStringList &L) const
 {
     L.clear();

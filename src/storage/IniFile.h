@@ -47,6 +47,7 @@ public:
     void WriteFloat(const QString &Sekcja, const QString &Nazwa, double W);
 
     void EraseSection(const QString &Sekcja);
+    void DeleteKey(const QString &Sekcja, const QString &Nazwa);
     void ReadSections(QStringList &L) const;
     void ReadFields(const QString &Sekcja, QStringList &L) const;
 

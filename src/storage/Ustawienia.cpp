@@ -7,6 +7,7 @@ const QString TUstawienia::SekcjaProgram = QStringLiteral("Program");
 const QString TUstawienia::SekcjaTree = QStringLiteral("Tree");
 const QString TUstawienia::SekcjaTree2 = QStringLiteral("Tree2");
 const QString TUstawienia::SekcjaKompresja = QStringLiteral("KompresjaWybranych");
+const QString TUstawienia::SekcjaSekrety = QStringLiteral("Sekrety");
 
 namespace {
 
@@ -138,6 +139,7 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         }
         tekst(FolderSrc);
         tekst(FolderDst);
+        t.push_back({SekcjaSekrety, QStringLiteral("<klucz>"), rTekst, QString()});
         return t;
     }();
     return tabela;
@@ -186,6 +188,19 @@ void TUstawienia::Zapisz(TIniFile &ini, const Liczba &k, int w)
 void TUstawienia::Zapisz(TIniFile &ini, const Flaga &k, bool w)
 {
     ini.WriteBool(k.Sekcja, k.Nazwa, w);
+}
+
+void TUstawienia::Usun(TIniFile &ini, const TKlucz &k)
+{
+    ini.DeleteKey(k.Sekcja, k.Nazwa);
+}
+
+TUstawienia::Tekst TUstawienia::Sekret(const QString &nazwa)
+{
+    TUstawienia::Tekst k;
+    k.Sekcja = SekcjaSekrety;
+    k.Nazwa = nazwa;
+    return k;
 }
 
 void TUstawienia::ZapiszStanListy(TIniFile &ini, const QString &sekcja, int sortKolumna, bool malejaco,

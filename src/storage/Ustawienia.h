@@ -50,6 +50,7 @@ public:
     static const QString SekcjaTree;       // "Tree": task list
     static const QString SekcjaTree2;      // "Tree2": history list
     static const QString SekcjaKompresja;  // "KompresjaWybranych"
+    static const QString SekcjaSekrety;    // "Sekrety": encrypted secrets when no desktop store answers
 
     static constexpr int LiczbaKolumnListy = 9;
 
@@ -99,6 +100,9 @@ public:
     static const Tekst FolderSrc;
     static const Tekst FolderDst;
 
+    // "Sekrety": one encrypted value per secret, named by its key (see TSekrety)
+    static Tekst Sekret(const QString &nazwa);
+
     static const std::vector<TWpis> &Tabela();
 
     static QString Czytaj(const TIniFile &ini, const Tekst &k);
@@ -111,4 +115,5 @@ public:
     static void Zapisz(TIniFile &ini, const Tekst &k, const QString &w);
     static void Zapisz(TIniFile &ini, const Liczba &k, int w);
     static void Zapisz(TIniFile &ini, const Flaga &k, bool w);
+    static void Usun(TIniFile &ini, const TKlucz &k);
 };
