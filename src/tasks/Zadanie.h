@@ -34,6 +34,7 @@ struct TParametryZadania
     // Look for waiting tasks whose planned time cannot be read (Zalegle()). The window, which
     // runs a pass every second and shows no such list, leaves this query out.
     bool SzukajNieczytelnych = true;
+    QString PlikUstawien; // config.ini: the secret store's fallback file beside it
 };
 
 // A task of the pass that failed, whose planned time was missed (Pominiety), or that finished

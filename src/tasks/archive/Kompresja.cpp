@@ -505,6 +505,13 @@ TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
 
 } // namespace
 
+const QString TKompresja::KluczSzyfrowania = QStringLiteral("archive_encrypted");
+
+QString TKompresja::KluczHasla(const QString &Ids, qint64 Id)
+{
+    return QStringLiteral("archive_password/%1/%2").arg(Ids).arg(Id);
+}
+
 TKompresja::TWynik TKompresja::Wykonaj(const TDane &Dane)
 {
     if (Dane.Typ == static_cast<int>(TTypZadania::Kompresuj))

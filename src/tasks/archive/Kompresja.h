@@ -43,6 +43,11 @@ public:
         int Skopiowane = 0; // entries copied from the previous archive
     };
 
+    // The task setting (a TOpcjeZadan key, "1" when on) that encrypts the task's archives, and the
+    // secret (TSekrety) its password is kept under.
+    static const QString KluczSzyfrowania;
+    [[nodiscard]] static QString KluczHasla(const QString &Ids, qint64 Id);
+
     // Runs type 1 or type 16 (any other type does nothing).
     [[nodiscard]] static TWynik Wykonaj(const TDane &Dane);
     // Removes the unfinished archive (".zip.part") of the run Dane describes, left by a process
