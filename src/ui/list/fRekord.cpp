@@ -2,9 +2,12 @@
 
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
+#include "storage/Sekrety.h"
+#include "tasks/archive/Kompresja.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Zegar.h"
 #include "ui/common/Jezyk.h"
@@ -13,6 +16,7 @@
 #include "ui/list/Naglowek.h"
 #include "ui/list/ObliczWielkosc.h"
 #include "ui/list/Sciezki.h"
+#include "ui/list/SzyfrowanieArchiwum.h"
 #include "ui/list/UkladTypu.h"
 
 #include <Qsci/qscilexerbash.h>
@@ -71,6 +75,12 @@ QWidget *PoleZPrzyciskiem(QWidget *rodzic, QLineEdit *&pole, const QString &nazw
     u->addWidget(b);
     QObject::connect(b, &QPushButton::clicked, w, std::move(przegladaj));
     return w;
+}
+
+bool Kompresja(int typ)
+{
+    const TKody::TTyp *rodzaj = TKody::Typ(typ);
+    return rodzaj && rodzaj->Praca == TKody::TPraca::Kompresja;
 }
 
 const char *const kFolderNieIstnieje = QT_TRANSLATE_NOOP("TfRekord", "Folder nie istnieje");
@@ -283,6 +293,9 @@ void TfRekord::ZbudujStronePodstawowe()
     });
     u->addWidget(WCel);
 
+    GbSzyfrowanie = new TSzyfrowanieArchiwum(formularz);
+    u->addWidget(GbSzyfrowanie);
+
     u->addWidget(etykieta(tr("Adres URL wysłania statusu:")));
     EStatusURL = new QLineEdit(formularz);
     EStatusURL->setObjectName(QStringLiteral("EStatusURL"));
@@ -300,6 +313,7 @@ void TfRekord::ZbudujStronePodstawowe()
     WLista->setVisible(false);
     LPomijaj->setVisible(false);
     EPomijaj->setVisible(false);
+    GbSzyfrowanie->setVisible(false);
 
     connect(ETyp, &QComboBox::activated, this, [this] { ETypChange(true); });
     connect(EZrodlo, &QLineEdit::textChanged, this, &TfRekord::EZrodloChange);
@@ -387,6 +401,7 @@ void TfRekord::ETypChange(bool wybranyPrzezUzytkownika)
     LPomijaj->setVisible(u.Pomijaj);
     if (u.Pomijaj)
         LPomijaj->setText(u.TytulPomijania);
+    GbSzyfrowanie->setVisible(Kompresja(typ));
     if (!wybranyPrzezUzytkownika)
         return;
     // A pick fills only an empty field or one it filled itself: what the user typed, or the
@@ -451,6 +466,18 @@ bool TfRekord::Wprowadz(const QString &W)
     if (w >= 0)
         EOlderThan->setCurrentIndex(w);
 
+    try {
+        // Only compression tasks have encrypted archives; others leave the secret store alone.
+        const bool szyfr =
+            Kompresja(r.typ)
+            && TOpcjeZadan(*fApp.BinDB, fApp.IDSYSTEMU).Czytaj(r.id, TKompresja::KluczSzyfrowania)
+                   == QLatin1String("1");
+        const bool zapisane =
+            szyfr && TSekrety(fApp.SciezkaUstawien()).Czytaj(TKompresja::KluczHasla(fApp.IDSYSTEMU, r.id));
+        GbSzyfrowanie->Wczytaj(szyfr, zapisane);
+    } catch (const std::exception &e) {
+        Komunikat(QString::fromUtf8(e.what()));
+    }
     ETypChange(false);
     // A task that opens a program keeps its target in the file field, which is the one
     // saved for it; without this an edit would save it empty.
@@ -713,6 +740,12 @@ void TfRekord::BtnOKClick()
                         + ECykl->currentText());
     if (!SprawdzDlugosci() || !SprawdzFoldery() || !SprawdzInneZadania(typ) || !PotwierdzAkcjeSystemowa(typ))
         return;
+    const bool szyfr = Kompresja(typ) && GbSzyfrowanie->Wlaczone();
+    if (szyfr && !GbSzyfrowanie->Blad().isEmpty()) {
+        Komunikat(GbSzyfrowanie->Blad());
+        GbSzyfrowanie->EHaslo->setFocus();
+        return;
+    }
     const QString wsteczna =
         TZadanie::OpisDatyWstecznej(EData->dateTime(), WybranyCykl(), fApp.OpcTolerancja.load(),
                                     TZadanie::RegulaZaleglych(fApp.OpcZalegle.load(), typ));
@@ -737,7 +770,18 @@ void TfRekord::BtnOKClick()
     r.czas_waznosci =
         EOlderThan->currentIndex() < 0 ? QStringLiteral("0") : EOlderThan->currentData().toString().trimmed();
     try {
-        TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zapisz(r);
+        const qint64 id = TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zapisz(r);
+        TOpcjeZadan(*fApp.BinDB, fApp.IDSYSTEMU)
+            .Zapisz(id, TKompresja::KluczSzyfrowania, szyfr ? QStringLiteral("1") : QString());
+        // The password goes to the secret store, never into data.db.
+        TSekrety sekrety(fApp.SciezkaUstawien());
+        const QString klucz = TKompresja::KluczHasla(fApp.IDSYSTEMU, id);
+        const bool haslo = !szyfr ? !GbSzyfrowanie->MaZapisaneHaslo() || sekrety.Usun(klucz)
+                           : GbSzyfrowanie->NoweHaslo().isEmpty()
+                               ? true
+                               : sekrety.Zapisz(klucz, GbSzyfrowanie->NoweHaslo());
+        if (!haslo)
+            Komunikat(tr("Zadanie zapisano, ale nie hasło archiwum: %1").arg(sekrety.Blad()));
     } catch (const std::exception &e) {
         // The dialog stays open with everything the user typed.
         Komunikat(QString::fromUtf8(e.what()));

@@ -17,6 +17,7 @@ class QTabWidget;
 class QsciScintilla;
 class TAplikacja;
 class TObliczWielkosc;
+class TSzyfrowanieArchiwum;
 
 // The task editor ("Zaplanowane zadanie"). Wprowadz loads a task; Tag() is 1 after a save.
 class TfRekord : public TDialogListy
@@ -65,6 +66,7 @@ public:
     QLineEdit *ECel = nullptr;
     QLineEdit *EStatusURL = nullptr;
     QsciScintilla *EEdytor = nullptr;
+    TSzyfrowanieArchiwum *GbSzyfrowanie = nullptr; // compression tasks
 
     void ETypChange(bool wybranyPrzezUzytkownika);
     void BtnDodajClick();
