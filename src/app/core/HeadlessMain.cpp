@@ -11,11 +11,14 @@
 #include "platform/JednaInstancja.h"
 #include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
+#include "storage/Sekrety.h"
 #include "tasks/Zadanie.h"
+#include "tasks/archive/Kompresja.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OdczytHistorii.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Transakcja.h"
@@ -220,7 +223,10 @@ int Informacje(TAplikacja &a, bool json)
 int Eksport(TAplikacja &a, const QString &plik)
 {
     QSaveFile f(plik);
-    const QByteArray dane = TZadaniaJson::Eksport(TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie());
+    TOpcjeZadan opcje(*a.BinDB, a.IDSYSTEMU);
+    const QByteArray dane = TZadaniaJson::Eksport(
+        TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie(),
+        [&opcje](const TRekordZadania &r) { return TZadaniaJson::Szyfrowanie(opcje.Wszystkie(r.id)); });
     if (!f.open(QIODevice::WriteOnly) || f.write(dane) != dane.size() || !f.commit()) {
         Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie można zapisać pliku %1: %2")
                            .arg(plik, f.errorString()));
@@ -251,19 +257,40 @@ int Import(TAplikacja &a, const QString &plik, bool cichy)
         return Porazka;
     }
     QString blad;
-    const std::vector<TRekordZadania> zadania = TZadaniaJson::Import(dane, blad);
+    std::vector<std::map<QString, QString>> opcjeZadan;
+    const std::vector<TRekordZadania> zadania = TZadaniaJson::Import(dane, blad, &opcjeZadan);
     if (!blad.isEmpty()) {
         Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "%1: %2\nNie dodano żadnego zadania.")
                            .arg(plik, blad));
         return Porazka;
     }
     TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
+    TOpcjeZadan opcje(*a.BinDB, a.IDSYSTEMU);
+    std::vector<std::pair<qint64, QString>> hasla;
     TTransakcja transakcja(*a.BinDB);
-    for (TRekordZadania r : zadania) {
+    for (std::size_t i = 0; i < zadania.size(); ++i) {
+        TRekordZadania r = zadania[i];
         r.id = 0;
-        baza.Zapisz(r);
+        const qint64 id = baza.Zapisz(r);
+        for (const auto &[klucz, wartosc] : opcjeZadan[i]) {
+            if (klucz == QLatin1String(TZadaniaJson::HASLO_ARCHIWUM))
+                hasla.emplace_back(id, wartosc);
+            else
+                opcje.Zapisz(id, klucz, wartosc);
+        }
     }
     transakcja.Zatwierdz();
+    // Secrets go to the secret store, never into data.db.
+    TSekrety sekrety(a.SciezkaUstawien());
+    for (const auto &[id, haslo] : hasla) {
+        if (!sekrety.Zapisz(TKompresja::KluczHasla(a.IDSYSTEMU, id), haslo)) {
+            Wypisz(stderr,
+                   QCoreApplication::translate("TrybKonsolowy", "Zadanie %1: nie zapisano hasła archiwum: %2")
+                       .arg(id)
+                       .arg(sekrety.Blad()));
+            return Porazka;
+        }
+    }
     if (!cichy)
         Wypisz(stdout,
                QCoreApplication::translate("TrybKonsolowy", "Dodane zadania: %1").arg(zadania.size()));

@@ -1,5 +1,7 @@
 #include "app/core/ZadaniaJson.h"
 
+#include "tasks/archive/Kompresja.h"
+
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OstatniWynik.h"
@@ -158,7 +160,50 @@ QByteArray TZadaniaJson::HistoriaLinia(const TRekordHistorii &H)
     return o;
 }
 
-QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania)
+namespace {
+
+// "encrypted" and "archive_password" of a task into its settings; the reason when they cannot be taken.
+QString SzyfrowanieDoOpcji(const QJsonObject &o, int typ, std::map<QString, QString> &opcje)
+{
+    const QJsonValue wl = o.value(QStringLiteral("encrypted"));
+    const QJsonValue haslo = o.value(QLatin1String(TZadaniaJson::HASLO_ARCHIWUM));
+    const bool jestWl = !wl.isUndefined() && !wl.isNull();
+    const bool jestHaslo = !haslo.isUndefined() && !haslo.isNull();
+    if (!jestWl && !jestHaslo)
+        return QString();
+    if (jestWl && !wl.isBool())
+        return QCoreApplication::translate("TZadaniaJson", "pole encrypted musi być true lub false");
+    if (jestHaslo && (!haslo.isString() || haslo.toString().isEmpty() || haslo.toString().contains(QChar(0))))
+        return QCoreApplication::translate("TZadaniaJson",
+                                           "pole archive_password musi być niepustym tekstem");
+    const bool szyfruj = jestWl ? wl.toBool() : true;
+    if (!szyfruj) {
+        if (jestHaslo)
+            return QCoreApplication::translate("TZadaniaJson", "archive_password przy \"encrypted\": false");
+        return QString();
+    }
+    const TKody::TTyp *rodzaj = TKody::Typ(typ);
+    if (!rodzaj || rodzaj->Praca != TKody::TPraca::Kompresja)
+        return QCoreApplication::translate("TZadaniaJson",
+                                           "szyfrowanie archiwum jest tylko dla zadań kompresji");
+    opcje[TKompresja::KluczSzyfrowania] = QStringLiteral("1");
+    if (jestHaslo)
+        opcje[QLatin1String(TZadaniaJson::HASLO_ARCHIWUM)] = haslo.toString();
+    return QString();
+}
+
+} // namespace
+
+QJsonObject TZadaniaJson::Szyfrowanie(const std::map<QString, QString> &Opcje)
+{
+    const auto it = Opcje.find(TKompresja::KluczSzyfrowania);
+    if (it == Opcje.end() || it->second != QLatin1String("1"))
+        return QJsonObject();
+    return QJsonObject{{QStringLiteral("encrypted"), true}};
+}
+
+QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania,
+                                 const std::function<QJsonObject(const TRekordZadania &)> &Dodatki)
 {
     QJsonArray lista;
     for (const TRekordZadania &r : Zadania) {
@@ -169,6 +214,11 @@ QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania)
         for (const char *pole : kTekstowe)
             o.insert(QString::fromLatin1(pole),
                      *PoleTekstowe(const_cast<TRekordZadania &>(r), QString::fromLatin1(pole)));
+        if (Dodatki) {
+            const QJsonObject d = Dodatki(r);
+            for (auto it = d.begin(); it != d.end(); ++it)
+                o.insert(it.key(), it.value());
+        }
         lista.append(o);
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("format"), QString::fromLatin1(FORMAT)},
@@ -177,8 +227,11 @@ QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania)
         .toJson(QJsonDocument::Indented);
 }
 
-std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString &Blad)
+std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString &Blad,
+                                                 std::vector<std::map<QString, QString>> *Opcje)
 {
+    if (Opcje)
+        Opcje->clear();
     Blad.clear();
     QJsonParseError e;
     const QJsonDocument d = QJsonDocument::fromJson(Dane, &e);
@@ -252,6 +305,12 @@ std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString
             return zly(QCoreApplication::translate("TZadaniaJson", "nieznany cykl %1").arg(r.cykl));
         if (!TCzasPozostaly::ParsujDate(r.dt).isValid())
             return zly(QCoreApplication::translate("TZadaniaJson", "niepoprawna data dt: „%1”").arg(r.dt));
+        std::map<QString, QString> opcje;
+        const QString bladSzyfrowania = SzyfrowanieDoOpcji(o, r.typ, opcje);
+        if (!bladSzyfrowania.isEmpty())
+            return zly(bladSzyfrowania);
+        if (Opcje)
+            Opcje->push_back(opcje);
         wynik.push_back(r);
     }
     return wynik;

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <vector>
 
 // Tasks and history rows as JSON for scripts (--json) and for moving the task list to another
@@ -23,10 +25,20 @@ public:
     // millions of them.
     static QByteArray HistoriaLinia(const TRekordHistorii &H);
 
-    static QByteArray Eksport(const std::vector<TRekordZadania> &Zadania);
+    // Dodatki: keys added to a task's object ("encrypted" for encrypted archives).
+    static QByteArray Eksport(const std::vector<TRekordZadania> &Zadania,
+                              const std::function<QJsonObject(const TRekordZadania &)> &Dodatki = {});
     // The tasks of an exported file, ready to be saved as new tasks of this installation.
     // Blad names the first entry that cannot be taken and why; nothing is returned then.
-    static std::vector<TRekordZadania> Import(const QByteArray &Dane, QString &Blad);
+    // Opcje, when given, receives each task's own settings (TOpcjeZadan keys) and its secrets:
+    // "archive_password" under that key.
+    static std::vector<TRekordZadania> Import(const QByteArray &Dane, QString &Blad,
+                                              std::vector<std::map<QString, QString>> *Opcje = nullptr);
+
+    // A compression task's "encrypted": true, from its settings (never the password); empty
+    // when its archives are not encrypted.
+    static QJsonObject Szyfrowanie(const std::map<QString, QString> &Opcje);
+    static constexpr char HASLO_ARCHIWUM[] = "archive_password";
 
     static constexpr char FORMAT[] = "tormelin-backup-tasks";
 };
