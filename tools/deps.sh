@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools qt6-tools-dev libqscintilla2-qt6-dev
-  libzip-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev libgl-dev libdeflate-dev
+  libzip-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev libgl-dev libdeflate-dev libxxhash-dev
   xvfb xauth dbus python3 python3-pyftpdlib zip unzip 7zip sqlite3 poppler-utils openssl
   x11-utils trayer openbox dunst qt6-translations-l10n xdg-utils
   dpkg-dev appstream systemd clang-format

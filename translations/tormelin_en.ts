@@ -460,50 +460,128 @@ The downloaded file has been deleted and will not be started.</translation>
 <context>
     <name>TLiniaPolecen</name>
     <message>
-        <source>%1 %2: tryb bez okien
-Użycie: RurozedeDudevo POLECENIE [OPCJE]
-Polecenia:
-  --run-due           wykonuje zadania, których termin nadszedł (jak harmonogram programu)
-  --run ID            wykonuje natychmiast zadanie o numerze ID
-  --list              wypisuje zadania tej instalacji
-  --history           wypisuje historię wykonań, od najnowszych
-  --info              wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU
-  --export PLIK       zapisuje zadania tej instalacji do pliku JSON
-  --import PLIK       dodaje zadania z pliku JSON (wszystkie albo żadne)
-  -h, --help          wypisuje ten opis
-  --version           wypisuje wersję programu
-Opcje:
-  --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji
-  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście błędów
-  --json              (z --list, --history, --info) jeden dokument JSON
-  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)
-  --task ID           (z --history) wykonania zadania ID
-  --limit N           (z --history) najwyżej N najnowszych wykonań
-Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,
+        <source>%1 %2: tryb bez okien</source>
+        <translation>%1 %2: headless mode</translation>
+    </message>
+    <message>
+        <source>Użycie: RurozedeDudevo POLECENIE [OPCJE]</source>
+        <translation>Usage: RurozedeDudevo COMMAND [OPTIONS]</translation>
+    </message>
+    <message>
+        <source>Polecenia:</source>
+        <translation>Commands:</translation>
+    </message>
+    <message>
+        <source>  --run-due           wykonuje zadania, których termin nadszedł (jak harmonogram programu)</source>
+        <translation>  --run-due           runs the tasks whose time has come (as the program&apos;s schedule does)</translation>
+    </message>
+    <message>
+        <source>  --run ID            wykonuje natychmiast zadanie o numerze ID</source>
+        <translation>  --run ID            runs the task number ID at once</translation>
+    </message>
+    <message>
+        <source>  --list              wypisuje zadania tej instalacji</source>
+        <translation>  --list              lists the tasks of this installation</translation>
+    </message>
+    <message>
+        <source>  --history           wypisuje historię wykonań, od najnowszych</source>
+        <translation>  --history           lists the history of runs, newest first</translation>
+    </message>
+    <message>
+        <source>  --info              wypisuje wersję, foldery, bazę danych, plik ustawień i IDSYSTEMU</source>
+        <translation>  --info              prints the version, folders, database, settings file and IDSYSTEMU</translation>
+    </message>
+    <message>
+        <source>  --export PLIK       zapisuje zadania tej instalacji do pliku JSON</source>
+        <translation>  --export FILE       saves the tasks of this installation to a JSON file</translation>
+    </message>
+    <message>
+        <source>  --import PLIK       dodaje zadania z pliku JSON (wszystkie albo żadne)</source>
+        <translation>  --import FILE       adds the tasks of a JSON file (all of them or none)</translation>
+    </message>
+    <message>
+        <source>  --verify [ID...]    sprawdza archiwa zadań kompresji o numerach ID (bez numerów: wszystkich)</source>
+        <translation>  --verify [ID...]    checks the archives of the compression tasks ID (without numbers: of all of them)</translation>
+    </message>
+    <message>
+        <source>  --backups ID        wypisuje kopie zadania ID: datę, rodzaj, rozmiar, liczbę plików</source>
+        <translation>  --backups ID        lists the backups of the task ID: date, kind, size, number of files</translation>
+    </message>
+    <message>
+        <source>  --ls ID --at KIEDY [ŚCIEŻKA]  wypisuje zawartość kopii (KIEDY: data kopii albo latest)</source>
+        <translation>  --ls ID --at WHEN [PATH]  lists the contents of a backup (WHEN: the backup&apos;s date or latest)</translation>
+    </message>
+    <message>
+        <source>  --find ID WZORZEC   szuka nazw (*, ?) we wszystkich kopiach zadania ID</source>
+        <translation>  --find ID PATTERN   searches names (*, ?) in all backups of the task ID</translation>
+    </message>
+    <message>
+        <source>  --restore ID --at KIEDY --to FOLDER [ŚCIEŻKA...]  przywraca pliki kopii (wszystkie,
+                      gdy nie podano ścieżek) do folderu FOLDER</source>
+        <translation>  --restore ID --at WHEN --to FOLDER [PATH...]  restores the files of a backup (all of them
+                      when no path is given) into the folder FOLDER</translation>
+    </message>
+    <message>
+        <source>  -h, --help          wypisuje ten opis</source>
+        <translation>  -h, --help          prints this description</translation>
+    </message>
+    <message>
+        <source>  --version           wypisuje wersję programu</source>
+        <translation>  --version           prints the program&apos;s version</translation>
+    </message>
+    <message>
+        <source>Opcje:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>  --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji</source>
+        <translation>  --postep            (with --run, --run-due) prints the progress of copying and compression</translation>
+    </message>
+    <message>
+        <source>  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście błędów</source>
+        <translation>  --quiet             (with --run, --run-due) prints errors only, to the standard error output</translation>
+    </message>
+    <message>
+        <source>  --json              (z --list, --history, --info, --verify, --backups, --ls, --find) jeden
+                      dokument JSON</source>
+        <translation>  --json              (with --list, --history, --info, --verify, --backups, --ls, --find) one
+                      JSON document</translation>
+    </message>
+    <message>
+        <source>  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)</source>
+        <translation>  --since DATE        (with --history) runs from the day DATE on (YYYY-MM-DD)</translation>
+    </message>
+    <message>
+        <source>  --task ID           (z --history) wykonania zadania ID</source>
+        <translation>  --task ID           (with --history) runs of the task ID</translation>
+    </message>
+    <message>
+        <source>  --limit N           (z --history) najwyżej N najnowszych wykonań</source>
+        <translation>  --limit N           (with --history) at most the N newest runs</translation>
+    </message>
+    <message>
+        <source>  --keep-both         (z --restore, domyślnie) istniejący plik zostaje, przywrócony dostaje
+                      nazwę „nazwa (przywrócone RRRR-MM-DD GG-MM-SS)”</source>
+        <translation>  --keep-both         (with --restore, the default) an existing file stays, the restored one is
+                      named “name (przywrócone YYYY-MM-DD HH-MM-SS)”</translation>
+    </message>
+    <message>
+        <source>  --overwrite         (z --restore) zastępuje istniejące pliki</source>
+        <translation>  --overwrite         (with --restore) replaces existing files</translation>
+    </message>
+    <message>
+        <source>  --skip-existing     (z --restore) pomija istniejące pliki</source>
+        <translation>  --skip-existing     (with --restore) leaves existing files as they are</translation>
+    </message>
+    <message>
+        <source>Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest uruchomiony,
   4 wykonano z ostrzeżeniami (bez błędów),
   143/130/129 przerwano sygnałem SIGTERM/SIGINT/SIGHUP.</source>
-        <translation>%1 %2: headless mode
-Usage: RurozedeDudevo COMMAND [OPTIONS]
-Commands:
-  --run-due           runs the tasks whose time has come (as the program&apos;s schedule does)
-  --run ID            runs the task number ID at once
-  --list              lists the tasks of this installation
-  --history           lists the history of runs, newest first
-  --info              prints the version, folders, database, settings file and IDSYSTEMU
-  --export FILE       saves the tasks of this installation to a JSON file
-  --import FILE       adds the tasks of a JSON file (all of them or none)
-  -h, --help          prints this description
-  --version           prints the program&apos;s version
-Options:
-  --postep            (with --run, --run-due) prints the progress of copying and compression
-  --quiet             (with --run, --run-due) prints errors only, to the standard error output
-  --json              (with --list, --history, --info) one JSON document
-  --since DATE        (with --history) runs from the day DATE on (YYYY-MM-DD)
-  --task ID           (with --history) runs of the task ID
-  --limit N           (with --history) at most the N newest runs
-Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
+        <translation>Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
   4 done with warnings (no errors),
   143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
+    </message>
+    <message>
     </message>
     <message>
         <source>PLIK</source>
@@ -546,8 +624,10 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
         <translation>--run and --run-due</translation>
     </message>
     <message>
-        <source>--list, --history i --info</source>
-        <translation>--list, --history and --info</translation>
+    </message>
+    <message>
+        <source>--list, --history, --info, --backups, --ls i --find</source>
+        <translation>--list, --history, --info, --backups, --ls and --find</translation>
     </message>
     <message>
         <source>--run wymaga numeru zadania (liczby całkowitej), np. --run 12</source>
@@ -568,6 +648,50 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
     <message>
         <source>--limit wymaga liczby dodatniej, np. --limit 20</source>
         <translation>--limit needs a positive number, e.g. --limit 20</translation>
+    </message>
+    <message>
+        <source>--list, --history, --info i --verify</source>
+        <translation>--list, --history, --info and --verify</translation>
+    </message>
+    <message>
+        <source>--verify przyjmuje numery zadań (liczby całkowite), nie: %1</source>
+        <translation>--verify takes task numbers (whole numbers), not: %1</translation>
+    </message>
+    <message>
+        <source>KIEDY</source>
+        <translation>WHEN</translation>
+    </message>
+    <message>
+        <source>FOLDER</source>
+        <translation>FOLDER</translation>
+    </message>
+    <message>
+        <source>--ls i --restore</source>
+        <translation>--ls and --restore</translation>
+    </message>
+    <message>
+        <source>--%1 wymaga numeru zadania (liczby całkowitej), np. --%1 12</source>
+        <translation>--%1 needs a task number (a whole number), e.g. --%1 12</translation>
+    </message>
+    <message>
+        <source>--%1 wymaga --at KIEDY (data kopii, jak wypisuje --backups, albo latest)</source>
+        <translation>--%1 needs --at WHEN (a backup&apos;s date as --backups lists it, or latest)</translation>
+    </message>
+    <message>
+        <source>--ls przyjmuje najwyżej jedną ścieżkę</source>
+        <translation>--ls takes at most one path</translation>
+    </message>
+    <message>
+        <source>--find wymaga jednego wzorca, np. --find 12 &apos;*.doc&apos;</source>
+        <translation>--find needs one pattern, e.g. --find 12 &apos;*.doc&apos;</translation>
+    </message>
+    <message>
+        <source>--restore wymaga --to FOLDER</source>
+        <translation>--restore needs --to FOLDER</translation>
+    </message>
+    <message>
+        <source>Podaj jedną z opcji --keep-both, --overwrite, --skip-existing</source>
+        <translation>Give one of --keep-both, --overwrite, --skip-existing</translation>
     </message>
 </context>
 <context>
@@ -619,58 +743,6 @@ Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
     <message>
         <source>&amp;O programie</source>
         <translation>&amp;About</translation>
-    </message>
-    <message>
-        <source>Wykonaj natychmiast</source>
-        <translation>Run now</translation>
-    </message>
-    <message>
-        <source>Przerwij zadanie</source>
-        <translation>Stop task</translation>
-    </message>
-    <message>
-        <source>Dodaj zadanie</source>
-        <translation>Add task</translation>
-    </message>
-    <message>
-        <source>Edytuj zadanie</source>
-        <translation>Edit task</translation>
-    </message>
-    <message>
-        <source>Usuń zadanie</source>
-        <translation>Delete task</translation>
-    </message>
-    <message>
-        <source>Zaznacz wszystko</source>
-        <translation>Select all</translation>
-    </message>
-    <message>
-        <source>Otwórz folder docelowy</source>
-        <translation>Open target folder</translation>
-    </message>
-    <message>
-        <source>Duplikuj</source>
-        <translation>Duplicate</translation>
-    </message>
-    <message>
-        <source>Zakończ program</source>
-        <translation>Exit program</translation>
-    </message>
-    <message>
-        <source>Ustawienia</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>Historia operacji</source>
-        <translation>History</translation>
-    </message>
-    <message>
-        <source>Pomoc</source>
-        <translation>Help</translation>
-    </message>
-    <message>
-        <source>O programie</source>
-        <translation>About</translation>
     </message>
     <message>
         <source>&amp;Edycja</source>
@@ -733,6 +805,14 @@ Nie znaleziono programu, który pokazuje foldery.</source>
         <translation>Cannot open the target folder:
 %1
 No program that shows folders was found.</translation>
+    </message>
+    <message>
+        <source>&amp;Sprawdź archiwa</source>
+        <translation>&amp;Check archives</translation>
+    </message>
+    <message>
+        <source>P&amp;rzywróć…</source>
+        <translation>Restore &amp;files…</translation>
     </message>
 </context>
 <context>
@@ -979,6 +1059,10 @@ No program that shows folders was found.</translation>
 <context>
     <name>TZasobnik</name>
     <message>
+        <source>%1: zadanie wykonane z ostrzeżeniami</source>
+        <translation>%1: task done with warnings</translation>
+    </message>
+    <message>
         <source>%1: błąd zadania</source>
         <translation>%1: task error</translation>
     </message>
@@ -1011,6 +1095,18 @@ No program that shows folders was found.</translation>
 Nieudane zadania:</source>
         <translation>
 Failed tasks:</translation>
+    </message>
+    <message>
+        <source>Sprawdź archiwa</source>
+        <translation>Check archives</translation>
+    </message>
+    <message>
+        <source>%1: zadanie wykonane z ostrzeżeniami</source>
+        <translation>%1: task done with warnings</translation>
+    </message>
+    <message>
+        <source>Przywróć…</source>
+        <translation>Restore files…</translation>
     </message>
 </context>
 <context>
@@ -1056,10 +1152,6 @@ Failed tasks:</translation>
 </context>
 <context>
     <name>TfGlowny</name>
-    <message>
-        <source>%1: zadanie wykonane z ostrzeżeniami</source>
-        <translation>%1: task done with warnings</translation>
-    </message>
     <message>
         <source>Zadanie jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?</source>
         <translation>A task is running. Do you really want to stop it and quit the program?</translation>
@@ -1113,6 +1205,10 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Nie można otworzyć adresu %1</source>
         <translation>Cannot open the address %1</translation>
+    </message>
+    <message>
+        <source>Zakończ program</source>
+        <translation>Exit program</translation>
     </message>
 </context>
 <context>
@@ -1246,6 +1342,17 @@ No task will run until the file is repaired and the program is started again.</t
     </message>
 </context>
 <context>
+    <name>TfPomoc</name>
+    <message>
+        <source>Pomoc</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć adresu %1</source>
+        <translation>Cannot open the address %1</translation>
+    </message>
+</context>
+<context>
     <name>TfRaporty</name>
     <message>
         <source>Raporty</source>
@@ -1286,6 +1393,10 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Szukaj:</source>
         <translation>Search:</translation>
+    </message>
+    <message>
+        <source>Przywróć z tej kopii</source>
+        <translation>Restore from this backup</translation>
     </message>
 </context>
 <context>
@@ -1587,6 +1698,50 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
         <source>Pliki niezmienione od poprzedniego archiwum zadania są z niego kopiowane zamiast ponownie kompresowane</source>
         <translation>Files unchanged since the task&apos;s previous archive are copied from it instead of being compressed again</translation>
     </message>
+    <message>
+        <source>Sprawdzanie archiwów</source>
+        <translation>Archive check</translation>
+    </message>
+    <message>
+        <source>Nowe archiwum jest odczytywane z dysku i sprawdzane, zanim otrzyma swoją nazwę i zanim starsze archiwa zostaną usunięte</source>
+        <translation>A new archive is read back from the disk and checked before it gets its name and before older archives are deleted</translation>
+    </message>
+    <message>
+        <source>Wyłączone</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Rozmiary plików</source>
+        <translation>File sizes</translation>
+    </message>
+    <message>
+        <source>Zawartość plików</source>
+        <translation>File contents</translation>
+    </message>
+    <message>
+        <source>Po skopiowaniu folderu każdy plik kopii jest porównywany ze źródłem: rozmiarem albo (dla dysków USB i udziałów sieciowych) zawartością odczytaną ponownie z obu stron</source>
+        <translation>After a folder is copied, every file of the copy is compared with its source: by size or (for USB disks and network shares) by contents read again on both sides</translation>
+    </message>
+    <message>
+        <source>Sprawdzanie kopii:</source>
+        <translation>Copy check:</translation>
+    </message>
+    <message>
+        <source>0: nigdy. Po przebiegu zadania kompresji sprawdzane są jego najstarsze niesprawdzone archiwa, najwyżej przez minutę</source>
+        <translation>0: never. After a run of a compression task its oldest unchecked archives are checked, for at most a minute</translation>
+    </message>
+    <message>
+        <source>Sprawdzaj stare archiwa co</source>
+        <translation>Check old archives every</translation>
+    </message>
+    <message>
+        <source>dni</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Sprawdzanie</source>
+        <translation>Checks</translation>
+    </message>
 </context>
 <context>
     <name>TrybKonsolowy</name>
@@ -1674,8 +1829,178 @@ No task was run: the settings cannot be read.</translation>
         <source>czekam na bazę danych %1: zablokowana przez inny proces</source>
         <translation>waiting for the database %1: locked by another process</translation>
     </message>
+    <message>
+        <source>%1 %2: to nie jest zadanie kompresji</source>
+        <translation>%1 %2: not a compression task</translation>
+    </message>
+    <message>
+        <source>Zadanie %1 nie tworzy kopii (typ: %2)</source>
+        <translation>Task %1 makes no backups (type: %2)</translation>
+    </message>
+    <message>
+        <source>Zadanie %1 nie ma kopii z %2 (zob. --backups %1)</source>
+        <translation>Task %1 has no backup of %2 (see --backups %1)</translation>
+    </message>
 </context>
 <context>
-    <name>TfPomoc</name>
+    <name>TModelDrzewaKopii</name>
+    <message>
+        <source>Nazwa</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Rozmiar</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Zmodyfikowano</source>
+        <translation>Modified</translation>
+    </message>
+</context>
+<context>
+    <name>TfKonflikt</name>
+    <message>
+        <source>Plik już istnieje</source>
+        <translation>The file exists</translation>
+    </message>
+    <message>
+        <source>Plik %1 już istnieje. Co zrobić z plikiem z kopii?</source>
+        <translation>The file %1 exists already. What should be done with the file from the backup?</translation>
+    </message>
+    <message>
+        <source>Zastosuj do wszystkich</source>
+        <translation>Apply to all</translation>
+    </message>
+    <message>
+        <source>Zastąp</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Zachowaj oba</source>
+        <translation>Keep both</translation>
+    </message>
+    <message>
+        <source>Pomiń</source>
+        <translation>Skip</translation>
+    </message>
+</context>
+<context>
+    <name>TfPrzywracanie</name>
+    <message>
+        <source>Przywracanie plików z kopii</source>
+        <translation>Restoring files from backups</translation>
+    </message>
+    <message>
+        <source>Zadanie:</source>
+        <translation>Task:</translation>
+    </message>
+    <message>
+        <source>Kopia z</source>
+        <translation>Backup of</translation>
+    </message>
+    <message>
+        <source>Rodzaj</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Rozmiar</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Pliki</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>Sprawdzenie</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Szukaj we wszystkich kopiach</source>
+        <translation>Search all backups</translation>
+    </message>
+    <message>
+        <source>Ścieżka</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>Zmodyfikowano</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>Do folderu:</source>
+        <translation>To the folder:</translation>
+    </message>
+    <message>
+        <source>Wybierz…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>Przywróć</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Przerwij</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Zamknij</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Przywracanie: %1 z %2 plików, %3</source>
+        <translation>Restoring: %1 of %2 files, %3</translation>
+    </message>
+    <message>
+        <source>Folder, do którego przywrócić pliki</source>
+        <translation>The folder to restore the files to</translation>
+    </message>
+    <message>
+        <source>Do pierwotnego miejsca: %1</source>
+        <translation>To where they came from: %1</translation>
+    </message>
+    <message>
+        <source>archiwum ZIP</source>
+        <translation>ZIP archive</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>Zadanie nie ma jeszcze kopii w folderze %1</source>
+        <translation>The task has no backups in the folder %1 yet</translation>
+    </message>
+    <message>
+        <source>Żadne zadanie nie tworzy kopii</source>
+        <translation>No task makes backups</translation>
+    </message>
+    <message>
+        <source>nie można odczytać</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>Wczytywanie kopii z %1…</source>
+        <translation>Reading the backup of %1…</translation>
+    </message>
+    <message>
+        <source>Kopia z %1: %2</source>
+        <translation>Backup of %1: %2</translation>
+    </message>
+    <message>
+        <source>Szukanie…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>Znaleziono %1 (pokazano %2)</source>
+        <translation>Found %1 (%2 shown)</translation>
+    </message>
+    <message>
+        <source>Znaleziono %1</source>
+        <translation>Found %1</translation>
+    </message>
+    <message>
+        <source>Podaj folder, do którego przywrócić pliki (ścieżka bezwzględna).</source>
+        <translation>Give the folder to restore the files to (an absolute path).</translation>
+    </message>
 </context>
 </TS>

@@ -80,6 +80,12 @@ TZasobnik::TZasobnik(const TOpisPostepu &postep, QWidget *okno) : QObject(okno),
     fPrzerwij = fMenu->addAction(tr("Przerwij zadanie"));
     fPrzerwij->setObjectName(QStringLiteral("mnTrayPrzerwij"));
     connect(fPrzerwij, &QAction::triggered, this, &TZasobnik::PrzerwanieWybrane);
+    fSprawdz = fMenu->addAction(tr("Sprawdź archiwa"));
+    fSprawdz->setObjectName(QStringLiteral("mnTraySprawdz"));
+    connect(fSprawdz, &QAction::triggered, this, &TZasobnik::SprawdzenieWybrane);
+    auto *przywracanie = fMenu->addAction(tr("Przywróć…"));
+    przywracanie->setObjectName(QStringLiteral("mnTrayPrzywrocPliki"));
+    connect(przywracanie, &QAction::triggered, this, &TZasobnik::PrzywracanieWybrane);
     connect(fMenu, &QMenu::aboutToShow, this, &TZasobnik::MenuOtwierane);
     fMenu->addSeparator();
     auto *zakoncz = fMenu->addAction(tr("Zakończ program"));
@@ -207,4 +213,6 @@ void TZasobnik::NiepowodzeniaObejrzane()
 void TZasobnik::UstawPrzerwanie(bool wolno)
 {
     fPrzerwij->setEnabled(wolno);
+    // Wherever a stop is offered a runner exists, and a check waits for it to end.
+    fSprawdz->setEnabled(!wolno);
 }

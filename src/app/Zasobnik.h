@@ -52,13 +52,16 @@ public:
     // "… i 4 inne", "… i 5 innych": the rest of a list cut short.
     static QString IInne(int n);
 
-    // "Przerwij zadanie" in the menu.
+    // "Przerwij zadanie" in the menu, and "Sprawdź archiwa" when it is not.
     void UstawPrzerwanie(bool wolno);
 
 signals:
     // A click on the icon, "Przywróć program", or the notice's action (before HistoriaWybrana).
     void PrzywrocenieWybrane();
     void PrzerwanieWybrane();
+    void SprawdzenieWybrane(); // "Sprawdź archiwa": of every compression task
+    // "Przywróć…": the restore window.
+    void PrzywracanieWybrane();
     void ZakonczenieWybrane();
     // The notice or its balloon was clicked.
     void HistoriaWybrana();
@@ -73,6 +76,7 @@ private:
     QSystemTrayIcon *fIkona = nullptr;
     QMenu *fMenu = nullptr;
     QAction *fPrzerwij = nullptr;
+    QAction *fSprawdz = nullptr;
     TPowiadomienia *fPowiadomienia = nullptr;
     QTimer *fAnimacja = nullptr;
     int fIndeksIkony = 0;

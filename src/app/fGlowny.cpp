@@ -19,6 +19,7 @@
 #include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
+#include "ui/restore/Przywracanie.h"
 #include "ui/update/Aktualizacje.h"
 
 #include <QAbstractButton>
@@ -300,6 +301,8 @@ void TfGlowny::UtworzListe()
     connect(fLista, &TListaZadan::OtworzStroneProducenta, this, &TfGlowny::Image1Click);
     connect(fLista, &TListaZadan::ZakonczProgram, this, &TfGlowny::ZakonczProgram);
     connect(fLista, &TListaZadan::PrzerwijZadanie, this, &TfGlowny::PrzerwijZadanie);
+    connect(fLista, &TListaZadan::Przywroc, this,
+            [this](qint64 id) { PokazPrzywracanie(*fAplikacja, this, id); });
     // During a pass its end works MinDate out.
     connect(fLista, &TListaZadan::ListaOdswiezona, this, [this] {
         if (!Zadanie)
@@ -313,8 +316,13 @@ void TfGlowny::UtworzTray()
     fZasobnik = new TZasobnik(fOpisPostepu, this);
     connect(fZasobnik, &TZasobnik::PrzywrocenieWybrane, this, &TfGlowny::PokazZZasobnika);
     connect(fZasobnik, &TZasobnik::PrzerwanieWybrane, this, &TfGlowny::PrzerwijZadanie);
+    connect(fZasobnik, &TZasobnik::SprawdzenieWybrane, this, [this] { SprawdzArchiwa(QStringLiteral("*")); });
     connect(fZasobnik, &TZasobnik::ZakonczenieWybrane, this, &TfGlowny::ZakonczProgram);
     connect(fZasobnik, &TZasobnik::HistoriaWybrana, this, &TfGlowny::PokazHistorie);
+    connect(fZasobnik, &TZasobnik::PrzywracanieWybrane, this, [this] {
+        PokazZZasobnika();
+        fLista->AcPrzywroc->trigger();
+    });
     connect(fZasobnik, &TZasobnik::MenuOtwierane, this, &TfGlowny::UstawAkcjePrzerwania);
     UstawAkcjePrzerwania();
     fZasobnik->Pokaz();
@@ -582,7 +590,14 @@ bool TfGlowny::UruchomZadanie(const QString &id)
     return UruchomPrzebieg(id);
 }
 
-bool TfGlowny::UruchomPrzebieg(const QString &id)
+void TfGlowny::SprawdzArchiwa(const QString &ids)
+{
+    if (Zadanie || !fAplikacja->BinDB || fZamykanie || ids.isEmpty())
+        return;
+    UruchomPrzebieg(ids, true);
+}
+
+bool TfGlowny::UruchomPrzebieg(const QString &id, bool sprawdzenie)
 {
     if (!fBlokadaPrzebiegu->Zajmij())
         return false;
@@ -597,7 +612,9 @@ bool TfGlowny::UruchomPrzebieg(const QString &id)
         if (Zadanie == p)
             PrzebiegZakonczony();
     });
-    if (id.isEmpty())
+    if (sprawdzenie)
+        z->UruchomSprawdzenie(id);
+    else if (id.isEmpty())
         z->UruchomOkresowy();
     else
         z->UruchomNaZadanie(id);
@@ -635,7 +652,9 @@ void TfGlowny::PokazHistorie()
 {
     if (fZasobnik)
         fZasobnik->NiepowodzeniaObejrzane();
-    PokazRaporty(*fAplikacja, this);
+    PokazRaporty(*fAplikacja, this, [this](QWidget *okno, qint64 id, const QString &stempel) {
+        PokazPrzywracanie(*fAplikacja, okno, id, stempel);
+    });
 }
 
 void TfGlowny::UstawAkcjePrzerwania()

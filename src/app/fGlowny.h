@@ -116,6 +116,8 @@ public:
     bool RunnerAktywny() const override { return ZadanieAktywne(); }
     void WykonajNatychmiast(const QString &id) override { UruchomZadanie(id); }
     void PoZapisieZadania() override { WlaczTimer(); }
+    // "Sprawdź archiwa" (list: the selected tasks; tray: "*", every compression task).
+    void SprawdzArchiwa(const QString &ids) override;
 
     // Runner host: each call comes from the runner thread and returns once done; a message
     // returns at once and stays open without holding the runner.
@@ -155,7 +157,7 @@ private:
     void UstalMinDate();
     bool ListaWidoczna() const;
     void PoPokazaniu();
-    bool UruchomPrzebieg(const QString &id);
+    bool UruchomPrzebieg(const QString &id, bool sprawdzenie = false);
     void PrzebiegZakonczony();
     void UtworzTray();
     void UtworzListe();

@@ -19,6 +19,8 @@ bool TDostepPliku::Opisz(const std::string &Sciezka, TOpis &Opis)
     Opis.Wezel = static_cast<std::uint64_t>(St.st_ino);
     Opis.CzasNs = static_cast<std::int64_t>(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec;
     Opis.ZmianaNs = static_cast<std::int64_t>(St.st_ctim.tv_sec) * 1000000000 + St.st_ctim.tv_nsec;
+    Opis.Uid = St.st_uid;
+    Opis.Gid = St.st_gid;
     Opis.Rodzaj = S_ISREG(St.st_mode)   ? TRodzaj::Plik
                   : S_ISDIR(St.st_mode) ? TRodzaj::Folder
                   : S_ISLNK(St.st_mode) ? TRodzaj::Link
@@ -82,4 +84,58 @@ std::string TDostepPliku::Utrwal(const std::string &Sciezka)
         ::close(FdFolderu);
     }
     return std::string();
+}
+
+std::FILE *TDostepPliku::OtworzZwykly(const std::string &Sciezka, std::uint64_t &Rozmiar, std::string &Blad)
+{
+    const int Fd = ::open(Sciezka.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (Fd < 0) {
+        Blad = Sciezka + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    struct stat St;
+    if (::fstat(Fd, &St) != 0) {
+        Blad = Sciezka + ": " + std::strerror(errno);
+        ::close(Fd);
+        return nullptr;
+    }
+    if (!S_ISREG(St.st_mode)) {
+        Blad = Sciezka + ": to nie jest zwykły plik";
+        ::close(Fd);
+        return nullptr;
+    }
+    const int Flagi = ::fcntl(Fd, F_GETFL);
+    if (Flagi >= 0)
+        (void)::fcntl(Fd, F_SETFL, Flagi & ~O_NONBLOCK);
+    std::FILE *Plik = ::fdopen(Fd, "rb");
+    if (!Plik) {
+        Blad = Sciezka + ": " + std::strerror(errno);
+        ::close(Fd);
+        return nullptr;
+    }
+    Rozmiar = static_cast<std::uint64_t>(St.st_size);
+    return Plik;
+}
+
+std::string TDostepPliku::ZPamieciNaDysk(const std::string &Sciezka)
+{
+    const int Fd = ::open(Sciezka.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd < 0)
+        return Sciezka + ": " + std::strerror(errno);
+    std::string Blad;
+    // Dirty pages are not dropped: they go to the disk first.
+    if (::fdatasync(Fd) != 0 && errno != EINVAL && errno != EROFS)
+        Blad = Sciezka + ": " + std::strerror(errno);
+    else
+        (void)::posix_fadvise(Fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(Fd);
+    return Blad;
+}
+
+std::int64_t TDostepPliku::KrokCzasuNs(const TOpis &Opis)
+{
+    constexpr std::int64_t SEKUNDA = 1'000'000'000;
+    if (Opis.CzasNs % SEKUNDA == 0 && Opis.ZmianaNs % SEKUNDA == 0)
+        return 2 * SEKUNDA;
+    return 100'000'000;
 }

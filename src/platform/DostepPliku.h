@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -26,6 +27,8 @@ public:
         std::uint64_t Wezel = 0;
         std::int64_t CzasNs = 0;   // last modification, nanoseconds
         std::int64_t ZmianaNs = 0; // last status change, nanoseconds
+        std::uint32_t Uid = 0;
+        std::uint32_t Gid = 0;
     };
 
     // The entry itself (a link is not followed). False when it cannot be examined.
@@ -43,4 +46,19 @@ public:
     // Flushes the file and the folder that holds it to the disk. Returns the error text, empty
     // on success.
     [[nodiscard]] static std::string Utrwal(const std::string &Sciezka);
+
+    // Opens a regular file (a link is followed to it) for reading, without blocking on
+    // anything else put under its name (a FIFO, a device): nullptr with `Blad` set otherwise.
+    // `Rozmiar` is its size when opened.
+    [[nodiscard]] static std::FILE *OtworzZwykly(const std::string &Sciezka, std::uint64_t &Rozmiar,
+                                                 std::string &Blad);
+
+    // Flushes the file's data and drops its pages from the page cache, so that what is read
+    // next comes from the disk. Returns the error text, empty on success.
+    [[nodiscard]] static std::string ZPamieciNaDysk(const std::string &Sciezka);
+
+    // The smallest step of the file's time stamps that its two times let one see: a file
+    // system with whole seconds gives both times zero nanoseconds (2 s then, the step of the
+    // coarsest ones), a finer one the tick of the clock that stamps changes.
+    [[nodiscard]] static std::int64_t KrokCzasuNs(const TOpis &Opis);
 };

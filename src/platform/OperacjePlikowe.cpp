@@ -569,7 +569,8 @@ QString TOperacjePlikowe::KopiujFolder(const QString &zrodlo, const QString &doF
 
 QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &doFolderu,
                                          const std::function<bool()> &przerwij, TLicznikPostepu *postep,
-                                         const QString &znacznik, const QString &folderKoncowy)
+                                         const QString &znacznik, const QString &folderKoncowy,
+                                         const std::function<QString(const QString &)> &sprawdz)
 {
     // The whole moved tree is committed by giving `doFolderu` its final name.
     const auto zatwierdz = [&]() -> QString {
@@ -611,7 +612,9 @@ QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &d
         if (!bladZnacznika.isEmpty())
             return bladZnacznika;
     }
-    const QString blad = KopiujDrzewo(z, cel, fs::path(), przerwij, postep);
+    QString blad = KopiujDrzewo(z, cel, fs::path(), przerwij, postep);
+    if (blad.isEmpty() && sprawdz)
+        blad = sprawdz(Tekst(cel));
     if (!blad.isEmpty())
         return QStringLiteral("%1; folder źródłowy pozostał bez zmian").arg(blad);
     if (!znacznik.isEmpty()) {
@@ -818,4 +821,88 @@ QString TOperacjePlikowe::UsunPustyFolder(const QString &folder)
     if (!ec)
         ec = std::make_error_code(std::errc::not_a_directory);
     return QStringLiteral("Nie można usunąć folderu %1: %2").arg(Tekst(p), Opis(ec));
+}
+
+namespace {
+
+bool TeSameBajty(const fs::path &a, const fs::path &b, QString &blad)
+{
+    const int fa = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fb = ::open(b.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto zamknij = [&] {
+        if (fa >= 0)
+            ::close(fa);
+        if (fb >= 0)
+            ::close(fb);
+    };
+    if (fa < 0 || fb < 0) {
+        blad = QStringLiteral("Nie można odczytać %1: %2")
+                   .arg(Tekst(fa < 0 ? a : b), QString::fromLocal8Bit(std::strerror(errno)));
+        zamknij();
+        return false;
+    }
+    // What is compared is what the disk holds, not what the copy left in memory.
+    (void)::fdatasync(fb);
+    (void)::posix_fadvise(fb, 0, 0, POSIX_FADV_DONTNEED);
+    std::vector<char> ba(1u << 20), bb(1u << 20);
+    for (;;) {
+        const ssize_t na = ::read(fa, ba.data(), ba.size());
+        ssize_t nb = 0;
+        while (nb < na) {
+            const ssize_t n = ::read(fb, bb.data() + nb, static_cast<std::size_t>(na - nb));
+            if (n <= 0)
+                break;
+            nb += n;
+        }
+        if (na < 0 || nb < 0) {
+            blad = QStringLiteral("Nie można odczytać %1: %2")
+                       .arg(Tekst(na < 0 ? a : b), QString::fromLocal8Bit(std::strerror(errno)));
+            zamknij();
+            return false;
+        }
+        if (na != nb || std::memcmp(ba.data(), bb.data(), static_cast<std::size_t>(na)) != 0) {
+            blad = QStringLiteral("Kopia pliku %1 różni się od pliku źródłowego").arg(Tekst(b));
+            zamknij();
+            return false;
+        }
+        if (na == 0)
+            break;
+    }
+    zamknij();
+    return true;
+}
+
+} // namespace
+
+QString TOperacjePlikowe::PorownajKopie(const QString &zrodlo, const QString &kopia, bool zawartosc,
+                                        const std::function<bool()> &przerwij)
+{
+    const fs::path z = Sciezka(zrodlo);
+    const fs::path k = Sciezka(kopia);
+    std::error_code ec;
+    fs::recursive_directory_iterator it(k, fs::directory_options::none, ec);
+    if (ec)
+        return QStringLiteral("Nie można odczytać kopii %1: %2").arg(Tekst(k), Opis(ec));
+    for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec)
+            return QStringLiteral("Nie można odczytać kopii %1: %2").arg(Tekst(k), Opis(ec));
+        if (przerwij && przerwij())
+            return QStringLiteral("Przerwano");
+        struct stat sk;
+        if (::lstat(it->path().c_str(), &sk) != 0 || !S_ISREG(sk.st_mode))
+            continue;
+        const fs::path zr = z / it->path().lexically_relative(k);
+        struct stat sz;
+        if (::lstat(zr.c_str(), &sz) != 0 || !S_ISREG(sz.st_mode))
+            continue;
+        if (sk.st_size != sz.st_size)
+            return QStringLiteral("Kopia pliku %1 ma %2 B, a plik źródłowy %3 B")
+                .arg(Tekst(it->path()))
+                .arg(static_cast<qint64>(sk.st_size))
+                .arg(static_cast<qint64>(sz.st_size));
+        QString blad;
+        if (zawartosc && !TeSameBajty(zr, it->path(), blad))
+            return blad;
+    }
+    return QString();
 }

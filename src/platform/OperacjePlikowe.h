@@ -31,11 +31,17 @@ public:
     // removed once it is whole. `folderKoncowy`, when given, is the name `doFolderu` gets
     // (never replacing anything) once the moved tree is whole and before the source is
     // removed; when that fails the source stays (a renamed one goes back).
-    [[nodiscard]] static QString PrzeniesFolder(const QString &zrodlo, const QString &doFolderu,
-                                                const std::function<bool()> &przerwij = {},
-                                                TLicznikPostepu *postep = nullptr,
-                                                const QString &znacznik = QString(),
-                                                const QString &folderKoncowy = QString());
+    [[nodiscard]] static QString PrzeniesFolder(
+        const QString &zrodlo, const QString &doFolderu, const std::function<bool()> &przerwij = {},
+        TLicznikPostepu *postep = nullptr, const QString &znacznik = QString(),
+        const QString &folderKoncowy = QString(),
+        const std::function<QString(const QString &kopia)> &sprawdz = {});
+    // Every file of the copy `kopia` against its counterpart in `zrodlo`: the sizes, and with
+    // `zawartosc` the bytes, the copy's read from the disk (its cached pages dropped). Files the
+    // source no longer holds as files are passed over. Returns the first difference, empty when
+    // there is none.
+    [[nodiscard]] static QString PorownajKopie(const QString &zrodlo, const QString &kopia, bool zawartosc,
+                                               const std::function<bool()> &przerwij = {});
     // Gives `z` the name `na` only when nothing is there yet: an existing file or folder is
     // never replaced, and that case has a message of its own.
     [[nodiscard]] static QString ZmienNazweBezZastepowania(const QString &z, const QString &na);

@@ -18,6 +18,7 @@ THistoriaModel::TWiersz Wiersz(const TRekordHistorii &h)
     w.nazwa = h.nazwa;
     w.dt = h.dt;
     w.serror = h.serror;
+    w.idb = h.idb;
     w.status = h.status != 0;
     return w;
 }

@@ -25,6 +25,7 @@ public:
         QString nazwa;
         QString dt;
         QString serror;
+        qint64 idb = 0;
         // The row's status column: a run recorded as failed is never shown as a success,
         // even when its error text came out empty.
         bool status = false;

@@ -9,11 +9,18 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-void PokazRaporty(TAplikacja &app, QWidget *owner)
+void PokazRaporty(TAplikacja &app, QWidget *owner,
+                  const std::function<void(QWidget *, qint64, const QString &)> &przywroc)
 {
     if (!app.BinDB)
         return;
     TfRaporty okno(*app.BinDB, app.IDSYSTEMU, app._PATH_DATA, owner);
+    if (przywroc) {
+        okno.MnPrzywroc->setVisible(true);
+        QObject::connect(
+            &okno, &TfRaporty::PrzywrocZKopii, &okno,
+            [&okno, przywroc](qint64 id, const QString &stempel) { przywroc(&okno, id, stempel); });
+    }
     okno.exec();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 class TAplikacja;
 
@@ -10,7 +12,10 @@ class TAplikacja;
 // Shows the history window "Raporty" modally over `owner` for the installation and database
 // of `app`, and frees it when it closes. The main window's "Raporty" button and its menu
 // item "Historia operacji" call this.
-void PokazRaporty(TAplikacja &app, QWidget *owner);
+// With `przywroc`, a row of a run that made a backup offers "Przywróć z tej kopii", which calls
+// it with the window to open over, the task's id and the run's stamp.
+void PokazRaporty(TAplikacja &app, QWidget *owner,
+                  const std::function<void(QWidget *, qint64, const QString &)> &przywroc = {});
 
 // The main window's Wydruki: wraps the HTML fragment L into the report page, writes it as
 // "preview.htm" in the data folder `pathData` (with trailing "/"), shows it in the print

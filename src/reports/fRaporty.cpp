@@ -135,6 +135,20 @@ TfRaporty::TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathDa
     PopupDrzewo = new QMenu(this);
     MnDrukujTabele = PopupDrzewo->addAction(tr("Drukuj tabelę"));
     connect(MnDrukujTabele, &QAction::triggered, this, &TfRaporty::MnDrukujTabeleClick);
+    MnPrzywroc = PopupDrzewo->addAction(tr("Przywróć z tej kopii"));
+    MnPrzywroc->setObjectName(QStringLiteral("mnPrzywrocZKopii"));
+    MnPrzywroc->setVisible(false);
+    connect(MnPrzywroc, &QAction::triggered, this, [this] {
+        const QModelIndex i = Drzewo->currentIndex();
+        if (i.isValid())
+            emit PrzywrocZKopii(Model->Wiersz(i.row()).idb, Model->Wiersz(i.row()).dt);
+    });
+    connect(PopupDrzewo, &QMenu::aboutToShow, this, [this] {
+        const QModelIndex i = Drzewo->currentIndex();
+        // Only a run that succeeded can have left a backup to restore from.
+        MnPrzywroc->setEnabled(i.isValid() && Model->Wiersz(i.row()).Sukces()
+                               && Model->Wiersz(i.row()).idb != 0);
+    });
     connect(Drzewo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupDrzewo->popup(Drzewo->viewport()->mapToGlobal(p)); });
     connect(naglowek, &QWidget::customContextMenuRequested, this, &TfRaporty::PokazMenuKolumn);

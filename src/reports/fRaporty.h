@@ -64,8 +64,14 @@ public:
     QTableView *Drzewo = nullptr;
     QMenu *PopupDrzewo = nullptr;
     QAction *MnDrukujTabele = nullptr;
+    // "Przywróć z tej kopii": hidden unless the owner can open the restore window.
+    QAction *MnPrzywroc = nullptr;
     TWykresHistorii *Wykres = nullptr;
     THistoriaModel *Model = nullptr;
+
+signals:
+    // The current row's task and run stamp, for the restore window.
+    void PrzywrocZKopii(qint64 Id, const QString &Stempel);
 
 public slots:
     void done(int r) override;

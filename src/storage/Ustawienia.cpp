@@ -55,6 +55,11 @@ const TUstawienia::Flaga TUstawienia::ErrorNotices =
 const TUstawienia::Flaga TUstawienia::ArchiveReuse =
     F(SekcjaUstawienia, QStringLiteral("ArchiveReuse"), true);
 const TUstawienia::Liczba TUstawienia::Language = L(SekcjaUstawienia, QStringLiteral("Language"), 0);
+const TUstawienia::Liczba TUstawienia::ArchiveVerify =
+    L(SekcjaUstawienia, QStringLiteral("ArchiveVerify"), 1);
+const TUstawienia::Liczba TUstawienia::CopyVerify = L(SekcjaUstawienia, QStringLiteral("CopyVerify"), 1);
+const TUstawienia::Liczba TUstawienia::VerifyOldDays =
+    L(SekcjaUstawienia, QStringLiteral("VerifyOldDays"), 30);
 
 const TUstawienia::Liczba TUstawienia::Left = L(SekcjaProgram, QStringLiteral("Left"));
 const TUstawienia::Liczba TUstawienia::Top = L(SekcjaProgram, QStringLiteral("Top"));
@@ -121,6 +126,9 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         flaga(ErrorNotices);
         flaga(ArchiveReuse);
         liczba(Language);
+        liczba(ArchiveVerify);
+        liczba(CopyVerify);
+        liczba(VerifyOldDays);
         liczba(Left, false);
         liczba(Top, false);
         liczba(Width, false);

@@ -65,8 +65,11 @@ public:
     static const Liczba BatchTimeout;  // minutes a batch task is waited for; 0: no bound
     static const Liczba DbLockTimeout; // minutes the headless mode waits for a locked database
     static const Flaga ErrorNotices;
-    static const Flaga ArchiveReuse; // compression copies unchanged files from the last archive
-    static const Liczba Language;    // "Język": 0 the system's, 1 Polish, 2 English
+    static const Flaga ArchiveReuse;   // compression copies unchanged files from the last archive
+    static const Liczba Language;      // "Język": 0 the system's, 1 Polish, 2 English
+    static const Liczba ArchiveVerify; // "Sprawdzanie archiwów": 1 an archive is read back before it counts
+    static const Liczba CopyVerify;    // "Sprawdzanie kopii": 0 off, 1 sizes, 2 contents
+    static const Liczba VerifyOldDays; // days between checks of a task's older archives; 0: never
 
     // "Program": window state (defaults are the window's current values) and addresses
     static const Liczba Left;

@@ -87,7 +87,7 @@ void TZadaniaFolderow::UprzatnijPrzerwane(const TRekordZadania &r, const QString
 
 TWynikZadania TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &stempel,
                                         const QString &nazwaBezpieczna, const std::function<bool()> &przerwij,
-                                        TLicznikPostepu *postep)
+                                        TLicznikPostepu *postep, int sprawdzanie)
 {
     const QString zrodlo = ZUkosnikiem(r.zrodlo);
     const QString cel = ZUkosnikiem(r.cel);
@@ -101,18 +101,31 @@ TWynikZadania TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &
     TOperacjePlikowe::UprzatnijCzesciowe(cel, prefiks, ZNACZNIK, WIEK_PORZUCONYCH);
     switch (r.Typ()) {
     case TTypZadania::Kopiuj:
-        return Kopiuj(zrodlo, datowany, przerwij, postep);
+        return Kopiuj(zrodlo, datowany, przerwij, postep, sprawdzanie);
     case TTypZadania::Przenies:
-        return TWynikZadania::ZBledu(Przenies(zrodlo, datowany, przerwij, postep));
+        return TWynikZadania::ZBledu(Przenies(zrodlo, datowany, przerwij, postep, sprawdzanie));
     case TTypZadania::PrzeniesZawartosc:
-        return TWynikZadania::ZBledu(PrzeniesZawartosc(zrodlo, datowany, przerwij, postep));
+        return TWynikZadania::ZBledu(PrzeniesZawartosc(zrodlo, datowany, przerwij, postep, sprawdzanie));
     default:
         return TWynikZadania::Sukces();
     }
 }
 
+std::function<void(const QString &)> TZadaniaFolderow::PoKopiowaniu;
+
+QString TZadaniaFolderow::Sprawdz(const QString &zrodlo, const QString &kopia, int sprawdzanie,
+                                  const std::function<bool()> &przerwij)
+{
+    if (PoKopiowaniu)
+        PoKopiowaniu(kopia);
+    if (sprawdzanie == BezSprawdzania)
+        return QString();
+    return TOperacjePlikowe::PorownajKopie(zrodlo, kopia, sprawdzanie == Zawartosc, przerwij);
+}
+
 TWynikZadania TZadaniaFolderow::Kopiuj(const QString &zrodlo, const QString &datowany,
-                                       const std::function<bool()> &przerwij, TLicznikPostepu *postep)
+                                       const std::function<bool()> &przerwij, TLicznikPostepu *postep,
+                                       int sprawdzanie)
 {
     if (TOperacjePlikowe::Istnieje(datowany))
         return TWynikZadania::ZBledu(Kolizja(datowany));
@@ -129,6 +142,15 @@ TWynikZadania TZadaniaFolderow::Kopiuj(const QString &zrodlo, const QString &dat
         // and go in every real folder, and one of them must not cost the whole backup.
         wynik.Blad =
             TOperacjePlikowe::KopiujFolder(zrodlo, czesc + QLatin1Char('/'), przerwij, postep, &wynik.Uwagi);
+        // A short write (a flaky disk, a network mount) must not get the name of a backup.
+        const QString kopia = czesc + QLatin1Char('/') + QFileInfo(QDir::cleanPath(zrodlo)).fileName();
+        if ((!przerwij || !przerwij()) && TOperacjePlikowe::Istnieje(kopia)) {
+            const QString bladSprawdzenia = Sprawdz(zrodlo, kopia, sprawdzanie, przerwij);
+            if (!bladSprawdzenia.isEmpty()) {
+                TOperacjePlikowe::UsunDrzewo(czesc);
+                return TWynikZadania::ZBledu(bladSprawdzenia);
+            }
+        }
         const QString bladZnacznika = TOperacjePlikowe::UsunPlik(znacznik);
         if (wynik.Blad.isEmpty())
             wynik.Blad = bladZnacznika;
@@ -157,7 +179,8 @@ static QString BrakZrodla(const QString &zrodlo)
 // file systems it holds a marked copy until the copy is whole, and the source is removed only
 // after the dated folder got its name. A failure leaves the source where it was.
 QString TZadaniaFolderow::PrzeniesDoDatowanego(const QString &zrodlo, const QString &datowany,
-                                               const std::function<bool()> &przerwij, TLicznikPostepu *postep)
+                                               const std::function<bool()> &przerwij, TLicznikPostepu *postep,
+                                               int sprawdzanie)
 {
     if (TOperacjePlikowe::Istnieje(datowany))
         return Kolizja(datowany);
@@ -167,8 +190,10 @@ QString TZadaniaFolderow::PrzeniesDoDatowanego(const QString &zrodlo, const QStr
         return blad;
     const TOperacjePlikowe::TBlokada blokada(czesc);
     const QString znacznik = czesc + QLatin1Char('/') + ZNACZNIK;
-    blad = TOperacjePlikowe::PrzeniesFolder(zrodlo, czesc + QLatin1Char('/'), przerwij, postep, znacznik,
-                                            datowany);
+    // Only a copy (another file system) is checked: a rename moves the files themselves.
+    blad = TOperacjePlikowe::PrzeniesFolder(
+        zrodlo, czesc + QLatin1Char('/'), przerwij, postep, znacznik, datowany,
+        [&](const QString &kopia) { return Sprawdz(zrodlo, kopia, sprawdzanie, przerwij); });
     if (!blad.isEmpty()) {
         // Only a marked copy or nothing at all may go; a tree that could not be moved back stays.
         if (TOperacjePlikowe::Istnieje(znacznik))
@@ -180,15 +205,17 @@ QString TZadaniaFolderow::PrzeniesDoDatowanego(const QString &zrodlo, const QStr
 }
 
 QString TZadaniaFolderow::Przenies(const QString &zrodlo, const QString &datowany,
-                                   const std::function<bool()> &przerwij, TLicznikPostepu *postep)
+                                   const std::function<bool()> &przerwij, TLicznikPostepu *postep,
+                                   int sprawdzanie)
 {
     if (!QFileInfo(zrodlo).isDir())
         return BrakZrodla(zrodlo);
-    return PrzeniesDoDatowanego(zrodlo, datowany, przerwij, postep);
+    return PrzeniesDoDatowanego(zrodlo, datowany, przerwij, postep, sprawdzanie);
 }
 
 QString TZadaniaFolderow::PrzeniesZawartosc(const QString &zrodlo, const QString &datowany,
-                                            const std::function<bool()> &przerwij, TLicznikPostepu *postep)
+                                            const std::function<bool()> &przerwij, TLicznikPostepu *postep,
+                                            int sprawdzanie)
 {
     const QString brakUprawnien = QStringLiteral("Brak wymaganych uprawnien");
     if (QDir(zrodlo).isRoot())
@@ -203,7 +230,7 @@ QString TZadaniaFolderow::PrzeniesZawartosc(const QString &zrodlo, const QString
     if (!QFileInfo(zrodlo).isDir())
         blad = BrakZrodla(zrodlo);
     else
-        blad = PrzeniesDoDatowanego(zrodlo, datowany, przerwij, postep);
+        blad = PrzeniesDoDatowanego(zrodlo, datowany, przerwij, postep, sprawdzanie);
     // Only a completed move leaves the source path to be made again, empty.
     if (blad.isEmpty())
         blad = TOperacjePlikowe::UtworzFolder(zrodlo);

@@ -23,20 +23,36 @@ public:
     // Why the task's paths cannot be used (a NUL character, a relative path); empty when they can.
     static QString BladSciezki(const QString &zrodlo, const QString &cel, const QString &nazwa);
 
+    // How a copy is checked before the dated folder gets its name (`CopyVerify`).
+    enum TSprawdzanie {
+        BezSprawdzania = 0,
+        Rozmiary = 1,
+        Zawartosc = 2
+    };
+
     static TWynikZadania Wykonaj(const TRekordZadania &r, const QString &stempel,
                                  const QString &nazwaBezpieczna, const std::function<bool()> &przerwij,
-                                 TLicznikPostepu *postep = nullptr);
+                                 TLicznikPostepu *postep = nullptr, int sprawdzanie = Rozmiary);
+
+    // Test hook: called with the copied tree after a copy and before it is checked.
+    static std::function<void(const QString &kopia)> PoKopiowaniu;
     // Settles at once what killed runs of task r left in its target; only a caller sure that
     // no run of this database is alive (it holds the pass lock) may call it.
     static void UprzatnijPrzerwane(const TRekordZadania &r, const QString &nazwaBezpieczna);
 
 private:
     static TWynikZadania Kopiuj(const QString &zrodlo, const QString &datowany,
-                                const std::function<bool()> &przerwij, TLicznikPostepu *postep);
+                                const std::function<bool()> &przerwij, TLicznikPostepu *postep,
+                                int sprawdzanie);
     static QString Przenies(const QString &zrodlo, const QString &datowany,
-                            const std::function<bool()> &przerwij, TLicznikPostepu *postep);
+                            const std::function<bool()> &przerwij, TLicznikPostepu *postep, int sprawdzanie);
     static QString PrzeniesDoDatowanego(const QString &zrodlo, const QString &datowany,
-                                        const std::function<bool()> &przerwij, TLicznikPostepu *postep);
+                                        const std::function<bool()> &przerwij, TLicznikPostepu *postep,
+                                        int sprawdzanie);
     static QString PrzeniesZawartosc(const QString &zrodlo, const QString &datowany,
-                                     const std::function<bool()> &przerwij, TLicznikPostepu *postep);
+                                     const std::function<bool()> &przerwij, TLicznikPostepu *postep,
+                                     int sprawdzanie);
+    // The check of a copied tree against its source; empty when it passes or is off.
+    static QString Sprawdz(const QString &zrodlo, const QString &kopia, int sprawdzanie,
+                           const std::function<bool()> &przerwij);
 };

@@ -8,6 +8,7 @@
 #include "platform/NazwySystemu.h"
 #include "storage/Sekrety.h"
 #include "tasks/GospodarzZadania.h"
+#include "tasks/KontrolaArchiwow.h"
 #include "tasks/KontrolaPol.h"
 #include "tasks/RaportStatusu.h"
 #include "tasks/ZadaniaAkcji.h"
@@ -23,6 +24,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <chrono>
@@ -128,6 +130,13 @@ void TZadanie::UruchomOkresowy()
 void TZadanie::UruchomNaZadanie(const QString &id)
 {
     WykonajZadanie = id;
+    start();
+}
+
+void TZadanie::UruchomSprawdzenie(const QString &id)
+{
+    WykonajZadanie.clear();
+    SprawdzArchiwa = id;
     start();
 }
 
@@ -276,7 +285,10 @@ void TZadanie::run()
     if (fHost)
         fHost->StartAnimacji();
     try {
-        Przebieg();
+        if (SprawdzArchiwa.isEmpty())
+            Przebieg();
+        else
+            Sprawdzenie();
     } catch (const TBinError &e) {
         fBladPrzebiegu = e.Message();
     } catch (const std::exception &e) {
@@ -441,6 +453,82 @@ void TZadanie::SzukajNieczytelnych(TBazaZadan &baza)
     }
 }
 
+void TZadanie::Sprawdzenie()
+{
+    TBazaZadan baza(*BinDB, fParametry.IDSYSTEMU);
+    std::vector<TRekordZadania> zadania;
+    if (SprawdzArchiwa == QLatin1String("*")) {
+        zadania = baza.Wszystkie();
+    } else {
+        static const QRegularExpression liczba(QStringLiteral("^[0-9]+$"));
+        for (const QString &id : SprawdzArchiwa.split(QLatin1Char(','))) {
+            if (!liczba.match(id).hasMatch()) {
+                fBladPrzebiegu = QStringLiteral("Niepoprawny identyfikator zadania: %1").arg(id);
+                return;
+            }
+            if (std::optional<TRekordZadania> r = baza.Zadanie(id.toLongLong()))
+                zadania.push_back(std::move(*r));
+        }
+    }
+    for (const TRekordZadania &r : zadania) {
+        if (isInterruptionRequested())
+            break;
+        if (r.ids == fParametry.IDSYSTEMU && TKontrolaArchiwow::Kompresja(r))
+            SprawdzenieZadania(baza, r);
+    }
+}
+
+void TZadanie::SprawdzenieZadania(TBazaZadan &baza, const TRekordZadania &r)
+{
+    const QString stempel = TDataTekst::Tekst(TZegar::Teraz());
+    const QStringList archiwa = TKontrolaArchiwow::Archiwa(r);
+    std::optional<TLicznikPostepu> licznik;
+    std::optional<TSprawozdawca> sprawozdawca;
+    if (fHost && fHost->ChcePostepu()) {
+        licznik.emplace();
+        qint64 razem = 0;
+        for (const QString &a : archiwa)
+            razem += QFileInfo(a).size();
+        licznik->UstawRazem(razem, archiwa.size());
+        sprawozdawca.emplace(*fHost, r, *licznik);
+    }
+    TKontrolaArchiwow kontrola(*BinDB, fParametry.IDSYSTEMU);
+    std::vector<TKontrolaArchiwow::TWynikArchiwum> wyniki;
+    for (const QString &a : archiwa) {
+        if (isInterruptionRequested())
+            break;
+        if (licznik)
+            licznik->Plik(QFile::encodeName(a).toStdString());
+        TLicznikPostepu *l = licznik ? &*licznik : nullptr;
+        wyniki.push_back(kontrola.Sprawdz(
+            r.id, a, [this] { return isInterruptionRequested(); },
+            [l](std::uint64_t n) {
+                if (l)
+                    l->DodajBajty(static_cast<std::int64_t>(n));
+            }));
+        if (licznik)
+            licznik->PlikGotowy();
+    }
+    sprawozdawca.reset();
+    bool dobrze = true;
+    QString tekst = archiwa.isEmpty() ? QStringLiteral("Brak archiwów do sprawdzenia")
+                                      : TKontrolaArchiwow::Podsumowanie(wyniki, dobrze);
+    if (isInterruptionRequested()) {
+        dobrze = false;
+        tekst = PowodPrzerwania();
+    }
+    baza.DopiszHistorie(r, stempel, dobrze, tekst);
+    ++fWykonane;
+    if (dobrze) {
+        fPozytywne << QStringLiteral("%1 %2").arg(r.id).arg(r.nazwa);
+    } else {
+        fBledyZadan << QStringLiteral("%1 %2: %3").arg(r.id).arg(r.nazwa, tekst);
+        fNiepowodzenia.append({r.id, r.nazwa, tekst, false, {}});
+    }
+    if (fHost)
+        fHost->OdswiezDrzewo();
+}
+
 TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, const QString &nazwaBezpieczna)
 {
     const std::function<bool()> przerwij = [this] { return isInterruptionRequested(); };
@@ -459,7 +547,8 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, c
     try {
         switch (praca) {
         case TKody::TPraca::Foldery:
-            return TZadaniaFolderow::Wykonaj(r, stempel, nazwaBezpieczna, przerwij, postep);
+            return TZadaniaFolderow::Wykonaj(r, stempel, nazwaBezpieczna, przerwij, postep,
+                                             fParametry.OpcSprawdzanieKopii);
         case TKody::TPraca::Kompresja: {
             TKompresja::TDane d;
             d.Typ = r.typ;
@@ -474,11 +563,25 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, c
             d.Stempel = stempel;
             d.Limit = fParametry.OpcLimit;
             d.PonowneUzycie = fParametry.OpcPonowneUzycie;
+            d.Sprawdzaj = fParametry.OpcSprawdzanieArchiwow;
             d.Przerwij = przerwij;
             d.Postep = postep;
             if (const QString blad = HasloArchiwum(*BinDB, fParametry, r.id, d.Haslo); !blad.isEmpty())
                 return TWynikZadania::ZBledu(blad);
-            return TKompresja::Wykonaj(d);
+            TKontrolaArchiwow kontrola(*BinDB, fParametry.IDSYSTEMU);
+            d.Uszkodzone = [&kontrola](const QString &a) { return kontrola.Uszkodzone(a); };
+            TKompresja::TWynik w = TKompresja::Wykonaj(d);
+            if (w.Sprawdzone)
+                kontrola.ZapiszDobre(r.id, w.Archiwum);
+            if (!w.UszkodzonePoprzednie.isEmpty())
+                kontrola.ZapiszUszkodzone(r.id, w.UszkodzonePoprzednie, w.OpisUszkodzenia);
+            if (w.Ok() && !isInterruptionRequested()) {
+                const QString stare = kontrola.SprawdzStare(r, fParametry.OpcStareArchiwaDni,
+                                                            fParametry.LimitStarychMs, przerwij);
+                if (!stare.isEmpty())
+                    w.Blad = stare;
+            }
+            return std::move(w);
         }
         default:
             return TZadaniaAkcji::Wykonaj(r, fHost, OpcjeHttp(), fParametry.LimitKoduWsadowegoMs);

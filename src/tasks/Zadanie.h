@@ -31,6 +31,11 @@ struct TParametryZadania
     long HttpCaloscMs = 300000;
     // A batch script still running then is left so; 0: no bound.
     qint64 LimitKoduWsadowegoMs = 60000LL * TUstawienia::BatchTimeout.Domyslna;
+    bool OpcSprawdzanieArchiwow = TUstawienia::ArchiveVerify.Domyslna != 0; // read back before the name
+    int OpcSprawdzanieKopii = TUstawienia::CopyVerify.Domyslna;             // 0 off, 1 sizes, 2 contents
+    // Days between checks of a task's older archives; 0 never.
+    int OpcStareArchiwaDni = TUstawienia::VerifyOldDays.Domyslna;
+    qint64 LimitStarychMs = 60000; // work on older archives after one run
     // Look for waiting tasks whose planned time cannot be read (Zalegle()). The window, which
     // runs a pass every second and shows no such list, leaves this query out.
     bool SzukajNieczytelnych = true;
@@ -64,10 +69,15 @@ public:
 
     // id of the single task to execute on demand; empty for a periodic pass.
     QString WykonajZadanie;
+    // ids (separated by ",", or "*" for every one) of compression tasks whose archives are
+    // checked instead of a pass: the result is a history row of each task, which otherwise stays
+    // as it is.
+    QString SprawdzArchiwa;
 
     // Convenience starters.
     void UruchomOkresowy();
     void UruchomNaZadanie(const QString &id);
+    void UruchomSprawdzenie(const QString &id);
 
     // After the pass: the failure that ended it early (a database failure), else empty.
     QString BladPrzebiegu() const;
@@ -124,6 +134,8 @@ protected:
 
 private:
     void Przebieg();
+    void Sprawdzenie();
+    void SprawdzenieZadania(TBazaZadan &baza, const TRekordZadania &r);
     TWynikZadania Praca(const TRekordZadania &r, const QString &stempel, const QString &nazwaBezpieczna);
     QString WyslijRaport(const TRekordZadania &r, const QString &blad, const QDateTime &start,
                          const QString &stempel);

@@ -12,6 +12,7 @@
 #include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
+#include "ui/list/Drzewo.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
 #include "ui/update/Aktualizacje.h"
@@ -63,13 +64,17 @@ class GlownyTest : public QObject
 
     // A compression task over a sparse file of 32 GiB: zeros to read and pack for far longer
     // than any of the tests below lets it run. Returns its id.
+    // The long archive (a sparse file of 16 GiB: seconds of work on an idle machine) reaches
+    // each state it is waited for within this bound also on a machine with a load of 8 on 2 cores.
+    static constexpr int kCzekanieNaPrace = 60000;
+
     QString DodajDlugieArchiwum(TfGlowny &w)
     {
         const QString zrodlo = fDir->path() + QStringLiteral("/zrodlo");
         QDir().mkpath(zrodlo);
         QDir().mkpath(Cel());
         QFile f(zrodlo + QStringLiteral("/rzadki.img"));
-        if (!f.open(QIODevice::WriteOnly) || !f.resize(32LL << 30))
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(16LL << 30))
             return QString();
         f.close();
         TBinDatabase *db = w.Aplikacja().BinDB;
@@ -566,6 +571,7 @@ private slots:
         for (QAction *a : w->Zasobnik()->Ikona()->contextMenu()->actions())
             pozycje << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(pozycje, (QStringList{QStringLiteral("Przywróć program"), QStringLiteral("Przerwij zadanie"),
+                                       QStringLiteral("Sprawdź archiwa"), QStringLiteral("Przywróć…"),
                                        QStringLiteral("-"), QStringLiteral("Zakończ program")}));
         w->Pokaz();
         w->UkryjDoZasobnika();
@@ -797,13 +803,14 @@ private slots:
             TModelZadan *m = lista->Model;
             return m->data(m->index(m->WierszId(id), TModelZadan::kStatus), rola);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(komorka(TModelZadan::RolaPostepu).toInt() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(komorka(TModelZadan::RolaPostepu).toInt() > 0, kCzekanieNaPrace);
         QVERIFY(QRegularExpression(QStringLiteral("^W trakcie \\d+%$"))
                     .match(komorka(Qt::DisplayRole).toString())
                     .hasMatch());
         // Once a second of work is known, the status bar tells rate and time left, and the
         // tray its short form.
-        QTRY_VERIFY_WITH_TIMEOUT(w->TekstPostepu().contains(QStringLiteral("pozostało ok.")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->TekstPostepu().contains(QStringLiteral("pozostało ok.")),
+                                 kCzekanieNaPrace);
         QVERIFY(w->TekstPostepu().startsWith(QStringLiteral("Duże archiwum ")));
         QVERIFY(w->TekstPostepu().contains(QStringLiteral("rzadki.img")));
         QVERIFY(w->TekstPostepu().contains(QStringLiteral("/s")));
@@ -817,7 +824,7 @@ private slots:
 
         TMessageBoxHook::DodajOdpowiedz(OdpTak);
         lista->AcPrzerwijZadanie->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!w->ZadanieAktywne(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->ZadanieAktywne(), kCzekanieNaPrace);
         SprawdzPrzerwane(db, id);
         QVERIFY(!lista->AcPrzerwijZadanie->isEnabled());
         QVERIFY(!komorka(TModelZadan::RolaPostepu).isValid());
@@ -832,6 +839,49 @@ private slots:
         QCOMPARE(w->Zasobnik()->Podpowiedz(), QStringLiteral("Tormelin Backup"));
     }
 
+    // "Sprawdź archiwa" on the selected task: a runner reads its archives back and leaves a
+    // history row; the task itself keeps its schedule.
+    void ArchiveCheckOfTheSelectedTask()
+    {
+        auto w = Utworz();
+        QVERIFY(w);
+        w->Pokaz();
+        const QString zrodlo = fDir->path() + QStringLiteral("/male");
+        QDir().mkpath(zrodlo);
+        QDir().mkpath(Cel());
+        QFile f(zrodlo + QStringLiteral("/a.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(10000, 'a'));
+        f.close();
+        TBinDatabase *db = w->Aplikacja().BinDB;
+        db->ExecSQL(QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, zrodlo, cel) "
+                                   "VALUES ('%1', 'Małe', '2000-01-01 00:00:00', 1, 1, 0, '%2', '%3')")
+                        .arg(w->Aplikacja().IDSYSTEMU, zrodlo, Cel()));
+        const QString id = db->GetValue(QStringLiteral("SELECT max(id) FROM dkt_backups"));
+        QVERIFY(w->UruchomZadanie(id));
+        QTRY_VERIFY_WITH_TIMEOUT(!w->ZadanieAktywne(), 20000);
+        const QString dt = db->GetValue(QStringLiteral("SELECT dt FROM dkt_backups WHERE id=") + id);
+
+        TListaZadan *lista = w->Lista();
+        lista->OdswiezDrzewo(false);
+        const int wiersz = lista->Model->WierszId(id);
+        QVERIFY(wiersz >= 0);
+        lista->Drzewo->selectionModel()->select(
+            lista->Model->index(wiersz, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        lista->AcDodajRekordUpdate();
+        QVERIFY(lista->AcSprawdzArchiwa->isEnabled());
+        lista->AcSprawdzArchiwa->trigger();
+        QVERIFY(w->ZadanieAktywne());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->ZadanieAktywne(), 20000);
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT count(*) FROM dkt_backups_history WHERE idb=") + id),
+                 QStringLiteral("2"));
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT serror FROM dkt_backups_history WHERE idb=") + id
+                              + QStringLiteral(" ORDER BY id DESC")),
+                 QStringLiteral("Sprawdzono archiwa: 1; wszystkie są poprawne"));
+        QCOMPARE(db->GetValue(QStringLiteral("SELECT dt FROM dkt_backups WHERE id=") + id), dt);
+        QVERIFY(w->findChild<QAction *>(QStringLiteral("mnTraySprawdz")));
+    }
+
     void ClosingDuringAPassWaitsInTheWaitWindow()
     {
         auto w = Utworz();
@@ -839,7 +889,7 @@ private slots:
         const QString id = DodajDlugieArchiwum(*w);
         QVERIFY(!id.isEmpty());
         QVERIFY(w->UruchomZadanie(id));
-        QTRY_VERIFY_WITH_TIMEOUT(w->OpisPostepu().Promile() > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->OpisPostepu().Promile() > 0, kCzekanieNaPrace);
         QString tekstOkna;
         bool oknoWidoczne = false;
         QTimer podglad;

@@ -2,8 +2,10 @@
 #include "app/core/Aplikacja.h"
 #include "db/BinDatabase.h"
 #include "db/BinTable.h"
+#include "platform/DostepPliku.h"
 #include "storage/Sekrety.h"
 #include "tasks/GospodarzZadania.h"
+#include "tasks/KontrolaArchiwow.h"
 #include "tasks/KontrolaPol.h"
 #include "tasks/RaportStatusu.h"
 #include "tasks/ZadaniaFolderow.h"
@@ -12,6 +14,7 @@
 #include "tasks/record/Kody.h"
 #include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordZadania.h"
+#include "tasks/record/SprawdzeniaArchiwow.h"
 #include "tasks/record/Zegar.h"
 
 #include "BezPrawaOdczytu.h"
@@ -26,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -1158,6 +1162,191 @@ private slots:
         const QStringList zipy = QDir(f + "/Arch").entryList({"Odstepy-*.zip"});
         QCOMPARE(zipy.size(), 1);
         QCOMPARE(QProcess::execute("unzip", {"-tq", f + "/Arch/" + zipy.first()}), 0);
+    }
+
+    // A file changed behind the copy (a short write on a flaky disk, a network mount) fails the
+    // copy before the dated folder gets its name; how closely is the setting's choice.
+    void kopiaSprawdzanaPrzedNadaniemNazwy_data()
+    {
+        QTest::addColumn<int>("tryb");
+        QTest::addColumn<bool>("skrocony"); // else one byte changed, same size
+        QTest::addColumn<bool>("blad");
+        QTest::newRow("sizes, cut short") << 1 << true << true;
+        QTest::newRow("sizes, byte changed") << 1 << false << false;
+        QTest::newRow("contents, byte changed") << 2 << false << true;
+        QTest::newRow("contents, cut short") << 2 << true << true;
+        QTest::newRow("off, cut short") << 0 << true << false;
+    }
+
+    void kopiaSprawdzanaPrzedNadaniemNazwy()
+    {
+        QFETCH(int, tryb);
+        QFETCH(bool, skrocony);
+        QFETCH(bool, blad);
+        const QString f = fFolder->path();
+        QVERIFY(Plik(f + "/Dane/pod/x.txt", QByteArray(300000, 'x')));
+        QVERIFY(Plik(f + "/Dane/y.txt", "y"));
+        QDir().mkpath(f + "/Kopie");
+        TZadaniaFolderow::PoKopiowaniu = [skrocony](const QString &kopia) {
+            QFile p(kopia + "/pod/x.txt");
+            QVERIFY(p.open(QIODevice::ReadWrite));
+            if (skrocony) {
+                QVERIFY(p.resize(1000));
+            } else {
+                p.seek(150000);
+                p.write("Z");
+            }
+        };
+        const qint64 id = Dodaj({"Kopia", Czas(-60), 0, 0, f + "/Dane", f + "/Kopie"});
+        TParametryZadania p;
+        p.OpcSprawdzanieKopii = tryb;
+        auto z = Przebieg(QString(), p);
+        TZadaniaFolderow::PoKopiowaniu = nullptr;
+        QCOMPARE(z->WykonaneZadania(), 1);
+        const QString serror = Pole(id, "serror");
+        const QStringList foldery = QDir(f + "/Kopie").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (blad) {
+            QVERIFY2(serror.startsWith("Kopia pliku " + f + "/Kopie/"), qPrintable(serror));
+            QVERIFY2(serror.contains("/Dane/pod/x.txt"), qPrintable(serror));
+            QVERIFY(foldery.isEmpty());
+            QVERIFY(Historia(id).first().contains("|1|"));
+        } else {
+            QCOMPARE(serror, QString());
+            QCOMPARE(foldery.size(), 1);
+        }
+    }
+
+    // Flips a byte inside the compressed data of the first entry, keeping the file's time as
+    // rot on a disk would.
+    static void Uszkodz(const QString &archiwum)
+    {
+        const QDateTime czas = QFileInfo(archiwum).lastModified();
+        QFile z(archiwum);
+        QVERIFY(z.open(QIODevice::ReadWrite));
+        const QByteArray naglowek = z.read(30);
+        const auto u = [&](int k) { return static_cast<unsigned char>(naglowek[k]); };
+        const qint64 dane = 30 + (u(26) | u(27) << 8) + (u(28) | u(29) << 8);
+        z.seek(dane + 20);
+        const char c = z.read(1)[0];
+        z.seek(dane + 20);
+        z.write(QByteArray(1, static_cast<char>(c ^ 0x40)));
+        QVERIFY(z.setFileTime(czas, QFileDevice::FileModificationTime));
+    }
+
+    // "Sprawdź archiwa" checks every archive of the task and records a history row; a pass checks
+    // the oldest archives not checked for the set number of days, within its bound, and
+    // remembers what it checked.
+    void sprawdzanieArchiwow()
+    {
+        const QString f = fFolder->path();
+        QVERIFY(Plik(f + "/Zrodlo/a.txt", QByteArray(20000, 'a') + QByteArray("koniec")));
+        QDir().mkpath(f + "/Arch");
+        const qint64 id = Dodaj({"Rot", Czas(-60), 1, 1, f + "/Zrodlo", f + "/Arch"});
+        const QString ids = QString::number(id);
+        TParametryZadania p;
+        p.IDSYSTEMU = fApp->IDSYSTEMU;
+        p.LimitStarychMs = 0; // one archive per pass
+        for (const char *dzien : {"2026-03-01 10:00:00", "2026-03-02 10:00:00", "2026-03-03 10:00:00"}) {
+            TZegar::UstawDlaTestow(Naiwny(dzien));
+            Przebieg(ids, p);
+            QCOMPARE(Pole(id, "serror"), QString());
+        }
+        const QStringList zipy = QDir(f + "/Arch").entryList({"Rot-*.zip"}, QDir::Files, QDir::Name);
+        QCOMPARE(zipy.size(), 3);
+        const QString najstarsze = f + "/Arch/" + zipy[0];
+        TSprawdzeniaArchiwow tabela(*Baza(), fApp->IDSYSTEMU);
+        QVERIFY(tabela.Ostatnie(najstarsze) && tabela.Ostatnie(najstarsze)->Dobre);
+        Uszkodz(najstarsze);
+
+        // The window's command: every archive, one history row, the task itself untouched.
+        const QString dt = Pole(id, "dt");
+        auto z = std::make_unique<TZadanie>(Baza(), fHost, p);
+        z->UruchomSprawdzenie(ids);
+        QVERIFY(z->wait(60000));
+        QCOMPARE(Pole(id, "dt"), dt);
+        QCOMPARE(Pole(id, "serror"), QString());
+        QCOMPARE(z->Niepowodzenia().size(), 1);
+        const QString wiersz = Historia(id).last();
+        QVERIFY2(wiersz.contains("|1|Archiwum " + zipy[0] + " nie przeszło sprawdzenia: a.txt: "),
+                 qPrintable(wiersz));
+        QVERIFY2(wiersz.contains("(sprawdzono archiwa: 3, uszkodzone: 1)"), qPrintable(wiersz));
+        QVERIFY(tabela.Ostatnie(najstarsze) && !tabela.Ostatnie(najstarsze)->Dobre);
+        QVERIFY(tabela.Ostatnie(f + "/Arch/" + zipy[1])->Dobre);
+
+        // A month on: each pass checks the oldest due archive, one per pass with this bound; the
+        // damaged one is reported, and never deleted by the check.
+        tabela.UsunZadanie(id);
+        TZegar::UstawDlaTestow(Naiwny("2026-04-10 10:00:00"));
+        Przebieg(ids, p);
+        QVERIFY2(Pole(id, "serror").startsWith("Archiwum " + zipy[0] + " nie przeszło sprawdzenia: a.txt: "),
+                 qPrintable(Pole(id, "serror")));
+        QVERIFY(QFileInfo::exists(najstarsze));
+        const auto sprawdzone = tabela.Zadania(id);
+        QCOMPARE(int(sprawdzone.size()), 2); // the new archive and the oldest one
+        QVERIFY(!sprawdzone.at(najstarsze).Dobre);
+        QVERIFY(!sprawdzone.count(f + "/Arch/" + zipy[1]));
+        TZegar::UstawDlaTestow(Naiwny("2026-04-11 10:00:00"));
+        Przebieg(ids, p);
+        QCOMPARE(Pole(id, "serror"), QString());
+        QVERIFY(tabela.Zadania(id).at(f + "/Arch/" + zipy[1]).Dobre);
+        QVERIFY(!tabela.Zadania(id).count(f + "/Arch/" + zipy[2]));
+    }
+
+    // A byte flipped in the data of an entry the next run reuses: the run compresses that file
+    // anew, its history row and its one warning (the pass's notice) name the damaged archive,
+    // which the table of checks now records as damaged.
+    void uszkodzonePoprzednieArchiwum()
+    {
+        const QString f = fFolder->path();
+        QVERIFY(Plik(f + "/Zrodlo/a.txt", QByteArray(20000, 'a') + QByteArray("koniec")));
+        QDir().mkpath(f + "/Arch");
+        const qint64 id = Dodaj({"Rot", Czas(-60), 1, 1, f + "/Zrodlo", f + "/Arch"});
+        // Reuse needs the file's status older than the time stamps' step at the listing.
+        TDostepPliku::TOpis o;
+        QVERIFY(TDostepPliku::Opisz(QFile::encodeName(f + "/Zrodlo/a.txt").toStdString(), o));
+        while (TDostepPliku::ZegarNs() - o.ZmianaNs <= TDostepPliku::KrokCzasuNs(o))
+            QThread::msleep(10);
+        TZegar::UstawDlaTestow(Naiwny("2026-03-01 10:00:00"));
+        Przebieg(QString::number(id));
+        const QStringList przed = QDir(f + "/Arch").entryList({"Rot-*.zip"});
+        QCOMPARE(przed.size(), 1);
+        Uszkodz(f + "/Arch/" + przed[0]);
+        TZegar::UstawDlaTestow(Naiwny("2026-03-02 10:00:00"));
+        auto z = Przebieg(QString::number(id));
+        const QString uwaga =
+            "Poprzednie archiwum " + przed[0] + " jest uszkodzone (a.txt); plik spakowano na nowo";
+        QCOMPARE(z->Ostrzezenia().size(), 1);
+        QCOMPARE(z->Ostrzezenia()[0].Uwagi, QStringList{uwaga});
+        QVERIFY2(Historia(id).last().contains(uwaga), qPrintable(Historia(id).last()));
+        TSprawdzeniaArchiwow tabela(*Baza(), fApp->IDSYSTEMU);
+        QVERIFY(tabela.Ostatnie(f + "/Arch/" + przed[0]) && !tabela.Ostatnie(f + "/Arch/" + przed[0])->Dobre);
+        const QStringList po = QDir(f + "/Arch").entryList({"Rot-*.zip"});
+        QCOMPARE(po.size(), 2);
+        QCOMPARE(QProcess::execute("unzip", {"-tq", f + "/Arch/" + po[1]}), 0);
+    }
+
+    // A byte flipped in the new archive after it was written and before it was read back: the
+    // run fails, the archive never gets its name and nothing is pruned.
+    void archiwumUszkodzonePrzedSprawdzeniem()
+    {
+        const QString f = fFolder->path();
+        QVERIFY(Plik(f + "/Zrodlo/a.txt", QByteArray(20000, 'a') + QByteArray("koniec")));
+        QDir().mkpath(f + "/Arch");
+        const qint64 id = Dodaj({"Nowe", Czas(-60), 1, 1, f + "/Zrodlo", f + "/Arch"});
+        TParametryZadania p;
+        p.OpcLimit = 1;
+        TZegar::UstawDlaTestow(Naiwny("2026-03-01 10:00:00"));
+        Przebieg(QString::number(id), p);
+        const QStringList przed = QDir(f + "/Arch").entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(przed.size(), 1);
+        TKompresja::PrzedSprawdzeniem = [](const QString &plik) { Uszkodz(plik); };
+        TZegar::UstawDlaTestow(Naiwny("2026-03-02 10:00:00"));
+        Przebieg(QString::number(id), p);
+        TKompresja::PrzedSprawdzeniem = nullptr;
+        const QString serror = Pole(id, "serror");
+        QVERIFY2(serror.startsWith("Archiwum nie przeszło sprawdzenia: a.txt: "), qPrintable(serror));
+        QVERIFY(Historia(id).last().contains("|1|Archiwum nie przeszło sprawdzenia: a.txt: "));
+        QCOMPARE(QDir(f + "/Arch").entryList(QDir::Files | QDir::Hidden), przed);
     }
 
     void kompresja()

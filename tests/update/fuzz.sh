@@ -2,7 +2,8 @@
 # Builds a fuzz target with clang's libFuzzer (address and undefined-behaviour sanitizers)
 # and runs it. Targets: odpowiedz (the update server's answer grammar), ini (the settings
 # file reader), szyfr (the encrypted stream), szukanie (the history search: typed text to the
-# bound search condition).
+# bound search condition), poprzednie (a task's previous archive, read for the entries it
+# holds), deflate (the Deflate stream of one piece, made continuable).
 # Usage: tests/update/fuzz.sh [seconds=60] [work folder] [target=odpowiedz]
 set -euo pipefail
 seconds=${1:-60}
@@ -19,6 +20,13 @@ case "$target" in
   szyfr) sources=("$here/FuzzSzyfr.cpp" "$src/storage/Encryption.cpp" "$src/storage/Crypt.cpp")
          libs=$(pkg-config --libs libcrypto) ;;
   szukanie) sources=("$here/../reports/FuzzSzukanie.cpp" "$src/reports/SzukanieHistorii.cpp"); libs="" ;;
+  poprzednie) a="$src/tasks/archive"
+              sources=("$here/../tasks/archive/FuzzPoprzednieArchiwum.cpp" "$here/../tasks/archive/ArchiwumTestowe.cpp"
+                       "$a/PoprzednieArchiwum.cpp" "$a/FormatZip.cpp" "$a/OknoPliku.cpp" "$a/UchwytPliku.cpp"
+                       "$a/WyjscieArchiwum.cpp" "$src/platform/DostepPliku.cpp")
+              libs="-lz" ;;
+  deflate) sources=("$here/../tasks/archive/FuzzStrumienDeflate.cpp" "$src/tasks/archive/StrumienDeflate.cpp")
+           libs="-ldeflate -lz" ;;
   *) echo "unknown target: $target" >&2; exit 2 ;;
 esac
 "$clang" -std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -I"$src" \
@@ -36,5 +44,21 @@ case "$target" in
     printf 'abc' > "$work/corpus_$target/a" ;;
   szukanie)
     printf 'DU\xc5\xbbE  50%%_a\\b' > "$work/corpus_$target/s" ;;
+  poprzednie)
+    # Entries with the state record the reader looks for (version 1, level 6, stored).
+    /usr/bin/python3 - "$work/corpus_$target/a.zip" <<'PY'
+import struct, sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as z:
+    for i, (n, d) in enumerate([("a.txt", b"abc" * 100), ("b/c.txt", b"c\n")]):
+        zi = zipfile.ZipInfo(n)
+        zi.extra = struct.pack("<HHB5QBB", 0x5A54, 43, 1, 2049, 1000 + i, len(d), 1, 2, 6, 0)
+        z.writestr(zi, d)
+PY
+    ;;
+  deflate)
+    /usr/bin/python3 -c 'import sys, zlib
+for l in (1, 6, 9):
+    c = zlib.compressobj(l, zlib.DEFLATED, -15)
+    open(sys.argv[1] + "/d%d" % l, "wb").write(c.compress(b"kopia zapasowa " * 40) + c.flush())' "$work/corpus_$target" ;;
 esac
 "$work/fuzz_$target" -max_total_time="$seconds" -max_len=4096 "$work/corpus_$target"

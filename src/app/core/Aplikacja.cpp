@@ -11,6 +11,7 @@
 #include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
+#include "tasks/record/SprawdzeniaArchiwow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,6 +131,10 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
                      ? zalegle
                      : TUstawienia::MissedRuns.Domyslna;
     OpcBatchTimeout = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::BatchTimeout));
+    OpcSprawdzanieArchiwow = TUstawienia::Czytaj(ini, TUstawienia::ArchiveVerify) != 0;
+    const int kopie = TUstawienia::Czytaj(ini, TUstawienia::CopyVerify);
+    OpcSprawdzanieKopii = kopie >= 0 && kopie <= 2 ? kopie : TUstawienia::CopyVerify.Domyslna;
+    OpcStareArchiwaDni = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::VerifyOldDays));
     OpcDbLockTimeout = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::DbLockTimeout));
     const int jezyk = TUstawienia::Czytaj(ini, TUstawienia::Language);
     OpcJezyk = jezyk >= 0 && jezyk <= 2 ? jezyk : TUstawienia::Language.Domyslna;
@@ -183,6 +188,9 @@ bool TAplikacja::ZapiszUstawienia() const
         TUstawienia::Zapisz(ini, TUstawienia::ArchiveReuse, OpcPonowneUzycie.load());
         TUstawienia::Zapisz(ini, TUstawienia::MissedRuns, OpcZalegle.load());
         TUstawienia::Zapisz(ini, TUstawienia::Language, OpcJezyk);
+        TUstawienia::Zapisz(ini, TUstawienia::ArchiveVerify, OpcSprawdzanieArchiwow.load() ? 1 : 0);
+        TUstawienia::Zapisz(ini, TUstawienia::CopyVerify, OpcSprawdzanieKopii.load());
+        TUstawienia::Zapisz(ini, TUstawienia::VerifyOldDays, OpcStareArchiwaDni.load());
         return ini.ZapiszPlik();
     } catch (const std::exception &) {
         // An unreadable config.ini is reported to the caller as not written.
@@ -251,6 +259,8 @@ QString TAplikacja::AktualizujTabele()
                           QString::fromLatin1(TRekordHistorii::SCHEMAT));
         BinDB->AlterTable(QString::fromLatin1(TOpcjeZadan::TABELA),
                           QString::fromLatin1(TOpcjeZadan::SCHEMAT));
+        BinDB->AlterTable(QString::fromLatin1(TSprawdzeniaArchiwow::TABELA),
+                          QString::fromLatin1(TSprawdzeniaArchiwow::SCHEMAT));
     } catch (const TBinError &e) {
         return e.Message();
     }
@@ -284,6 +294,9 @@ TParametryZadania TAplikacja::ParametryZadania() const
     p.OpcPonowneUzycie = OpcPonowneUzycie.load();
     p.OpcZalegle = OpcZalegle.load();
     p.LimitKoduWsadowegoMs = 60000LL * OpcBatchTimeout.load();
+    p.OpcSprawdzanieArchiwow = OpcSprawdzanieArchiwow.load();
+    p.OpcSprawdzanieKopii = OpcSprawdzanieKopii.load();
+    p.OpcStareArchiwaDni = OpcStareArchiwaDni.load();
     p.PlikUstawien = SciezkaUstawien();
     return p;
 }

@@ -40,7 +40,12 @@ public:
     std::atomic<bool> OpcPonowneUzycie{TUstawienia::ArchiveReuse.Domyslna};
     std::atomic<int> OpcZalegle{TUstawienia::MissedRuns.Domyslna};
     std::atomic<int> OpcBatchTimeout{TUstawienia::BatchTimeout.Domyslna}; // minutes; 0: no bound
-    int OpcDbLockTimeout = TUstawienia::DbLockTimeout.Domyslna;           // minutes; the headless mode
+    // An archive is read back before it counts.
+    std::atomic<bool> OpcSprawdzanieArchiwow{TUstawienia::ArchiveVerify.Domyslna != 0};
+    std::atomic<int> OpcSprawdzanieKopii{TUstawienia::CopyVerify.Domyslna}; // 0 off, 1 sizes, 2 contents
+    // Days between checks of older archives; 0 never.
+    std::atomic<int> OpcStareArchiwaDni{TUstawienia::VerifyOldDays.Domyslna};
+    int OpcDbLockTimeout = TUstawienia::DbLockTimeout.Domyslna; // minutes; the headless mode
     int OpcJezyk = TUstawienia::Language.Domyslna; // windows' language: 0 the system's, 1 Polish, 2 English
     QString OpcHasloUstawione;
     QString OpcHasloWprowadzone;

@@ -12,10 +12,12 @@
 #include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
 #include "storage/Sekrety.h"
+#include "tasks/KontrolaArchiwow.h"
 #include "tasks/Zadanie.h"
 #include "tasks/archive/Kompresja.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
+#include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OdczytHistorii.h"
 #include "tasks/record/OpcjeZadan.h"
@@ -23,6 +25,9 @@
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Transakcja.h"
 #include "tasks/record/Zegar.h"
+#include "tasks/restore/KopieZadania.h"
+#include "tasks/restore/Przywracanie.h"
+#include "tasks/restore/SzukanieKopii.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -31,6 +36,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
@@ -198,6 +204,72 @@ int Historia(TAplikacja &a, const TPolecenie &p)
         std::fputs("\n]\n", stdout);
     std::fflush(stdout);
     return Sukces;
+}
+
+// Every archive of the compression tasks named (all of them when none is), read from the disk:
+// one line or JSON object per archive; exit code 1 when any is damaged or a task cannot be checked.
+int SprawdzArchiwa(TAplikacja &a, const TPolecenie &p)
+{
+    TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
+    std::vector<TRekordZadania> zadania;
+    int kod = Sukces;
+    if (p.Zadania.isEmpty()) {
+        for (const TRekordZadania &r : baza.Wszystkie())
+            if (TKontrolaArchiwow::Kompresja(r))
+                zadania.push_back(r);
+    }
+    for (const qint64 id : p.Zadania) {
+        const std::optional<TRekordZadania> r = baza.Zadanie(id);
+        if (!r || r->ids != a.IDSYSTEMU) {
+            Wypisz(stderr,
+                   QCoreApplication::translate("TrybKonsolowy", "Nie odnaleziono zadania %1").arg(id));
+            kod = Porazka;
+        } else if (!TKontrolaArchiwow::Kompresja(*r)) {
+            Wypisz(stderr,
+                   QCoreApplication::translate("TrybKonsolowy", "%1 %2: to nie jest zadanie kompresji")
+                       .arg(id)
+                       .arg(r->nazwa));
+            kod = Porazka;
+        } else {
+            zadania.push_back(*r);
+        }
+    }
+    TKontrolaArchiwow kontrola(*a.BinDB, a.IDSYSTEMU);
+    QJsonArray json;
+    const auto przerwij = [] { return TSygnalZakonczenia::Otrzymany() != 0; };
+    for (const TRekordZadania &r : zadania) {
+        for (const QString &archiwum : TKontrolaArchiwow::Archiwa(r)) {
+            if (przerwij())
+                break;
+            const TKontrolaArchiwow::TWynikArchiwum w = kontrola.Sprawdz(r.id, archiwum, przerwij);
+            if (w.Przerwano)
+                break;
+            if (!w.Dobre)
+                kod = Porazka;
+            if (p.Json) {
+                QJsonObject o{{QStringLiteral("task"), r.id},
+                              {QStringLiteral("name"), r.nazwa},
+                              {QStringLiteral("archive"), archiwum},
+                              {QStringLiteral("ok"), w.Dobre},
+                              {QStringLiteral("entries"), static_cast<qint64>(w.Wpisy)},
+                              {QStringLiteral("bytes"), static_cast<qint64>(w.Bajty)}};
+                if (!w.Dobre)
+                    o.insert(QStringLiteral("error"), w.Opis);
+                json.append(o);
+            } else {
+                Wypisz(stdout,
+                       Wiersz({QString::number(r.id), archiwum, w.Dobre ? QStringLiteral("OK") : w.Opis}));
+            }
+        }
+    }
+    if (p.Json)
+        WypiszJson(json);
+    if (TSygnalZakonczenia::Otrzymany() != 0) {
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Przerwano: sygnał %1")
+                           .arg(TSygnalZakonczenia::Nazwa(TSygnalZakonczenia::Otrzymany())));
+        return KodSygnalu(TSygnalZakonczenia::Otrzymany());
+    }
+    return kod;
 }
 
 int Informacje(TAplikacja &a, bool json)
@@ -380,6 +452,210 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
     return kod;
 }
 
+QString CzasTekst(std::int64_t CzasNs)
+{
+    return QDateTime::fromMSecsSinceEpoch(CzasNs / 1000000).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString RodzajWpisu(TWpisKopii::TRodzaj r)
+{
+    switch (r) {
+    case TWpisKopii::TRodzaj::Folder:
+        return QStringLiteral("folder");
+    case TWpisKopii::TRodzaj::Link:
+        return QStringLiteral("link");
+    case TWpisKopii::TRodzaj::Plik:
+        return QStringLiteral("file");
+    default:
+        return QStringLiteral("other");
+    }
+}
+
+QJsonObject WpisJson(const TWpisKopii &w)
+{
+    return QJsonObject{{QStringLiteral("path"), QFile::decodeName(QByteArray::fromStdString(w.Nazwa))},
+                       {QStringLiteral("kind"), RodzajWpisu(w.Rodzaj)},
+                       {QStringLiteral("size"), static_cast<qint64>(w.Rozmiar)},
+                       {QStringLiteral("time"), CzasTekst(w.CzasNs)}};
+}
+
+// The task of a restore command and its backups; false (with the message written) when the
+// task is not one of this installation's or makes no backups.
+bool KopieZadania(TAplikacja &a, qint64 id, TRekordZadania &r, std::vector<TKopia> &kopie, bool policz)
+{
+    const std::optional<TRekordZadania> z = TBazaZadan(*a.BinDB, a.IDSYSTEMU).Zadanie(id);
+    if (!z || z->ids != a.IDSYSTEMU) {
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie odnaleziono zadania %1").arg(id));
+        return false;
+    }
+    r = *z;
+    if (!TKopieZadania::MaKopie(r.typ)) {
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Zadanie %1 nie tworzy kopii (typ: %2)")
+                           .arg(id)
+                           .arg(NazwaTypu(r.typ)));
+        return false;
+    }
+    kopie = TKopieZadania::Lista(r, policz);
+    return true;
+}
+
+bool JednaKopia(TAplikacja &a, const TPolecenie &p, TRekordZadania &r, TKopia &kopia)
+{
+    std::vector<TKopia> kopie;
+    if (!KopieZadania(a, p.Id, r, kopie, false))
+        return false;
+    const std::optional<TKopia> k = TKopieZadania::Znajdz(kopie, p.Kiedy);
+    if (!k) {
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy",
+                                                   "Zadanie %1 nie ma kopii z %2 (zob. --backups %1)")
+                           .arg(p.Id)
+                           .arg(p.Kiedy));
+        return false;
+    }
+    kopia = *k;
+    return true;
+}
+
+int Kopie(TAplikacja &a, const TPolecenie &p)
+{
+    TRekordZadania r;
+    std::vector<TKopia> kopie;
+    if (!KopieZadania(a, p.Id, r, kopie, true))
+        return Porazka;
+    QJsonArray lista;
+    for (const TKopia &k : kopie) {
+        const QString rodzaj =
+            k.Rodzaj == TKopia::TRodzaj::Archiwum ? QStringLiteral("archive") : QStringLiteral("folder");
+        if (p.Json) {
+            QJsonObject o{{QStringLiteral("date"), k.Stempel},
+                          {QStringLiteral("kind"), rodzaj},
+                          {QStringLiteral("size"), k.Rozmiar},
+                          {QStringLiteral("files"), k.Pliki},
+                          {QStringLiteral("path"), k.Sciezka}};
+            if (!k.Blad.isEmpty())
+                o.insert(QStringLiteral("error"), k.Blad);
+            lista.append(o);
+        } else {
+            Wypisz(stdout, Wiersz({k.Stempel, rodzaj, QString::number(k.Rozmiar), QString::number(k.Pliki),
+                                   k.Sciezka}));
+        }
+        if (!k.Blad.isEmpty() && !p.Json)
+            Wypisz(stderr, k.Blad);
+    }
+    if (p.Json)
+        WypiszJson(lista);
+    return Sukces;
+}
+
+int Zawartosc(TAplikacja &a, const TPolecenie &p)
+{
+    TRekordZadania r;
+    TKopia kopia;
+    if (!JednaKopia(a, p, r, kopia))
+        return Porazka;
+    QByteArray pod = p.Sciezki.isEmpty() ? QByteArray() : QFile::encodeName(p.Sciezki.constFirst());
+    while (pod.endsWith('/'))
+        pod.chop(1);
+    const std::string podfolder = pod.toStdString();
+    bool pierwszy = true;
+    if (p.Json)
+        std::fputc('[', stdout);
+    const QString blad = TKopieZadania::Czytaj(kopia, [&](const TWpisKopii &w) {
+        if (!podfolder.empty() && w.Nazwa != podfolder
+            && (w.Nazwa.size() <= podfolder.size() || w.Nazwa.compare(0, podfolder.size(), podfolder) != 0
+                || w.Nazwa[podfolder.size()] != '/'))
+            return true;
+        if (p.Json) {
+            const QByteArray o = QJsonDocument(WpisJson(w)).toJson(QJsonDocument::Compact);
+            std::fputs(pierwszy ? "\n" : ",\n", stdout);
+            std::fwrite(o.constData(), 1, std::size_t(o.size()), stdout);
+        } else {
+            const QString nazwa = QFile::decodeName(QByteArray::fromStdString(w.Nazwa));
+            const QByteArray linia =
+                Wiersz({RodzajWpisu(w.Rodzaj), QString::number(w.Rozmiar), CzasTekst(w.CzasNs),
+                        w.Rodzaj == TWpisKopii::TRodzaj::Folder ? nazwa + QLatin1Char('/') : nazwa})
+                    .toUtf8();
+            std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
+            std::fputc('\n', stdout);
+        }
+        pierwszy = false;
+        return true;
+    });
+    if (p.Json)
+        std::fputs("\n]\n", stdout);
+    std::fflush(stdout);
+    if (!blad.isEmpty()) {
+        Wypisz(stderr, blad);
+        return Porazka;
+    }
+    return Sukces;
+}
+
+int Szukaj(TAplikacja &a, const TPolecenie &p)
+{
+    TRekordZadania r;
+    std::vector<TKopia> kopie;
+    if (!KopieZadania(a, p.Id, r, kopie, false))
+        return Porazka;
+    const TSzukanieKopii szukanie(p.Sciezki.constFirst());
+    bool pierwszy = true;
+    if (p.Json)
+        std::fputc('[', stdout);
+    const QStringList bledy = szukanie.Szukaj(kopie, [&](const TSzukanieKopii::TTrafienie &t) {
+        if (p.Json) {
+            QJsonObject o = WpisJson(t.Wpis);
+            o.insert(QStringLiteral("backup"), kopie[t.Kopia].Stempel);
+            const QByteArray b = QJsonDocument(o).toJson(QJsonDocument::Compact);
+            std::fputs(pierwszy ? "\n" : ",\n", stdout);
+            std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
+        } else {
+            const QByteArray linia =
+                Wiersz({kopie[t.Kopia].Stempel, QString::number(t.Wpis.Rozmiar), CzasTekst(t.Wpis.CzasNs),
+                        QFile::decodeName(QByteArray::fromStdString(t.Wpis.Nazwa))})
+                    .toUtf8();
+            std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
+            std::fputc('\n', stdout);
+        }
+        pierwszy = false;
+        return true;
+    });
+    if (p.Json)
+        std::fputs("\n]\n", stdout);
+    std::fflush(stdout);
+    for (const QString &b : bledy)
+        Wypisz(stderr, b);
+    return bledy.isEmpty() ? Sukces : Porazka;
+}
+
+int Przywroc(TAplikacja &a, const TPolecenie &p)
+{
+    TRekordZadania r;
+    TKopia kopia;
+    if (!JednaKopia(a, p, r, kopia))
+        return Porazka;
+    TPrzywracanie::TOpcje o;
+    o.Kopia = kopia;
+    o.Cel = QFileInfo(p.Do).absoluteFilePath();
+    for (const QString &s : p.Sciezki)
+        o.Sciezki.push_back(QFile::encodeName(s).toStdString());
+    o.Konflikt = p.Konflikt == TPolecenie::TKonflikt::Zastap  ? TPrzywracanie::TDecyzja::Zastap
+                 : p.Konflikt == TPolecenie::TKonflikt::Pomin ? TPrzywracanie::TDecyzja::Pomin
+                                                              : TPrzywracanie::TDecyzja::ZachowajOba;
+    o.Przerwij = [] { return TSygnalZakonczenia::Otrzymany() != 0; };
+    const TPrzywracanie::TWynik w = TPrzywracanie::Wykonaj(o);
+    for (const QString &b : w.Bledy)
+        Wypisz(stderr, b);
+    const QString opis = TPrzywracanie::Opis(w, kopia, o.Cel);
+    TBazaZadan(*a.BinDB, a.IDSYSTEMU).DopiszHistorie(r, TDataTekst::Tekst(TZegar::Teraz()), w.Ok(), opis);
+    Wypisz(stdout, opis);
+    if (w.Przerwano) {
+        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Przerwano: sygnał %1")
+                           .arg(TSygnalZakonczenia::Nazwa(TSygnalZakonczenia::Otrzymany())));
+        return KodSygnalu(TSygnalZakonczenia::Otrzymany());
+    }
+    return w.Ok() ? Sukces : Porazka;
+}
+
 } // namespace
 
 bool IsHeadlessCommand(int argc, char **argv)
@@ -420,7 +696,8 @@ int RunHeadless(int argc, char **argv)
     const bool wykonanie = polecenie.Wykonanie();
     // From here on a stop request ends a pass cleanly instead of killing it mid-copy.
     std::unique_ptr<TSygnalZakonczenia> sygnaly;
-    if (wykonanie)
+    if (wykonanie || polecenie.Rodzaj == TPolecenie::TRodzaj::Sprawdz
+        || polecenie.Rodzaj == TPolecenie::TRodzaj::Przywroc)
         sygnaly = std::make_unique<TSygnalZakonczenia>();
     // Two runners must never work on the same tasks. The lock lies beside the database, so the
     // window program, a terminal and cron meet it whatever their environment; the window
@@ -491,6 +768,16 @@ int RunHeadless(int argc, char **argv)
             return Eksport(aplikacja, polecenie.Plik);
         case TPolecenie::TRodzaj::Import:
             return Import(aplikacja, polecenie.Plik, polecenie.Cichy);
+        case TPolecenie::TRodzaj::Sprawdz:
+            return SprawdzArchiwa(aplikacja, polecenie);
+        case TPolecenie::TRodzaj::Kopie:
+            return Kopie(aplikacja, polecenie);
+        case TPolecenie::TRodzaj::Zawartosc:
+            return Zawartosc(aplikacja, polecenie);
+        case TPolecenie::TRodzaj::Szukaj:
+            return Szukaj(aplikacja, polecenie);
+        case TPolecenie::TRodzaj::Przywroc:
+            return Przywroc(aplikacja, polecenie);
         default:
             return Wykonaj(aplikacja, id, *sygnaly, postep, polecenie.Cichy);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +19,12 @@ struct TPolecenie
         Historia,
         Informacje,
         Eksport,
-        Import
+        Import,
+        Sprawdz,
+        Kopie,
+        Zawartosc,
+        Szukaj,
+        Przywroc
     };
 
     TRodzaj Rodzaj = TRodzaj::Brak;
@@ -31,6 +37,18 @@ struct TPolecenie
     QDate Od;
     qint64 Zadanie = 0;
     qint64 Limit = 0;
+    QList<qint64> Zadania; // --verify: the tasks named, none for all
+
+    // --backups, --ls, --find, --restore: the task, the backup (--at), the target folder (--to),
+    // the pattern or the paths, and what a restore does with existing files.
+    QString Kiedy;
+    QString Do;
+    QStringList Sciezki;
+    enum class TKonflikt {
+        ZachowajOba,
+        Zastap,
+        Pomin
+    } Konflikt = TKonflikt::ZachowajOba;
 
     QString Blad; // why the arguments were refused; empty when they were not
 

@@ -90,6 +90,12 @@ void TFormatZip::CzasDos(std::time_t T, TNaglowek &H)
         H.Data = 1 << 5 | 1; // 1980-01-01
         return;
     }
+    // The year has 7 bits from 1980: a later one would wrap round to an early one.
+    if (Tm.tm_year > 80 + 127) {
+        H.Czas = static_cast<std::uint16_t>(23 << 11 | 59 << 5 | 29);
+        H.Data = static_cast<std::uint16_t>(127 << 9 | 12 << 5 | 31);
+        return;
+    }
     H.Czas = static_cast<std::uint16_t>(Tm.tm_hour << 11 | Tm.tm_min << 5 | Tm.tm_sec / 2);
     H.Data = static_cast<std::uint16_t>((Tm.tm_year - 80) << 9 | (Tm.tm_mon + 1) << 5 | Tm.tm_mday);
 }
@@ -121,6 +127,34 @@ std::string TFormatZip::NaglowekLokalny(const TNaglowek &H, const std::string &N
     return B;
 }
 
+void TFormatZip::DopiszCzas(std::string &B, std::int64_t T)
+{
+    if (T < INT32_MIN || T > INT32_MAX)
+        return;
+    Dopisz16(B, ID_CZASU);
+    Dopisz16(B, 5);
+    B.push_back(1); // the modification time only
+    Dopisz32(B, static_cast<std::uint32_t>(static_cast<std::int32_t>(T)));
+}
+
+void TFormatZip::DopiszWlasciciela(std::string &B, std::uint32_t Uid, std::uint32_t Gid)
+{
+    Dopisz16(B, ID_WLASCICIELA);
+    Dopisz16(B, 11);
+    B.push_back(1); // version
+    B.push_back(4);
+    Dopisz32(B, Uid);
+    B.push_back(4);
+    Dopisz32(B, Gid);
+}
+
+std::uint32_t TFormatZip::AtrybutyDos(std::uint32_t Tryb, bool Folder)
+{
+    if (Folder)
+        return 0x10;
+    return (Tryb & 0200) ? 0 : 0x01;
+}
+
 void TFormatZip::DopiszCentralny(std::string &B, const TNaglowek &H, const std::string &Nazwa,
                                  std::uint32_t Tryb, const std::string &Dodatek)
 {
@@ -147,7 +181,7 @@ void TFormatZip::DopiszCentralny(std::string &B, const TNaglowek &H, const std::
     Dopisz16(B, 0); // comment
     Dopisz16(B, 0); // disk
     Dopisz16(B, 0); // internal attributes
-    Dopisz32(B, Tryb << 16);
+    Dopisz32(B, Tryb << 16 | AtrybutyDos(Tryb, H.Folder));
     Dopisz32(B, H.Polozenie >= MAX32 ? MAX32 : static_cast<std::uint32_t>(H.Polozenie));
     B += Nazwa;
     if (!Z64.empty()) {

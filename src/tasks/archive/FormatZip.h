@@ -64,8 +64,17 @@ public:
 
     // The name is flagged as UTF-8 when it is valid UTF-8 and not plain ASCII.
     static bool FlagaUtf8(const std::string &Nazwa);
-    // Local time as MS-DOS time and date; before 1980 as 1980-01-01.
+    // Local time as MS-DOS time and date; before 1980 as 1980-01-01, after 2107 as its last
+    // second that MS-DOS can hold.
     static void CzasDos(std::time_t T, TNaglowek &H);
+    // The extended timestamp (0x5455: the modification time in UTC seconds, where it fits its
+    // 32 bits) and the Unix owner (0x7875), as other tools read them; the same in both headers.
+    static constexpr std::uint16_t ID_CZASU = 0x5455;
+    static constexpr std::uint16_t ID_WLASCICIELA = 0x7875;
+    static void DopiszCzas(std::string &B, std::int64_t T);
+    static void DopiszWlasciciela(std::string &B, std::uint32_t Uid, std::uint32_t Gid);
+    // The MS-DOS attribute byte of the external attributes: folder 0x10, read-only 0x01.
+    static std::uint32_t AtrybutyDos(std::uint32_t Tryb, bool Folder);
 
     // The private extra field goes into both headers, as into the central directory, so that
     // tools that expect the two to match find them so.

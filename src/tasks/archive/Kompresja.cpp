@@ -2,6 +2,7 @@
 
 #include "platform/DostepPliku.h"
 #include "platform/OperacjePlikowe.h"
+#include "tasks/archive/SprawdzenieZip.h"
 #include "tasks/archive/ZapisZip.h"
 #include "tasks/record/RekordZadania.h"
 
@@ -116,8 +117,9 @@ std::vector<fs::directory_entry> Zawartosc(const fs::path &Folder, std::error_co
 }
 
 // A file whose status changed this close to the listing could change again within the same
-// tick of the file system's clock, unseen by a later run: such files carry no state to reuse.
-constexpr std::int64_t NIEPEWNY_NS = 100'000'000;
+// step of the file system's time stamps, unseen by a later run: such files carry no state to
+// reuse. The step is the clock's tick where stamps have nanoseconds, and up to 2 s where they
+// hold whole seconds (ext4 with small inodes, FAT, many network file systems).
 
 struct TPraca
 {
@@ -132,7 +134,8 @@ struct TPraca
 
     void UstawKlucz(TZapisZip::TWpis &W, const TDostepPliku::TOpis &Opis) const
     {
-        if (Opis.ZmianaNs >= Poczatek - NIEPEWNY_NS)
+        const std::int64_t Krok = TDostepPliku::KrokCzasuNs(Opis);
+        if (Opis.ZmianaNs >= Poczatek - Krok || Opis.CzasNs >= Poczatek - Krok)
             return;
         W.Klucz.Jest = true;
         W.Klucz.Urzadzenie = Opis.Urzadzenie;
@@ -187,6 +190,9 @@ struct TPraca
             W.Nazwa = Nazwa2;
             W.Czas = Opis.Czas;
             W.Tryb = Opis.Tryb;
+            W.JestWlasciciel = true;
+            W.Uid = Opis.Uid;
+            W.Gid = Opis.Gid;
             if (Opis.Rodzaj == TDostepPliku::TRodzaj::Folder) {
                 W.Rodzaj = TZapisZip::TRodzaj::Folder;
                 Dodaj(W);
@@ -209,8 +215,11 @@ struct TPraca
                 W.Sciezka = Cel.native();
                 W.Rozmiar = W.Sciezka.size();
                 Dodaj(std::move(W));
+            } else {
+                // Sockets, pipes and devices hold no data to keep; as zip -r does, say so.
+                Wynik.Uwagi << QStringLiteral("Pominięto plik specjalny (potok, gniazdo lub urządzenie): ")
+                                   + Tekst(Sciezka);
             }
-            // Sockets, pipes and devices hold no data to keep.
         }
     }
 
@@ -246,6 +255,14 @@ struct TPraca
             return false;
         }
         UsunPorzucone(Archiwum);
+        // An archive of no entries is valid, but common tools report it as an error and it
+        // would count as the newest backup.
+        if (Zapis.Liczba() == 0) {
+            Wynik.Uwagi << QStringLiteral(
+                "Nie utworzono archiwum: nie ma niczego do spakowania (folder źródłowy "
+                "jest pusty)");
+            return false;
+        }
         if (TOperacjePlikowe::Istnieje(Archiwum)) {
             Wynik.Blad = Kolizja(Archiwum);
             return false;
@@ -254,8 +271,9 @@ struct TPraca
         const std::string Tymczasowe = Docelowe + ".part";
         // UTF-8, as 7-Zip and WinZip take a password.
         Zapis.Szyfruj(Dane.Haslo.toUtf8().toStdString());
+        QString Poprzednie;
         if (Dane.PonowneUzycie) {
-            const QString Poprzednie =
+            Poprzednie =
                 TKompresja::Najnowsze(Archiwum.chopped(QStringLiteral("yyyy-mm-dd hh-nn-ss.zip").size()));
             if (!Poprzednie.isEmpty())
                 Zapis.UzyjPoprzedniego(Bajty(Poprzednie));
@@ -268,11 +286,44 @@ struct TPraca
                 Tymczasowe, [this] { return Przerwane(); }, Dane.Postep);
             if (!Zapis.Uwaga().empty())
                 Wynik.Uwagi << QStringLiteral("Poprzednie archiwum pominięte: ") + Tekst(Zapis.Uwaga());
+            for (const std::string &P : Zapis.Pominiete())
+                Wynik.Uwagi << QStringLiteral("Pominięto ") + Tekst(P);
+            const TZapisZip::TUszkodzenie &U = Zapis.Uszkodzenie();
+            if (U.Wpisy > 0) {
+                Wynik.UszkodzonePoprzednie = Poprzednie;
+                Wynik.OpisUszkodzenia = Tekst(U.Wpis + ": " + U.Powod);
+                const QString Wpisy =
+                    U.Wpisy > 1 ? QStringLiteral(" i %1 innych").arg(U.Wpisy - 1) : QString();
+                Wynik.Uwagi << QStringLiteral(
+                                   "Poprzednie archiwum %1 jest uszkodzone (%2%3); plik spakowano na nowo")
+                                   .arg(QFileInfo(Poprzednie).fileName(), Tekst(U.Wpis), Wpisy);
+            }
+            for (const std::string &Z : Zapis.Zmienione())
+                Wynik.Uwagi << QStringLiteral(
+                                   "Plik zmienił się podczas kompresji (zapisano to, co odczytano): ")
+                                   + Tekst(Z);
         }
         if (Blad.empty())
             Blad = Bajty(TOperacjePlikowe::UstawPrywatny(Tekst(Tymczasowe)));
         if (Blad.empty())
             Blad = TDostepPliku::Utrwal(Tymczasowe);
+        if (Blad.empty() && Dane.Sprawdzaj && !Przerwane()) {
+            if (TKompresja::PrzedSprawdzeniem)
+                TKompresja::PrzedSprawdzeniem(Tekst(Tymczasowe));
+            TSprawdzenieZip::TOpcje O;
+            O.Rozpakuj = &Zapis.Nowe();
+            O.KluczMac = [this](std::uint64_t Indeks) -> const unsigned char * {
+                const auto &K = Zapis.KluczeMac();
+                const auto It = std::lower_bound(K.begin(), K.end(), Indeks,
+                                                 [](const auto &P, std::uint64_t I) { return P.first < I; });
+                return It != K.end() && It->first == Indeks ? It->second.data() : nullptr;
+            };
+            O.Przerwij = [this] { return Przerwane(); };
+            const TSprawdzenieZip::TWynik S = TSprawdzenieZip::Sprawdz(Tymczasowe, O);
+            if (!S.Dobre && !S.Przerwano)
+                Blad = Bajty(TKompresja::BladSprawdzenia(Tekst(S.Opis())));
+            Wynik.Sprawdzone = S.Dobre;
+        }
         if (Blad.empty() && !Przerwane()) {
             Blad = Bajty(TOperacjePlikowe::ZmienNazweBezZastepowania(Tekst(Tymczasowe), Archiwum));
             if (Blad.empty())
@@ -365,6 +416,9 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
                 W.Nazwa = Bajty(Nazwa);
                 W.Czas = Opis.Czas;
                 W.Tryb = Opis.Tryb;
+                W.JestWlasciciel = true;
+                W.Uid = Opis.Uid;
+                W.Gid = Opis.Gid;
                 Praca.Dodaj(std::move(W));
             }
         }
@@ -386,8 +440,8 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
     const QString Archiwum = TKompresja::NazwaArchiwum(Cel, Dane.NazwaBezpieczna, Dane.Stempel);
     if (!Praca.Zapisz(Archiwum))
         return Wynik;
-    const QString BladPrzycinania =
-        TKompresja::Przytnij(BezDwukropkow(Cel + Dane.NazwaBezpieczna + QLatin1Char('-')), Dane.Limit);
+    const QString BladPrzycinania = TKompresja::Przytnij(
+        BezDwukropkow(Cel + Dane.NazwaBezpieczna + QLatin1Char('-')), Dane.Limit, Dane.Uszkodzone);
     if (!BladPrzycinania.isEmpty())
         Wynik.Blad = BladPrzycinania;
     return Wynik;
@@ -491,6 +545,9 @@ TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
             W.Rozmiar = Opis.Rozmiar;
             W.Czas = Opis.Czas;
             W.Tryb = Opis.Tryb;
+            W.JestWlasciciel = true;
+            W.Uid = Opis.Uid;
+            W.Gid = Opis.Gid;
             Praca.UstawKlucz(W, Opis);
             Praca.Dodaj(std::move(W));
         }
@@ -585,7 +642,8 @@ std::vector<TArchiwum> ArchiwaZadania(const QString &Prefiks, QString &Blad)
 
 } // namespace
 
-QString TKompresja::Przytnij(const QString &Prefiks, int Limit)
+QString TKompresja::Przytnij(const QString &Prefiks, int Limit,
+                             const std::function<bool(const QString &)> &Uszkodzone)
 {
     if (Limit < 0)
         return QStringLiteral("Nieprawidłowy limit archiwów: ") + QString::number(Limit);
@@ -593,11 +651,42 @@ QString TKompresja::Przytnij(const QString &Prefiks, int Limit)
     const std::vector<TArchiwum> Archiwa = ArchiwaZadania(Prefiks, Blad);
     if (!Blad.isEmpty())
         return Blad;
+    // The archives within the limit may all have been found damaged since: the newest one that
+    // was not stays, so that something restores.
+    std::size_t Zdrowe = Archiwa.size();
+    if (Limit > 0 && Uszkodzone) {
+        for (std::size_t i = 0; i < Archiwa.size() && Zdrowe == Archiwa.size(); ++i)
+            if (!Uszkodzone(Archiwa[i].Sciezka))
+                Zdrowe = i;
+    }
     for (std::size_t i = static_cast<std::size_t>(Limit); i < Archiwa.size(); ++i)
-        if (QFileInfo::exists(Archiwa[i].Sciezka))
+        if (i != Zdrowe && QFileInfo::exists(Archiwa[i].Sciezka))
             QFile::remove(Archiwa[i].Sciezka);
     return QString();
 }
+
+QStringList TKompresja::Archiwa(const QString &Prefiks)
+{
+    QString Blad;
+    QStringList Wynik;
+    for (const TArchiwum &A : ArchiwaZadania(Prefiks, Blad))
+        Wynik << A.Sciezka;
+    return Wynik;
+}
+
+QString TKompresja::Prefiks(int Typ, const QString &Cel, const QString &NazwaBezpieczna)
+{
+    const QString Folder =
+        Typ == static_cast<int>(TTypZadania::Kompresuj) ? ZUkosnikiem(Cel.trimmed()) : ZUkosnikiem(Cel);
+    return BezDwukropkow(Folder + NazwaBezpieczna + QLatin1Char('-'));
+}
+
+QString TKompresja::BladSprawdzenia(const QString &Opis)
+{
+    return QStringLiteral("Archiwum nie przeszło sprawdzenia: ") + Opis;
+}
+
+std::function<void(const QString &)> TKompresja::PrzedSprawdzeniem;
 
 QString TKompresja::Najnowsze(const QString &Prefiks)
 {

@@ -29,6 +29,12 @@ public:
         // Entries of files unchanged since the task's newest archive are copied from it
         // instead of being compressed again.
         bool PonowneUzycie = true;
+        // The archive is read back from the disk before it gets its name; one that fails the
+        // check fails the task and leaves nothing behind.
+        bool Sprawdzaj = true;
+        // Archives of the task known to be damaged (by an earlier check): pruning keeps the
+        // newest archive not among them even beyond the limit.
+        std::function<bool(const QString &Archiwum)> Uszkodzone;
         // Not empty: every file's data is encrypted with AES-256 under this password.
         QString Haslo;
         // Asked between files; answering true stops the work and removes the unfinished archive.
@@ -39,8 +45,13 @@ public:
 
     struct TWynik : TWynikZadania
     {
-        QString Archiwum;   // path of the finished archive, empty when none was made
-        int Skopiowane = 0; // entries copied from the previous archive
+        QString Archiwum;        // path of the finished archive, empty when none was made
+        int Skopiowane = 0;      // entries copied from the previous archive
+        bool Sprawdzone = false; // the archive was read back and found sound
+        // The earlier archive whose damaged data was not copied (its files were compressed
+        // anew), and the first damage: "<entry>: <reason>". Empty when there was none.
+        QString UszkodzonePoprzednie;
+        QString OpisUszkodzenia;
     };
 
     // The task setting (a TOpcjeZadan key, "1" when on) that encrypts the task's archives, and the
@@ -60,9 +71,22 @@ public:
                                                const QString &Stempel);
 
     // Deletes the task's oldest archives (prefix = `Cel` + folder-safe name + "-") beyond
-    // `Limit`. Returns the error text; empty on success.
-    [[nodiscard]] static QString Przytnij(const QString &Prefiks, int Limit);
+    // `Limit`. With a limit above 0, the newest archive that `Uszkodzone` does not name is kept
+    // even beyond it. Returns the error text; empty on success.
+    [[nodiscard]] static QString Przytnij(const QString &Prefiks, int Limit,
+                                          const std::function<bool(const QString &)> &Uszkodzone = {});
 
     // The task's newest finished archive (the names `Przytnij` counts), empty when none.
     [[nodiscard]] static QString Najnowsze(const QString &Prefiks);
+    // Every finished archive of the task, newest first.
+    [[nodiscard]] static QStringList Archiwa(const QString &Prefiks);
+    // The prefix of the task's archives, as the work of type `Typ` builds it from `cel` as stored.
+    [[nodiscard]] static QString Prefiks(int Typ, const QString &Cel, const QString &NazwaBezpieczna);
+
+    // The error text of an archive that failed its check.
+    [[nodiscard]] static QString BladSprawdzenia(const QString &Opis);
+
+    // Test hook: called with the finished `.part` file after it is flushed and before it is read
+    // back.
+    static std::function<void(const QString &Plik)> PrzedSprawdzeniem;
 };

@@ -22,12 +22,15 @@ struct TRekordWpisu
     std::int64_t CzasNs;
     std::int64_t ZmianaNs;
     std::uint32_t Tryb;
+    std::uint32_t Uid;
+    std::uint32_t Gid;
     std::uint32_t Wspolne;
     std::uint32_t DlReszty;
     std::uint32_t DlNazwy;
     std::uint8_t Rodzaj;
     std::uint8_t JestKlucz;
     std::uint8_t NazwaOsobno;
+    std::uint8_t JestWlasciciel;
 };
 
 bool Uszkodzona(std::string &Blad)
@@ -55,6 +58,9 @@ void TListaWpisow::Dodaj(const TZapisZip::TWpis &Wpis)
     R.CzasNs = Wpis.Klucz.CzasNs;
     R.ZmianaNs = Wpis.Klucz.ZmianaNs;
     R.Tryb = Wpis.Tryb;
+    R.JestWlasciciel = Wpis.JestWlasciciel ? 1 : 0;
+    R.Uid = Wpis.Uid;
+    R.Gid = Wpis.Gid;
     R.Rodzaj = static_cast<std::uint8_t>(Wpis.Rodzaj);
     const std::string &S = Wpis.Sciezka;
     // Paths of one walk mostly share their folder with the path before.
@@ -102,6 +108,9 @@ bool TListaWpisow::Nastepny(TWpisZapisu &W, std::string &Blad)
     W.CzasNs = R.CzasNs;
     W.ZmianaNs = R.ZmianaNs;
     W.Tryb = R.Tryb;
+    W.JestWlasciciel = R.JestWlasciciel != 0;
+    W.Uid = R.Uid;
+    W.Gid = R.Gid;
     W.Rodzaj = static_cast<TZapisZip::TRodzaj>(R.Rodzaj);
     W.JestKlucz = R.JestKlucz != 0;
     W.Sciezka = fSciezka;

@@ -28,8 +28,10 @@ public:
         std::uint64_t Skompresowany = 0;
         std::uint64_t Rozmiar = 0;
         std::uint32_t Crc = 0;
-        std::uint16_t Metoda = 0; // the compression method, under the encryption if any
-        bool Szyfrowany = false;  // AES-256 in the WinZip AE-2 form
+        std::uint16_t Metoda = 0;
+        bool JestSuma = false; // the record holds the checksum of the compressed bytes
+        std::uint64_t Suma = 0;
+        bool Szyfrowany = false; // AES-256 in the WinZip AE-2 form
     };
 
     // Returns why the archive cannot be used, empty when it can.
@@ -37,13 +39,16 @@ public:
 
     // The verifier of the password the archive was written with; empty when it has none.
     [[nodiscard]] const std::string &Weryfikator() const { return fWeryfikator; }
-    // Whether any of its entries is encrypted.
-    [[nodiscard]] bool Szyfrowane() const { return fSzyfrowane; }
     // Nothing of the archive is used any more.
     void Pomin() { fOtwarte = false; }
 
     // An entry holding the data of a file in the state `Pola`: false when there is none.
     [[nodiscard]] bool Znajdz(const TFormatZip::TPolaStanu &Pola, TZnaleziony &Z);
+
+    // Whether the data of `Z` is sound before it is copied: its bytes against the recorded
+    // checksum, or (a record without one) inflated against the CRC-32 and size. `Suma` gets the
+    // checksum of the bytes. False with `Powod` set for damage or a read error.
+    [[nodiscard]] bool Sprawdz(const TZnaleziony &Z, std::uint64_t &Suma, std::string &Powod);
 
     // `Dlugosc` bytes from `Od` to `Wy`. Entries copied in archive order read the earlier
     // archive through the window in large pieces.
@@ -61,6 +66,8 @@ private:
         std::uint64_t Rozmiar = 0;
         std::uint32_t Crc = 0;
         std::uint16_t Metoda = 0;
+        bool JestSuma = false;
+        std::uint64_t Suma = 0;
         std::uint16_t Wlasciwa = 0; // the method under the encryption
         bool Szyfrowany = false;
     };
@@ -73,11 +80,11 @@ private:
 
     TUchwytPliku fPlik;
     std::string fSciezka;
+    std::uint64_t fRozmiar = 0;      // of the file when opened
     std::uint64_t fKoniecDanych = 0; // where the central directory starts
     std::uint64_t fKoniecSpisu = 0;
     bool fOtwarte = false;
     std::string fWeryfikator;
-    bool fSzyfrowane = false;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> fIndeks; // hash of the state, central record
     std::string fNazwa;
     std::vector<unsigned char> fDodatki;
@@ -85,4 +92,6 @@ private:
     // Headers are looked up ahead of the data being copied: each keeps its own window.
     TOknoPliku fOknoNaglowkow;
     TOknoPliku fOknoDanych;
+    // The data of an entry is checked ahead of its copy.
+    TOknoPliku fOknoSprawdzania;
 };

@@ -198,8 +198,10 @@ void TPotokKompresji::Kompresuj(libdeflate_compressor *C, const TWpisZapisu &Wpi
     const std::string &Sciezka = Wpis.Sciezka;
     const std::int64_t N =
         fCzytnik(Sciezka, static_cast<std::uint64_t>(K) * fKawalek, Ile, We.data(), Wynik.Blad);
-    if (N < 0)
+    if (N < 0) {
+        Wynik.BladZrodla = true;
         return;
+    }
     const std::size_t n = static_cast<std::size_t>(N);
     Wynik.Wejscie = n;
     Wynik.Crc = libdeflate_crc32(0, We.data(), n);

@@ -44,6 +44,8 @@ public:
         std::uint32_t Crc = 0;
         bool Gotowy = false;
         std::string Blad;
+        // The failure was the source file's (gone, unreadable), not the compression's.
+        bool BladZrodla = false;
     };
 
     // `Liczba` entries come from `Zrodlo`; an entry to deflate has `Kawalki` pieces of `Kawalek`

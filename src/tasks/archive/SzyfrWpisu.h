@@ -15,6 +15,7 @@ class TSzyfrWpisu
 public:
     static constexpr int Tryb = 3; // AES-256
     static constexpr int DlugoscSoli = 16;
+    static constexpr int DlugoscKlucza = 32; // the AES key, then the HMAC key, in the material
     static constexpr int Naglowek = DlugoscSoli + 2;
     static constexpr int Stopka = TAesCtrHmac::DlugoscKodu;
     static constexpr std::uint16_t Metoda = 99;

@@ -26,6 +26,9 @@ struct TWpisZapisu
     std::int64_t CzasNs = 0;
     std::int64_t ZmianaNs = 0;
     std::uint32_t Tryb = 0;
+    std::uint32_t Uid = 0;
+    std::uint32_t Gid = 0;
+    bool JestWlasciciel = false;
     TZapisZip::TRodzaj Rodzaj = TZapisZip::TRodzaj::Plik;
     bool JestKlucz = false;
     std::string Sciezka;
@@ -37,5 +40,6 @@ struct TWpisZapisu
     std::uint32_t Kawalki = 0;
     TSposob Sposob = TSposob::BezDanych;
     std::uint8_t PoprzedniaMetoda = 0;
-    std::vector<bool> Zapisane; // pieces kept as stored blocks; empty: none
+    std::uint64_t PoprzedniaSuma = 0; // checksum of the compressed bytes, checked before the copy
+    std::vector<bool> Zapisane;       // pieces kept as stored blocks; empty: none
 };

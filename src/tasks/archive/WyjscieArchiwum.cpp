@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 TWyjscieArchiwum::TWyjscieArchiwum() : fBufor(1u << 20) {}
 
 std::string TWyjscieArchiwum::BladPliku() const
@@ -41,6 +43,18 @@ bool TWyjscieArchiwum::Popraw(std::uint64_t Gdzie, const std::string &B, std::st
         Blad = BladPliku();
         return false;
     }
+    return true;
+}
+
+bool TWyjscieArchiwum::Cofnij(std::uint64_t Gdzie, std::string &Blad)
+{
+    std::FILE *F = fPlik.Plik();
+    if (std::fflush(F) != 0 || ::ftruncate(fileno(F), static_cast<off_t>(Gdzie)) != 0
+        || fseeko(F, static_cast<off_t>(Gdzie), SEEK_SET) != 0) {
+        Blad = BladPliku();
+        return false;
+    }
+    fPoz = Gdzie;
     return true;
 }
 

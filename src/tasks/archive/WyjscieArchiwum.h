@@ -21,6 +21,9 @@ public:
     bool Pisz(const std::string &B, std::string &Blad) { return Pisz(B.data(), B.size(), Blad); }
     // `B` over the bytes at `Gdzie`; writing goes on at the end.
     bool Popraw(std::uint64_t Gdzie, const std::string &B, std::string &Blad);
+    // Drops everything from `Gdzie` on (an entry left out after its first bytes were written);
+    // writing goes on from there.
+    bool Cofnij(std::uint64_t Gdzie, std::string &Blad);
     bool Zamknij(std::string &Blad);
     [[nodiscard]] std::uint64_t Pozycja() const { return fPoz; }
 

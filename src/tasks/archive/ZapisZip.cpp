@@ -1,17 +1,20 @@
 #include "tasks/archive/ZapisZip.h"
 
+#include "platform/DostepPliku.h"
 #include "platform/LicznikPostepu.h"
 #include "tasks/archive/FormatZip.h"
 #include "tasks/archive/KluczeWpisow.h"
 #include "tasks/archive/ListaWpisow.h"
 #include "tasks/archive/PoprzednieArchiwum.h"
 #include "tasks/archive/PotokKompresji.h"
+#include "tasks/archive/RekordStanu.h"
 #include "tasks/archive/StrumienDeflate.h"
 #include "tasks/archive/SzyfrWpisu.h"
 #include "tasks/archive/WpisZapisu.h"
 #include "tasks/archive/WyjscieArchiwum.h"
 
 #include <libdeflate.h>
+#include <openssl/crypto.h>
 #include <zlib.h>
 
 #include <sys/stat.h>
@@ -58,8 +61,13 @@ TFormatZip::TPolaStanu PolaKlucza(const TWpisZapisu &W)
             static_cast<std::uint64_t>(W.ZmianaNs)};
 }
 
-// How an entry's data is written, decided as it is read back; the workers follow it.
-void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compressor *Szybki, bool Szyfrowanie)
+// How an entry's data is written, decided as it is read back; the workers follow it. Data in
+// the earlier archive is checked before it is taken: damage there (or a spot that cannot be
+// read) is never carried into the new archive, the file is compressed anew instead. The
+// samples of a very large file take a while: a stop request is heard between them (the
+// decision no longer matters then).
+void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compressor *Szybki,
+             TZapisZip::TUszkodzenie &Uszkodzenie, const std::function<bool()> &Przerwij, bool Szyfrowanie)
 {
     using TRodzaj = TZapisZip::TRodzaj;
     if (W.Rodzaj == TRodzaj::Folder || (W.Rodzaj == TRodzaj::Plik && W.Rozmiar == 0)) {
@@ -72,12 +80,19 @@ void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compres
     }
     TPoprzednieArchiwum::TZnaleziony Z;
     if (W.JestKlucz && Poprzednie.Znajdz(PolaKlucza(W), Z) && Z.Szyfrowany == Szyfrowanie) {
-        W.Sposob = TWpisZapisu::TSposob::Kopia;
-        W.Poprzedni = Z.Dane;
-        W.PoprzedniSkompresowany = Z.Skompresowany;
-        W.PoprzedniCrc = Z.Crc;
-        W.PoprzedniaMetoda = static_cast<std::uint8_t>(Z.Metoda);
-        return;
+        std::string Powod;
+        if (Poprzednie.Sprawdz(Z, W.PoprzedniaSuma, Powod)) {
+            W.Sposob = TWpisZapisu::TSposob::Kopia;
+            W.Poprzedni = Z.Dane;
+            W.PoprzedniSkompresowany = Z.Skompresowany;
+            W.PoprzedniCrc = Z.Crc;
+            W.PoprzedniaMetoda = static_cast<std::uint8_t>(Z.Metoda);
+            return;
+        }
+        if (Uszkodzenie.Wpisy++ == 0) {
+            Uszkodzenie.Wpis = W.Nazwa;
+            Uszkodzenie.Powod = Powod;
+        }
     }
     const auto Kawalki = static_cast<std::size_t>((W.Rozmiar + KAWALEK - 1) / KAWALEK);
     std::size_t Ile = 0;
@@ -85,6 +100,8 @@ void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compres
     if (W.Rozmiar > 2 * PROBKA) {
         Zap.assign(Kawalki, false);
         for (std::size_t k = 0; k < Kawalki; ++k) {
+            if (k % 64 == 63 && Przerwij && Przerwij())
+                break;
             // A short last piece follows the one before it.
             const std::uint64_t Od = static_cast<std::uint64_t>(k) * KAWALEK;
             Zap[k] = W.Rozmiar - Od < PROBKA && k > 0 ? Zap[k - 1] : Nieskompresowalny(W.Sciezka, Od, Szybki);
@@ -130,6 +147,14 @@ bool ZapiszPuste(const std::string &Archiwum, std::string &Blad)
     return false;
 }
 
+// How writing one entry ended: written; left out, its source file unreadable (`Blad` says
+// why; what was written of it is to be dropped); or failed.
+enum class TKoniecWpisu {
+    Zapisany,
+    Pominiety,
+    Blad
+};
+
 // The data of the entries of one archive, written one entry at a time: each way of writing
 // has its function, which writes the local header (again, once the sizes are known, where
 // they are not before) and the data. Each returns false with `Blad` set.
@@ -142,27 +167,39 @@ public:
           fKlucze(Klucze)
     {
     }
+    ~TPisarz() { OPENSSL_cleanse(fKluczMac.data(), fKluczMac.size()); }
 
-    bool Zapisz(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
-                const std::string &Stan, std::string &Blad)
+    TKoniecWpisu Zapisz(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
+                        const std::string &Stan, std::string &Blad)
     {
+        fPominiety = false;
+        bool Ok = false;
         switch (W.Sposob) {
         case TWpisZapisu::TSposob::BezDanych:
-            return fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
+            Ok = fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
+            break;
         case TWpisZapisu::TSposob::Tekst:
-            return Tekst(W, H, Nazwa, Stan, Blad);
+            Ok = Tekst(W, H, Nazwa, Stan, Blad);
+            break;
         case TWpisZapisu::TSposob::Kopia:
-            return Kopia(W, H, Nazwa, Stan, Blad);
+            Ok = Kopia(W, H, Nazwa, Stan, Blad);
+            break;
         case TWpisZapisu::TSposob::Deflate:
-            return Deflate(W, H, Nazwa, Stan, Blad);
+            Ok = Deflate(W, H, Nazwa, Stan, Blad);
+            break;
         case TWpisZapisu::TSposob::ZPliku:
-            return ZPliku(W, H, Nazwa, Stan, Blad);
+            Ok = ZPliku(W, H, Nazwa, Stan, Blad);
+            break;
         }
-        return false;
+        return Ok ? TKoniecWpisu::Zapisany : fPominiety ? TKoniecWpisu::Pominiety : TKoniecWpisu::Blad;
     }
 
     std::vector<char> &Bufor() { return fBufor; }
     [[nodiscard]] std::size_t Skopiowane() const { return fSkopiowane; }
+    // The checksum of the compressed bytes of the entry written last.
+    [[nodiscard]] std::uint64_t Suma() const { return fSuma; }
+    // The key of the authentication code of the entry encrypted last.
+    [[nodiscard]] const TZapisZip::TKluczMac &KluczMac() const { return fKluczMac; }
 
 private:
     // An entry with bit 0 of its flags set is encrypted: its data starts with the salt and the
@@ -182,7 +219,15 @@ private:
         return H;
     }
 
-    bool ZacznijSzyfr(const TFormatZip::TNaglowek &H, std::string &Blad)
+    // Every byte of an encrypted entry's data counts in its checksum: a later run checks and
+    // copies them as they are.
+    bool PiszSzyfr(const void *Dane, std::size_t N, TRekordStanu::TLicznik &Suma, std::string &Blad)
+    {
+        Suma.Dodaj(Dane, N);
+        return fWy.Pisz(Dane, N, Blad);
+    }
+
+    bool ZacznijSzyfr(const TFormatZip::TNaglowek &H, TRekordStanu::TLicznik &Suma, std::string &Blad)
     {
         if (!Szyfrowany(H))
             return true;
@@ -193,7 +238,8 @@ private:
                 Blad = "szyfrowanie: błąd OpenSSL";
             return false;
         }
-        return fWy.Pisz(Poczatek, sizeof Poczatek, Blad);
+        std::memcpy(fKluczMac.data(), K->Material + TSzyfrWpisu::DlugoscKlucza, fKluczMac.size());
+        return PiszSzyfr(Poczatek, sizeof Poczatek, Suma, Blad);
     }
 
     void Szyfruj(const TFormatZip::TNaglowek &H, void *Dane, std::size_t N)
@@ -202,7 +248,7 @@ private:
             fSzyfr.Szyfruj(static_cast<unsigned char *>(Dane), N);
     }
 
-    bool ZakonczSzyfr(const TFormatZip::TNaglowek &H, std::string &Blad)
+    bool ZakonczSzyfr(const TFormatZip::TNaglowek &H, TRekordStanu::TLicznik &Suma, std::string &Blad)
     {
         if (!Szyfrowany(H))
             return true;
@@ -211,7 +257,7 @@ private:
             Blad = "szyfrowanie: błąd OpenSSL";
             return false;
         }
-        return fWy.Pisz(Kod, sizeof Kod, Blad);
+        return PiszSzyfr(Kod, sizeof Kod, Suma, Blad);
     }
 
     // Every megabyte of data, as well as before each entry, the stop request is asked.
@@ -244,6 +290,7 @@ private:
         H.Crc = W.PoprzedniCrc;
         H.Rozmiar = W.Rozmiar;
         H.Skompresowany = W.PoprzedniSkompresowany;
+        fSuma = W.PoprzedniaSuma;
         if (Szyfrowany(H)) // salt, data and code as they are, under the same password
             H.Metoda = TSzyfrWpisu::Metoda;
         if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad)
@@ -257,6 +304,22 @@ private:
         return true;
     }
 
+    // A piece whose file could not be read: the entry is left out, and the pieces of it still
+    // to come are taken from the pipeline, so that the next entry's come next.
+    bool PominWpis(const TWpisZapisu &W, std::uint32_t k, TPotokKompresji::TKawalek *K, std::string &Blad)
+    {
+        Blad = K->Blad;
+        fPominiety = K->BladZrodla;
+        if (!fPominiety)
+            return false;
+        fPotok.Oddaj();
+        for (++k; k < W.Kawalki; ++k) {
+            fPotok.Wez();
+            fPotok.Oddaj();
+        }
+        return false;
+    }
+
     bool Deflate(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
                  const std::string &Stan, std::string &Blad)
     {
@@ -266,28 +329,27 @@ private:
         TPotokKompresji::TKawalek *K = nullptr;
         if (Jeden) {
             K = fPotok.Wez();
-            if (!K->Blad.empty()) {
-                Blad = K->Blad;
-                return false;
-            }
+            if (!K->Blad.empty())
+                return PominWpis(W, 0, K, Blad);
             H.Crc = K->Crc;
             H.Rozmiar = K->Wejscie;
             H.Skompresowany = K->Dlugosc;
         }
-        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(Naglowek(H), Nazwa, Stan), Blad) || !ZacznijSzyfr(H, Blad))
+        TRekordStanu::TLicznik Suma;
+        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(Naglowek(H), Nazwa, Stan), Blad)
+            || !ZacznijSzyfr(H, Suma, Blad))
             return false;
         std::uint32_t Crc = 0;
         std::uint64_t Rozmiar = 0, Skompresowany = 0;
         for (std::uint32_t k = 0; k < W.Kawalki; ++k) {
             if (!K)
                 K = fPotok.Wez();
-            if (!K->Blad.empty()) {
-                Blad = K->Blad;
-                return false;
-            }
+            if (!K->Blad.empty())
+                return PominWpis(W, k, K, Blad);
             Szyfruj(H, K->Dane.data(), K->Dlugosc);
             if (!fWy.Pisz(K->Dane.data(), K->Dlugosc, Blad))
                 return false;
+            Suma.Dodaj(K->Dane.data(), K->Dlugosc);
             Crc = static_cast<std::uint32_t>(crc32_combine(Crc, K->Crc, static_cast<z_off_t>(K->Wejscie)));
             Rozmiar += K->Wejscie;
             Skompresowany += K->Dlugosc;
@@ -298,8 +360,9 @@ private:
             if (Przerwane(Rozmiar, Blad))
                 return false;
         }
-        if (!ZakonczSzyfr(H, Blad))
+        if (!ZakonczSzyfr(H, Suma, Blad))
             return false;
+        fSuma = Suma.Wynik();
         if (!Jeden) {
             H.Crc = Crc;
             H.Rozmiar = Rozmiar;
@@ -313,14 +376,17 @@ private:
     bool ZPliku(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
                 const std::string &Stan, std::string &Blad)
     {
-        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(Naglowek(H), Nazwa, Stan), Blad) || !ZacznijSzyfr(H, Blad))
-            return false;
         const std::string &Sciezka = W.Sciezka;
         std::ifstream Plik(Sciezka, std::ios::binary);
         if (!Plik) {
             Blad = BladPliku(Sciezka);
+            fPominiety = true;
             return false;
         }
+        TRekordStanu::TLicznik Suma;
+        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(Naglowek(H), Nazwa, Stan), Blad)
+            || !ZacznijSzyfr(H, Suma, Blad))
+            return false;
         std::uint32_t Crc = 0;
         std::uint64_t Rozmiar = 0;
         while (Rozmiar < W.Rozmiar) {
@@ -329,6 +395,7 @@ private:
             Plik.read(fBufor.data(), Ile);
             if (Plik.bad()) {
                 Blad = BladPliku(Sciezka);
+                fPominiety = true;
                 return false;
             }
             const auto N = static_cast<std::size_t>(Plik.gcount());
@@ -337,6 +404,7 @@ private:
             Crc = static_cast<std::uint32_t>(libdeflate_crc32(Crc, fBufor.data(), N));
             Rozmiar += N;
             Szyfruj(H, fBufor.data(), N);
+            Suma.Dodaj(fBufor.data(), N);
             if (!fWy.Pisz(fBufor.data(), N, Blad))
                 return false;
             if (fPostep)
@@ -344,11 +412,12 @@ private:
             if (Przerwane(N, Blad))
                 return false;
         }
-        if (!ZakonczSzyfr(H, Blad))
+        if (!ZakonczSzyfr(H, Suma, Blad))
             return false;
         H.Crc = Crc;
         H.Rozmiar = H.Skompresowany = Rozmiar;
         H = Naglowek(H);
+        fSuma = Suma.Wynik();
         return fWy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
     }
 
@@ -359,16 +428,29 @@ private:
     TLicznikPostepu *fPostep;
     TKluczeWpisow *fKlucze;
     TSzyfrWpisu fSzyfr;
+    TZapisZip::TKluczMac fKluczMac{};
     std::vector<char> fBufor = std::vector<char>(BUFOR);
     std::uint64_t fDoSprawdzenia = 0; // data bytes since the last look at fPrzerwij
     std::size_t fSkopiowane = 0;
+    bool fPominiety = false; // the last failure was the source file's
+    std::uint64_t fSuma = 0;
 };
 
 } // namespace
 
 TZapisZip::TZapisZip() : fLista(std::make_unique<TListaWpisow>()) {}
 
-TZapisZip::~TZapisZip() = default;
+TZapisZip::~TZapisZip()
+{
+    ZapomnijKlucze();
+}
+
+void TZapisZip::ZapomnijKlucze()
+{
+    for (auto &K : fKluczeMac)
+        OPENSSL_cleanse(K.second.data(), K.second.size());
+    fKluczeMac.clear();
+}
 
 void TZapisZip::Dodaj(const TWpis &Wpis)
 {
@@ -388,7 +470,12 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
                               TLicznikPostepu *Postep)
 {
     fUwaga.clear();
+    fZmienione.clear();
     fSkopiowane = 0;
+    fPominiete.clear();
+    fNowe.clear();
+    ZapomnijKlucze();
+    fUszkodzenie = TUszkodzenie();
     if (!fLista->Blad().empty())
         return fLista->Blad();
     const std::size_t Liczba = fLista->Liczba();
@@ -417,7 +504,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             fUwaga = fPoprzednie + ": nie było zaszyfrowane, wszystkie pliki zaszyfrowano od nowa";
         else if (Szyfrowanie && !TSzyfrWpisu::ZgodnyWeryfikator(fHaslo, Poprzednie.Weryfikator()))
             fUwaga = fPoprzednie + ": zaszyfrowane innym hasłem, wszystkie pliki zaszyfrowano od nowa";
-        else if (!Szyfrowanie && (Poprzednie.Szyfrowane() || !Poprzednie.Weryfikator().empty()))
+        else if (!Szyfrowanie && !Poprzednie.Weryfikator().empty())
             fUwaga = fPoprzednie + ": było zaszyfrowane, pliki spakowano od nowa bez szyfrowania";
         if (!fUwaga.empty())
             Poprzednie.Pomin();
@@ -434,7 +521,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         [&](TWpisZapisu &W, std::string &BladListy) {
             if (!fLista->Nastepny(W, BladListy))
                 return false;
-            Decyduj(W, Poprzednie, Szybki.get(), Szyfrowanie);
+            Decyduj(W, Poprzednie, Szybki.get(), fUszkodzenie, Przerwij, Szyfrowanie);
             return true;
         },
         Liczba);
@@ -480,23 +567,64 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             H.Metoda = W.PoprzedniaMetoda;
         else if (W.Sposob == TWpisZapisu::TSposob::Deflate)
             H.Metoda = TFormatZip::METODA_DEFLATE;
-        // Links, folders and empty files have no data to encrypt.
+        // Links, folders and empty files have no data to encrypt. The 0x9901 field goes into
+        // both headers, as the format wants it.
         const bool Szyfr = Szyfrowanie && ZDanymi;
         if (Szyfr)
             H.Flagi |= 1;
-        std::string Stan = Szyfr ? TSzyfrWpisu::PoleDodatkowe(H.Metoda) : std::string();
-        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz)
-            TFormatZip::DopiszStan(Stan, PolaKlucza(W), POZIOM, H.Metoda);
+        const std::string Aes = Szyfr ? TSzyfrWpisu::PoleDodatkowe(H.Metoda) : std::string();
+        const std::uint16_t Metoda = H.Metoda;
         if (ZDanymi && Postep)
             Postep->Plik(W.Sciezka);
-        if (!Pisarz.Zapisz(W, H, Nazwa, Stan, Blad))
+        const TKoniecWpisu Koniec = Pisarz.Zapisz(W, H, Nazwa, Aes, Blad);
+        if (Koniec == TKoniecWpisu::Pominiety) {
+            // A file gone or unreadable since it was listed: the archive goes on without it.
+            fPominiete.push_back(Blad);
+            Blad.clear();
+            if (!Wy.Cofnij(H.Polozenie, Blad))
+                break;
+            if (Postep)
+                Postep->PlikGotowy();
+            continue;
+        }
+        if (Koniec == TKoniecWpisu::Blad)
             break;
         if (ZDanymi && Postep)
             Postep->PlikGotowy();
+        // Read short, or grown since it was listed: the entry holds what was read, and says so.
+        if (W.Sposob == TWpisZapisu::TSposob::Deflate || W.Sposob == TWpisZapisu::TSposob::ZPliku) {
+            TDostepPliku::TOpis Teraz;
+            if (H.Rozmiar != W.Rozmiar
+                || (TDostepPliku::Opisz(W.Sciezka, Teraz) && Teraz.Rozmiar != W.Rozmiar))
+                fZmienione.push_back(W.Sciezka);
+        }
+        // The record, the time in UTC and the owner go into the central directory only, the
+        // record once the data and its checksum are known: an entry costs no more bytes than
+        // zip's.
+        std::string Stan;
+        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz) {
+            TRekordStanu R;
+            R.Urzadzenie = W.Urzadzenie;
+            R.Wezel = W.Wezel;
+            R.CzasNs = W.CzasNs;
+            R.ZmianaNs = W.ZmianaNs;
+            R.Poziom = static_cast<std::uint8_t>(POZIOM);
+            R.Metoda = static_cast<std::uint8_t>(Metoda);
+            R.JestSuma = true;
+            R.Suma = Pisarz.Suma();
+            Stan = R.Koduj();
+        }
+        TFormatZip::DopiszCzas(Stan, W.Czas);
+        if (W.JestWlasciciel)
+            TFormatZip::DopiszWlasciciela(Stan, W.Uid, W.Gid);
+        Stan += Aes;
         // The password's verifier goes with the archive's first record.
-        if (i == 0 && Szyfrowanie)
+        if (Rekordy == 0 && Szyfrowanie)
             Stan += TSzyfrWpisu::PoleWeryfikatora(Weryfikator);
         TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan);
+        if (Szyfr && W.Sposob != TWpisZapisu::TSposob::Kopia)
+            fKluczeMac.emplace_back(Rekordy, Pisarz.KluczMac());
+        fNowe.push_back(W.Sposob != TWpisZapisu::TSposob::Kopia);
         ++Rekordy;
         if (!Spis.Odloz(Blad))
             break;

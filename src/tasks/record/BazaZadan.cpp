@@ -6,6 +6,7 @@
 #include "db/BinTable.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/OpcjeZadan.h"
+#include "tasks/record/SprawdzeniaArchiwow.h"
 #include "tasks/record/Transakcja.h"
 #include "tasks/record/Zegar.h"
 
@@ -223,12 +224,18 @@ void TBazaZadan::Zakoncz(const TRekordZadania &R, const TWynikZadania &Wynik,
 
     TTransakcja transakcja(fDB);
     fDB.ExecSQL(sql);
-    DopiszHistorie(R, Blad, Stempel, stan);
+    WierszHistorii(R, Stempel, stan, Blad);
     transakcja.Zatwierdz();
 }
 
-void TBazaZadan::DopiszHistorie(const TRekordZadania &R, const QString &Blad, const QString &Stempel,
-                                int stan)
+void TBazaZadan::DopiszHistorie(const TRekordZadania &R, const QString &Stempel, bool Sukces,
+                                const QString &Tekst)
+{
+    WierszHistorii(R, Stempel, Sukces ? TRekordHistorii::STATUS_SUKCES : TRekordHistorii::STATUS_BLAD, Tekst);
+}
+
+void TBazaZadan::WierszHistorii(const TRekordZadania &R, const QString &Stempel, int Stan,
+                                const QString &Tekst)
 {
     std::unique_ptr<TBinInsertUpdateRow> w = fDB.InsertUpdateRow(kHistoria);
     const QString v = QStringLiteral("varchar");
@@ -238,9 +245,9 @@ void TBazaZadan::DopiszHistorie(const TRekordZadania &R, const QString &Blad, co
     w->Add(QStringLiteral("idb"), i, i, QString::number(R.id));
     w->Add(QStringLiteral("nazwa"), v, v, R.nazwa);
     w->Add(QStringLiteral("dt"), d, d, Stempel);
-    w->Add(QStringLiteral("status"), i, i, QString::number(stan));
+    w->Add(QStringLiteral("status"), i, i, QString::number(Stan));
     // A plain varchar would be cut at 253 characters: the warnings name up to 20 paths.
-    w->Add(QStringLiteral("serror"), QStringLiteral("text"), QStringLiteral("text"), Blad);
+    w->Add(QStringLiteral("serror"), QStringLiteral("text"), QStringLiteral("text"), Tekst);
     w->Execute(QString());
 }
 
@@ -258,7 +265,7 @@ bool TBazaZadan::ZapiszPrzerwanie(const TRekordZadania &R, const QString &Blad)
         return false;
     fDB.ExecSQL(QStringLiteral("UPDATE dkt_backups SET serror=") + Cytat(Blad) + QStringLiteral(", dtk=")
                 + Cytat(stempel) + QStringLiteral(" WHERE id=") + id);
-    DopiszHistorie(R, Blad, stempel, TRekordHistorii::STATUS_BLAD);
+    WierszHistorii(R, stempel, TRekordHistorii::STATUS_BLAD, Blad);
     transakcja.Zatwierdz();
     return true;
 }
@@ -312,6 +319,7 @@ void TBazaZadan::Usun(const std::vector<qint64> &Id)
     for (const qint64 id : Id) {
         fDB.ExecSQL(QStringLiteral("DELETE FROM dkt_backups WHERE id=") + QString::number(id));
         opcje.UsunZadanie(id);
+        TSprawdzeniaArchiwow(fDB, fIds).UsunZadanie(id);
     }
     transakcja.Zatwierdz();
 }

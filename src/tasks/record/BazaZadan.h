@@ -67,6 +67,11 @@ public:
     void Zakoncz(const TRekordZadania &R, const TWynikZadania &Wynik,
                  const std::optional<QDateTime> &Nastepny, const QString &Stempel);
 
+    // A history row of R that is no run of it (a restore from its backups, a check of its
+    // archives): success or failure
+    // as Sukces says, with Tekst either way; the task itself is not touched.
+    void DopiszHistorie(const TRekordZadania &R, const QString &Stempel, bool Sukces, const QString &Tekst);
+
     // Writes the editor's fields of R (a new task when R.id is 0) for this installation with
     // status 0, and returns the id. czas_waznosci is written for type 16 only.
     qint64 Zapisz(const TRekordZadania &R);
@@ -88,7 +93,7 @@ public:
 
 private:
     std::vector<TRekordZadania> Rekordy(const QString &Sql);
-    void DopiszHistorie(const TRekordZadania &R, const QString &Blad, const QString &Stempel, int Stan);
+    void WierszHistorii(const TRekordZadania &R, const QString &Stempel, int Stan, const QString &Tekst);
     QString Ids() const;
 
     TBinDatabase &fDB;

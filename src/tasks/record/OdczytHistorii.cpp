@@ -50,9 +50,10 @@ bool TOdczytHistorii::Lista(const TWarunekHistorii &W, const QString &Porzadek, 
     Id.clear();
     // Second column: 0 outside the month, else day * 2 + 1 for a success.
     QString sql =
-        QStringLiteral("SELECT id, CASE WHEN dt>=? AND dt<? THEN CAST(substr(dt,9,2) AS INTEGER)*2 + "
-                       "(IFNULL(status,0)=0 AND IFNULL(serror,'')='') ELSE 0 END "
-                       "FROM dkt_backups_history WHERE ids=?")
+        QStringLiteral(
+            "SELECT id, CASE WHEN dt>=? AND dt<? THEN CAST(substr(dt,9,2) AS INTEGER)*2 + "
+            "(IFNULL(status,0)=0 AND (IFNULL(serror,'')='' OR serror LIKE 'Przywrócono %')) ELSE 0 END "
+            "FROM dkt_backups_history WHERE ids=?")
         + W.Sql;
     if (!Porzadek.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + Porzadek;

@@ -3,6 +3,7 @@
 #include "tasks/record/RekordHistorii.h"
 
 const QString TOstatniWynik::PoczatekPominiecia = QStringLiteral("Pominięto: termin ");
+const QString TOstatniWynik::PoczatekPrzywrocenia = QStringLiteral("Przywrócono ");
 
 TRodzajWyniku TOstatniWynik::ZTekstu(const QString &Serror)
 {
@@ -28,6 +29,8 @@ TRodzajWyniku TOstatniWynik::RodzajHistorii(int Status, const QString &Serror)
 {
     if (Status == TRekordHistorii::STATUS_OSTRZEZENIA)
         return TRodzajWyniku::Ostrzezenia;
+    if (Status == TRekordHistorii::STATUS_SUKCES && Serror.startsWith(PoczatekPrzywrocenia))
+        return TRodzajWyniku::Sukces;
     const TRodzajWyniku r = ZTekstu(Serror);
     // A row stored as failed is a failure also without a text; only the status written with
     // the warnings makes their text mean warnings.

@@ -15,6 +15,9 @@ class TOstatniWynik
 public:
     // A run recorded as skipped starts its text so.
     static const QString PoczatekPominiecia;
+    // A history row of a restore from the task's backups starts its text so; with status 0 it
+    // is a success that says what it brought back.
+    static const QString PoczatekPrzywrocenia;
 
     // The kind of the task row's last run; nothing for a task never run.
     static std::optional<TRodzajWyniku> Rodzaj(const QString &Serror, const QString &Dtk);

@@ -18,6 +18,11 @@ TRekordHistorii TRekordHistorii::Wczytaj(const TBinTable &T)
     return r;
 }
 
+bool TRekordHistorii::Sukces(int Status, const QString &Serror)
+{
+    return TOstatniWynik::RodzajHistorii(Status, Serror) == TRodzajWyniku::Sukces;
+}
+
 TRodzajWyniku TRekordHistorii::Rodzaj() const
 {
     return TOstatniWynik::RodzajHistorii(status, serror);

@@ -14,4 +14,6 @@ public:
     // After a save in the editor: when the general timer's tick counter is below 180, set
     // it to 181 and enable the runner timer at once.
     virtual void PoZapisieZadania() = 0;
+    // "Sprawdź archiwa": a runner that checks the archives of the tasks `ids` (separated by ",").
+    virtual void SprawdzArchiwa(const QString &ids) { (void)ids; }
 };

@@ -107,6 +107,8 @@ void TListaZadan::UtworzAkcje()
     AcWykonajNatychmiast = akcja(QStringLiteral("acWykonajNatychmiast"), tr("&Wykonaj natychmiast"), {},
                                  &TListaZadan::AcWykonajNatychmiastExecute);
     AcPrzerwijZadanie = akcja(QStringLiteral("acPrzerwijZadanie"), tr("&Przerwij zadanie"), {}, nullptr);
+    AcSprawdzArchiwa = akcja(QStringLiteral("acSprawdzArchiwa"), tr("&Sprawdź archiwa"), {},
+                             &TListaZadan::AcSprawdzArchiwaExecute);
     connect(AcPrzerwijZadanie, &QAction::triggered, this, &TListaZadan::PrzerwijZadanie);
     AcDodajRekord =
         akcja(QStringLiteral("acDodajRekord"), tr("&Dodaj zadanie"), QKeySequence(Qt::Key_Insert), nullptr);
@@ -121,6 +123,11 @@ void TListaZadan::UtworzAkcje()
     MnFolderDocelowy = akcja(QStringLiteral("mnFolderDocelowy"), tr("&Otwórz folder docelowy"), {},
                              &TListaZadan::MnFolderDocelowyClick);
     MnDuplikuj = akcja(QStringLiteral("mnDuplikuj"), tr("Dup&likuj"), {}, &TListaZadan::MnDuplikujClick);
+    AcPrzywroc = akcja(QStringLiteral("acPrzywroc"), tr("P&rzywróć…"), {}, nullptr);
+    connect(AcPrzywroc, &QAction::triggered, this, [this] {
+        const QList<int> w = ZaznaczoneWiersze();
+        emit Przywroc(w.isEmpty() ? 0 : Model->Slot(w.first(), TModelZadan::sID).toLongLong());
+    });
     MnZakonczProgram = akcja(QStringLiteral("mnZakonczProgram"), tr("Za&kończ program"),
                              QKeySequence(Qt::ALT | Qt::Key_F4), nullptr);
     // The first one is shown beside the item.
@@ -139,8 +146,10 @@ void TListaZadan::UtworzAkcje()
     PopupDrzewa->setObjectName(QStringLiteral("popupDrzewo"));
     PopupDrzewa->addAction(AcWykonajNatychmiast);
     PopupDrzewa->addAction(AcPrzerwijZadanie);
+    PopupDrzewa->addAction(AcSprawdzArchiwa);
     PopupDrzewa->addAction(MnFolderDocelowy);
     PopupDrzewa->addAction(MnDuplikuj);
+    PopupDrzewa->addAction(AcPrzywroc);
     PopupDrzewa->addSeparator();
     PopupDrzewa->addAction(AcDodajRekord);
     PopupDrzewa->addAction(AcEdytujRekord);
@@ -157,6 +166,8 @@ QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
     edycja->setObjectName(QStringLiteral("mnEdycja"));
     edycja->addAction(AcWykonajNatychmiast);
     edycja->addAction(AcPrzerwijZadanie);
+    edycja->addAction(AcSprawdzArchiwa);
+    edycja->addAction(AcPrzywroc);
     edycja->addSeparator();
     edycja->addAction(AcDodajRekord);
     edycja->addAction(AcEdytujRekord);
@@ -420,6 +431,27 @@ void TListaZadan::AcDodajRekordUpdate()
     const bool runner = fGospodarz && fGospodarz->RunnerAktywny();
     AcWykonajNatychmiast->setEnabled(ZaznaczoneWiersze().size() == 1 && !runner);
     AcPrzerwijZadanie->setEnabled(runner);
+    AcSprawdzArchiwa->setEnabled(!runner && !ZaznaczoneKompresje().isEmpty());
+}
+
+QString TListaZadan::ZaznaczoneKompresje() const
+{
+    QStringList ids;
+    for (const int w : ZaznaczoneWiersze()) {
+        const TKody::TTyp *typ = TKody::Typ(Model->Typ(w));
+        if (typ && typ->Praca == TKody::TPraca::Kompresja)
+            ids << Model->Id(w);
+    }
+    return ids.join(QLatin1Char(','));
+}
+
+void TListaZadan::AcSprawdzArchiwaExecute()
+{
+    const QString ids = ZaznaczoneKompresje();
+    if (ids.isEmpty() || !fGospodarz || fGospodarz->RunnerAktywny())
+        return;
+    fGospodarz->SprawdzArchiwa(ids);
+    AcDodajRekordUpdate();
 }
 
 void TListaZadan::AcDodajRekordExecute(bool edycja)

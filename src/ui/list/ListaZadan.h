@@ -68,6 +68,9 @@ public:
     void AcUsunRekordExecute();
     void MnDuplikujClick();
     void AcWykonajNatychmiastExecute();
+    void AcSprawdzArchiwaExecute();
+    // ids of the selected compression tasks, separated by ",".
+    QString ZaznaczoneKompresje() const;
     void MnFolderDocelowyClick();
     void AcZaznaczWszystkoExecute();
     void MnUstawieniaClick();
@@ -86,12 +89,14 @@ public:
 
     QAction *AcWykonajNatychmiast = nullptr;
     QAction *AcPrzerwijZadanie = nullptr; // enabled while a pass runs
+    QAction *AcSprawdzArchiwa = nullptr;  // the selected compression tasks' archives
     QAction *AcDodajRekord = nullptr;
     QAction *AcEdytujRekord = nullptr;
     QAction *AcUsunRekord = nullptr;
     QAction *AcZaznaczWszystko = nullptr;
     QAction *MnFolderDocelowy = nullptr;
     QAction *MnDuplikuj = nullptr;
+    QAction *AcPrzywroc = nullptr; // "Przywróć…": the restore window for the chosen task
     QAction *MnZakonczProgram = nullptr;
     QAction *MnUstawienia = nullptr;
     QAction *MnHistoria = nullptr;
@@ -106,6 +111,7 @@ signals:
     void OtworzStroneProducenta(); // a click on the logo
     void ZakonczProgram();         // "Zakończ program" (the window sets Tag 5 and closes)
     void PrzerwijZadanie();        // "Przerwij zadanie" (the window asks, then stops the pass)
+    void Przywroc(qint64 Id);      // "Przywróć…" (Id 0 when no task is chosen)
     void ListaOdswiezona();
 
 private:

@@ -101,6 +101,13 @@ int TModelZadan::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : kLiczbaKolumn;
 }
 
+int TModelZadan::Typ(int wiersz) const
+{
+    if (wiersz < 0 || wiersz >= int(fWiersze.size()))
+        return -1;
+    return fWiersze[size_t(wiersz)].kodTypu;
+}
+
 QString TModelZadan::Slot(int wiersz, int slot) const
 {
     if (wiersz < 0 || wiersz >= int(fWiersze.size()))
@@ -299,6 +306,7 @@ QDateTime TModelZadan::Odswiez(TBazaZadan &baza, int sortKolumna, bool malejaco)
             w.dt = std::move(r.dt);
             w.cykl = TKody::CyklNazwa(r.cykl);
             w.typ = TKody::TypNazwaListy(r.typ);
+            w.kodTypu = r.typ;
             w.status = TKody::StatusNazwa(r.status);
             w.cel = std::move(r.cel);
             w.kodStatusu = r.status;

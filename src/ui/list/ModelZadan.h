@@ -77,6 +77,7 @@ public:
 
     QString Slot(int wiersz, int slot) const;
     QString Id(int wiersz) const { return Slot(wiersz, sID); }
+    int Typ(int wiersz) const;             // the row's type code (TKody::TYP_...)
     int WierszId(const QString &id) const; // first row with this id, -1 when none
 
     // The clock of the remaining-time column; tests fix it.
@@ -100,6 +101,7 @@ private:
     {
         QString id, nazwa, dt, cykl, typ, status, cel;
         TStatusZadania kodStatusu = TStatusZadania::Oczekuje;
+        int kodTypu = 0;
         QString serror, dtk;
     };
     QString TekstStatusu(const TWiersz &w, bool zalegle) const;

@@ -135,6 +135,41 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     u1->addStretch(1);
     PC->addTab(TsPodstawowe, tr("Podstawowe"));
 
+    TsSprawdzanie = new QWidget(PC);
+    TsSprawdzanie->setObjectName(QStringLiteral("TsSprawdzanie"));
+    auto *u3 = new QVBoxLayout(TsSprawdzanie);
+    OpcSprawdzanieArchiwow = new QCheckBox(tr("Sprawdzanie archiwów"), TsSprawdzanie);
+    OpcSprawdzanieArchiwow->setObjectName(QStringLiteral("OpcSprawdzanieArchiwow"));
+    OpcSprawdzanieArchiwow->setToolTip(tr("Nowe archiwum jest odczytywane z dysku i sprawdzane, zanim "
+                                          "otrzyma swoją nazwę i zanim starsze archiwa zostaną usunięte"));
+    u3->addWidget(OpcSprawdzanieArchiwow);
+    auto *wierszKopii = new QHBoxLayout;
+    ESprawdzanieKopii = new QComboBox(TsSprawdzanie);
+    ESprawdzanieKopii->setObjectName(QStringLiteral("ESprawdzanieKopii"));
+    ESprawdzanieKopii->addItem(tr("Wyłączone"), 0);
+    ESprawdzanieKopii->addItem(tr("Rozmiary plików"), 1);
+    ESprawdzanieKopii->addItem(tr("Zawartość plików"), 2);
+    ESprawdzanieKopii->setToolTip(tr("Po skopiowaniu folderu każdy plik kopii jest porównywany ze "
+                                     "źródłem: rozmiarem albo (dla dysków USB i udziałów sieciowych) "
+                                     "zawartością odczytaną ponownie z obu stron"));
+    wierszKopii->addWidget(new QLabel(tr("Sprawdzanie kopii:"), TsSprawdzanie));
+    wierszKopii->addWidget(ESprawdzanieKopii);
+    wierszKopii->addStretch(1);
+    u3->addLayout(wierszKopii);
+    auto *wierszStarych = new QHBoxLayout;
+    EStareArchiwa = new QSpinBox(TsSprawdzanie);
+    EStareArchiwa->setObjectName(QStringLiteral("EStareArchiwa"));
+    EStareArchiwa->setRange(0, 3650);
+    EStareArchiwa->setToolTip(tr("0: nigdy. Po przebiegu zadania kompresji sprawdzane są jego "
+                                 "najstarsze niesprawdzone archiwa, najwyżej przez minutę"));
+    wierszStarych->addWidget(new QLabel(tr("Sprawdzaj stare archiwa co"), TsSprawdzanie));
+    wierszStarych->addWidget(EStareArchiwa);
+    wierszStarych->addWidget(new QLabel(tr("dni"), TsSprawdzanie));
+    wierszStarych->addStretch(1);
+    u3->addLayout(wierszStarych);
+    u3->addStretch(1);
+    PC->addTab(TsSprawdzanie, tr("Sprawdzanie"));
+
     TsBezpieczenstwo = new QWidget(PC);
     TsBezpieczenstwo->setObjectName(QStringLiteral("TsBezpieczenstwo"));
     auto *u2 = new QVBoxLayout(TsBezpieczenstwo);
@@ -188,6 +223,9 @@ void TfUstawienia::FormShow()
     EZalegle->setCurrentIndex(qMax(0, EZalegle->findData(fApp.OpcZalegle.load())));
     OpiszZalegle();
     EJezyk->setCurrentIndex(qMax(0, EJezyk->findData(fApp.OpcJezyk)));
+    OpcSprawdzanieArchiwow->setChecked(fApp.OpcSprawdzanieArchiwow.load());
+    ESprawdzanieKopii->setCurrentIndex(qMax(0, ESprawdzanieKopii->findData(fApp.OpcSprawdzanieKopii.load())));
+    EStareArchiwa->setValue(fApp.OpcStareArchiwaDni.load());
     EHaslo1->clear();
     EHaslo2->clear();
 }
@@ -211,6 +249,9 @@ void TfUstawienia::BtnOKClick()
     fApp.OpcLimit = ELimit->value();
     fApp.OpcPonowneUzycie = OpcPonowneUzycie->isChecked();
     fApp.OpcZalegle = EZalegle->currentData().toInt();
+    fApp.OpcSprawdzanieArchiwow = OpcSprawdzanieArchiwow->isChecked();
+    fApp.OpcSprawdzanieKopii = ESprawdzanieKopii->currentData().toInt();
+    fApp.OpcStareArchiwaDni = EStareArchiwa->value();
     const bool innyJezyk = fApp.OpcJezyk != EJezyk->currentData().toInt();
     fApp.OpcJezyk = EJezyk->currentData().toInt();
     const bool zapisano = fApp.ZapiszUstawienia();

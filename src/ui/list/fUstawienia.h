@@ -35,6 +35,10 @@ public:
     QComboBox *EJezyk = nullptr;
     QSpinBox *ELimit = nullptr;
     QCheckBox *OpcPonowneUzycie = nullptr;
+    QWidget *TsSprawdzanie = nullptr;
+    QCheckBox *OpcSprawdzanieArchiwow = nullptr;
+    QComboBox *ESprawdzanieKopii = nullptr;
+    QSpinBox *EStareArchiwa = nullptr;
     QLineEdit *EHaslo1 = nullptr;
     QLineEdit *EHaslo2 = nullptr;
     QPushButton *BtnUstawHaslo = nullptr;

@@ -146,6 +146,16 @@ private slots:
         QTest::newRow("export bez pliku") << QStringList{"--export"};
         QTest::newRow("import bez pliku") << QStringList{"--import"};
         QTest::newRow("run dwa razy") << QStringList{"--run", "1", "--run", "2"};
+        QTest::newRow("verify z tekstem") << QStringList{"--verify", "abc"};
+        QTest::newRow("verify z postępem") << QStringList{"--verify", "--postep"};
+        QTest::newRow("restore bez at") << QStringList{"--restore", "1", "--to", "/tmp/x"};
+        QTest::newRow("restore bez to") << QStringList{"--restore", "1", "--at", "latest"};
+        QTest::newRow("restore dwa wybory") << QStringList{
+            "--restore", "1", "--at", "latest", "--to", "/tmp/x", "--overwrite", "--skip-existing"};
+        QTest::newRow("find bez wzorca") << QStringList{"--find", "1"};
+        QTest::newRow("ls dwie ścieżki") << QStringList{"--ls", "1", "--at", "latest", "a", "b"};
+        QTest::newRow("overwrite przy find") << QStringList{"--find", "1", "x", "--overwrite"};
+        QTest::newRow("backups ze ścieżką") << QStringList{"--backups", "1", "x"};
     }
 
     void zleArgumenty()
@@ -553,11 +563,141 @@ private slots:
         QVERIFY(historia.filter("\tprzenies\t").first().contains("Nie odnaleziono folderu źródłowego"));
     }
 
+    // --verify reads every archive of the compression tasks from the disk: one line (or JSON
+    // object) per archive, exit code 1 when one of them is damaged.
+    void sprawdzanieArchiwow()
+    {
+        const QString zrodlo = fFolder->filePath("zrodlo");
+        const QString cel = fFolder->filePath("arch");
+        QDir().mkpath(zrodlo);
+        QDir().mkpath(cel);
+        QFile a(zrodlo + "/a.txt");
+        QVERIFY(a.open(QIODevice::WriteOnly));
+        a.write(QByteArray(50000, 'a') + "koniec");
+        a.close();
+        Wstaw(QStringLiteral("('$ID', 'Arch', '2030-01-01 10:00:00', 0, 1, 0, '%1', '%2'), "
+                             "('$ID', 'pusty', '2030-01-01 10:00:00', 0, 3, 0, '', '')")
+                  .arg(zrodlo, cel));
+        QCOMPARE(Uruchom({"--run", "1"}).Kod, 0);
+        const QStringList zipy = QDir(cel).entryList({"Arch-*.zip"});
+        QCOMPARE(zipy.size(), 1);
+        const QString zdrowe = cel + "/Arch-2020-01-01 10-00-00.zip";
+        const QString uszkodzone = cel + "/Arch-2020-01-02 10-00-00.zip";
+        QVERIFY(QFile::copy(cel + "/" + zipy[0], zdrowe));
+        QFile z(cel + "/" + zipy[0]);
+        QVERIFY(z.open(QIODevice::ReadOnly));
+        QByteArray dane = z.readAll();
+        dane[30 + 5 + 40] = static_cast<char>(dane[30 + 5 + 40] ^ 0x21); // inside a.txt's data
+        QFile u(uszkodzone);
+        QVERIFY(u.open(QIODevice::WriteOnly));
+        u.write(dane);
+        u.close();
+
+        TWynik w = Uruchom({"--verify"});
+        QCOMPARE(w.Kod, 1);
+        const QStringList linie = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linie.size(), 3);
+        QCOMPARE(linie[0], "1\t" + zdrowe + "\tOK");
+        QVERIFY2(linie[1].startsWith("1\t" + uszkodzone + "\ta.txt: "), qPrintable(linie[1]));
+        QCOMPARE(linie[2], "1\t" + cel + "/" + zipy[0] + "\tOK");
+
+        w = Uruchom({"--verify", "1", "--json"});
+        QCOMPARE(w.Kod, 1);
+        const QJsonArray json = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array();
+        QCOMPARE(json.size(), 3);
+        QCOMPARE(json[1].toObject()["archive"].toString(), uszkodzone);
+        QCOMPARE(json[1].toObject()["ok"].toBool(), false);
+        QVERIFY(json[1].toObject()["error"].toString().startsWith("a.txt: "));
+        QCOMPARE(json[0].toObject()["ok"].toBool(), true);
+        QCOMPARE(json[0].toObject()["entries"].toInt(), 1);
+
+        QVERIFY(QFile::remove(uszkodzone));
+        w = Uruchom({"--verify", "1"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Wyjscie.count("\tOK\n"), 2);
+        // A task that is not a compression task, or none at all, cannot be checked.
+        QCOMPARE(Uruchom({"--verify", "2"}).Kod, 1);
+        QCOMPARE(Uruchom({"--verify", "9"}).Kod, 1);
+    }
+
+    // A real compression task packs a tree; its backup is listed, searched and restored by the
+    // executable, and the restore leaves a history row of the task.
+    void kopieSzukanieIPrzywracanie()
+    {
+        const QString zrodlo = fFolder->filePath("Dokumenty");
+        const QString cel = fFolder->filePath("Archiwa");
+        QDir().mkpath(zrodlo + "/pusty");
+        QDir().mkpath(cel);
+        for (const auto &[nazwa, tresc] : {std::pair{"raport.doc", "raport"},
+                                           {"lata/2026/raport.doc", "stary"},
+                                           {"Zażółć.txt", "gęślą jaźń"}}) {
+            QDir().mkpath(QFileInfo(zrodlo + "/" + QString::fromUtf8(nazwa)).path());
+            QFile f(zrodlo + "/" + QString::fromUtf8(nazwa));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(tresc);
+        }
+        Wstaw(QStringLiteral("('$ID', 'dokumenty', '2030-01-01 10:00:00', 0, 1, 0, '%1', '%2')")
+                  .arg(zrodlo, cel));
+        TWynik w = Uruchom({"--run", "1"});
+        QCOMPARE(w.Kod, 0);
+
+        w = Uruchom({"--backups", "1", "--json"});
+        QCOMPARE(w.Kod, 0);
+        const QJsonArray kopie = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array();
+        QCOMPARE(kopie.size(), 1);
+        const QJsonObject kopia = kopie[0].toObject();
+        QCOMPARE(kopia["kind"].toString(), QString("archive"));
+        QCOMPARE(kopia["files"].toInt(), 3);
+        const QString data = kopia["date"].toString();
+
+        w = Uruchom({"--find", "1", "RAPORT.*"});
+        QCOMPARE(w.Kod, 0);
+        QStringList linie = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linie.size(), 2);
+        QVERIFY2(linie.filter("\tlata/2026/raport.doc").size() == 1 && linie[0].startsWith(data + "\t"),
+                 qPrintable(w.Wyjscie));
+
+        w = Uruchom({"--ls", "1", "--at", data, "lata"});
+        QCOMPARE(w.Kod, 0);
+        QVERIFY2(w.Wyjscie.contains("\tlata/2026/raport.doc\n"), qPrintable(w.Wyjscie));
+        QVERIFY(!w.Wyjscie.contains("Zażółć"));
+
+        const QString do_ = fFolder->filePath("przywrocone");
+        w = Uruchom({"--restore", "1", "--at", "latest", "--to", do_});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Bledy, QString());
+        QVERIFY2(w.Wyjscie.startsWith("Przywrócono 3 plików"), qPrintable(w.Wyjscie));
+        QVERIFY(QFileInfo(do_ + "/pusty").isDir());
+        QFile f(do_ + "/Zażółć.txt");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("gęślą jaźń"));
+
+        // Again into the same folder: the existing files are kept, the copies go beside them.
+        w = Uruchom({"--restore", "1", "--at", data, "--to", do_, "raport.doc"});
+        QCOMPARE(w.Kod, 0);
+        QString obok = data;
+        obok.replace(':', '-');
+        QVERIFY(QFileInfo::exists(do_ + "/raport (przywrócone " + obok + ").doc"));
+
+        w = Uruchom({"--restore", "1", "--at", "1999-01-01 00:00:00", "--to", do_});
+        QCOMPARE(w.Kod, 1);
+        QVERIFY(w.Bledy.contains("1999-01-01"));
+
+        w = Uruchom({"--history", "--task", "1"});
+        linie = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linie.size(), 3);
+        QVERIFY2(linie[0].contains("\tPrzywrócono 1 plików (0.0 MiB) z kopii " + data + " do " + do_),
+                 qPrintable(linie[0]));
+    }
+
     // A copy that leaves out a file it cannot read and an archive whose previous archive cannot
     // be read are done with warnings: each is named on the output, in the history and in the
     // JSON forms, and the exit code is 4.
     void ostrzezeniaWWyjsciuHistoriiIJson()
     {
+        // The empty file that stands for an unreadable previous archive would fail the check of
+        // old archives (it would not restore): that check is off here.
+        ZapiszUstawienia("[Ustawienia]\r\nVerifyOldDays=0\r\n");
         const QString f = fFolder->path();
         QDir().mkpath(f + "/zrodlo/pod");
         QDir().mkpath(f + "/kopie");

@@ -1,8 +1,11 @@
 #include "tasks/archive/Kompresja.h"
+#include "platform/DostepPliku.h"
 #include "platform/LicznikPostepu.h"
+#include "tasks/archive/FormatZip.h"
 #include "tasks/archive/ZapisZip.h"
 
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <QDateTime>
@@ -17,8 +20,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -510,6 +517,62 @@ TEST(Kompresja, WgRozszerzeniaPomijaPlikiZajeteITylkoDoOdczytu)
     EXPECT_TRUE(W2.Archiwum.isEmpty());
 }
 
+// Files deleted after the listing, before their data is read (one piece, several pieces, a
+// stored file) are left out with a warning naming each; the rest of the archive is whole. The
+// first file is long enough that the compression ahead of the writer, bounded by its budget,
+// cannot have reached them when they go. A target folder that goes still fails the task.
+TEST(Kompresja, ZnikajacePlikiPomijaneArchiwumZostaje)
+{
+    for (const bool UsunCel : {false, true}) {
+        QTemporaryDir T;
+        const QString Zr = T.filePath(QStringLiteral("zr"));
+        const QString Cel = T.filePath(QStringLiteral("cel"));
+        QDir().mkpath(Cel);
+        Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(16 << 20));
+        const QStringList Znikajace = {Zr + QStringLiteral("/b_maly.txt"), Zr + QStringLiteral("/c_duzy.txt"),
+                                       Zr + QStringLiteral("/d_losowy.bin")};
+        Zapisz(Znikajace[0], "maly");
+        Zapisz(Znikajace[1], Tekst(5 << 20));
+        Zapisz(Znikajace[2], Losowe(300000));
+        Zapisz(Zr + QStringLiteral("/e.txt"), "ostatni");
+        TLicznikPostepu Licznik;
+        bool Usuniete = false;
+        auto D = Zadanie(1, Zr, Cel);
+        D.Postep = &Licznik;
+        // Asked before each entry is written; the totals are known once the listing is done.
+        D.Przerwij = [&] {
+            if (!Usuniete && Licznik.Stan().PlikiRazem > 0) {
+                Usuniete = true;
+                if (UsunCel)
+                    QDir(Cel).removeRecursively();
+                else
+                    for (const QString &P : Znikajace)
+                        QFile::remove(P);
+            }
+            return false;
+        };
+        const auto W = TKompresja::Wykonaj(D);
+        ASSERT_TRUE(Usuniete);
+        if (UsunCel) {
+            EXPECT_FALSE(W.Blad.isEmpty());
+            EXPECT_TRUE(W.Archiwum.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+        ASSERT_EQ(W.Uwagi.size(), 3) << qPrintable(W.Uwagi.join(QLatin1Char('\n')));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(
+                W.Uwagi[i].startsWith(QStringLiteral("Pominięto ") + Znikajace[i] + QStringLiteral(": ")))
+                << qPrintable(W.Uwagi[i]);
+        ASSERT_FALSE(W.Archiwum.isEmpty());
+        SprawdzNarzedziami(W.Archiwum);
+        EXPECT_EQ(Lista(W.Archiwum), (QStringList{QStringLiteral("a.txt"), QStringLiteral("e.txt")}));
+        const auto U =
+            Uruchom(QStringLiteral("unzip"), {QStringLiteral("-p"), W.Archiwum, QStringLiteral("e.txt")});
+        EXPECT_EQ(U.Wyjscie, QStringLiteral("ostatni"));
+    }
+}
+
 TEST(Kompresja, PrzerwanieUsuwaNiedokonczoneArchiwum)
 {
     QTemporaryDir T;
@@ -836,6 +899,306 @@ TEST(Kompresja, CzesciowoNieskompresowalnyPlik)
 
 namespace {
 
+// Until the file's status is older than the step of the file system's time stamps: only then
+// does a run give it a record to reuse.
+void CzekajNaZegar(const QString &Sciezka)
+{
+    TDostepPliku::TOpis O;
+    ASSERT_TRUE(TDostepPliku::Opisz(QFile::encodeName(Sciezka).toStdString(), O));
+    const std::int64_t Krok = TDostepPliku::KrokCzasuNs(O);
+    while (TDostepPliku::ZegarNs() - std::max(O.ZmianaNs, O.CzasNs) <= Krok)
+        QThread::msleep(10);
+}
+
+// An archive as the earlier version of the program wrote it: every entry stored, with the
+// version 1 record in both headers.
+void ArchiwumWersji1(const QString &Archiwum, const QString &Zr, const QStringList &Nazwy)
+{
+    std::string Dane, Spis;
+    for (const QString &N : Nazwy) {
+        const QString S = Zr + QLatin1Char('/') + N;
+        TDostepPliku::TOpis O;
+        ASSERT_TRUE(TDostepPliku::Opisz(QFile::encodeName(S).toStdString(), O));
+        QFile F(S);
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+        const QByteArray Tresc = F.readAll();
+        TFormatZip::TNaglowek H;
+        H.Metoda = TFormatZip::METODA_STORE;
+        H.Crc = libdeflate_crc32(0, Tresc.constData(), static_cast<std::size_t>(Tresc.size()));
+        H.Rozmiar = H.Skompresowany = static_cast<std::uint64_t>(Tresc.size());
+        H.Polozenie = Dane.size();
+        TFormatZip::CzasDos(O.Czas, H);
+        std::string Stan;
+        TFormatZip::DopiszStan(Stan,
+                               {O.Urzadzenie, O.Wezel, O.Rozmiar, static_cast<std::uint64_t>(O.CzasNs),
+                                static_cast<std::uint64_t>(O.ZmianaNs)},
+                               6, TFormatZip::METODA_STORE);
+        Dane += TFormatZip::NaglowekLokalny(H, N.toStdString(), Stan);
+        Dane.append(Tresc.constData(), static_cast<std::size_t>(Tresc.size()));
+        TFormatZip::DopiszCentralny(Spis, H, N.toStdString(), O.Tryb, Stan);
+    }
+    const std::uint64_t Poczatek = Dane.size();
+    Dane += Spis
+            + TFormatZip::Zakonczenie(static_cast<std::uint64_t>(Nazwy.size()), Spis.size(), Poczatek,
+                                      Poczatek + Spis.size());
+    Zapisz(Archiwum, QByteArray::fromStdString(Dane));
+}
+
+// Where the data of entry `Nazwa` starts in the archive.
+qsizetype DaneWpisu(const QByteArray &Z, const QByteArray &Nazwa)
+{
+    for (qsizetype i = Z.indexOf("PK\x03\x04"); i >= 0; i = Z.indexOf("PK\x03\x04", i + 1)) {
+        const auto U = [&](qsizetype k) { return static_cast<unsigned char>(Z[i + k]); };
+        const qsizetype Dn = U(26) | U(27) << 8, De = U(28) | U(29) << 8;
+        if (Z.mid(i + 30, Dn) == Nazwa)
+            return i + 30 + Dn + De;
+    }
+    return -1;
+}
+
+} // namespace
+
+// Data the next run would reuse is checked before it is copied: a damaged entry (a bit flipped
+// on the disk) is compressed anew from its file, with a note naming the damaged archive, so that
+// the damage never travels into later archives. Records of the earlier version (no checksum)
+// are still reused, after their data is inflated and its CRC compared.
+TEST(Kompresja, UszkodzenieNieJestPrzenoszone)
+{
+    struct TPrzypadek
+    {
+        const char *Opis;
+        bool Wersja1;
+        const char *Uszkodzony; // entry whose data gets a flipped byte; nullptr: none
+        int Skopiowane;
+    };
+    const QList<TPrzypadek> Przypadki = {
+        {"sound", false, nullptr, 3},
+        {"deflated entry damaged", false, "a.txt", 2},
+        {"stored entry damaged", false, "b.bin", 2},
+        {"version 1 record, sound", true, nullptr, 3},
+        {"version 1 record, damaged", true, "c.txt", 2},
+    };
+    for (const auto &P : Przypadki) {
+        SCOPED_TRACE(P.Opis);
+        QTemporaryDir T;
+        const QString Zr = T.filePath(QStringLiteral("zr"));
+        const QString Cel = T.filePath(QStringLiteral("cel"));
+        QDir().mkpath(Cel);
+        Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(300000));
+        Zapisz(Zr + QStringLiteral("/b.bin"), Losowe(200000));
+        Zapisz(Zr + QStringLiteral("/c.txt"), Tekst(5000));
+        for (const char *N : {"a.txt", "b.bin", "c.txt"})
+            CzekajNaZegar(Zr + QLatin1Char('/') + QLatin1String(N));
+        QString Poprzednie = Cel + QStringLiteral("/Dok-2016-03-03 22-00-00.zip");
+        if (P.Wersja1) {
+            ArchiwumWersji1(Poprzednie, Zr,
+                            {QStringLiteral("a.txt"), QStringLiteral("b.bin"), QStringLiteral("c.txt")});
+        } else {
+            auto D = Zadanie(1, Zr, Cel);
+            D.Stempel = QStringLiteral("2016-03-03 22:00:00");
+            const auto W1 = TKompresja::Wykonaj(D);
+            ASSERT_TRUE(W1.Blad.isEmpty()) << qPrintable(W1.Blad);
+            EXPECT_TRUE(W1.Sprawdzone);
+        }
+        if (P.Uszkodzony) {
+            QFile F(Poprzednie);
+            ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+            QByteArray Z = F.readAll();
+            F.close();
+            const qsizetype Gdzie = DaneWpisu(Z, P.Uszkodzony);
+            ASSERT_GT(Gdzie, 0);
+            Z[Gdzie + 1000] = static_cast<char>(Z[Gdzie + 1000] ^ 0x08);
+            Zapisz(Poprzednie, Z);
+        }
+        const auto W2 = TKompresja::Wykonaj(Zadanie(1, Zr, Cel));
+        ASSERT_TRUE(W2.Blad.isEmpty()) << qPrintable(W2.Blad);
+        EXPECT_TRUE(W2.Sprawdzone);
+        EXPECT_EQ(W2.Skopiowane, P.Skopiowane);
+        if (P.Uszkodzony) {
+            ASSERT_EQ(W2.Uwagi.size(), 1);
+            EXPECT_EQ(W2.Uwagi.front(), QStringLiteral("Poprzednie archiwum Dok-2016-03-03 22-00-00.zip jest "
+                                                       "uszkodzone (%1); plik spakowano na nowo")
+                                            .arg(QLatin1String(P.Uszkodzony)));
+            EXPECT_EQ(W2.UszkodzonePoprzednie, Poprzednie);
+            EXPECT_TRUE(W2.OpisUszkodzenia.startsWith(QLatin1String(P.Uszkodzony) + QStringLiteral(": ")));
+        } else {
+            EXPECT_TRUE(W2.Uwagi.isEmpty()) << qPrintable(W2.Uwagi.join(QLatin1Char('\n')));
+            EXPECT_TRUE(W2.UszkodzonePoprzednie.isEmpty());
+        }
+        SprawdzNarzedziami(W2.Archiwum);
+        const QString Wyj = T.filePath(QStringLiteral("wyj"));
+        QDir().mkpath(Wyj);
+        const auto U =
+            Uruchom(QStringLiteral("unzip"), {QStringLiteral("-q"), W2.Archiwum, QStringLiteral("-d"), Wyj});
+        ASSERT_EQ(U.Kod, 0) << qPrintable(U.Wyjscie);
+        EXPECT_TRUE(Drzewo(Zr) == Drzewo(Wyj));
+
+        // The new archive's records carry the checksum: the run after it copies every entry.
+        auto D3 = Zadanie(1, Zr, Cel);
+        D3.Stempel = QStringLiteral("2016-03-05 22:00:00");
+        const auto W3 = TKompresja::Wykonaj(D3);
+        ASSERT_TRUE(W3.Blad.isEmpty()) << qPrintable(W3.Blad);
+        EXPECT_EQ(W3.Skopiowane, 3);
+        EXPECT_TRUE(W3.Uwagi.isEmpty());
+    }
+}
+
+// A byte flipped in the new archive after it was written and before it is read back: the run
+// fails, the archive never gets its name and nothing is pruned.
+TEST(Kompresja, ArchiwumNieprzechodzaceSprawdzenia)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("zr"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Cel);
+    Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(300000));
+    Zapisz(Cel + QStringLiteral("/Dok-2016-03-01 22-00-00.zip"), "stare");
+    TKompresja::PrzedSprawdzeniem = [](const QString &Plik) {
+        QFile F(Plik);
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+        QByteArray Z = F.readAll();
+        F.close();
+        Z[DaneWpisu(Z, "a.txt") + 500] ^= 0x01;
+        Zapisz(Plik, Z);
+    };
+    auto D = Zadanie(1, Zr, Cel);
+    D.Limit = 0;
+    const auto W = TKompresja::Wykonaj(D);
+    TKompresja::PrzedSprawdzeniem = nullptr;
+    EXPECT_TRUE(W.Blad.startsWith(QStringLiteral("Archiwum nie przeszło sprawdzenia: a.txt: ")))
+        << qPrintable(W.Blad);
+    EXPECT_TRUE(W.Archiwum.isEmpty());
+    EXPECT_EQ(PlikiWFolderze(Cel), QStringList{QStringLiteral("Dok-2016-03-01 22-00-00.zip")});
+
+    // Switched off, the same damage goes unseen.
+    TKompresja::PrzedSprawdzeniem = [](const QString &) {};
+    D.Sprawdzaj = false;
+    D.Limit = 30;
+    const auto W2 = TKompresja::Wykonaj(D);
+    TKompresja::PrzedSprawdzeniem = nullptr;
+    EXPECT_TRUE(W2.Blad.isEmpty()) << qPrintable(W2.Blad);
+    EXPECT_FALSE(W2.Sprawdzone);
+}
+
+// What a restore needs from the headers, read back by Python's zipfile (another reader): the
+// extended timestamp in UTC seconds, the owner, the MS-DOS attribute byte, a year past 2107
+// held at 2107; a FIFO left out with a note.
+TEST(Kompresja, NaglowkiZawierajaToCzegoPotrzebujePrzywracanie)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("dane"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Cel);
+    QDir().mkpath(Zr + QStringLiteral("/folder"));
+    Zapisz(Zr + QStringLiteral("/zwykly.txt"), "z");
+    Zapisz(Zr + QStringLiteral("/tylko_odczyt.txt"), "r");
+    Zapisz(Zr + QStringLiteral("/przyszly.txt"), "2150");
+    ::chmod(QFile::encodeName(Zr + QStringLiteral("/tylko_odczyt.txt")).constData(), 0444);
+    UstawCzas(Zr + QStringLiteral("/zwykly.txt"), QDateTime::fromSecsSinceEpoch(1700000001));
+    UstawCzas(Zr + QStringLiteral("/przyszly.txt"), QDateTime(QDate(2150, 6, 1), QTime(12, 0)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Zr + QStringLiteral("/potok")).constData(), 0600), 0);
+
+    const auto W = TKompresja::Wykonaj(Zadanie(1, Zr, Cel));
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    ASSERT_EQ(W.Uwagi.size(), 1);
+    EXPECT_TRUE(W.Uwagi[0].contains(Zr + QStringLiteral("/potok"))) << qPrintable(W.Uwagi[0]);
+    SprawdzNarzedziami(W.Archiwum);
+
+    const QString Skrypt = QStringLiteral(
+        "import zipfile,struct,sys\n"
+        "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+        "  e=i.extra; ut=ux='-'\n"
+        "  while len(e)>=4:\n"
+        "    k,n=struct.unpack('<HH',e[:4]); d=e[4:4+n]\n"
+        "    if k==0x5455: ut=struct.unpack('<i',d[1:5])[0]\n"
+        "    if k==0x7875: ux='%d:%d'%(struct.unpack('<I',d[2:6])[0],struct.unpack('<I',d[7:11])[0])\n"
+        "    e=e[4+n:]\n"
+        "  print(i.filename, i.date_time[0], i.external_attr & 0xFF, ut, ux)\n");
+    const auto P = Uruchom(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), Skrypt, W.Archiwum});
+    ASSERT_EQ(P.Kod, 0) << qPrintable(P.Wyjscie);
+    QMap<QString, QStringList> Wpisy;
+    for (const QString &L : P.Wyjscie.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        Wpisy[L.section(QLatin1Char(' '), 0, 0)] = L.section(QLatin1Char(' '), 1).split(QLatin1Char(' '));
+    const QString Wlasciciel = QStringLiteral("%1:%2").arg(::getuid()).arg(::getgid());
+    EXPECT_EQ(
+        Wpisy.value(QStringLiteral("zwykly.txt")),
+        (QStringList{QStringLiteral("2023"), QStringLiteral("0"), QStringLiteral("1700000001"), Wlasciciel}));
+    EXPECT_EQ(Wpisy.value(QStringLiteral("tylko_odczyt.txt")).value(1), QStringLiteral("1"));
+    EXPECT_EQ(Wpisy.value(QStringLiteral("folder/")).value(1), QStringLiteral("16"));
+    // Past what 32-bit UTC seconds and the MS-DOS year can hold: the DOS year stays at its top.
+    EXPECT_EQ(Wpisy.value(QStringLiteral("przyszly.txt")).value(0), QStringLiteral("2107"));
+    EXPECT_EQ(Wpisy.value(QStringLiteral("przyszly.txt")).value(2), QStringLiteral("-"));
+    EXPECT_FALSE(Wpisy.contains(QStringLiteral("potok")));
+}
+
+TEST(Kompresja, PustyFolderNieDajeArchiwum)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("pusty"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Zr);
+    QDir().mkpath(Cel);
+    for (const int Typ : {1, 16}) {
+        TKompresja::TDane D = Zadanie(Typ, Zr, Cel);
+        if (Typ == 16)
+            D.ZrodloLista = QStringLiteral("*.txt");
+        const auto W = TKompresja::Wykonaj(D);
+        EXPECT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+        EXPECT_TRUE(W.Archiwum.isEmpty());
+        ASSERT_EQ(W.Uwagi.size(), 1) << Typ;
+        EXPECT_TRUE(W.Uwagi[0].startsWith(QStringLiteral("Nie utworzono archiwum")))
+            << qPrintable(W.Uwagi[0]);
+        EXPECT_EQ(PlikiWFolderze(Cel), QStringList());
+    }
+}
+
+// Archives written before the timestamp and owner fields existed keep only the program's own
+// record: their entries are still copied by the next run. Python takes the two fields out of
+// the archive's central directory and leaves every other byte as it was.
+TEST(Kompresja, StareArchiwumBezNowychPolNadalSluzy)
+{
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("dane"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    ZrodloICel(Zr, Cel, 3, 20000);
+    // The files carry their record only once the clock is past their last change by more than
+    // the file system's tick.
+    for (const char *N : {"/p000.txt", "/p001.txt", "/p002.txt"})
+        CzekajNaZegar(Zr + QLatin1String(N));
+    TKompresja::TDane D = Zadanie(1, Zr, Cel);
+    auto W = TKompresja::Wykonaj(D);
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    const QString Stare = Cel + QStringLiteral("/Dok-2016-03-03 22-00-00.zip");
+    const QString Skrypt = QStringLiteral(
+        "import struct,sys\n"
+        "d=open(sys.argv[1],'rb').read()\n"
+        "e=d.rindex(b'PK\\x05\\x06'); n,size,start=struct.unpack('<HII',d[e+10:e+20])\n"
+        "p=start; spis=b''\n"
+        "for _ in range(n):\n"
+        "  nl,xl,cl=struct.unpack('<HHH',d[p+28:p+34])\n"
+        "  x=d[p+46+nl:p+46+nl+xl]; keep=b''\n"
+        "  while len(x)>=4:\n"
+        "    k,m=struct.unpack('<HH',x[:4])\n"
+        "    if k not in (0x5455,0x7875): keep+=x[:4+m]\n"
+        "    x=x[4+m:]\n"
+        "  spis+=d[p:p+30]+struct.pack('<H',len(keep))+d[p+32:p+46+nl]+keep+d[p+46+nl+xl:p+46+nl+xl+cl]\n"
+        "  p+=46+nl+xl+cl\n"
+        "koniec=d[e:e+12]+struct.pack('<I',len(spis))+d[e+16:]\n"
+        "open(sys.argv[2],'wb').write(d[:start]+spis+koniec)\n");
+    const auto P =
+        Uruchom(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), Skrypt, W.Archiwum, Stare});
+    ASSERT_EQ(P.Kod, 0) << qPrintable(P.Wyjscie);
+    const auto Bez = Uruchom(QStringLiteral("zipinfo"), {QStringLiteral("-v"), Stare});
+    EXPECT_FALSE(Bez.Wyjscie.contains(QStringLiteral("0x5455"))) << qPrintable(Bez.Wyjscie);
+    ASSERT_TRUE(QFile::remove(W.Archiwum));
+    W = TKompresja::Wykonaj(D);
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+    EXPECT_EQ(W.Skopiowane, 3);
+    SprawdzNarzedziami(W.Archiwum);
+}
+
+namespace {
+
 bool Jest7zz()
 {
     return Uruchom(QStringLiteral("7zz"), {QStringLiteral("i")}).Kod == 0;
@@ -921,7 +1284,6 @@ TEST(Kompresja, SzyfrowanieIPonowneUzycie)
 {
     if (!Jest7zz())
         GTEST_SKIP() << "7zz (Debian package 7zip) is not installed";
-    const auto Czekaj = [] { QThread::msleep(150); }; // past the file system clock's tick
     struct TPrzypadek
     {
         const char *Opis;
@@ -945,7 +1307,8 @@ TEST(Kompresja, SzyfrowanieIPonowneUzycie)
         Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(300000));
         Zapisz(Zr + QStringLiteral("/b.bin"), Losowe(200000));
         Zapisz(Zr + QStringLiteral("/c/d.txt"), "d\n");
-        Czekaj();
+        for (const char *N : {"a.txt", "b.bin", "c/d.txt"})
+            CzekajNaZegar(Zr + QLatin1Char('/') + QLatin1String(N));
         auto D = Zadanie(1, Zr, Cel);
         D.Haslo = QString::fromUtf8(P.Pierwsze);
         const auto W1 = TKompresja::Wykonaj(D);
@@ -984,5 +1347,47 @@ TEST(Kompresja, SzyfrowanieIPonowneUzycie)
                 {QStringLiteral("t"), QStringLiteral("-p") + QString::fromUtf8(P.Drugie), W3.Archiwum});
             EXPECT_EQ(S3.Kod, 0) << qPrintable(S3.Wyjscie);
         }
+    }
+}
+
+// The read-back checks the authentication code of every entry encrypted in the run (the key is
+// kept from the writing): a byte flipped in the ciphertext fails the task and leaves no archive.
+TEST(Kompresja, SzyfrowanyWpisUszkodzonyPrzedNadaniemNazwy)
+{
+    const struct
+    {
+        const char *Nazwa;
+        qsizetype Gdzie; // of the flipped byte, from the start of the entry's data
+    } Przypadki[] = {{"a.txt", 500}, {"b.bin", 20}, {"duzy.txt", 10 << 20}};
+    for (const auto &P : Przypadki) {
+        SCOPED_TRACE(P.Nazwa);
+        QTemporaryDir T;
+        const QString Zr = T.filePath(QStringLiteral("zr"));
+        const QString Cel = T.filePath(QStringLiteral("cel"));
+        QDir().mkpath(Cel);
+        Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(300000));
+        Zapisz(Zr + QStringLiteral("/b.bin"), Losowe(200000));
+        // Past the size the read-back takes in pieces.
+        Zapisz(Zr + QStringLiteral("/duzy.txt"), Losowe(17 << 20) + Tekst(1 << 20));
+        const QByteArray Nazwa(P.Nazwa);
+        const qsizetype Gdzie = P.Gdzie;
+        TKompresja::PrzedSprawdzeniem = [&Nazwa, Gdzie](const QString &Plik) {
+            QFile F(Plik);
+            ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+            QByteArray Z = F.readAll();
+            F.close();
+            Z[DaneWpisu(Z, Nazwa) + Gdzie] ^= 0x01;
+            Zapisz(Plik, Z);
+        };
+        auto D = Zadanie(1, Zr, Cel);
+        D.Haslo = QStringLiteral("tajne");
+        const auto W = TKompresja::Wykonaj(D);
+        TKompresja::PrzedSprawdzeniem = nullptr;
+        EXPECT_EQ(W.Blad,
+                  QStringLiteral("Archiwum nie przeszło sprawdzenia: %1: kod uwierzytelnienia (HMAC) się "
+                                 "nie zgadza")
+                      .arg(QString::fromLatin1(Nazwa)));
+        EXPECT_TRUE(W.Archiwum.isEmpty());
+        EXPECT_TRUE(PlikiWFolderze(Cel).isEmpty());
     }
 }

@@ -3,6 +3,7 @@
 #include "db/BinError.h"
 #include "db/BinTable.h"
 #include "tasks/record/OpcjeZadan.h"
+#include "tasks/record/SprawdzeniaArchiwow.h"
 #include "tasks/record/Transakcja.h"
 
 #include <QTemporaryDir>
@@ -40,6 +41,8 @@ protected:
         fDB->AlterTable(QString::fromLatin1(TRekordHistorii::TABELA),
                         QString::fromLatin1(TRekordHistorii::SCHEMAT));
         fDB->AlterTable(QString::fromLatin1(TOpcjeZadan::TABELA), QString::fromLatin1(TOpcjeZadan::SCHEMAT));
+        fDB->AlterTable(QString::fromLatin1(TSprawdzeniaArchiwow::TABELA),
+                        QString::fromLatin1(TSprawdzeniaArchiwow::SCHEMAT));
         const QString my = fDB->AddSlashes(kMy);
         fDB->ExecSQL(
             QStringLiteral(

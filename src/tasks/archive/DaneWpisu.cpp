@@ -1,0 +1,186 @@
+#include "tasks/archive/DaneWpisu.h"
+
+#include "tasks/archive/SzyfrWpisu.h"
+
+#include <libdeflate.h>
+#include <openssl/core_names.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
+#include <zlib.h>
+
+#include <algorithm>
+
+TDaneWpisu::TDaneWpisu() : fZ(std::make_unique<z_stream_s>()) {}
+
+TDaneWpisu::~TDaneWpisu()
+{
+    if (fZlib)
+        inflateEnd(fZ.get());
+    EVP_MAC_CTX_free(fMac);
+}
+
+void TDaneWpisu::Start(const TOczekiwane &O, bool LiczSume)
+{
+    fO = &O;
+    fCrc = 0;
+    fRozmiar = 0;
+    fWejscie = 0;
+    fWynikSumy = 0;
+    fKoniec = false;
+    fSuma.reset();
+    fBladMac = false;
+    EVP_MAC_CTX_free(fMac);
+    fMac = nullptr;
+    if (O.Szyfrowany && O.KluczMac) {
+        EVP_MAC *mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+        fMac = mac ? EVP_MAC_CTX_new(mac) : nullptr;
+        EVP_MAC_free(mac);
+        char skrot[] = "SHA1";
+        const OSSL_PARAM p[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, skrot, 0),
+                                OSSL_PARAM_construct_end()};
+        if (!fMac || EVP_MAC_init(fMac, O.KluczMac, TSzyfrWpisu::DlugoscKlucza, p) != 1)
+            fBladMac = true;
+    }
+    if (O.Suma || LiczSume)
+        fSuma = std::make_unique<TRekordStanu::TLicznik>();
+    if (!O.Suma && O.Metoda == 8) {
+        if (fZlib) {
+            inflateReset(fZ.get());
+        } else {
+            *fZ = z_stream_s{};
+            fZlib = inflateInit2(fZ.get(), -15) == Z_OK;
+        }
+        fWyjscie.resize(1u << 18);
+    }
+}
+
+bool TDaneWpisu::Dodaj(const unsigned char *P, std::size_t N, std::string &Powod)
+{
+    const std::uint64_t Od = fWejscie;
+    fWejscie += N;
+    if (fSuma)
+        fSuma->Dodaj(P, N);
+    if (fO->Szyfrowany) {
+        // Salt and password check, the ciphertext the code covers, the code.
+        const std::uint64_t Poczatek = TSzyfrWpisu::Naglowek;
+        const std::uint64_t Kod = fO->Skompresowany >= Poczatek + TSzyfrWpisu::Stopka
+                                      ? fO->Skompresowany - TSzyfrWpisu::Stopka
+                                      : Poczatek;
+        const std::uint64_t A = std::max(Od, Poczatek), B = std::min(fWejscie, Kod);
+        if (fMac && !fBladMac && A < B
+            && EVP_MAC_update(fMac, P + (A - Od), static_cast<std::size_t>(B - A)) != 1)
+            fBladMac = true;
+        for (std::uint64_t i = std::max(Od, Kod); i < fWejscie && i < fO->Skompresowany; ++i)
+            fKod[i - Kod] = P[i - Od];
+        return true;
+    }
+    if (fO->Suma)
+        return true;
+    if (fO->Metoda == 0) {
+        fCrc = static_cast<std::uint32_t>(libdeflate_crc32(fCrc, P, N));
+        fRozmiar += N;
+        return true;
+    }
+    if (!fZlib) {
+        Powod = "brak pamięci";
+        return false;
+    }
+    z_stream_s &Z = *fZ;
+    Z.next_in = const_cast<unsigned char *>(P);
+    Z.avail_in = static_cast<uInt>(N);
+    while (Z.avail_in > 0) {
+        if (fKoniec) {
+            Powod = "dane za końcem strumienia Deflate";
+            return false;
+        }
+        Z.next_out = fWyjscie.data();
+        Z.avail_out = static_cast<uInt>(fWyjscie.size());
+        const int R = inflate(&Z, Z_NO_FLUSH);
+        const std::size_t Wyszlo = fWyjscie.size() - Z.avail_out;
+        fCrc = static_cast<std::uint32_t>(libdeflate_crc32(fCrc, fWyjscie.data(), Wyszlo));
+        fRozmiar += Wyszlo;
+        if (fRozmiar > fO->Rozmiar) {
+            Powod = "rozmiar po rozpakowaniu się nie zgadza";
+            return false;
+        }
+        if (R == Z_STREAM_END)
+            fKoniec = true;
+        else if (R != Z_OK && !(R == Z_BUF_ERROR && Z.avail_in == 0)) {
+            Powod = "uszkodzone dane Deflate";
+            return false;
+        }
+    }
+    // Output may still be held back with all input taken.
+    while (!fKoniec && Z.avail_in == 0) {
+        Z.next_out = fWyjscie.data();
+        Z.avail_out = static_cast<uInt>(fWyjscie.size());
+        const int R = inflate(&Z, Z_NO_FLUSH);
+        const std::size_t Wyszlo = fWyjscie.size() - Z.avail_out;
+        fCrc = static_cast<std::uint32_t>(libdeflate_crc32(fCrc, fWyjscie.data(), Wyszlo));
+        fRozmiar += Wyszlo;
+        if (fRozmiar > fO->Rozmiar) {
+            Powod = "rozmiar po rozpakowaniu się nie zgadza";
+            return false;
+        }
+        if (R == Z_STREAM_END)
+            fKoniec = true;
+        else if (R == Z_BUF_ERROR || Wyszlo == 0)
+            break;
+        else if (R != Z_OK) {
+            Powod = "uszkodzone dane Deflate";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TDaneWpisu::Zakoncz(std::string &Powod)
+{
+    if (fSuma)
+        fWynikSumy = fSuma->Wynik();
+    if (fWejscie != fO->Skompresowany) {
+        Powod = "nieoczekiwany koniec danych";
+        return false;
+    }
+    if (fO->Szyfrowany && fO->KluczMac) {
+        unsigned char Mac[EVP_MAX_MD_SIZE];
+        std::size_t Dl = 0;
+        if (fBladMac || !fMac || EVP_MAC_final(fMac, Mac, &Dl, sizeof Mac) != 1 || Dl < sizeof fKod) {
+            Powod = "błąd OpenSSL przy sprawdzaniu kodu uwierzytelnienia";
+            return false;
+        }
+        if (fO->Skompresowany < TSzyfrWpisu::Naglowek + TSzyfrWpisu::Stopka
+            || CRYPTO_memcmp(Mac, fKod, sizeof fKod) != 0) {
+            Powod = "kod uwierzytelnienia (HMAC) się nie zgadza";
+            return false;
+        }
+    }
+    if (fO->Suma) {
+        if (fWynikSumy != fO->WartoscSumy) {
+            Powod = "suma kontrolna danych się nie zgadza";
+            return false;
+        }
+        return true;
+    }
+    if (fO->Szyfrowany)
+        return true;
+    if (fO->Metoda == 8 && !fKoniec) {
+        Powod = "niepełny strumień Deflate";
+        return false;
+    }
+    return Porownaj(fCrc, fRozmiar, *fO, Powod);
+}
+
+bool TDaneWpisu::Porownaj(std::uint32_t Crc, std::uint64_t Rozmiar, const TOczekiwane &O, std::string &Powod)
+{
+    if (Rozmiar != O.Rozmiar) {
+        Powod = "rozmiar po rozpakowaniu się nie zgadza";
+        return false;
+    }
+    if (Crc != O.Crc) {
+        Powod = "CRC-32 się nie zgadza";
+        return false;
+    }
+    return true;
+}

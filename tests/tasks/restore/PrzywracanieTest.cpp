@@ -1,0 +1,413 @@
+#include "tasks/restore/Przywracanie.h"
+#include "platform/LicznikPostepu.h"
+#include "tasks/ZadaniaFolderow.h"
+#include "tasks/archive/Kompresja.h"
+#include "tasks/record/Kody.h"
+#include "tasks/record/RekordZadania.h"
+#include "tasks/restore/KopieZadania.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString STEMPEL = QStringLiteral("2016-03-04 22:00:00");
+
+void Zapisz(const QString &Sciezka, const QByteArray &Dane)
+{
+    QDir().mkpath(QFileInfo(Sciezka).path());
+    QFile F(Sciezka);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly)) << qPrintable(Sciezka);
+    F.write(Dane);
+}
+
+QByteArray Czytaj(const QString &Sciezka)
+{
+    QFile F(Sciezka);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<brak>");
+}
+
+void UstawCzas(const QString &Sciezka, std::int64_t Sekundy, long Ns)
+{
+    const timespec T[2] = {{Sekundy, Ns}, {Sekundy, Ns}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Sciezka).constData(), T, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+QString Uruchom(const QString &Program, const QStringList &Argumenty, int *Kod = nullptr)
+{
+    QProcess P;
+    P.setProcessChannelMode(QProcess::MergedChannels);
+    P.start(Program, Argumenty);
+    P.waitForFinished(120000);
+    if (Kod)
+        *Kod = P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1;
+    return QString::fromUtf8(P.readAll());
+}
+
+// The tree of special cases beside the benchmark corpus.
+void DrzewoSzczegolne(const QString &Z)
+{
+    QDir().mkpath(Z + "/pusty");
+    QDir().mkpath(Z + "/głęboki/pusty/też");
+    Zapisz(Z + "/Zażółć gęślą jaźń.txt", "polskie litery\n");
+    Zapisz(Z + "/ünï cödé/ñ 名前.txt", "inne litery\n");
+    Zapisz(Z + "/tylko_odczyt.txt", "nie zmieniać\n");
+    QFile::setPermissions(Z + "/tylko_odczyt.txt",
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    Zapisz(Z + "/skrypt.sh", "#!/bin/sh\necho ok\n");
+    ::chmod(QFile::encodeName(Z + "/skrypt.sh").constData(), 0755);
+    Zapisz(Z + "/stary.txt", "z 1985 roku\n");
+    UstawCzas(Z + "/stary.txt", 482000000, 0);
+    Zapisz(Z + "/ułamek.txt", "ułamek sekundy\n");
+    UstawCzas(Z + "/ułamek.txt", 1700000001, 750000000);
+    Zapisz(Z + "/pusty_plik", QByteArray());
+    ASSERT_EQ(::symlink("Zażółć gęślą jaźń.txt", QFile::encodeName(Z + "/link").constData()), 0);
+    ASSERT_EQ(::symlink("../nigdzie/indziej", QFile::encodeName(Z + "/głęboki/zerwany").constData()), 0);
+}
+
+struct TStat
+{
+    char Rodzaj = '?';
+    qint64 Rozmiar = 0;
+    unsigned Tryb = 0;
+    std::int64_t CzasNs = 0;
+    QByteArray Link;
+};
+
+QMap<QString, TStat> Stan(const QString &Korzen)
+{
+    QMap<QString, TStat> Wynik;
+    QDirIterator It(Korzen, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+        const QString S = It.next();
+        struct stat St;
+        if (::lstat(QFile::encodeName(S).constData(), &St) != 0)
+            continue;
+        TStat T;
+        T.Rodzaj = S_ISDIR(St.st_mode) ? 'd' : S_ISLNK(St.st_mode) ? 'l' : 'f';
+        T.Rozmiar = S_ISREG(St.st_mode) ? St.st_size : 0;
+        T.Tryb = S_ISLNK(St.st_mode) ? 0 : St.st_mode & 07777;
+        T.CzasNs = std::int64_t(St.st_mtim.tv_sec) * 1000000000 + St.st_mtim.tv_nsec;
+        if (S_ISLNK(St.st_mode)) {
+            char Bufor[4096];
+            const ssize_t N = ::readlink(QFile::encodeName(S).constData(), Bufor, sizeof Bufor);
+            T.Link = QByteArray(Bufor, N > 0 ? int(N) : 0);
+        }
+        Wynik.insert(S.mid(Korzen.size()), T);
+    }
+    return Wynik;
+}
+
+// Everything ZIP keeps: kind, size, mode, link target, and the time to within Dokladnosc
+// (a link's own time only where the backup kept it).
+void PorownajDrzewa(const QString &Zrodlo, const QString &Kopia, std::int64_t DokladnoscNs,
+                    bool CzasLinkow = true)
+{
+    int Kod = -1;
+    const QString Diff = Uruchom("diff", {"-r", "--no-dereference", Zrodlo, Kopia}, &Kod);
+    EXPECT_EQ(Kod, 0) << qPrintable(Diff.left(2000));
+    const QMap<QString, TStat> A = Stan(Zrodlo), B = Stan(Kopia);
+    EXPECT_EQ(A.keys(), B.keys());
+    for (auto It = A.cbegin(); It != A.cend(); ++It) {
+        const TStat &S = It.value();
+        const TStat P = B.value(It.key());
+        EXPECT_EQ(S.Rodzaj, P.Rodzaj) << qPrintable(It.key());
+        EXPECT_EQ(S.Rozmiar, P.Rozmiar) << qPrintable(It.key());
+        EXPECT_EQ(S.Tryb, P.Tryb) << qPrintable(It.key());
+        EXPECT_EQ(S.Link, P.Link) << qPrintable(It.key());
+        if (S.Rodzaj != 'l' || CzasLinkow) {
+            EXPECT_LE(std::llabs(S.CzasNs - P.CzasNs), DokladnoscNs) << qPrintable(It.key());
+        }
+    }
+}
+
+TRekordZadania Zadanie(int Typ, const QString &Zrodlo, const QString &Cel)
+{
+    TRekordZadania R;
+    R.id = 1;
+    R.nazwa = QStringLiteral("Kopia testowa");
+    R.typ = Typ;
+    R.zrodlo = Zrodlo;
+    R.cel = Cel;
+    return R;
+}
+
+// An archive made by libzip as another program would write it, entry by entry as given.
+struct TWpisTestowy
+{
+    QByteArray Nazwa;
+    QByteArray Dane;
+    bool Link = false;
+    bool Folder = false;
+    bool Skompresuj = true;
+};
+
+void Archiwum(const QString &Sciezka, const std::vector<TWpisTestowy> &Wpisy)
+{
+    int Kod = 0;
+    zip_t *Z = zip_open(QFile::encodeName(Sciezka).constData(), ZIP_CREATE | ZIP_TRUNCATE, &Kod);
+    ASSERT_NE(Z, nullptr);
+    for (const TWpisTestowy &W : Wpisy) {
+        zip_int64_t i;
+        if (W.Folder) {
+            i = zip_dir_add(Z, W.Nazwa.constData(), ZIP_FL_ENC_UTF_8);
+        } else {
+            zip_source_t *S = zip_source_buffer(Z, W.Dane.constData(), zip_uint64_t(W.Dane.size()), 0);
+            i = zip_file_add(Z, W.Nazwa.constData(), S, ZIP_FL_ENC_UTF_8);
+        }
+        ASSERT_GE(i, 0) << W.Nazwa.constData() << ": " << zip_strerror(Z);
+        const zip_uint32_t Tryb = W.Link ? (S_IFLNK | 0777) : W.Folder ? (S_IFDIR | 0755) : (S_IFREG | 0644);
+        zip_file_set_external_attributes(Z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, Tryb << 16);
+        if (!W.Folder)
+            zip_set_file_compression(Z, zip_uint64_t(i), W.Skompresuj ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    }
+    ASSERT_EQ(zip_close(Z), 0);
+}
+
+TKopia KopiaArchiwum(const QString &Sciezka)
+{
+    TKopia K;
+    K.Sciezka = Sciezka;
+    K.Stempel = STEMPEL;
+    return K;
+}
+
+QStringList Tymczasowe(const QString &Korzen)
+{
+    QStringList Wynik;
+    QDirIterator It(Korzen, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+        const QString S = It.next();
+        if (S.endsWith(".przywracany"))
+            Wynik << S;
+    }
+    return Wynik;
+}
+
+class PrzywracanieTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir fFolder;
+    QString Sciezka(const QString &Nazwa) const { return fFolder.filePath(Nazwa); }
+};
+
+TEST_F(PrzywracanieTest, ArchiwumZadaniaWracaTakieJakZrodlo)
+{
+    const QString Zrodlo = Sciezka("zrodlo");
+    Uruchom("/work/shared/bench/make-corpus", {Zrodlo, "--size", "4M"});
+    if (!QFileInfo(Zrodlo + "/docs").isDir()) {
+        // Without the benchmark's corpus generator, a smaller tree of our own.
+        for (int i = 0; i < 200; ++i)
+            Zapisz(Zrodlo + QString("/docs/d%1/plik%2.txt").arg(i % 7).arg(i),
+                   QByteArray(i * 37, char('a' + i % 26)));
+    }
+    DrzewoSzczegolne(Zrodlo);
+    const QString Cel = Sciezka("archiwa");
+    QDir().mkpath(Cel);
+    TKompresja::TDane D;
+    D.Typ = 1;
+    D.Zrodlo = Zrodlo + "/";
+    D.Cel = Cel + "/";
+    D.NazwaBezpieczna = TRekordZadania::NazwaBezpieczna("Kopia testowa");
+    D.Stempel = STEMPEL;
+    const TKompresja::TWynik W = TKompresja::Wykonaj(D);
+    ASSERT_TRUE(W.Ok()) << qPrintable(W.Blad);
+
+    const std::vector<TKopia> Kopie = TKopieZadania::Lista(Zadanie(int(TTypZadania::Kompresuj), Zrodlo, Cel));
+    ASSERT_EQ(Kopie.size(), 1u);
+    EXPECT_EQ(Kopie[0].Stempel, STEMPEL);
+    EXPECT_EQ(Kopie[0].Rodzaj, TKopia::TRodzaj::Archiwum);
+    EXPECT_TRUE(Kopie[0].Blad.isEmpty()) << qPrintable(Kopie[0].Blad);
+
+    TPrzywracanie::TOpcje O;
+    O.Kopia = Kopie[0];
+    O.Cel = Sciezka("przywrocone");
+    TLicznikPostepu Postep;
+    O.Postep = &Postep;
+    const TPrzywracanie::TWynik P = TPrzywracanie::Wykonaj(O);
+    EXPECT_TRUE(P.Ok()) << qPrintable(P.Bledy.join("\n"));
+    EXPECT_EQ(P.Pliki, Kopie[0].Pliki + 2); // the two links
+    // A time is exact where the archive recorded the file's state, else to the second.
+    PorownajDrzewa(Zrodlo, O.Cel, 999999999LL);
+    EXPECT_TRUE(Tymczasowe(O.Cel).isEmpty());
+}
+
+TEST_F(PrzywracanieTest, FolderDatowanyWracaTakiJakZrodlo)
+{
+    const QString Zrodlo = Sciezka("Dane");
+    DrzewoSzczegolne(Zrodlo);
+    const QString Cel = Sciezka("kopie");
+    QDir().mkpath(Cel);
+    TRekordZadania R = Zadanie(int(TTypZadania::Kopiuj), Zrodlo, Cel);
+    const TWynikZadania W = TZadaniaFolderow::Wykonaj(R, STEMPEL, R.NazwaBezpieczna(), [] { return false; });
+    ASSERT_TRUE(W.Ok()) << qPrintable(W.Blad);
+    const std::vector<TKopia> Kopie = TKopieZadania::Lista(R);
+    ASSERT_EQ(Kopie.size(), 1u);
+    EXPECT_EQ(Kopie[0].Rodzaj, TKopia::TRodzaj::Folder);
+    TPrzywracanie::TOpcje O;
+    O.Kopia = Kopie[0];
+    O.Cel = Sciezka("przywrocone");
+    const TPrzywracanie::TWynik P = TPrzywracanie::Wykonaj(O);
+    EXPECT_TRUE(P.Ok()) << qPrintable(P.Bledy.join("\n"));
+    // The copy task itself does not keep a link's own time.
+    PorownajDrzewa(Zrodlo, O.Cel, 0, false);
+}
+
+TEST_F(PrzywracanieTest, NazwyWychodzacePozaFolderSaOdrzucane)
+{
+    const QString Poza = Sciezka("poza");
+    QDir().mkpath(Poza);
+    const QString Zip = Sciezka("wrogie.zip");
+    Archiwum(Zip, {{"../x", "w górę"},
+                   {QFile::encodeName(Poza + "/bezwzgledny"), "bezwzględna"},
+                   {"a/../../y", "przez a"},
+                   {"link", QFile::encodeName(Poza), true},
+                   {"link/plik", "przez link"},
+                   {"wewn/", "", false, true},
+                   {"dobry_link", "wewn", true},
+                   {"dobry_link/plik", "przez link, który sam tu powstał"},
+                   {"ok.txt", "dobry"}});
+    TPrzywracanie::TOpcje O;
+    O.Kopia = KopiaArchiwum(Zip);
+    O.Cel = Sciezka("cel/w/glebi");
+    const TPrzywracanie::TWynik P = TPrzywracanie::Wykonaj(O);
+    EXPECT_FALSE(P.Ok());
+    EXPECT_EQ(P.Bledy.size(), 5) << qPrintable(P.Bledy.join("\n"));
+    EXPECT_EQ(QDir(Poza).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(Sciezka("cel/w/x")));
+    EXPECT_FALSE(QFileInfo::exists(Sciezka("cel/w/y")));
+    EXPECT_FALSE(QFileInfo::exists(Sciezka("cel/w/glebi/wewn/plik")));
+    EXPECT_EQ(Czytaj(O.Cel + "/ok.txt"), "dobry");
+    EXPECT_EQ(QFileInfo(O.Cel + "/link").symLinkTarget(), Poza);
+}
+
+TEST_F(PrzywracanieTest, WyboryKonfliktu)
+{
+    const QString Zip = Sciezka("kopia.zip");
+    Archiwum(Zip, {{"raport.txt", "z kopii"}, {"b/inny.dat", "z kopii b"}});
+    struct TPrzypadek
+    {
+        TPrzywracanie::TDecyzja Decyzja;
+        QByteArray Raport, Obok;
+        qint64 Pliki, Pominiete;
+    };
+    const TPrzypadek Przypadki[] = {
+        {TPrzywracanie::TDecyzja::ZachowajOba, "stary", "z kopii", 2, 0},
+        {TPrzywracanie::TDecyzja::Zastap, "z kopii", "<brak>", 2, 0},
+        {TPrzywracanie::TDecyzja::Pomin, "stary", "<brak>", 0, 2},
+    };
+    int n = 0;
+    for (const TPrzypadek &C : Przypadki) {
+        const QString Cel = Sciezka(QString("cel%1").arg(n++));
+        Zapisz(Cel + "/raport.txt", "stary");
+        Zapisz(Cel + "/b/inny.dat", "stary b");
+        TPrzywracanie::TOpcje O;
+        O.Kopia = KopiaArchiwum(Zip);
+        O.Cel = Cel;
+        // Asked once; the answer holds for the rest.
+        int Pytania = 0;
+        O.Zapytaj = [&](const QString &) {
+            ++Pytania;
+            return TPrzywracanie::TOdpowiedz{C.Decyzja, true};
+        };
+        const TPrzywracanie::TWynik P = TPrzywracanie::Wykonaj(O);
+        EXPECT_TRUE(P.Ok()) << qPrintable(P.Bledy.join("\n"));
+        EXPECT_EQ(Pytania, 1);
+        EXPECT_EQ(P.Pliki, C.Pliki);
+        EXPECT_EQ(P.Pominiete, C.Pominiete);
+        EXPECT_EQ(Czytaj(Cel + "/raport.txt"), C.Raport);
+        EXPECT_EQ(Czytaj(Cel + "/raport (przywrócone 2016-03-04 22-00-00).txt"), C.Obok);
+        EXPECT_TRUE(Tymczasowe(Cel).isEmpty());
+    }
+}
+
+TEST_F(PrzywracanieTest, PrzerwanieNieZostawiaUcietegoPliku)
+{
+    QByteArray Duzy(8 << 20, Qt::Uninitialized);
+    for (int i = 0; i < Duzy.size(); ++i)
+        Duzy[i] = char((i * 2654435761u) >> 13);
+    const QString Zip = Sciezka("duzy.zip");
+    Archiwum(Zip, {{"maly.txt", "mały"}, {"duzy.bin", Duzy}, {"po.txt", "po"}});
+    TPrzywracanie::TOpcje O;
+    O.Kopia = KopiaArchiwum(Zip);
+    O.Cel = Sciezka("cel");
+    TLicznikPostepu Postep;
+    O.Postep = &Postep;
+    O.Przerwij = [&Postep] { return Postep.Stan().BajtyZrobione > (3 << 20); };
+    const TPrzywracanie::TWynik P = TPrzywracanie::Wykonaj(O);
+    EXPECT_TRUE(P.Przerwano);
+    EXPECT_EQ(Czytaj(O.Cel + "/maly.txt"), "mały");
+    EXPECT_FALSE(QFileInfo::exists(O.Cel + "/duzy.bin"));
+    EXPECT_FALSE(QFileInfo::exists(O.Cel + "/po.txt"));
+    EXPECT_TRUE(Tymczasowe(O.Cel).isEmpty());
+}
+
+TEST_F(PrzywracanieTest, UszkodzonyWpisNieNaruszaOryginalu)
+{
+    const QByteArray Tresc = "ZNACZNIK-" + QByteArray(5000, 'q') + "-KONIEC";
+    const QString Zip = Sciezka("uszkodzone.zip");
+    Archiwum(Zip, {{"dobry.txt", "cały"}, {"plik.bin", Tresc, false, false, false}});
+    QByteArray Bajty = Czytaj(Zip);
+    const qsizetype Gdzie = Bajty.indexOf("ZNACZNIK-");
+    ASSERT_GT(Gdzie, 0);
+    Bajty[Gdzie + 100] = 'X';
+    Zapisz(Zip, Bajty);
+    const QString Cel = Sciezka("cel");
+    Zapisz(Cel + "/plik.bin", "oryginał");
+    TPrzywracanie::TOpcje O;
+    O.Kopia = KopiaArchiwum(Zip);
+    O.Cel = Cel;
+    O.Konflikt = TPrzywracanie::TDecyzja::Zastap;
+    const TPrzywracanie::TWynik P = TPrzywracanie::Wykonaj(O);
+    ASSERT_EQ(P.Bledy.size(), 1);
+    EXPECT_TRUE(P.Bledy[0].contains("plik.bin")) << qPrintable(P.Bledy[0]);
+    EXPECT_TRUE(P.Bledy[0].contains("CRC")) << qPrintable(P.Bledy[0]);
+    EXPECT_EQ(Czytaj(Cel + "/plik.bin"), "oryginał");
+    EXPECT_EQ(Czytaj(Cel + "/dobry.txt"), "cały");
+    EXPECT_TRUE(Tymczasowe(Cel).isEmpty());
+}
+
+TEST_F(PrzywracanieTest, WybraneSciezkiIPodfoldery)
+{
+    const QString Zip = Sciezka("kopia.zip");
+    Archiwum(Zip, {{"a/1.txt", "1"}, {"a/b/2.txt", "2"}, {"ab/3.txt", "3"}, {"c.txt", "c"}});
+    TPrzywracanie::TOpcje O;
+    O.Kopia = KopiaArchiwum(Zip);
+    O.Cel = Sciezka("cel");
+    O.Sciezki = {"a", "c.txt"};
+    const TPrzywracanie::TWynik P = TPrzywracanie::Wykonaj(O);
+    EXPECT_TRUE(P.Ok()) << qPrintable(P.Bledy.join("\n"));
+    EXPECT_EQ(P.Pliki, 3);
+    EXPECT_EQ(Czytaj(O.Cel + "/a/b/2.txt"), "2");
+    EXPECT_FALSE(QFileInfo::exists(O.Cel + "/ab"));
+}
+
+TEST(NazwaObok, RozszerzenieZostajeNaKoncu)
+{
+    const struct
+    {
+        const char *Nazwa, *Wynik;
+    } Przypadki[] = {
+        {"raport.docx", "raport (przywrócone 2016-03-04 22-00-00).docx"},
+        {"a.tar.gz", "a.tar (przywrócone 2016-03-04 22-00-00).gz"},
+        {".bashrc", ".bashrc (przywrócone 2016-03-04 22-00-00)"},
+        {"README", "README (przywrócone 2016-03-04 22-00-00)"},
+    };
+    for (const auto &P : Przypadki)
+        EXPECT_EQ(TPrzywracanie::NazwaObok(QString::fromUtf8(P.Nazwa), STEMPEL), QString::fromUtf8(P.Wynik));
+}
+
+} // namespace
