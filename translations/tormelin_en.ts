@@ -582,6 +582,8 @@ The downloaded file has been deleted and will not be started.</translation>
   143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
     </message>
     <message>
+        <source></source>
+        <translation></translation>
     </message>
     <message>
         <source>PLIK</source>
@@ -624,12 +626,6 @@ The downloaded file has been deleted and will not be started.</translation>
         <translation>--run and --run-due</translation>
     </message>
     <message>
-    </message>
-    <message>
-        <source>--list, --history, --info, --backups, --ls i --find</source>
-        <translation>--list, --history, --info, --backups, --ls and --find</translation>
-    </message>
-    <message>
         <source>--run wymaga numeru zadania (liczby całkowitej), np. --run 12</source>
         <translation>--run needs a task number (a whole number), e.g. --run 12</translation>
     </message>
@@ -648,10 +644,6 @@ The downloaded file has been deleted and will not be started.</translation>
     <message>
         <source>--limit wymaga liczby dodatniej, np. --limit 20</source>
         <translation>--limit needs a positive number, e.g. --limit 20</translation>
-    </message>
-    <message>
-        <source>--list, --history, --info i --verify</source>
-        <translation>--list, --history, --info and --verify</translation>
     </message>
     <message>
         <source>--verify przyjmuje numery zadań (liczby całkowite), nie: %1</source>
@@ -692,6 +684,10 @@ The downloaded file has been deleted and will not be started.</translation>
     <message>
         <source>Podaj jedną z opcji --keep-both, --overwrite, --skip-existing</source>
         <translation>Give one of --keep-both, --overwrite, --skip-existing</translation>
+    </message>
+    <message>
+        <source>--list, --history, --info, --verify, --backups, --ls i --find</source>
+        <translation>--list, --history, --info, --verify, --backups, --ls and --find</translation>
     </message>
 </context>
 <context>
@@ -813,6 +809,25 @@ No program that shows folders was found.</translation>
     <message>
         <source>P&amp;rzywróć…</source>
         <translation>Restore &amp;files…</translation>
+    </message>
+    <message>
+        <source>Zadanie powielono, ale nie hasło archiwum: %1</source>
+        <translation>The task was duplicated, but not its archive password: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TModelDrzewaKopii</name>
+    <message>
+        <source>Nazwa</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Rozmiar</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Zmodyfikowano</source>
+        <translation>Modified</translation>
     </message>
 </context>
 <context>
@@ -937,6 +952,57 @@ No program that shows folders was found.</translation>
     </message>
 </context>
 <context>
+    <name>TSzyfrowanieArchiwum</name>
+    <message>
+        <source>Szyfruj archiwum (AES-256)</source>
+        <translation>Encrypt the archive (AES-256)</translation>
+    </message>
+    <message>
+        <source>Hasło archiwum:</source>
+        <translation>Archive password:</translation>
+    </message>
+    <message>
+        <source>Powtórz hasło:</source>
+        <translation>Repeat the password:</translation>
+    </message>
+    <message>
+        <source>Uwaga</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Szyfrowanie archiwum</source>
+        <translation>Archive encryption</translation>
+    </message>
+    <message>
+        <source>Zapamiętaj to hasło. Bez niego nikt, także ten program, nie otworzy zaszyfrowanych archiwów: utracone hasło to utracone kopie.
+
+Szyfrowana jest zawartość plików. Ich nazwy w archiwum pozostają widoczne dla każdego (tak działa format ZIP).
+
+Archiwa otworzą 7-Zip, WinZip, WinRAR i PeaZip, nie otworzy ich Eksplorator Windows. Niektóre programy przyjmują tylko hasła ze zwykłych liter i cyfr (ASCII).</source>
+        <translation>Remember this password. Without it nobody, this program included, can open the encrypted archives: a lost password means lost backups.
+
+The contents of the files are encrypted. Their names in the archive stay readable to anyone (that is how the ZIP format works).
+
+7-Zip, WinZip, WinRAR and PeaZip open these archives; Windows Explorer does not. Some programs take only passwords of plain letters and digits (ASCII).</translation>
+    </message>
+    <message>
+        <source>Wpisz hasło archiwum (dwa razy).</source>
+        <translation>Type the archive password (twice).</translation>
+    </message>
+    <message>
+        <source>Hasła archiwum się różnią: wpisz to samo hasło w obu polach.</source>
+        <translation>The archive passwords differ: type the same password in both fields.</translation>
+    </message>
+    <message>
+        <source>(zapisane, bez zmian)</source>
+        <translation>(stored, unchanged)</translation>
+    </message>
+    <message>
+        <source>Nazwy plików w archiwum pozostają widoczne; szyfrowana jest ich zawartość.</source>
+        <translation>File names in the archive stay readable; their contents are encrypted.</translation>
+    </message>
+</context>
+<context>
     <name>TUkladTypu</name>
     <message>
         <source>Pomijaj całe foldery źródłowe, których ścieżka zawiera frazę (np: &quot;fol, der&quot;):</source>
@@ -1028,6 +1094,22 @@ No program that shows folders was found.</translation>
         <source>niepoprawna data dt: „%1”</source>
         <translation>invalid date dt: “%1”</translation>
     </message>
+    <message>
+        <source>pole encrypted musi być true lub false</source>
+        <translation>the field encrypted must be true or false</translation>
+    </message>
+    <message>
+        <source>pole archive_password musi być niepustym tekstem</source>
+        <translation>the field archive_password must be a non-empty text</translation>
+    </message>
+    <message>
+        <source>archive_password przy &quot;encrypted&quot;: false</source>
+        <translation>archive_password with &quot;encrypted&quot;: false</translation>
+    </message>
+    <message>
+        <source>szyfrowanie archiwum jest tylko dla zadań kompresji</source>
+        <translation>archive encryption is only for compression tasks</translation>
+    </message>
 </context>
 <context>
     <name>TZadanie</name>
@@ -1099,10 +1181,6 @@ Failed tasks:</translation>
     <message>
         <source>Sprawdź archiwa</source>
         <translation>Check archives</translation>
-    </message>
-    <message>
-        <source>%1: zadanie wykonane z ostrzeżeniami</source>
-        <translation>%1: task done with warnings</translation>
     </message>
     <message>
         <source>Przywróć…</source>
@@ -1250,6 +1328,33 @@ No task will run until the file is repaired and the program is started again.</t
     </message>
 </context>
 <context>
+    <name>TfKonflikt</name>
+    <message>
+        <source>Plik już istnieje</source>
+        <translation>The file exists</translation>
+    </message>
+    <message>
+        <source>Plik %1 już istnieje. Co zrobić z plikiem z kopii?</source>
+        <translation>The file %1 exists already. What should be done with the file from the backup?</translation>
+    </message>
+    <message>
+        <source>Zastosuj do wszystkich</source>
+        <translation>Apply to all</translation>
+    </message>
+    <message>
+        <source>Zastąp</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Zachowaj oba</source>
+        <translation>Keep both</translation>
+    </message>
+    <message>
+        <source>Pomiń</source>
+        <translation>Skip</translation>
+    </message>
+</context>
+<context>
     <name>TfMessageBox</name>
     <message>
         <source>Uwaga!</source>
@@ -1350,6 +1455,133 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Nie można otworzyć adresu %1</source>
         <translation>Cannot open the address %1</translation>
+    </message>
+</context>
+<context>
+    <name>TfPrzywracanie</name>
+    <message>
+        <source>Przywracanie plików z kopii</source>
+        <translation>Restoring files from backups</translation>
+    </message>
+    <message>
+        <source>Zadanie:</source>
+        <translation>Task:</translation>
+    </message>
+    <message>
+        <source>Kopia z</source>
+        <translation>Backup of</translation>
+    </message>
+    <message>
+        <source>Rodzaj</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Rozmiar</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Pliki</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>Sprawdzenie</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Szukaj we wszystkich kopiach</source>
+        <translation>Search all backups</translation>
+    </message>
+    <message>
+        <source>Ścieżka</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>Zmodyfikowano</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>Do folderu:</source>
+        <translation>To the folder:</translation>
+    </message>
+    <message>
+        <source>Wybierz…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>Przywróć</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Przerwij</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Zamknij</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Przywracanie: %1 z %2 plików, %3</source>
+        <translation>Restoring: %1 of %2 files, %3</translation>
+    </message>
+    <message>
+        <source>Folder, do którego przywrócić pliki</source>
+        <translation>The folder to restore the files to</translation>
+    </message>
+    <message>
+        <source>Do pierwotnego miejsca: %1</source>
+        <translation>To where they came from: %1</translation>
+    </message>
+    <message>
+        <source>archiwum ZIP</source>
+        <translation>ZIP archive</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>Zadanie nie ma jeszcze kopii w folderze %1</source>
+        <translation>The task has no backups in the folder %1 yet</translation>
+    </message>
+    <message>
+        <source>Żadne zadanie nie tworzy kopii</source>
+        <translation>No task makes backups</translation>
+    </message>
+    <message>
+        <source>nie można odczytać</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>Wczytywanie kopii z %1…</source>
+        <translation>Reading the backup of %1…</translation>
+    </message>
+    <message>
+        <source>Kopia z %1: %2</source>
+        <translation>Backup of %1: %2</translation>
+    </message>
+    <message>
+        <source>Szukanie…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>Znaleziono %1 (pokazano %2)</source>
+        <translation>Found %1 (%2 shown)</translation>
+    </message>
+    <message>
+        <source>Znaleziono %1</source>
+        <translation>Found %1</translation>
+    </message>
+    <message>
+        <source>Podaj folder, do którego przywrócić pliki (ścieżka bezwzględna).</source>
+        <translation>Give the folder to restore the files to (an absolute path).</translation>
+    </message>
+    <message>
+        <source>Hasło archiwum</source>
+        <translation>Archive password</translation>
+    </message>
+    <message>
+        <source>Kopia %1 jest zaszyfrowana. Hasło archiwum:</source>
+        <translation>The backup %1 is encrypted. Archive password:</translation>
     </message>
 </context>
 <context>
@@ -1556,6 +1788,10 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Nazwa:</source>
         <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Zadanie zapisano, ale nie hasło archiwum: %1</source>
+        <translation>The task was saved, but not its archive password: %1</translation>
     </message>
 </context>
 <context>
@@ -1841,166 +2077,9 @@ No task was run: the settings cannot be read.</translation>
         <source>Zadanie %1 nie ma kopii z %2 (zob. --backups %1)</source>
         <translation>Task %1 has no backup of %2 (see --backups %1)</translation>
     </message>
-</context>
-<context>
-    <name>TModelDrzewaKopii</name>
     <message>
-        <source>Nazwa</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Rozmiar</source>
-        <translation>Size</translation>
-    </message>
-    <message>
-        <source>Zmodyfikowano</source>
-        <translation>Modified</translation>
-    </message>
-</context>
-<context>
-    <name>TfKonflikt</name>
-    <message>
-        <source>Plik już istnieje</source>
-        <translation>The file exists</translation>
-    </message>
-    <message>
-        <source>Plik %1 już istnieje. Co zrobić z plikiem z kopii?</source>
-        <translation>The file %1 exists already. What should be done with the file from the backup?</translation>
-    </message>
-    <message>
-        <source>Zastosuj do wszystkich</source>
-        <translation>Apply to all</translation>
-    </message>
-    <message>
-        <source>Zastąp</source>
-        <translation>Replace</translation>
-    </message>
-    <message>
-        <source>Zachowaj oba</source>
-        <translation>Keep both</translation>
-    </message>
-    <message>
-        <source>Pomiń</source>
-        <translation>Skip</translation>
-    </message>
-</context>
-<context>
-    <name>TfPrzywracanie</name>
-    <message>
-        <source>Przywracanie plików z kopii</source>
-        <translation>Restoring files from backups</translation>
-    </message>
-    <message>
-        <source>Zadanie:</source>
-        <translation>Task:</translation>
-    </message>
-    <message>
-        <source>Kopia z</source>
-        <translation>Backup of</translation>
-    </message>
-    <message>
-        <source>Rodzaj</source>
-        <translation>Kind</translation>
-    </message>
-    <message>
-        <source>Rozmiar</source>
-        <translation>Size</translation>
-    </message>
-    <message>
-        <source>Pliki</source>
-        <translation>Files</translation>
-    </message>
-    <message>
-        <source>Sprawdzenie</source>
-        <translation>Check</translation>
-    </message>
-    <message>
-        <source>Szukaj we wszystkich kopiach</source>
-        <translation>Search all backups</translation>
-    </message>
-    <message>
-        <source>Ścieżka</source>
-        <translation>Path</translation>
-    </message>
-    <message>
-        <source>Zmodyfikowano</source>
-        <translation>Modified</translation>
-    </message>
-    <message>
-        <source>Do folderu:</source>
-        <translation>To the folder:</translation>
-    </message>
-    <message>
-        <source>Wybierz…</source>
-        <translation>Choose…</translation>
-    </message>
-    <message>
-        <source>Przywróć</source>
-        <translation>Restore</translation>
-    </message>
-    <message>
-        <source>Przerwij</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
-        <source>Zamknij</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>Przywracanie: %1 z %2 plików, %3</source>
-        <translation>Restoring: %1 of %2 files, %3</translation>
-    </message>
-    <message>
-        <source>Folder, do którego przywrócić pliki</source>
-        <translation>The folder to restore the files to</translation>
-    </message>
-    <message>
-        <source>Do pierwotnego miejsca: %1</source>
-        <translation>To where they came from: %1</translation>
-    </message>
-    <message>
-        <source>archiwum ZIP</source>
-        <translation>ZIP archive</translation>
-    </message>
-    <message>
-        <source>folder</source>
-        <translation>folder</translation>
-    </message>
-    <message>
-        <source>Zadanie nie ma jeszcze kopii w folderze %1</source>
-        <translation>The task has no backups in the folder %1 yet</translation>
-    </message>
-    <message>
-        <source>Żadne zadanie nie tworzy kopii</source>
-        <translation>No task makes backups</translation>
-    </message>
-    <message>
-        <source>nie można odczytać</source>
-        <translation>cannot be read</translation>
-    </message>
-    <message>
-        <source>Wczytywanie kopii z %1…</source>
-        <translation>Reading the backup of %1…</translation>
-    </message>
-    <message>
-        <source>Kopia z %1: %2</source>
-        <translation>Backup of %1: %2</translation>
-    </message>
-    <message>
-        <source>Szukanie…</source>
-        <translation>Searching…</translation>
-    </message>
-    <message>
-        <source>Znaleziono %1 (pokazano %2)</source>
-        <translation>Found %1 (%2 shown)</translation>
-    </message>
-    <message>
-        <source>Znaleziono %1</source>
-        <translation>Found %1</translation>
-    </message>
-    <message>
-        <source>Podaj folder, do którego przywrócić pliki (ścieżka bezwzględna).</source>
-        <translation>Give the folder to restore the files to (an absolute path).</translation>
+        <source>Zadanie %1: nie zapisano hasła archiwum: %2</source>
+        <translation>Task %1: the archive password was not saved: %2</translation>
     </message>
 </context>
 </TS>

@@ -473,6 +473,19 @@ private slots:
         if (QProcess::execute("7zz", {"i"}) == 0) {
             QCOMPARE(QProcess::execute("7zz", {"t", "-p" + haslo, cel + "/" + zipy.first()}), 0);
         }
+        // Restored with the task's own password; a wrong one given for the run restores nothing.
+        const QString przywrocone = fFolder->filePath("przywrocone");
+        w = Uruchom({"--restore", id, "--at", "latest", "--to", przywrocone});
+        QVERIFY2(w.Kod == 0, qPrintable(w.Bledy));
+        QFile p(przywrocone + "/dokument.txt");
+        QVERIFY(p.open(QIODevice::ReadOnly));
+        QCOMPARE(p.readAll(), QByteArray(20000, 'd'));
+        qputenv("TORMELIN_ARCHIVE_PASSWORD", "zle haslo");
+        w = Uruchom({"--restore", id, "--at", "latest", "--to", fFolder->filePath("zle")});
+        qunsetenv("TORMELIN_ARCHIVE_PASSWORD");
+        QCOMPARE(w.Kod, 1);
+        QVERIFY2(w.Bledy.contains("Nieprawidłowe hasło archiwum"), qPrintable(w.Bledy));
+        QVERIFY(!QFileInfo::exists(fFolder->filePath("zle")));
 
         // Exported again, the file moves the setting but not the password: the task then fails
         // saying so, and writes nothing.
