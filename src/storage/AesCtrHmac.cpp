@@ -1,5 +1,7 @@
 #include "storage/AesCtrHmac.h"
 
+#include "storage/Pbkdf2Sha1.h"
+
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -39,9 +41,9 @@ bool TAesCtrHmac::Wyprowadz(const char *Haslo, int DlugoscHasla, int Tryb, const
 {
     if (Tryb < 1 || Tryb > 3 || DlugoscHasla < 0)
         return false;
-    return PKCS5_PBKDF2_HMAC_SHA1(Haslo, DlugoscHasla, Sol, DlugoscSoli(Tryb), Iteracje,
-                                  DlugoscMaterialu(Tryb), Material)
-           == 1;
+    return Pbkdf2HmacSha1(Haslo, static_cast<std::size_t>(DlugoscHasla), Sol,
+                          static_cast<std::size_t>(DlugoscSoli(Tryb)), Iteracje, Material,
+                          static_cast<std::size_t>(DlugoscMaterialu(Tryb)));
 }
 
 bool TAesCtrHmac::Ustaw(int Tryb, const unsigned char *Material)

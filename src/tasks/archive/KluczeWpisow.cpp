@@ -24,7 +24,7 @@ TKluczeWpisow::~TKluczeWpisow()
 int TKluczeWpisow::Watki()
 {
     const unsigned N = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(N, 2u, 8u));
+    return static_cast<int>(std::clamp(N, 2u, 16u));
 }
 
 std::unique_ptr<TSzyfrWpisu::TKlucze> TKluczeWpisow::Wez(std::string &Blad)
