@@ -8,7 +8,9 @@ packages=(
   xvfb xauth dbus python3 python3-pyftpdlib zip unzip 7zip sqlite3 poppler-utils openssl
   x11-utils trayer openbox dunst qt6-translations-l10n xdg-utils
   dpkg-dev appstream systemd clang-format
+  libsystemd-dev python3-aiosmtpd prometheus-node-exporter
   qtkeychain-qt6-dev libsecret-1-0
+  openssh-server openssh-client rclone curl apache2
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -151,6 +151,10 @@ The downloaded file has been deleted and will not be started.</translation>
         <source>%1: %2% (%3/%4 plików) %5</source>
         <translation>%1: %2% (%3/%4 files) %5</translation>
     </message>
+    <message>
+        <source>, %1/s, zostało %2:%3</source>
+        <translation>, %1/s, %2:%3 left</translation>
+    </message>
 </context>
 <context>
     <name>THistoriaModel</name>
@@ -458,6 +462,113 @@ The downloaded file has been deleted and will not be started.</translation>
     </message>
 </context>
 <context>
+    <name>TKopiaPozaKomputerem</name>
+    <message>
+        <source>Kopia poza komputerem</source>
+        <translation>Copy off this computer</translation>
+    </message>
+    <message>
+        <source>sftp://kopie@nas/kopie, webdavs://chmura/…, s3://kubeł/prefiks, rclone:zdalny:ścieżka</source>
+        <translation>sftp://backup@nas/backups, webdavs://cloud/…, s3://bucket/prefix, rclone:remote:path</translation>
+    </message>
+    <message>
+        <source>Adres:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>login (WebDAV) lub klucz dostępu (S3)</source>
+        <translation>login (WebDAV) or access key (S3)</translation>
+    </message>
+    <message>
+        <source>Użytkownik:</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>Hasło:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>adres usługi S3, np. https://minio.biuro:9000</source>
+        <translation>S3 service address, e.g. https://minio.office:9000</translation>
+    </message>
+    <message>
+        <source>Kubeł w ścieżce</source>
+        <translation>Bucket in the path</translation>
+    </message>
+    <message>
+        <source>Usługa S3:</source>
+        <translation>S3 service:</translation>
+    </message>
+    <message>
+        <source>własny certyfikat CA (opcjonalnie)</source>
+        <translation>private CA certificate (optional)</translation>
+    </message>
+    <message>
+        <source>Plik CA:</source>
+        <translation>CA file:</translation>
+    </message>
+    <message>
+        <source>jak na dysku</source>
+        <translation>as on the disk</translation>
+    </message>
+    <message>
+        <source>0: nigdy nie usuwaj na serwerze (konto tylko do zapisu)</source>
+        <translation>0: never delete on the server (write-only account)</translation>
+    </message>
+    <message>
+        <source>Sprawdź połączenie</source>
+        <translation>Test the connection</translation>
+    </message>
+    <message>
+        <source>Zachowaj na serwerze:</source>
+        <translation>Keep on the server:</translation>
+    </message>
+    <message>
+        <source>jak na dysku (%1)</source>
+        <translation>as on the disk (%1)</translation>
+    </message>
+    <message>
+        <source>(zapisane; wpisz, aby zmienić)</source>
+        <translation>(saved; type to change)</translation>
+    </message>
+    <message>
+        <source>Podaj adres serwera kopii poza komputerem albo wyłącz tę kopię.</source>
+        <translation>Enter the server address of the copy off this computer or turn the copy off.</translation>
+    </message>
+    <message>
+        <source>Łączenie z serwerem…</source>
+        <translation>Connecting to the server…</translation>
+    </message>
+    <message>
+        <source>Serwer %1 przedstawił nieznany klucz:
+
+%2
+
+Zaufać temu kluczowi? Porównaj go z kluczem podanym przez administratora serwera.</source>
+        <translation>The server %1 showed an unknown key:
+
+%2
+
+Trust this key? Compare it with the key given by the server&apos;s administrator.</translation>
+    </message>
+    <message>
+        <source>Klucz serwera zapamiętany; sprawdzam ponownie…</source>
+        <translation>Server key remembered; testing again…</translation>
+    </message>
+    <message>
+        <source>Błąd: %1</source>
+        <translation>Error: %1</translation>
+    </message>
+    <message>
+        <source>Połączenie działa. %1</source>
+        <translation>The connection works. %1</translation>
+    </message>
+    <message>
+        <source>Klucz serwera: %1</source>
+        <translation>Server key: %1</translation>
+    </message>
+</context>
+<context>
     <name>TLiniaPolecen</name>
     <message>
         <source>%1 %2: tryb bez okien</source>
@@ -542,12 +653,6 @@ The downloaded file has been deleted and will not be started.</translation>
         <translation>  --quiet             (with --run, --run-due) prints errors only, to the standard error output</translation>
     </message>
     <message>
-        <source>  --json              (z --list, --history, --info, --verify, --backups, --ls, --find) jeden
-                      dokument JSON</source>
-        <translation>  --json              (with --list, --history, --info, --verify, --backups, --ls, --find) one
-                      JSON document</translation>
-    </message>
-    <message>
         <source>  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)</source>
         <translation>  --since DATE        (with --history) runs from the day DATE on (YYYY-MM-DD)</translation>
     </message>
@@ -580,10 +685,6 @@ The downloaded file has been deleted and will not be started.</translation>
         <translation>Exit codes: 0 done, 1 error, 2 wrong arguments, 3 the window program is running,
   4 done with warnings (no errors),
   143/130/129 stopped by the signal SIGTERM/SIGINT/SIGHUP.</translation>
-    </message>
-    <message>
-        <source></source>
-        <translation></translation>
     </message>
     <message>
         <source>PLIK</source>
@@ -686,12 +787,70 @@ The downloaded file has been deleted and will not be started.</translation>
         <translation>Give one of --keep-both, --overwrite, --skip-existing</translation>
     </message>
     <message>
-        <source>--list, --history, --info, --verify, --backups, --ls i --find</source>
-        <translation>--list, --history, --info, --verify, --backups, --ls and --find</translation>
+        <source>--delete wymaga numerów zadań, np. --delete 12 14; „%1” nim nie jest</source>
+        <translation>--delete needs task numbers, e.g. --delete 12 14; &quot;%1&quot; is not one</translation>
+    </message>
+    <message>
+        <source>--delete wymaga numerów zadań, np. --delete 12 14</source>
+        <translation>--delete needs task numbers, e.g. --delete 12 14</translation>
+    </message>
+    <message>
+        <source>  --delete ID…        usuwa zadania o podanych numerach (ich historia zostaje)</source>
+        <translation>  --delete ID…        deletes the tasks with these numbers (their history stays)</translation>
+    </message>
+    <message>
+        <source>  --progress          to samo co --postep</source>
+        <translation>  --progress          the same as --postep</translation>
+    </message>
+    <message>
+        <source>  --json              (z --list, --history, --info, --verify, --check, --backups, --ls, --find)
+                      jeden dokument JSON</source>
+        <translation>  --json              (with --list, --history, --info, --verify, --check, --backups, --ls, --find)
+                      one JSON document</translation>
+    </message>
+    <message>
+        <source>Monitorowanie:</source>
+        <translation>Monitoring:</translation>
+    </message>
+    <message>
+        <source>  --check             stan zadań dla systemu monitorowania: jeden wiersz i kod wyjścia
+                      0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (z --json: każde zadanie)</source>
+        <translation>  --check             the state of the tasks for a monitoring system: one line and an exit code
+                      0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (with --json: every task)</translation>
+    </message>
+    <message>
+        <source>  --json              (z --run, --run-due) jeden obiekt JSON na wiersz po każdym zadaniu,
+                      na końcu podsumowanie</source>
+        <translation>  --json              (with --run, --run-due) one JSON object a line after each task,
+                      a summary at the end</translation>
+    </message>
+    <message>
+        <source>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run i --run-due</source>
+        <translation>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run and --run-due</translation>
     </message>
 </context>
 <context>
     <name>TListaZadan</name>
+    <message>
+        <source>Eksp&amp;ortuj zadania…</source>
+        <translation>Ex&amp;port tasks…</translation>
+    </message>
+    <message>
+        <source>&amp;Importuj zadania…</source>
+        <translation>&amp;Import tasks…</translation>
+    </message>
+    <message>
+        <source>Eksportuj zadania</source>
+        <translation>Export tasks</translation>
+    </message>
+    <message>
+        <source>Importuj zadania</source>
+        <translation>Import tasks</translation>
+    </message>
+    <message>
+        <source>Zadania (*.json)</source>
+        <translation>Tasks (*.json)</translation>
+    </message>
     <message>
         <source>&amp;Wykonaj natychmiast</source>
         <translation>&amp;Run now</translation>
@@ -809,6 +968,18 @@ No program that shows folders was found.</translation>
     <message>
         <source>P&amp;rzywróć…</source>
         <translation>Restore &amp;files…</translation>
+    </message>
+    <message>
+        <source>Brak udanej kopii od 1 dnia</source>
+        <translation>No successful backup for 1 day</translation>
+    </message>
+    <message>
+        <source>Brak udanej kopii od %1 dni</source>
+        <translation>No successful backup for %1 days</translation>
+    </message>
+    <message>
+        <source>Dodane zadania: %1</source>
+        <translation>Tasks added: %1</translation>
     </message>
     <message>
         <source>Zadanie powielono, ale nie hasło archiwum: %1</source>
@@ -1032,6 +1203,10 @@ The contents of the files are encrypted. Their names in the archive stay readabl
 <context>
     <name>TWykresHistorii</name>
     <message>
+        <source>Wszystkie wykonania</source>
+        <translation>All runs</translation>
+    </message>
+    <message>
         <source>Pozytywne: %1</source>
         <translation>Successful: %1</translation>
     </message>
@@ -1095,6 +1270,34 @@ The contents of the files are encrypted. Their names in the archive stay readabl
         <translation>invalid date dt: “%1”</translation>
     </message>
     <message>
+        <source>kopia poza komputerem jest tylko dla zadań kompresji</source>
+        <translation>a copy off this computer is only for compression tasks</translation>
+    </message>
+    <message>
+        <source>pole remote musi być obiektem z polem url</source>
+        <translation>the remote field must be an object with a url field</translation>
+    </message>
+    <message>
+        <source>remote.keep musi być liczbą całkowitą ≥ 0</source>
+        <translation>remote.keep must be a whole number ≥ 0</translation>
+    </message>
+    <message>
+        <source>remote.path_style musi być true lub false</source>
+        <translation>remote.path_style must be true or false</translation>
+    </message>
+    <message>
+        <source>remote.%1 musi być tekstem</source>
+        <translation>remote.%1 must be text</translation>
+    </message>
+    <message>
+        <source>remote.url jest pusty</source>
+        <translation>remote.url is empty</translation>
+    </message>
+    <message>
+        <source>remote_password musi być tekstem</source>
+        <translation>remote_password must be text</translation>
+    </message>
+    <message>
         <source>pole encrypted musi być true lub false</source>
         <translation>the field encrypted must be true or false</translation>
     </message>
@@ -1104,7 +1307,7 @@ The contents of the files are encrypted. Their names in the archive stay readabl
     </message>
     <message>
         <source>archive_password przy &quot;encrypted&quot;: false</source>
-        <translation>archive_password with &quot;encrypted&quot;: false</translation>
+        <translation>archive_password with "encrypted": false</translation>
     </message>
     <message>
         <source>szyfrowanie archiwum jest tylko dla zadań kompresji</source>
@@ -1287,6 +1490,14 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Zakończ program</source>
         <translation>Exit program</translation>
+    </message>
+    <message>
+        <source>Brak udanej kopii od 1 dnia</source>
+        <translation>No successful backup for 1 day</translation>
+    </message>
+    <message>
+        <source>Brak udanej kopii od %1 dni</source>
+        <translation>No successful backup for %1 days</translation>
     </message>
 </context>
 <context>
@@ -1576,6 +1787,22 @@ No task will run until the file is repaired and the program is started again.</t
         <translation>Give the folder to restore the files to (an absolute path).</translation>
     </message>
     <message>
+        <source>sprawne (%1)</source>
+        <translation>sound (%1)</translation>
+    </message>
+    <message>
+        <source>uszkodzone (%1)</source>
+        <translation>damaged (%1)</translation>
+    </message>
+    <message>
+        <source>zmienione po sprawdzeniu</source>
+        <translation>changed since the check</translation>
+    </message>
+    <message>
+        <source>nie sprawdzono</source>
+        <translation>not checked</translation>
+    </message>
+    <message>
         <source>Hasło archiwum</source>
         <translation>Archive password</translation>
     </message>
@@ -1586,6 +1813,26 @@ No task will run until the file is repaired and the program is started again.</t
 </context>
 <context>
     <name>TfRaporty</name>
+    <message>
+        <source>Szukane: „%1”</source>
+        <translation>Searched for: “%1”</translation>
+    </message>
+    <message>
+        <source>Miesiąc: %1</source>
+        <translation>Month: %1</translation>
+    </message>
+    <message>
+        <source>Wszystkie miesiące</source>
+        <translation>All months</translation>
+    </message>
+    <message>
+        <source>Wybrane wiersze: %1 z %2</source>
+        <translation>Selected rows: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Wiersze: %1</source>
+        <translation>Rows: %1</translation>
+    </message>
     <message>
         <source>Raporty</source>
         <translation>Reports</translation>
@@ -1790,6 +2037,26 @@ No task will run until the file is repaired and the program is started again.</t
         <translation>Name:</translation>
     </message>
     <message>
+        <source>Adres pingów (np. monitor Healthchecks lub Uptime Kuma):</source>
+        <translation>Ping address (e.g. a Healthchecks or Uptime Kuma monitor):</translation>
+    </message>
+    <message>
+        <source>Program wywołuje &lt;adres&gt;/start przy starcie zadania, &lt;adres&gt; po udanym wykonaniu i &lt;adres&gt;/fail po nieudanym.</source>
+        <translation>The program calls &lt;address&gt;/start when the task starts, &lt;address&gt; after a successful run and &lt;address&gt;/fail after a failed one.</translation>
+    </message>
+    <message>
+        <source>Alarm, gdy brak udanego wykonania od</source>
+        <translation>Alarm when there has been no successful run for</translation>
+    </message>
+    <message>
+        <source>dni</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Zadanie zapisano, ale nie hasło serwera: %1</source>
+        <translation>The task was saved, but not the server password: %1</translation>
+    </message>
+    <message>
         <source>Zadanie zapisano, ale nie hasło archiwum: %1</source>
         <translation>The task was saved, but not its archive password: %1</translation>
     </message>
@@ -1978,6 +2245,138 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
         <source>Sprawdzanie</source>
         <translation>Checks</translation>
     </message>
+    <message>
+        <source>wyłączony</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Zadanie powtarzane bez udanego wykonania przez tyle dni jest traktowane jak nieudane. Zadanie może mieć własną wartość.</source>
+        <translation>A repeated task without a successful run for this many days counts as failed. A task may have its own value.</translation>
+    </message>
+    <message>
+        <source>Alarm, gdy brak udanego wykonania od</source>
+        <translation>Alarm when there has been no successful run for</translation>
+    </message>
+    <message>
+        <source>dni (domyślnie dla zadań)</source>
+        <translation>days (default for tasks)</translation>
+    </message>
+    <message>
+        <source>Powiadomienia</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source> Poczta e-mail (SMTP):</source>
+        <translation> E-mail (SMTP):</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Bez szyfrowania hasło i treść wiadomości przechodzą przez sieć jawnie.</source>
+        <translation>Without encryption the password and the message cross the network in the clear.</translation>
+    </message>
+    <message>
+        <source>adresy rozdzielone średnikiem</source>
+        <translation>addresses separated by semicolons</translation>
+    </message>
+    <message>
+        <source>Tylko błędy</source>
+        <translation>Failures only</translation>
+    </message>
+    <message>
+        <source>Każde wykonanie</source>
+        <translation>Every run</translation>
+    </message>
+    <message>
+        <source>Podsumowanie dzienne</source>
+        <translation>Daily summary</translation>
+    </message>
+    <message>
+        <source>Nigdy</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <source>Serwer:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Użytkownik:</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>Hasło:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Nadawca:</source>
+        <translation>Sender:</translation>
+    </message>
+    <message>
+        <source>Odbiorcy:</source>
+        <translation>Recipients:</translation>
+    </message>
+    <message>
+        <source>Wysyłaj:</source>
+        <translation>Send:</translation>
+    </message>
+    <message>
+        <source>o godzinie</source>
+        <translation>at</translation>
+    </message>
+    <message>
+        <source>Wyślij wiadomość próbną</source>
+        <translation>Send a test message</translation>
+    </message>
+    <message>
+        <source>Zadanie bez własnego adresu pingów pinguje &lt;adres&gt;/&lt;nazwa zadania&gt;.</source>
+        <translation>A task without a ping address of its own pings &lt;address&gt;/&lt;task name&gt;.</translation>
+    </message>
+    <message>
+        <source>Adres pingów:</source>
+        <translation>Ping address:</translation>
+    </message>
+    <message>
+        <source>Po każdym zadaniu program zapisuje tu plik tormelin_backup.prom dla kolektora textfile programu node_exporter.</source>
+        <translation>After every task the program writes the file tormelin_backup.prom here for node_exporter&apos;s textfile collector.</translation>
+    </message>
+    <message>
+        <source>Folder metryk:</source>
+        <translation>Metrics folder:</translation>
+    </message>
+    <message>
+        <source>(zapisane)</source>
+        <translation>(saved)</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać hasła serwera poczty: </source>
+        <translation>Cannot save the mail server&apos;s password: </translation>
+    </message>
+    <message>
+        <source>Wysyłanie…</source>
+        <translation>Sending…</translation>
+    </message>
+    <message>
+        <source>Wiadomość próbna została wysłana do: %1</source>
+        <translation>The test message has been sent to: %1</translation>
+    </message>
+    <message>
+        <source>Nie wysłano wiadomości próbnej: %1</source>
+        <translation>The test message was not sent: %1</translation>
+    </message>
+    <message>
+        <source>bez limitu</source>
+        <translation>no limit</translation>
+    </message>
+    <message>
+        <source>Limit wysyłania:</source>
+        <translation>Upload limit:</translation>
+    </message>
 </context>
 <context>
     <name>TrybKonsolowy</name>
@@ -2076,6 +2475,34 @@ No task was run: the settings cannot be read.</translation>
     <message>
         <source>Zadanie %1 nie ma kopii z %2 (zob. --backups %1)</source>
         <translation>Task %1 has no backup of %2 (see --backups %1)</translation>
+    </message>
+    <message>
+        <source>Zadanie %1: ping_url musi być adresem http:// lub https://</source>
+        <translation>Task %1: ping_url must be an http:// or https:// address</translation>
+    </message>
+    <message>
+        <source>Zadanie %1: alarm_days musi być liczbą całkowitą nieujemną</source>
+        <translation>Task %1: alarm_days must be a whole number, not negative</translation>
+    </message>
+    <message>
+        <source>%1 (zobacz --help)</source>
+        <translation>%1 (see --help)</translation>
+    </message>
+    <message>
+        <source>Zadanie %1 jest w trakcie wykonywania; nie usunięto żadnego zadania.</source>
+        <translation>Task %1 is running; no task was deleted.</translation>
+    </message>
+    <message>
+        <source>Usunięte zadania: %1 (historia wykonań zostaje)</source>
+        <translation>Deleted tasks: %1 (their history stays)</translation>
+    </message>
+    <message>
+        <source>Pominięto „%1”: takie samo zadanie już jest (ID %2)</source>
+        <translation>Skipped &quot;%1&quot;: the same task is already there (ID %2)</translation>
+    </message>
+    <message>
+        <source>Zadanie %1: nie zapisano hasła serwera: %2</source>
+        <translation>Task %1: the server password was not saved: %2</translation>
     </message>
     <message>
         <source>Zadanie %1: nie zapisano hasła archiwum: %2</source>

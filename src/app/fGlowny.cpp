@@ -11,7 +11,9 @@
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
 #include "tasks/Zadanie.h"
+#include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
+#include "tasks/record/Zegar.h"
 #include "ui/common/Czekac.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
@@ -556,6 +558,16 @@ void TfGlowny::SprawdzZmianyZadan()
 
 void TfGlowny::TimerTimer()
 {
+    // Silence fails nothing, so no pass reports it: it is looked for once an hour.
+    if (!fOstatniaCisza.isValid() || fOstatniaCisza.secsTo(TZegar::Teraz()) >= 3600
+        || TZegar::Teraz() < fOstatniaCisza) {
+        SprawdzCisze();
+        // The e-mail of a silent task and the daily summary go out at the end of a pass; one
+        // is started when none would come otherwise.
+        if (fAplikacja->OpcPowiadomien.PocztaUstawiona() && !Zadanie && fAplikacja->BinDB
+            && fAplikacja->BladUstawien.isEmpty() && !fZamykanie && fLicznik >= 10)
+            UruchomPrzebieg(QString());
+    }
     // While the general timer runs, it has just looked at the database.
     if (!TimerOgolne->isActive())
         SprawdzZmianyZadan();
@@ -646,6 +658,34 @@ void TfGlowny::PrzebiegZakonczony()
     if (fZasobnik)
         fZasobnik->ZglosNiepowodzenia(niepowodzenia, ostrzezenia,
                                       fAplikacja->OpcPowiadomienia && !fZamykanie);
+    SprawdzCisze();
+}
+
+void TfGlowny::SprawdzCisze()
+{
+    fOstatniaCisza = TZegar::Teraz();
+    if (!fAplikacja->BinDB || Zadanie)
+        return;
+    QList<TNiepowodzenie> nowe;
+    try {
+        const QDate dzis = TZegar::Teraz().date();
+        for (const TCisza &c : TAlarmCiszy::Ciche(*fAplikacja->BinDB, fAplikacja->IDSYSTEMU,
+                                                  fAplikacja->OpcPowiadomien.DniCiszy, TZegar::Teraz())) {
+            if (fCiszaZgloszona.value(c.Id) == dzis)
+                continue;
+            fCiszaZgloszona.insert(c.Id, dzis);
+            nowe.append({c.Id,
+                         c.Nazwa,
+                         c.Dni == 1 ? tr("Brak udanej kopii od 1 dnia")
+                                    : tr("Brak udanej kopii od %1 dni").arg(c.Dni),
+                         false,
+                         {}});
+        }
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    }
+    if (fZasobnik && !nowe.isEmpty())
+        fZasobnik->ZglosNiepowodzenia(nowe, {}, fAplikacja->OpcPowiadomienia && !fZamykanie);
 }
 
 void TfGlowny::PokazHistorie()

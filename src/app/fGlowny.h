@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -184,6 +185,10 @@ private:
     QElapsedTimer fUkrycie;
     TTerminPrzebiegu fTermin;
     TZasobnik *fZasobnik = nullptr;
+    // Silent tasks are told once a day: the day each was last told of.
+    QHash<qint64, QDate> fCiszaZgloszona;
+    QDateTime fOstatniaCisza;
+    void SprawdzCisze();
     QLabel *fPanel0 = nullptr;
     QLabel *fPanelPostepu = nullptr;
     TOpisPostepu fOpisPostepu;

@@ -175,10 +175,12 @@ QString TAutostart::Zapisz(const QString &program, const QStringList &argumenty)
                                          "Name=" TORMELIN_TYTUL "\n"
                                          "Comment=Zaplanowane kopie zapasowe\n"
                                          "Exec=%1\n"
+                                         "TryExec=%2\n"
                                          "Icon=RurozedeDudevo\n"
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
-                              .arg(WartoscExec(QStringList{program} + argumenty));
+                              .arg(WartoscExec(QStringList{program} + argumenty), KodujWartosc(program));
+    // TryExec: once the program is removed, the session skips the entry instead of failing.
     f.write(tresc.toUtf8());
     if (!f.commit())
         return f.errorString();

@@ -1,6 +1,7 @@
 #include "reports/HistoriaModel.h"
 
 #include "reports/ZapytanieHistorii.h"
+#include "tasks/record/OstatniWynik.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -19,7 +20,7 @@ THistoriaModel::TWiersz Wiersz(const TRekordHistorii &h)
     w.dt = h.dt;
     w.serror = h.serror;
     w.idb = h.idb;
-    w.status = h.status != 0;
+    w.status = h.status;
     return w;
 }
 
@@ -38,6 +39,11 @@ QColor Odcien(const QPalette &p, int promile)
 }
 
 } // namespace
+
+TRodzajWyniku THistoriaModel::TWiersz::Rodzaj() const
+{
+    return TOstatniWynik::RodzajHistorii(status, serror);
+}
 
 QString THistoriaModel::TWiersz::Wynik() const
 {
@@ -158,9 +164,20 @@ QVariant THistoriaModel::data(const QModelIndex &index, int role) const
             return QBrush(Odcien(paleta, 30));
         return QVariant();
     case Qt::ForegroundRole:
-        if (k == TZapytanieHistorii::kWynik && !Wiersz(index.row()).Sukces())
-            return QBrush(CiemneTlo(paleta) ? QColor(255, 120, 110) : QColor(176, 0, 0));
-        return QVariant();
+        if (k != TZapytanieHistorii::kWynik)
+            return QVariant();
+        // Warnings in the warning colour; a stop the user chose in the plain one.
+        switch (Wiersz(index.row()).Rodzaj()) {
+        case TRodzajWyniku::Sukces:
+        case TRodzajWyniku::Przerwano:
+            return QVariant();
+        case TRodzajWyniku::Ostrzezenia:
+            return QBrush(CiemneTlo(paleta) ? QColor(255, 190, 90) : QColor(190, 110, 0));
+        case TRodzajWyniku::Blad:
+        case TRodzajWyniku::Pominieto:
+            break;
+        }
+        return QBrush(CiemneTlo(paleta) ? QColor(255, 120, 110) : QColor(176, 0, 0));
     case Qt::TextAlignmentRole:
         if (k == TZapytanieHistorii::kId)
             return int(Qt::AlignRight | Qt::AlignVCenter);

@@ -28,9 +28,10 @@ public:
         qint64 idb = 0;
         // The row's status column: a run recorded as failed is never shown as a success,
         // even when its error text came out empty.
-        bool status = false;
+        int status = 0;
         QString Wynik() const;
-        bool Sukces() const { return TRekordHistorii::Sukces(status ? 1 : 0, serror); }
+        bool Sukces() const { return TRekordHistorii::Sukces(status, serror); }
+        TRodzajWyniku Rodzaj() const;
     };
     // Reads the runs with these ids, in this order (an id no longer stored is left out).
     using TCzytnik = std::function<std::vector<TRekordHistorii>(const std::vector<qint64> &)>;

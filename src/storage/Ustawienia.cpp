@@ -2,6 +2,10 @@
 
 #include "storage/IniFile.h"
 
+#include <QFileInfo>
+
+#include <mutex>
+
 const QString TUstawienia::SekcjaUstawienia = QStringLiteral("Ustawienia");
 const QString TUstawienia::SekcjaProgram = QStringLiteral("Program");
 const QString TUstawienia::SekcjaTree = QStringLiteral("Tree");
@@ -55,11 +59,23 @@ const TUstawienia::Flaga TUstawienia::ErrorNotices =
 const TUstawienia::Flaga TUstawienia::ArchiveReuse =
     F(SekcjaUstawienia, QStringLiteral("ArchiveReuse"), true);
 const TUstawienia::Liczba TUstawienia::Language = L(SekcjaUstawienia, QStringLiteral("Language"), 0);
+const TUstawienia::Liczba TUstawienia::UploadLimit = L(SekcjaUstawienia, QStringLiteral("UploadLimit"), 0);
 const TUstawienia::Liczba TUstawienia::ArchiveVerify =
     L(SekcjaUstawienia, QStringLiteral("ArchiveVerify"), 1);
 const TUstawienia::Liczba TUstawienia::CopyVerify = L(SekcjaUstawienia, QStringLiteral("CopyVerify"), 1);
 const TUstawienia::Liczba TUstawienia::VerifyOldDays =
     L(SekcjaUstawienia, QStringLiteral("VerifyOldDays"), 30);
+const TUstawienia::Liczba TUstawienia::SilenceDays = L(SekcjaUstawienia, QStringLiteral("SilenceDays"), 0);
+const TUstawienia::Tekst TUstawienia::SmtpServer = T(SekcjaUstawienia, "SmtpServer");
+const TUstawienia::Liczba TUstawienia::SmtpPort = L(SekcjaUstawienia, QStringLiteral("SmtpPort"), 587);
+const TUstawienia::Liczba TUstawienia::SmtpSecurity = L(SekcjaUstawienia, QStringLiteral("SmtpSecurity"), 1);
+const TUstawienia::Tekst TUstawienia::SmtpUser = T(SekcjaUstawienia, "SmtpUser");
+const TUstawienia::Tekst TUstawienia::MailFrom = T(SekcjaUstawienia, "MailFrom");
+const TUstawienia::Tekst TUstawienia::MailTo = T(SekcjaUstawienia, "MailTo");
+const TUstawienia::Liczba TUstawienia::MailWhen = L(SekcjaUstawienia, QStringLiteral("MailWhen"), 1);
+const TUstawienia::Liczba TUstawienia::MailHour = L(SekcjaUstawienia, QStringLiteral("MailHour"), 8);
+const TUstawienia::Tekst TUstawienia::MetricsDir = T(SekcjaUstawienia, "MetricsDir");
+const TUstawienia::Tekst TUstawienia::PingBase = T(SekcjaUstawienia, "PingBase");
 
 const TUstawienia::Liczba TUstawienia::Left = L(SekcjaProgram, QStringLiteral("Left"));
 const TUstawienia::Liczba TUstawienia::Top = L(SekcjaProgram, QStringLiteral("Top"));
@@ -126,9 +142,21 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         flaga(ErrorNotices);
         flaga(ArchiveReuse);
         liczba(Language);
+        liczba(UploadLimit);
         liczba(ArchiveVerify);
         liczba(CopyVerify);
         liczba(VerifyOldDays);
+        liczba(SilenceDays);
+        tekst(SmtpServer);
+        liczba(SmtpPort);
+        liczba(SmtpSecurity);
+        tekst(SmtpUser);
+        tekst(MailFrom);
+        tekst(MailTo);
+        liczba(MailWhen);
+        liczba(MailHour);
+        tekst(MetricsDir);
+        tekst(PingBase);
         liczba(Left, false);
         liczba(Top, false);
         liczba(Width, false);
@@ -155,7 +183,8 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
 
 QString TUstawienia::Czytaj(const TIniFile &ini, const Tekst &k)
 {
-    return ini.ReadString(k.Sekcja, k.Nazwa, k.Domyslna);
+    const std::shared_ptr<const TIniFile> s = Systemowe();
+    return ini.ReadString(k.Sekcja, k.Nazwa, s ? s->ReadString(k.Sekcja, k.Nazwa, k.Domyslna) : k.Domyslna);
 }
 
 QString TUstawienia::Czytaj(const TIniFile &ini, const Tekst &k, const QString &domyslna)
@@ -165,7 +194,8 @@ QString TUstawienia::Czytaj(const TIniFile &ini, const Tekst &k, const QString &
 
 int TUstawienia::Czytaj(const TIniFile &ini, const Liczba &k)
 {
-    return ini.ReadInteger(k.Sekcja, k.Nazwa, k.Domyslna);
+    const std::shared_ptr<const TIniFile> s = Systemowe();
+    return ini.ReadInteger(k.Sekcja, k.Nazwa, s ? s->ReadInteger(k.Sekcja, k.Nazwa, k.Domyslna) : k.Domyslna);
 }
 
 int TUstawienia::Czytaj(const TIniFile &ini, const Liczba &k, int domyslna)
@@ -175,7 +205,8 @@ int TUstawienia::Czytaj(const TIniFile &ini, const Liczba &k, int domyslna)
 
 bool TUstawienia::Czytaj(const TIniFile &ini, const Flaga &k)
 {
-    return ini.ReadBool(k.Sekcja, k.Nazwa, k.Domyslna);
+    const std::shared_ptr<const TIniFile> s = Systemowe();
+    return ini.ReadBool(k.Sekcja, k.Nazwa, s ? s->ReadBool(k.Sekcja, k.Nazwa, k.Domyslna) : k.Domyslna);
 }
 
 bool TUstawienia::Czytaj(const TIniFile &ini, const Flaga &k, bool domyslna)
@@ -185,17 +216,84 @@ bool TUstawienia::Czytaj(const TIniFile &ini, const Flaga &k, bool domyslna)
 
 void TUstawienia::Zapisz(TIniFile &ini, const Tekst &k, const QString &w)
 {
+    if (JakSystemowe(ini, k, w))
+        return;
     ini.WriteString(k.Sekcja, k.Nazwa, w);
 }
 
 void TUstawienia::Zapisz(TIniFile &ini, const Liczba &k, int w)
 {
+    if (JakSystemowe(ini, k, QString::number(w)))
+        return;
     ini.WriteInteger(k.Sekcja, k.Nazwa, w);
 }
 
 void TUstawienia::Zapisz(TIniFile &ini, const Flaga &k, bool w)
 {
+    const std::shared_ptr<const TIniFile> s = Systemowe();
+    if (s && Jest(*s, k) && s->ReadBool(k.Sekcja, k.Nazwa, !w) == w && !Jest(ini, k))
+        return;
     ini.WriteBool(k.Sekcja, k.Nazwa, w);
+}
+
+namespace {
+std::mutex gMuteksSystemowych;
+std::shared_ptr<const TIniFile> gSystemowe;
+} // namespace
+
+QString TUstawienia::SciezkaSystemowa()
+{
+    const QString zmienna = qEnvironmentVariable("TORMELIN_SYSTEM_CONFIG");
+    return zmienna.isEmpty() ? QStringLiteral("/etc/tormelin-backup/config.ini") : zmienna;
+}
+
+QString TUstawienia::WczytajSystemowe()
+{
+    std::shared_ptr<const TIniFile> ini;
+    QString blad;
+    if (QFileInfo::exists(SciezkaSystemowa())) {
+        try {
+            auto plik = std::make_shared<TIniFile>(SciezkaSystemowa(), QString(), TIniFile::TylkoOdczyt);
+            blad = plik->BladOdczytu();
+            if (blad.isEmpty())
+                ini = plik;
+        } catch (const std::exception &e) {
+            blad = QString::fromStdString(e.what());
+        }
+    }
+    const std::lock_guard<std::mutex> l(gMuteksSystemowych);
+    gSystemowe = ini;
+    return blad;
+}
+
+std::shared_ptr<const TIniFile> TUstawienia::Systemowe()
+{
+    const std::lock_guard<std::mutex> l(gMuteksSystemowych);
+    return gSystemowe;
+}
+
+bool TUstawienia::Jest(const TIniFile &ini, const TKlucz &k)
+{
+    static const QString brak = QStringLiteral("\x01brak\x01");
+    return ini.ReadString(k.Sekcja, k.Nazwa, brak) != brak;
+}
+
+QString TUstawienia::Zrodlo(const TIniFile &ini, const TKlucz &k)
+{
+    if (Jest(ini, k))
+        return ini.FileName();
+    const std::shared_ptr<const TIniFile> s = Systemowe();
+    if (s && Jest(*s, k))
+        return s->FileName();
+    return QString();
+}
+
+bool TUstawienia::JakSystemowe(TIniFile &ini, const TKlucz &k, const QString &w)
+{
+    // A value the administrator's file gives stays out of the user's file, so that it follows
+    // the administrator's later changes.
+    const std::shared_ptr<const TIniFile> s = Systemowe();
+    return s && Jest(*s, k) && s->ReadString(k.Sekcja, k.Nazwa, QString()) == w && !Jest(ini, k);
 }
 
 void TUstawienia::Usun(TIniFile &ini, const TKlucz &k)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 class TIniFile;
@@ -67,9 +68,21 @@ public:
     static const Flaga ErrorNotices;
     static const Flaga ArchiveReuse;   // compression copies unchanged files from the last archive
     static const Liczba Language;      // "Język": 0 the system's, 1 Polish, 2 English
+    static const Liczba UploadLimit;   // "Limit wysyłania" of copies off the machine, KiB/s; 0 none
     static const Liczba ArchiveVerify; // "Sprawdzanie archiwów": 1 an archive is read back before it counts
     static const Liczba CopyVerify;    // "Sprawdzanie kopii": 0 off, 1 sizes, 2 contents
     static const Liczba VerifyOldDays; // days between checks of a task's older archives; 0: never
+    static const Liczba SilenceDays;   // days without a successful run that make a task fail; 0 off
+    static const Tekst SmtpServer;
+    static const Liczba SmtpPort;
+    static const Liczba SmtpSecurity; // 0 none, 1 STARTTLS, 2 TLS
+    static const Tekst SmtpUser;
+    static const Tekst MailFrom;
+    static const Tekst MailTo;     // ";"-separated
+    static const Liczba MailWhen;  // 0 never, 1 failures, 2 every run, 3 daily summary
+    static const Liczba MailHour;  // hour of the daily summary
+    static const Tekst MetricsDir; // folder of tormelin_backup.prom; empty: none
+    static const Tekst PingBase;   // ping address of the tasks that have none of their own
 
     // "Program": window state (defaults are the window's current values) and addresses
     static const Liczba Left;
@@ -118,5 +131,20 @@ public:
     static void Zapisz(TIniFile &ini, const Tekst &k, const QString &w);
     static void Zapisz(TIniFile &ini, const Liczba &k, int w);
     static void Zapisz(TIniFile &ini, const Flaga &k, bool w);
+
+private:
+    static bool JakSystemowe(TIniFile &ini, const TKlucz &k, const QString &w);
+
+public:
     static void Usun(TIniFile &ini, const TKlucz &k);
+
+    // The administrator's defaults for every user of the machine: /etc/tormelin-backup/config.ini
+    // (TORMELIN_SYSTEM_CONFIG names another file), with the same keys; a user's own value wins.
+    static QString SciezkaSystemowa();
+    // Reads it again; the reason when it exists but cannot be read (its values then do not count).
+    static QString WczytajSystemowe();
+    static std::shared_ptr<const TIniFile> Systemowe();
+    static bool Jest(const TIniFile &ini, const TKlucz &k);
+    // The file a value comes from: ini's, the administrator's, or empty for the built-in default.
+    static QString Zrodlo(const TIniFile &ini, const TKlucz &k);
 };

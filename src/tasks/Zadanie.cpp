@@ -10,6 +10,7 @@
 #include "tasks/GospodarzZadania.h"
 #include "tasks/KontrolaArchiwow.h"
 #include "tasks/KontrolaPol.h"
+#include "tasks/Powiadamianie.h"
 #include "tasks/RaportStatusu.h"
 #include "tasks/ZadaniaAkcji.h"
 #include "tasks/ZadaniaFolderow.h"
@@ -21,6 +22,7 @@
 #include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Zegar.h"
+#include "tasks/remote/KopiaZdalna.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -284,6 +286,8 @@ void TZadanie::run()
     }
     if (fHost)
         fHost->StartAnimacji();
+    TPowiadamianie powiadamianie(*BinDB, fParametry.IDSYSTEMU, fParametry.Powiadomienia);
+    fPowiadamianie = &powiadamianie;
     try {
         if (SprawdzArchiwa.isEmpty())
             Przebieg();
@@ -294,6 +298,13 @@ void TZadanie::run()
     } catch (const std::exception &e) {
         fBladPrzebiegu = QString::fromLocal8Bit(e.what());
     }
+    // Told after the tasks, so that no mail or ping ever holds one up.
+    try {
+        powiadamianie.KoniecPrzebiegu(TDataTekst::Tekst(TZegar::Teraz()));
+    } catch (const std::exception &e) {
+        qWarning("%s", e.what());
+    }
+    fPowiadamianie = nullptr;
     if (fHost) {
         fHost->WlaczTimer();
         fHost->StopAnimacji();
@@ -359,6 +370,8 @@ void TZadanie::Przebieg()
                 baza.Zakoncz(r, TWynikZadania::Pominiecie(pominiecie),
                              THarmonogram::PierwszyNieminiony(*planowany, r.cykl, TZegar::Teraz()), stempel);
                 fNiepowodzenia.append({r.id, r.nazwa, pominiecie, true, {}});
+                fPowiadamianie->Koniec(r, TWynikZadania::Pominiecie(pominiecie), TZegar::Teraz(),
+                                       TZegar::Teraz(), stempel);
                 if (fHost)
                     fHost->OdswiezDrzewo();
                 continue;
@@ -387,6 +400,7 @@ void TZadanie::Przebieg()
         if (!blokada)
             blokada.emplace(QStringLiteral("Wykonywanie zadań kopii zapasowej"));
 
+        fPowiadamianie->Start(r);
         TWynikZadania wynik = Praca(r, stempel, nazwaBezpieczna);
         // A power action is tried before its run is recorded: a request the system refuses
         // (or no system bus at all) is the task's failure, not a success written beforehand.
@@ -413,6 +427,9 @@ void TZadanie::Przebieg()
                 wynik = TWynikZadania::Przerwanie(PowodPrzerwania());
         }
         baza.Zakoncz(r, wynik, nastepny, stempel);
+        fPowiadamianie->Koniec(r, wynik, start, TZegar::Teraz(), stempel);
+        if (fParametry.PoZadaniu)
+            fParametry.PoZadaniu(r, wynik, start, TZegar::Teraz());
         ++fWykonane;
         switch (wynik.Rodzaj()) {
         case TRodzajWyniku::Sukces:
@@ -575,6 +592,9 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, c
                 kontrola.ZapiszDobre(r.id, w.Archiwum);
             if (!w.UszkodzonePoprzednie.isEmpty())
                 kontrola.ZapiszUszkodzone(r.id, w.UszkodzonePoprzednie, w.OpisUszkodzenia);
+            // The new archive has its final name and passed its check: it goes off the machine.
+            if (!w.Archiwum.isEmpty() && !w.Przerwano && !isInterruptionRequested())
+                KopiaPozaKomputerem(r, w, przerwij, postep);
             if (w.Ok() && !isInterruptionRequested()) {
                 const QString stare = kontrola.SprawdzStare(r, fParametry.OpcStareArchiwaDni,
                                                             fParametry.LimitStarychMs, przerwij);
@@ -591,6 +611,32 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, c
     } catch (const std::exception &e) {
         return TWynikZadania::ZBledu(QString::fromLocal8Bit(e.what()));
     }
+}
+
+void TZadanie::KopiaPozaKomputerem(const TRekordZadania &r, TKompresja::TWynik &w,
+                                   const std::function<bool()> &przerwij, TLicznikPostepu *postep)
+{
+    TKopiaZdalna::TUstawieniaZadania u;
+    u.Ids = fParametry.IDSYSTEMU;
+    u.Id = r.id;
+    u.PlikUstawien = fParametry.PlikUstawien;
+    u.LimitZadania = fParametry.OpcLimit;
+    u.LimitKiBs = fParametry.LimitWysylania;
+    QString blad;
+    TKopiaZdalna::TDane d;
+    d.Cel = TKopiaZdalna::CelZadania(*BinDB, u, blad);
+    if (d.Cel.Adres.isEmpty())
+        return;
+    if (!blad.isEmpty())
+        w.Uwagi << QStringLiteral("Hasła serwera nie odczytano: ") + blad;
+    d.Prefiks = w.Archiwum.chopped(QStringLiteral("yyyy-mm-dd hh-nn-ss.zip").size());
+    d.Przerwij = przerwij;
+    d.Postep = postep;
+    const TKopiaZdalna::TWynik z = TKopiaZdalna::Wykonaj(d);
+    w.Uwagi << z.Uwagi;
+    w.Przerwano = w.Przerwano || z.Przerwano;
+    if (!z.Ok())
+        w.Blad = w.Blad.isEmpty() ? z.Blad : w.Blad + QStringLiteral("  ") + z.Blad;
 }
 
 TZadaniaAkcji::TOpcjeHttp TZadanie::OpcjeHttp() const

@@ -49,6 +49,7 @@ TEST_F(AutostartTest, WriteReadRemove)
     const QString tresc = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(tresc.startsWith(QStringLiteral("[Desktop Entry]\n")));
     EXPECT_TRUE(tresc.contains(QStringLiteral("Exec=\"/home/ala/Moje programy/RurozedeDudevo\" /min\n")));
+    EXPECT_TRUE(tresc.contains(QStringLiteral("\nTryExec=/home/ala/Moje programy/RurozedeDudevo\n")));
 
     ASSERT_EQ(TAutostart::Usun(), QString());
     EXPECT_FALSE(TAutostart::Istnieje());

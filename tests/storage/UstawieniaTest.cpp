@@ -93,3 +93,49 @@ TEST(Ustawienia, ListStateInEachSectionsFormat)
         EXPECT_EQ(ini.ReadString(s, QStringLiteral("VColumn1"), {}), QStringLiteral("0"));
     }
 }
+
+// The administrator's file gives the defaults; a user's value wins; a saved value equal to
+// the administrator's stays out of the user's file, so that it follows the administrator.
+TEST(Ustawienia, SystemWideDefaults)
+{
+    QTemporaryDir katalog;
+    ASSERT_TRUE(katalog.isValid());
+    const QString systemowy = katalog.filePath(QStringLiteral("system.ini"));
+    {
+        QFile f(systemowy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Ustawienia]\r\nSmtpServer=mail.firma.example\r\nLimit=7\r\nTolerance=5\r\nAutoHide=0\r\n");
+    }
+    qputenv("TORMELIN_SYSTEM_CONFIG", QFile::encodeName(systemowy));
+    ASSERT_EQ(TUstawienia::WczytajSystemowe(), QString());
+    const QString plik = katalog.filePath(QStringLiteral("config.ini"));
+    {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Ustawienia]\r\nLimit=9\r\n");
+    }
+    using U = TUstawienia;
+    {
+        TIniFile ini(plik);
+        EXPECT_EQ(U::Czytaj(ini, U::SmtpServer), QStringLiteral("mail.firma.example"));
+        EXPECT_EQ(U::Czytaj(ini, U::Limit), 9);
+        EXPECT_EQ(U::Czytaj(ini, U::Tolerance), 5);
+        EXPECT_FALSE(U::Czytaj(ini, U::AutoHide));
+        EXPECT_EQ(U::Czytaj(ini, U::Language), 0);
+        EXPECT_EQ(U::Zrodlo(ini, U::Limit), plik);
+        EXPECT_EQ(U::Zrodlo(ini, U::SmtpServer), systemowy);
+        EXPECT_EQ(U::Zrodlo(ini, U::Language), QString());
+        U::Zapisz(ini, U::SmtpServer, QStringLiteral("mail.firma.example"));
+        U::Zapisz(ini, U::Tolerance, 6);
+        U::Zapisz(ini, U::AutoHide, false);
+    }
+    QFile f(plik);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray zapisany = f.readAll();
+    EXPECT_TRUE(zapisany.contains("Limit=9\r\n") && zapisany.contains("Tolerance=6\r\n"))
+        << zapisany.constData();
+    EXPECT_FALSE(zapisany.contains("SmtpServer") || zapisany.contains("AutoHide")) << zapisany.constData();
+    qunsetenv("TORMELIN_SYSTEM_CONFIG");
+    ASSERT_EQ(TUstawienia::WczytajSystemowe(), QString());
+    EXPECT_EQ(TUstawienia::Systemowe(), nullptr);
+}

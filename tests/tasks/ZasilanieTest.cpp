@@ -233,6 +233,44 @@ private slots:
         QMutexLocker l(&gDziennik.Mutex);
         QVERIFY(gDziennik.Wywolania.contains("Reboot 0"));
     }
+
+    // The action is asked for before the run is recorded: what logind answers is the outcome.
+    void wynikAkcjiWHistorii_data()
+    {
+        QTest::addColumn<QString>("odpowiedz");
+        QTest::addColumn<QString>("historia");
+        QTest::addColumn<bool>("wykonano");
+        QTest::newRow("zgoda") << "yes"
+                               << "0:" << true;
+        QTest::newRow("odmowa") << "no"
+                                << "1:Nie wykonano akcji systemowej: Reboot niedozwolone (no)" << false;
+    }
+
+    void wynikAkcjiWHistorii()
+    {
+        QFETCH(QString, odpowiedz);
+        QFETCH(QString, historia);
+        QFETCH(bool, wykonano);
+        {
+            QMutexLocker l(&gDziennik.Mutex);
+            gDziennik.Odpowiedzi["CanReboot"] = odpowiedz;
+        }
+        QTemporaryDir t;
+        TAplikacja app(t.filePath("RurozedeDudevo"));
+        QCOMPARE(app.Start(), QString());
+        app.BinDB->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups (ids, nazwa, dt, cykl, typ, status, zrodlo) "
+                           "VALUES ('%1', 'restart', '%2', 0, 9, 0, '')")
+                .arg(app.IDSYSTEMU, TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60))));
+        TGospodarz host;
+        TZadanie z(app.BinDB, &host, app.ParametryZadania());
+        z.UruchomOkresowy();
+        QVERIFY(z.wait(30000));
+        QCOMPARE(app.BinDB->GetValue("SELECT status || ':' || serror FROM dkt_backups_history"), historia);
+        QCOMPARE(z.Niepowodzenia().size(), wykonano ? 0 : 1);
+        QMutexLocker l(&gDziennik.Mutex);
+        QCOMPARE(gDziennik.Wywolania.contains("Reboot 0"), wykonano);
+    }
 };
 
 QTEST_GUILESS_MAIN(TZasilanieTest)

@@ -4,6 +4,7 @@
 // notice of a failed pass. Run by zrzuty.sh under Xvfb (offscreen works for all but the last).
 // The windows speak the system's language, as the program's automatic choice takes it: with
 // LANG=en_US.UTF-8 the pictures are of the English windows.
+#include "SerweryZdalne.h"
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
 #include "app/fGlowny.h"
@@ -14,6 +15,7 @@
 #include "ui/common/MessageBoxHook.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/Drzewo.h"
+#include "ui/list/KopiaPozaKomputerem.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
 #include "ui/list/fHaslo.h"
@@ -22,6 +24,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -32,12 +35,23 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <algorithm>
@@ -288,6 +302,61 @@ int main(int argc, char **argv)
         r.show();
         (void)QTest::qWaitForWindowExposed(&r);
         Zapisz(&r, wyniki + "/edytor-kompresja.png");
+        // "Kopia poza komputerem" after "Sprawdź połączenie": a working rclone remote, then an
+        // SFTP server that is not there.
+        QTemporaryDir zdalny;
+        QFile konfig(zdalny.filePath("rclone.conf"));
+        if (konfig.open(QIODevice::WriteOnly))
+            konfig.write("[biuro]\ntype = alias\nremote = " + zdalny.filePath("serwer").toUtf8() + "\n");
+        konfig.close();
+        qputenv("RCLONE_CONFIG", konfig.fileName().toUtf8());
+        r.GbKopia->setChecked(true);
+        for (const QString &adres :
+             {QStringLiteral("rclone:biuro:archiwa"), QStringLiteral("sftp://kopie@127.0.0.1:1/srv/kopie")}) {
+            r.GbKopia->EAdres->setText(adres);
+            QSignalSpy sprawdzono(r.GbKopia, &TKopiaPozaKomputerem::Sprawdzono);
+            r.GbKopia->BtnSprawdz->click();
+            sprawdzono.wait(60000);
+            QCoreApplication::processEvents();
+            if (auto *przewijanie = qobject_cast<QScrollArea *>(r.StronaPodstawowe))
+                przewijanie->ensureWidgetVisible(r.GbKopia->LWynik);
+            Zapisz(&r, wyniki
+                           + (adres.startsWith("rclone") ? "/edytor-kopia-zdalna.png"
+                                                         : "/edytor-kopia-zdalna-blad.png"));
+        }
+        // An SSH server nobody has confirmed yet: the question with its key, then the check again.
+        TSshd ssh;
+        if (ssh.Uruchom(false).isEmpty()) {
+            const QByteArray dom = qgetenv("HOME");
+            qputenv("HOME", ssh.Domowy.toUtf8());
+            r.GbKopia->EAdres->setText(QStringLiteral("sftp://%1@127.0.0.1:%2%3/kopie")
+                                           .arg(ssh.Uzytkownik)
+                                           .arg(ssh.Port)
+                                           .arg(ssh.Dane));
+            TMessageBoxHook::Wlacz(false);
+            QTimer pytanie;
+            pytanie.setInterval(100);
+            QObject::connect(&pytanie, &QTimer::timeout, [&] {
+                if (auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    pytanie.stop();
+                    Zapisz(m, wyniki + "/klucz-serwera.png");
+                    if (QAbstractButton *tak = m->button(QMessageBox::Yes))
+                        tak->click();
+                }
+            });
+            pytanie.start();
+            QSignalSpy sprawdzono(r.GbKopia, &TKopiaPozaKomputerem::Sprawdzono);
+            r.GbKopia->BtnSprawdz->click();
+            sprawdzono.wait(60000);
+            pytanie.stop();
+            TMessageBoxHook::Wlacz(true);
+            qputenv("HOME", dom);
+            QCoreApplication::processEvents();
+            if (auto *przewijanie = qobject_cast<QScrollArea *>(r.StronaPodstawowe))
+                przewijanie->ensureWidgetVisible(r.GbKopia->LWynik);
+            Zapisz(&r, wyniki + "/edytor-kopia-zdalna-klucz.png");
+        }
+        r.GbKopia->setChecked(false);
         r.ETyp->setCurrentIndex(r.ETyp->findData(16));
         r.ETypChange(false);
         Zapisz(&r, wyniki + "/edytor-wg-rozszerzenia.png");
@@ -345,6 +414,57 @@ int main(int argc, char **argv)
         Zapisz(&u, wyniki + "/ustawienia.png");
         u.PC->setCurrentIndex(1);
         Zapisz(&u, wyniki + "/ustawienia-bezpieczenstwo.png");
+        // With a test SMTP server's port in TORMELIN_ZRZUT_SMTP the test message is sent too.
+        u.PC->setCurrentWidget(u.TsPowiadomienia);
+        u.ESerwerSmtp->setText(QStringLiteral("127.0.0.1"));
+        u.EUzytkownikSmtp->setText(QStringLiteral("kopie"));
+        u.ENadawca->setText(QStringLiteral("Kopie Zapasowe <kopie@example.com>"));
+        u.EOdbiorcy->setText(QStringLiteral("admin@example.com; szef@example.com"));
+        u.EDniCiszy->setValue(3);
+        u.EFolderMetryk->setText(QStringLiteral("/var/lib/prometheus/node-exporter"));
+        const QByteArray port = qgetenv("TORMELIN_ZRZUT_SMTP");
+        if (!port.isEmpty()) {
+            u.EPortSmtp->setValue(port.toInt());
+            u.EHasloSmtp->setText(QStringLiteral("tajne hasło"));
+            emit u.EHasloSmtp->textEdited(u.EHasloSmtp->text());
+            u.BtnProbnaClick();
+            (void)QTest::qWaitFor([&u] { return !u.ProbaTrwa(); }, 120000);
+        }
+        Zapisz(&u, wyniki + "/ustawienia-powiadomienia.png");
+        // The message as the test server received and parsed it, shown as a mail reader would.
+        const QString poczta = qEnvironmentVariable("TORMELIN_ZRZUT_POCZTA");
+        if (!poczta.isEmpty()) {
+            const QString plik = poczta + QStringLiteral("/001.json");
+            (void)QTest::qWaitFor([&plik] { return QFile::exists(plik); }, 30000);
+            QFile f(plik);
+            if (f.open(QIODevice::ReadOnly)) {
+                const QJsonObject m = QJsonDocument::fromJson(f.readAll()).object();
+                QString html;
+                QStringList czesci;
+                for (const QJsonValue &v : m.value(QStringLiteral("parts")).toArray()) {
+                    const QJsonObject c = v.toObject();
+                    czesci << c.value(QStringLiteral("type")).toString();
+                    if (c.value(QStringLiteral("type")) == QLatin1String("text/html"))
+                        html = c.value(QStringLiteral("body")).toString();
+                }
+                QTextBrowser b;
+                b.setHtml(QStringLiteral(
+                              "<p><b>Od:</b> %1<br><b>Do:</b> %2<br><b>Temat:</b> %3<br><b>Data:</b> %4<br>"
+                              "<b>Części:</b> %5</p><hr>")
+                              .arg(m.value("from").toString().toHtmlEscaped(),
+                                   m.value("to").toString().toHtmlEscaped(),
+                                   m.value("subject").toString().toHtmlEscaped(),
+                                   m.value("date").toString().toHtmlEscaped(),
+                                   czesci.join(QStringLiteral(", ")))
+                          + html);
+                b.resize(760, 360);
+                b.show();
+                (void)QTest::qWaitForWindowExposed(&b);
+                Zapisz(&b, wyniki + "/wiadomosc-probna.png");
+            }
+        }
+        u.EBezpieczenstwo->setCurrentIndex(u.EBezpieczenstwo->findData(0));
+        Zapisz(&u, wyniki + "/ustawienia-powiadomienia-bez-szyfrowania.png");
     }
     {
         // A pass in which two copies fail: the notice (shown by the desktop's notification

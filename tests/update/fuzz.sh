@@ -3,7 +3,8 @@
 # and runs it. Targets: odpowiedz (the update server's answer grammar), ini (the settings
 # file reader), szyfr (the encrypted stream), szukanie (the history search: typed text to the
 # bound search condition), poprzednie (a task's previous archive, read for the entries it
-# holds), deflate (the Deflate stream of one piece, made continuable).
+# holds), sprawdzenie (the check of a finished archive), deflate (the Deflate stream of one
+# piece, made continuable).
 # Usage: tests/update/fuzz.sh [seconds=60] [work folder] [target=odpowiedz]
 set -euo pipefail
 seconds=${1:-60}
@@ -23,8 +24,13 @@ case "$target" in
   poprzednie) a="$src/tasks/archive"
               sources=("$here/../tasks/archive/FuzzPoprzednieArchiwum.cpp" "$here/../tasks/archive/ArchiwumTestowe.cpp"
                        "$a/PoprzednieArchiwum.cpp" "$a/FormatZip.cpp" "$a/OknoPliku.cpp" "$a/UchwytPliku.cpp"
-                       "$a/WyjscieArchiwum.cpp" "$src/platform/DostepPliku.cpp")
-              libs="-lz" ;;
+                       "$a/WyjscieArchiwum.cpp" "$a/RekordStanu.cpp" "$a/DaneWpisu.cpp" "$src/platform/DostepPliku.cpp")
+              libs="-ldeflate -lxxhash -lz" ;;
+  sprawdzenie) a="$src/tasks/archive"
+               sources=("$here/../tasks/archive/FuzzSprawdzenieZip.cpp" "$here/../tasks/archive/ArchiwumTestowe.cpp"
+                        "$a/SprawdzenieZip.cpp" "$a/DaneWpisu.cpp" "$a/RekordStanu.cpp" "$a/FormatZip.cpp"
+                        "$a/UchwytPliku.cpp" "$src/platform/DostepPliku.cpp")
+               libs="-ldeflate -lxxhash -lz -pthread" ;;
   deflate) sources=("$here/../tasks/archive/FuzzStrumienDeflate.cpp" "$src/tasks/archive/StrumienDeflate.cpp")
            libs="-ldeflate -lz" ;;
   *) echo "unknown target: $target" >&2; exit 2 ;;
@@ -45,7 +51,8 @@ case "$target" in
   szukanie)
     printf 'DU\xc5\xbbE  50%%_a\\b' > "$work/corpus_$target/s" ;;
   poprzednie)
-    # Entries with the state record the reader looks for (version 1, level 6, stored).
+    # Entries with the state record the reader looks for (version 1, level 6, stored; the
+    # plain driver's seeds add version 2).
     /usr/bin/python3 - "$work/corpus_$target/a.zip" <<'PY'
 import struct, sys, zipfile
 with zipfile.ZipFile(sys.argv[1], "w") as z:
@@ -55,6 +62,11 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
         z.writestr(zi, d)
 PY
     ;;
+  sprawdzenie)
+    /usr/bin/python3 -c 'import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("a.txt", b"abc" * 100)
+    z.writestr("b/c.txt", b"c\n")' "$work/corpus_$target/a.zip" ;;
   deflate)
     /usr/bin/python3 -c 'import sys, zlib
 for l in (1, 6, 9):

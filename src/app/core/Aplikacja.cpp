@@ -7,6 +7,7 @@
 #include "platform/VolumeSerial.h"
 #include "storage/HasloHash.h"
 #include "storage/IniFile.h"
+#include "storage/Sekrety.h"
 #include "storage/Ustawienia.h"
 #include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordHistorii.h"
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+
+const QString TAplikacja::KluczHaslaSmtp = QStringLiteral("SmtpPassword");
 
 namespace {
 const char *const kBrakBazy = QT_TRANSLATE_NOOP("TAplikacja", "Nie można odnaleźć bazy danych!");
@@ -109,6 +112,11 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
     const QString blad = ini.BladOdczytu();
     if (!blad.isEmpty())
         throw std::runtime_error(blad.toStdString());
+    // The administrator's file holds the limit and tolerance of every user: unreadable, it
+    // stops the passes as the user's own file would.
+    const QString systemowe = TUstawienia::WczytajSystemowe();
+    if (!systemowe.isEmpty())
+        throw std::runtime_error(systemowe.toStdString());
     OpcAutoMinimize = TUstawienia::Czytaj(ini, TUstawienia::AutoHide);
     OpcPowiadomienia = TUstawienia::Czytaj(ini, TUstawienia::ErrorNotices);
     OpcKatalog = TUstawienia::Czytaj(ini, TUstawienia::DefaultPath);
@@ -138,9 +146,72 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
     OpcDbLockTimeout = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::DbLockTimeout));
     const int jezyk = TUstawienia::Czytaj(ini, TUstawienia::Language);
     OpcJezyk = jezyk >= 0 && jezyk <= 2 ? jezyk : TUstawienia::Language.Domyslna;
+    OpcLimitWysylania = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::UploadLimit));
     OpcHasloUstawione = TUstawienia::Czytaj(ini, TUstawienia::Password);
     OpcFromFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderSrc);
     OpcToFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderDst);
+    WczytajPowiadomienia(ini);
+}
+
+void TAplikacja::WczytajPowiadomienia(const TIniFile &ini)
+{
+    TOpcjePowiadomien &o = OpcPowiadomien;
+    o.DniCiszy = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::SilenceDays));
+    o.SerwerSmtp = TUstawienia::Czytaj(ini, TUstawienia::SmtpServer).trimmed();
+    o.PortSmtp = TUstawienia::Czytaj(ini, TUstawienia::SmtpPort);
+    if (o.PortSmtp <= 0 || o.PortSmtp > 65535)
+        o.PortSmtp = TUstawienia::SmtpPort.Domyslna;
+    const int bezpieczenstwo = TUstawienia::Czytaj(ini, TUstawienia::SmtpSecurity);
+    // An unknown value does not fall back to sending the password in the clear.
+    o.Bezpieczenstwo = bezpieczenstwo >= TOpcjePowiadomien::bBrak && bezpieczenstwo <= TOpcjePowiadomien::bTls
+                           ? bezpieczenstwo
+                           : TOpcjePowiadomien::bStartTls;
+    o.Uzytkownik = TUstawienia::Czytaj(ini, TUstawienia::SmtpUser).trimmed();
+    o.Nadawca = TUstawienia::Czytaj(ini, TUstawienia::MailFrom).trimmed();
+    o.Odbiorcy.clear();
+    for (const QString &a : TUstawienia::Czytaj(ini, TUstawienia::MailTo).split(QLatin1Char(';')))
+        if (!a.trimmed().isEmpty())
+            o.Odbiorcy << a.trimmed();
+    const int kiedy = TUstawienia::Czytaj(ini, TUstawienia::MailWhen);
+    o.Kiedy = kiedy >= TOpcjePowiadomien::kNigdy && kiedy <= TOpcjePowiadomien::kDzienne
+                  ? kiedy
+                  : TUstawienia::MailWhen.Domyslna;
+    o.GodzinaPodsumowania = std::clamp(TUstawienia::Czytaj(ini, TUstawienia::MailHour), 0, 23);
+    o.FolderMetryk = TUstawienia::Czytaj(ini, TUstawienia::MetricsDir).trimmed();
+    o.PodstawaPingow = TUstawienia::Czytaj(ini, TUstawienia::PingBase).trimmed();
+    o.Haslo.clear();
+    if (!o.Uzytkownik.isEmpty() && !o.SerwerSmtp.isEmpty() && !SciezkaUstawien().isEmpty()) {
+        TSekrety sekrety(SciezkaUstawien());
+        o.Haslo = sekrety.Czytaj(KluczHaslaSmtp).value_or(QString());
+        if (!sekrety.Blad().isEmpty())
+            qWarning("%s", qUtf8Printable(sekrety.Blad()));
+    }
+}
+
+bool TAplikacja::ZapiszHasloSmtp(const QString &Haslo, QString &Blad)
+{
+    TSekrety sekrety(SciezkaUstawien());
+    const bool udane = Haslo.isEmpty() ? sekrety.Usun(KluczHaslaSmtp) : sekrety.Zapisz(KluczHaslaSmtp, Haslo);
+    Blad = sekrety.Blad();
+    if (udane)
+        OpcPowiadomien.Haslo = Haslo;
+    return udane;
+}
+
+void TAplikacja::ZapiszPowiadomienia(TIniFile &ini) const
+{
+    const TOpcjePowiadomien &o = OpcPowiadomien;
+    TUstawienia::Zapisz(ini, TUstawienia::SilenceDays, o.DniCiszy);
+    TUstawienia::Zapisz(ini, TUstawienia::SmtpServer, o.SerwerSmtp);
+    TUstawienia::Zapisz(ini, TUstawienia::SmtpPort, o.PortSmtp);
+    TUstawienia::Zapisz(ini, TUstawienia::SmtpSecurity, o.Bezpieczenstwo);
+    TUstawienia::Zapisz(ini, TUstawienia::SmtpUser, o.Uzytkownik);
+    TUstawienia::Zapisz(ini, TUstawienia::MailFrom, o.Nadawca);
+    TUstawienia::Zapisz(ini, TUstawienia::MailTo, o.Odbiorcy.join(QLatin1Char(';')));
+    TUstawienia::Zapisz(ini, TUstawienia::MailWhen, o.Kiedy);
+    TUstawienia::Zapisz(ini, TUstawienia::MailHour, o.GodzinaPodsumowania);
+    TUstawienia::Zapisz(ini, TUstawienia::MetricsDir, o.FolderMetryk);
+    TUstawienia::Zapisz(ini, TUstawienia::PingBase, o.PodstawaPingow);
 }
 
 void TAplikacja::WczytajUstawienia()
@@ -188,9 +259,11 @@ bool TAplikacja::ZapiszUstawienia() const
         TUstawienia::Zapisz(ini, TUstawienia::ArchiveReuse, OpcPonowneUzycie.load());
         TUstawienia::Zapisz(ini, TUstawienia::MissedRuns, OpcZalegle.load());
         TUstawienia::Zapisz(ini, TUstawienia::Language, OpcJezyk);
+        TUstawienia::Zapisz(ini, TUstawienia::UploadLimit, OpcLimitWysylania.load());
         TUstawienia::Zapisz(ini, TUstawienia::ArchiveVerify, OpcSprawdzanieArchiwow.load() ? 1 : 0);
         TUstawienia::Zapisz(ini, TUstawienia::CopyVerify, OpcSprawdzanieKopii.load());
         TUstawienia::Zapisz(ini, TUstawienia::VerifyOldDays, OpcStareArchiwaDni.load());
+        ZapiszPowiadomienia(ini);
         return ini.ZapiszPlik();
     } catch (const std::exception &) {
         // An unreadable config.ini is reported to the caller as not written.
@@ -294,9 +367,12 @@ TParametryZadania TAplikacja::ParametryZadania() const
     p.OpcPonowneUzycie = OpcPonowneUzycie.load();
     p.OpcZalegle = OpcZalegle.load();
     p.LimitKoduWsadowegoMs = 60000LL * OpcBatchTimeout.load();
+    p.PlikUstawien = SciezkaUstawien();
+    p.LimitWysylania = OpcLimitWysylania.load();
     p.OpcSprawdzanieArchiwow = OpcSprawdzanieArchiwow.load();
     p.OpcSprawdzanieKopii = OpcSprawdzanieKopii.load();
     p.OpcStareArchiwaDni = OpcStareArchiwaDni.load();
-    p.PlikUstawien = SciezkaUstawien();
+    p.Powiadomienia = OpcPowiadomien;
+    p.Powiadomienia.FolderDanych = _PATH_DATA;
     return p;
 }

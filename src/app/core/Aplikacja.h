@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "storage/Ustawienia.h"
+#include "tasks/OpcjePowiadomien.h"
 #include "tasks/Zadanie.h"
 #include "tasks/record/Kody.h"
 
@@ -36,6 +37,7 @@ public:
     QString OpcKatalog;
     std::atomic<int> OpcTolerancja{TUstawienia::Tolerance.Domyslna};
     std::atomic<int> OpcLimit{TUstawienia::Limit.Domyslna};
+    std::atomic<int> OpcLimitWysylania{TUstawienia::UploadLimit.Domyslna}; // "Limit wysyłania", KiB/s
     // Archives copy unchanged files from the last one.
     std::atomic<bool> OpcPonowneUzycie{TUstawienia::ArchiveReuse.Domyslna};
     std::atomic<int> OpcZalegle{TUstawienia::MissedRuns.Domyslna};
@@ -47,6 +49,7 @@ public:
     std::atomic<int> OpcStareArchiwaDni{TUstawienia::VerifyOldDays.Domyslna};
     int OpcDbLockTimeout = TUstawienia::DbLockTimeout.Domyslna; // minutes; the headless mode
     int OpcJezyk = TUstawienia::Language.Domyslna; // windows' language: 0 the system's, 1 Polish, 2 English
+    TOpcjePowiadomien OpcPowiadomien;              // e-mail, silence alarm, pings, metrics
     QString OpcHasloUstawione;
     QString OpcHasloWprowadzone;
     QString OpcFromFolder;
@@ -78,6 +81,13 @@ public:
     // also handles the start counter and the window state in the same file). Throws
     // std::runtime_error, leaving the options as they were, when the file could not be decoded.
     void WczytajUstawienia(const TIniFile &ini);
+    // The keys of OpcPowiadomien (all but the SMTP password, which is no key of the file).
+    void WczytajPowiadomienia(const TIniFile &ini);
+    void ZapiszPowiadomienia(TIniFile &ini) const;
+    // The SMTP password goes to the secret store (never into config.ini in the clear); an
+    // empty one is removed. False, with the reason in Blad, when it could not be kept.
+    [[nodiscard]] bool ZapiszHasloSmtp(const QString &Haslo, QString &Blad);
+    static const QString KluczHaslaSmtp; // "SmtpPassword"
     // Writes the options of the settings dialog (not the password) to config.ini; false
     // when the file could not be read or written.
     [[nodiscard]] bool ZapiszUstawienia() const;

@@ -2,6 +2,8 @@
 
 #include "tasks/GospodarzZadania.h"
 
+#include <QElapsedTimer>
+
 #include <cstdio>
 
 // The runner's host in the headless mode: no list, no tray, no timer; a message task's
@@ -10,10 +12,9 @@
 class TGospodarzKonsoli : public TGospodarzZadania
 {
 public:
-    explicit TGospodarzKonsoli(std::FILE *wyjscie = stdout, std::FILE *postep = nullptr)
-        : fWyjscie(wyjscie), fPostep(postep)
-    {
-    }
+    // On a terminal the progress is one line drawn over and over, with the rate and the time
+    // left; elsewhere (a file, the journal) it is plain lines.
+    explicit TGospodarzKonsoli(std::FILE *wyjscie = stdout, std::FILE *postep = nullptr);
     void OdswiezDrzewo() override {}
     void StartAnimacji() override {}
     void StopAnimacji() override {}
@@ -25,4 +26,8 @@ public:
 private:
     std::FILE *fWyjscie;
     std::FILE *fPostep;
+    bool fTerminal = false;
+    bool fLiniaOtwarta = false;
+    qint64 fZadanie = 0;
+    QElapsedTimer fCzas;
 };

@@ -4,27 +4,34 @@
 #include "app/core/Aplikacja.h"
 #include "app/core/GospodarzKonsoli.h"
 #include "app/core/LiniaPolecen.h"
+#include "app/core/Sprawdzenie.h"
 #include "app/core/ZadaniaJson.h"
 #include "db/BinDatabase.h"
 #include "db/BinError.h"
+#include "platform/Dziennik.h"
 #include "platform/Foldery.h"
 #include "platform/JednaInstancja.h"
 #include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
+#include "storage/IniFile.h"
 #include "storage/Sekrety.h"
+#include "storage/Ustawienia.h"
 #include "tasks/KontrolaArchiwow.h"
 #include "tasks/Zadanie.h"
 #include "tasks/archive/Kompresja.h"
+#include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OdczytHistorii.h"
 #include "tasks/record/OpcjeZadan.h"
+#include "tasks/record/OstatniWynik.h"
 #include "tasks/record/RekordHistorii.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Transakcja.h"
 #include "tasks/record/Zegar.h"
+#include "tasks/remote/CelZdalny.h"
 #include "tasks/restore/KopieZadania.h"
 #include "tasks/restore/Przywracanie.h"
 #include "tasks/restore/SzukanieKopii.h"
@@ -272,15 +279,57 @@ int SprawdzArchiwa(TAplikacja &a, const TPolecenie &p)
     return kod;
 }
 
+// Every fixed key of the settings with its value and the file it comes from, so that an
+// administrator sees what the machine-wide file gives and what a user's file overrides.
+struct TWartoscUstawienia
+{
+    QString Klucz, Wartosc, Zrodlo;
+};
+
+std::vector<TWartoscUstawienia> WartosciUstawien(TAplikacja &a)
+{
+    std::vector<TWartoscUstawienia> wynik;
+    std::unique_ptr<TIniFile> ini;
+    try {
+        ini = std::make_unique<TIniFile>(a.SciezkaUstawien(), QString(), TIniFile::TylkoOdczyt);
+    } catch (const std::exception &) {
+        return wynik;
+    }
+    for (const TUstawienia::TWpis &w : TUstawienia::Tabela()) {
+        if ((w.Sekcja != TUstawienia::SekcjaUstawienia && w.Sekcja != TUstawienia::SekcjaProgram)
+            || w.Nazwa.contains(QLatin1Char('<')))
+            continue;
+        TUstawienia::TKlucz k{w.Sekcja, w.Nazwa};
+        const QString zrodlo = TUstawienia::Zrodlo(*ini, k);
+        QString wartosc = zrodlo.isEmpty() ? w.Domyslna
+                          : zrodlo == ini->FileName()
+                              ? ini->ReadString(w.Sekcja, w.Nazwa, QString())
+                              : TUstawienia::Systemowe()->ReadString(w.Sekcja, w.Nazwa, QString());
+        // The access password's hash is not shown.
+        if (w.Nazwa == TUstawienia::Password.Nazwa && !wartosc.isEmpty())
+            wartosc = QStringLiteral("***");
+        wynik.push_back({w.Sekcja + QLatin1Char('.') + w.Nazwa, wartosc,
+                         zrodlo.isEmpty() ? QStringLiteral("default") : zrodlo});
+    }
+    return wynik;
+}
+
 int Informacje(TAplikacja &a, bool json)
 {
+    const std::vector<TWartoscUstawienia> wartosci = WartosciUstawien(a);
     if (json) {
+        QJsonObject ustawienia;
+        for (const TWartoscUstawienia &w : wartosci)
+            ustawienia.insert(w.Klucz, QJsonObject{{QStringLiteral("value"), w.Wartosc},
+                                                   {QStringLiteral("source"), w.Zrodlo}});
         WypiszJson(QJsonObject{{QStringLiteral("version"), __Wersja(false)},
                                {QStringLiteral("program"), a._PATH},
                                {QStringLiteral("data"), a._PATH_DATA},
                                {QStringLiteral("database"), a.SciezkaBazy()},
                                {QStringLiteral("settings"), a.SciezkaUstawien()},
-                               {QStringLiteral("IDSYSTEMU"), a.IDSYSTEMU}});
+                               {QStringLiteral("system_settings"), TUstawienia::SciezkaSystemowa()},
+                               {QStringLiteral("IDSYSTEMU"), a.IDSYSTEMU},
+                               {QStringLiteral("values"), ustawienia}});
         return Sukces;
     }
     Wypisz(stdout, QStringLiteral("version: %1").arg(__Wersja(false)));
@@ -288,20 +337,57 @@ int Informacje(TAplikacja &a, bool json)
     Wypisz(stdout, QStringLiteral("data: %1").arg(a._PATH_DATA));
     Wypisz(stdout, QStringLiteral("database: %1").arg(a.SciezkaBazy()));
     Wypisz(stdout, QStringLiteral("settings: %1").arg(a.SciezkaUstawien()));
+    Wypisz(stdout, QStringLiteral("system settings: %1%2")
+                       .arg(TUstawienia::SciezkaSystemowa(),
+                            QFileInfo::exists(TUstawienia::SciezkaSystemowa()) ? QString()
+                                                                               : QStringLiteral(" (brak)")));
     Wypisz(stdout, QStringLiteral("IDSYSTEMU: %1").arg(a.IDSYSTEMU));
+    for (const TWartoscUstawienia &w : wartosci)
+        Wypisz(stdout, QStringLiteral("%1=%2\t(%3)").arg(w.Klucz, w.Wartosc, w.Zrodlo));
+    return Sukces;
+}
+
+int Sprawdz(const TSprawdzenie::TWynik &w, bool json)
+{
+    if (json)
+        WypiszJson(w.Json());
+    else
+        Wypisz(stdout, w.Linia);
+    return w.Kod;
+}
+
+int Usun(TAplikacja &a, const QList<qint64> &ids)
+{
+    TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
+    std::vector<qint64> usuwane;
+    for (const qint64 id : ids) {
+        const std::optional<TRekordZadania> r = baza.Zadanie(id);
+        if (!r || r->ids != a.IDSYSTEMU) {
+            Wypisz(stderr,
+                   QCoreApplication::translate("TrybKonsolowy", "Nie odnaleziono zadania %1").arg(id));
+            return Porazka;
+        }
+        if (r->Status() == TStatusZadania::WTrakcie) {
+            Wypisz(stderr, QCoreApplication::translate(
+                               "TrybKonsolowy",
+                               "Zadanie %1 jest w trakcie wykonywania; nie usunięto żadnego zadania.")
+                               .arg(id));
+            return Porazka;
+        }
+        usuwane.push_back(id);
+    }
+    baza.Usun(usuwane);
+    Wypisz(stdout,
+           QCoreApplication::translate("TrybKonsolowy", "Usunięte zadania: %1 (historia wykonań zostaje)")
+               .arg(usuwane.size()));
     return Sukces;
 }
 
 int Eksport(TAplikacja &a, const QString &plik)
 {
-    QSaveFile f(plik);
-    TOpcjeZadan opcje(*a.BinDB, a.IDSYSTEMU);
-    const QByteArray dane = TZadaniaJson::Eksport(
-        TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie(),
-        [&opcje](const TRekordZadania &r) { return TZadaniaJson::Szyfrowanie(opcje.Wszystkie(r.id)); });
-    if (!f.open(QIODevice::WriteOnly) || f.write(dane) != dane.size() || !f.commit()) {
-        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie można zapisać pliku %1: %2")
-                           .arg(plik, f.errorString()));
+    const QString blad = TZadaniaJson::ZapiszPlik(*a.BinDB, a.IDSYSTEMU, plik);
+    if (!blad.isEmpty()) {
+        Wypisz(stderr, blad);
         return Porazka;
     }
     return Sukces;
@@ -309,68 +395,36 @@ int Eksport(TAplikacja &a, const QString &plik)
 
 int Import(TAplikacja &a, const QString &plik, bool cichy)
 {
-    // A task list is a few hundred KiB at most; a bigger file is not one.
-    constexpr qint64 kNajwiecej = 64 * 1024 * 1024;
-    QFile f(plik);
-    if (!QFileInfo(plik).isFile()) {
-        Wypisz(stderr,
-               QCoreApplication::translate("TrybKonsolowy", "%1 nie jest zwykłym plikiem.").arg(plik));
-        return Porazka;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie można odczytać pliku %1: %2")
-                           .arg(plik, f.errorString()));
-        return Porazka;
-    }
-    const QByteArray dane = f.read(kNajwiecej + 1);
-    if (dane.size() > kNajwiecej) {
-        Wypisz(stderr,
-               QCoreApplication::translate("TrybKonsolowy", "Plik %1 jest za duży na plik zadań.").arg(plik));
-        return Porazka;
-    }
-    QString blad;
-    std::vector<std::map<QString, QString>> opcjeZadan;
-    const std::vector<TRekordZadania> zadania = TZadaniaJson::Import(dane, blad, &opcjeZadan);
+    int dodane = 0;
+    QStringList pominiete;
+    const QString blad =
+        TZadaniaJson::WczytajPlik(*a.BinDB, a.IDSYSTEMU, plik, a.SciezkaUstawien(), dodane, &pominiete);
     if (!blad.isEmpty()) {
-        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "%1: %2\nNie dodano żadnego zadania.")
-                           .arg(plik, blad));
+        Wypisz(stderr, blad);
         return Porazka;
     }
-    TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
-    TOpcjeZadan opcje(*a.BinDB, a.IDSYSTEMU);
-    std::vector<std::pair<qint64, QString>> hasla;
-    TTransakcja transakcja(*a.BinDB);
-    for (std::size_t i = 0; i < zadania.size(); ++i) {
-        TRekordZadania r = zadania[i];
-        r.id = 0;
-        const qint64 id = baza.Zapisz(r);
-        for (const auto &[klucz, wartosc] : opcjeZadan[i]) {
-            if (klucz == QLatin1String(TZadaniaJson::HASLO_ARCHIWUM))
-                hasla.emplace_back(id, wartosc);
-            else
-                opcje.Zapisz(id, klucz, wartosc);
-        }
+    if (!cichy) {
+        for (const QString &p : pominiete)
+            Wypisz(stdout, p);
+        Wypisz(stdout, QCoreApplication::translate("TrybKonsolowy", "Dodane zadania: %1").arg(dodane));
     }
-    transakcja.Zatwierdz();
-    // Secrets go to the secret store, never into data.db.
-    TSekrety sekrety(a.SciezkaUstawien());
-    for (const auto &[id, haslo] : hasla) {
-        if (!sekrety.Zapisz(TKompresja::KluczHasla(a.IDSYSTEMU, id), haslo)) {
-            Wypisz(stderr,
-                   QCoreApplication::translate("TrybKonsolowy", "Zadanie %1: nie zapisano hasła archiwum: %2")
-                       .arg(id)
-                       .arg(sekrety.Blad()));
-            return Porazka;
-        }
-    }
-    if (!cichy)
-        Wypisz(stdout,
-               QCoreApplication::translate("TrybKonsolowy", "Dodane zadania: %1").arg(zadania.size()));
     return Sukces;
 }
 
-int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool postep, bool cichy)
+void WypiszLinieJson(const QJsonObject &o)
 {
+    const QByteArray linia = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    std::fwrite(linia.constData(), 1, size_t(linia.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool postep, bool cichy,
+            bool json = false)
+{
+    // --json: the text lines of standard output give way to one object per task and a summary.
+    if (json)
+        cichy = true;
     // With the defaults in place of the user's settings a pass could prune archives the
     // user's limit keeps, or run tasks outside the user's tolerance.
     if (!a.BladUstawien.isEmpty()) {
@@ -401,7 +455,24 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
         }
     }
     TGospodarzKonsoli host(cichy ? nullptr : stdout, postep ? stderr : nullptr);
-    TZadanie zadanie(a.BinDB, &host, a.ParametryZadania());
+    TParametryZadania parametry = a.ParametryZadania();
+    parametry.Powiadomienia.Dziennik = TDziennik::Dostepny();
+    if (json)
+        parametry.PoZadaniu = [](const TRekordZadania &r, const TWynikZadania &w, const QDateTime &start,
+                                 const QDateTime &koniec) {
+            const QString tekst = w.Tekst();
+            WypiszLinieJson(QJsonObject{
+                {QStringLiteral("id"), r.id},
+                {QStringLiteral("name"), r.nazwa},
+                {QStringLiteral("outcome"), TOstatniWynik::Nazwa(w.Rodzaj())},
+                {QStringLiteral("message"), tekst.isEmpty() ? QJsonValue() : QJsonValue(tekst)},
+                {QStringLiteral("start"), TZadaniaJson::CzasIso(TDataTekst::Tekst(start))},
+                {QStringLiteral("end"), TZadaniaJson::CzasIso(TDataTekst::Tekst(koniec))},
+                {QStringLiteral("duration_seconds"),
+                 TZegar::Naiwny(start).msecsTo(TZegar::Naiwny(koniec)) / 1000.0},
+            });
+        };
+    TZadanie zadanie(a.BinDB, &host, parametry);
     if (id.isEmpty())
         zadanie.UruchomOkresowy();
     else
@@ -449,6 +520,19 @@ int Wykonaj(TAplikacja &a, const QString &id, TSygnalZakonczenia &sygnaly, bool 
                            .arg(TSygnalZakonczenia::Nazwa(sygnal)));
         kod = KodSygnalu(sygnal);
     }
+    if (json) {
+        int pominiete = 0;
+        for (const TNiepowodzenie &n : zadanie.Niepowodzenia())
+            pominiete += n.Pominiety ? 1 : 0;
+        WypiszLinieJson(
+            QJsonObject{{QStringLiteral("summary"),
+                         QJsonObject{{QStringLiteral("executed"), zadanie.WykonaneZadania()},
+                                     {QStringLiteral("failed"), int(zadanie.BledyZadan().size())},
+                                     {QStringLiteral("warnings"), int(zadanie.Ostrzezenia().size())},
+                                     {QStringLiteral("skipped"), pominiete + int(zadanie.Zalegle().size())},
+                                     {QStringLiteral("unfinished"), int(niezakonczone.size())},
+                                     {QStringLiteral("exit_code"), kod}}}});
+    }
     return kod;
 }
 
@@ -469,6 +553,22 @@ QString RodzajWpisu(TWpisKopii::TRodzaj r)
     default:
         return QStringLiteral("other");
     }
+}
+
+// One element of a JSON array that is written as its elements come.
+void ElementJson(bool &pierwszy, const QJsonObject &o)
+{
+    const QByteArray b = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    std::fputs(pierwszy ? "\n" : ",\n", stdout);
+    std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
+    pierwszy = false;
+}
+
+void Linia(const QStringList &pola)
+{
+    const QByteArray linia = Wiersz(pola).toUtf8();
+    std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
+    std::fputc('\n', stdout);
 }
 
 QJsonObject WpisJson(const TWpisKopii &w)
@@ -496,6 +596,7 @@ bool KopieZadania(TAplikacja &a, qint64 id, TRekordZadania &r, std::vector<TKopi
         return false;
     }
     kopie = TKopieZadania::Lista(r, policz);
+    TKopieZadania::Sprawdzenia(kopie, *a.BinDB, a.IDSYSTEMU, r.id);
     return true;
 }
 
@@ -534,6 +635,16 @@ int Kopie(TAplikacja &a, const TPolecenie &p)
                           {QStringLiteral("path"), k.Sciezka}};
             if (!k.Blad.isEmpty())
                 o.insert(QStringLiteral("error"), k.Blad);
+            // The last check of the archive: "sound", "damaged" (with what), "changed" since.
+            if (k.Sprawdzenie != TKopia::TSprawdzenie::Brak) {
+                o.insert(QStringLiteral("checked"), k.Sprawdzono);
+                o.insert(QStringLiteral("check"),
+                         k.Sprawdzenie == TKopia::TSprawdzenie::Dobre        ? QStringLiteral("sound")
+                         : k.Sprawdzenie == TKopia::TSprawdzenie::Uszkodzone ? QStringLiteral("damaged")
+                                                                             : QStringLiteral("changed"));
+                if (!k.OpisSprawdzenia.isEmpty())
+                    o.insert(QStringLiteral("check_error"), k.OpisSprawdzenia);
+            }
             lista.append(o);
         } else {
             Wypisz(stdout, Wiersz({k.Stempel, rodzaj, QString::number(k.Rozmiar), QString::number(k.Pliki),
@@ -566,19 +677,12 @@ int Zawartosc(TAplikacja &a, const TPolecenie &p)
                 || w.Nazwa[podfolder.size()] != '/'))
             return true;
         if (p.Json) {
-            const QByteArray o = QJsonDocument(WpisJson(w)).toJson(QJsonDocument::Compact);
-            std::fputs(pierwszy ? "\n" : ",\n", stdout);
-            std::fwrite(o.constData(), 1, std::size_t(o.size()), stdout);
+            ElementJson(pierwszy, WpisJson(w));
         } else {
             const QString nazwa = QFile::decodeName(QByteArray::fromStdString(w.Nazwa));
-            const QByteArray linia =
-                Wiersz({RodzajWpisu(w.Rodzaj), QString::number(w.Rozmiar), CzasTekst(w.CzasNs),
-                        w.Rodzaj == TWpisKopii::TRodzaj::Folder ? nazwa + QLatin1Char('/') : nazwa})
-                    .toUtf8();
-            std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
-            std::fputc('\n', stdout);
+            Linia({RodzajWpisu(w.Rodzaj), QString::number(w.Rozmiar), CzasTekst(w.CzasNs),
+                   w.Rodzaj == TWpisKopii::TRodzaj::Folder ? nazwa + QLatin1Char('/') : nazwa});
         }
-        pierwszy = false;
         return true;
     });
     if (p.Json)
@@ -605,18 +709,11 @@ int Szukaj(TAplikacja &a, const TPolecenie &p)
         if (p.Json) {
             QJsonObject o = WpisJson(t.Wpis);
             o.insert(QStringLiteral("backup"), kopie[t.Kopia].Stempel);
-            const QByteArray b = QJsonDocument(o).toJson(QJsonDocument::Compact);
-            std::fputs(pierwszy ? "\n" : ",\n", stdout);
-            std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
+            ElementJson(pierwszy, o);
         } else {
-            const QByteArray linia =
-                Wiersz({kopie[t.Kopia].Stempel, QString::number(t.Wpis.Rozmiar), CzasTekst(t.Wpis.CzasNs),
-                        QFile::decodeName(QByteArray::fromStdString(t.Wpis.Nazwa))})
-                    .toUtf8();
-            std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
-            std::fputc('\n', stdout);
+            Linia({kopie[t.Kopia].Stempel, QString::number(t.Wpis.Rozmiar), CzasTekst(t.Wpis.CzasNs),
+                   QFile::decodeName(QByteArray::fromStdString(t.Wpis.Nazwa))});
         }
-        pierwszy = false;
         return true;
     });
     if (p.Json)
@@ -686,7 +783,8 @@ int RunHeadless(int argc, char **argv)
     argumenty.removeFirst();
     const TPolecenie polecenie = TLiniaPolecen::Rozbierz(argumenty);
     if (!polecenie.Blad.isEmpty()) {
-        Wypisz(stderr, polecenie.Blad + QStringLiteral("\n\n") + TLiniaPolecen::Pomoc());
+        Wypisz(stderr,
+               QCoreApplication::translate("TrybKonsolowy", "%1 (zobacz --help)").arg(polecenie.Blad));
         return ZleArgumenty;
     }
     if (polecenie.Rodzaj == TPolecenie::TRodzaj::Pomoc) {
@@ -755,6 +853,20 @@ int RunHeadless(int argc, char **argv)
         aplikacja.CzekanieNaBaze.Przerwij = [] { return TSygnalZakonczenia::Otrzymany() != 0; };
     }
     const QString blad = aplikacja.Start();
+    if (polecenie.Rodzaj == TPolecenie::TRodzaj::Kontrola) {
+        // A monitoring agent reads only the first line and the code: every fault is UNKNOWN.
+        try {
+            if (!blad.isEmpty())
+                return Sprawdz(TSprawdzenie::Nieznany(blad), polecenie.Json);
+            if (!aplikacja.BladUstawien.isEmpty())
+                return Sprawdz(TSprawdzenie::Nieznany(aplikacja.BladUstawien), polecenie.Json);
+            return Sprawdz(
+                TSprawdzenie::Sprawdz(*aplikacja.BinDB, aplikacja.ParametryZadania(), TZegar::Teraz()),
+                polecenie.Json);
+        } catch (const std::exception &e) {
+            return Sprawdz(TSprawdzenie::Nieznany(QString::fromUtf8(e.what())), polecenie.Json);
+        }
+    }
     if (wykonanie && TSygnalZakonczenia::Otrzymany() != 0) {
         Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Przerwano: sygnał %1")
                            .arg(TSygnalZakonczenia::Nazwa(TSygnalZakonczenia::Otrzymany())));
@@ -786,8 +898,10 @@ int RunHeadless(int argc, char **argv)
             return Szukaj(aplikacja, polecenie);
         case TPolecenie::TRodzaj::Przywroc:
             return Przywroc(aplikacja, polecenie);
+        case TPolecenie::TRodzaj::Usun:
+            return Usun(aplikacja, polecenie.Ids);
         default:
-            return Wykonaj(aplikacja, id, *sygnaly, postep, polecenie.Cichy);
+            return Wykonaj(aplikacja, id, *sygnaly, postep, polecenie.Cichy, polecenie.Json);
         }
     } catch (const TBinError &e) {
         Wypisz(stderr, e.Message());

@@ -31,6 +31,8 @@ const TOpisPolecenia kPolecenia[] = {
     {"ls", TRodzaj::Zawartosc},
     {"find", TRodzaj::Szukaj},
     {"restore", TRodzaj::Przywroc},
+    {"check", TRodzaj::Kontrola},
+    {"delete", TRodzaj::Usun},
 };
 
 bool LiczbaDodatnia(const QString &tekst, qint64 &wynik)
@@ -83,18 +85,24 @@ QString TLiniaPolecen::Pomoc()
         QT_TRANSLATE_NOOP("TLiniaPolecen",
                           "  --restore ID --at KIEDY --to FOLDER [ŚCIEŻKA...]  przywraca pliki kopii "
                           "(wszystkie,\n                      gdy nie podano ścieżek) do folderu FOLDER"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "  --delete ID…        usuwa zadania o podanych numerach (ich historia zostaje)"),
         QT_TRANSLATE_NOOP("TLiniaPolecen", "  -h, --help          wypisuje ten opis"),
         QT_TRANSLATE_NOOP("TLiniaPolecen", "  --version           wypisuje wersję programu"),
         QT_TRANSLATE_NOOP("TLiniaPolecen", "Opcje:"),
         QT_TRANSLATE_NOOP(
             "TLiniaPolecen",
             "  --postep            (z --run, --run-due) wypisuje postęp kopiowania i kompresji"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "  --progress          to samo co --postep"),
         QT_TRANSLATE_NOOP(
             "TLiniaPolecen",
             "  --quiet             (z --run, --run-due) wypisuje tylko błędy, na standardowe wyjście błędów"),
         QT_TRANSLATE_NOOP("TLiniaPolecen",
-                          "  --json              (z --list, --history, --info, --verify, --backups, --ls, "
-                          "--find) jeden\n                      dokument JSON"),
+                          "  --json              (z --list, --history, --info, --verify, --check, --backups, "
+                          "--ls, --find)\n                      jeden dokument JSON"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "  --json              (z --run, --run-due) jeden obiekt JSON na wiersz po każdym "
+                          "zadaniu,\n                      na końcu podsumowanie"),
         QT_TRANSLATE_NOOP("TLiniaPolecen",
                           "  --since DATA        (z --history) wykonania od dnia DATA (RRRR-MM-DD)"),
         QT_TRANSLATE_NOOP("TLiniaPolecen", "  --task ID           (z --history) wykonania zadania ID"),
@@ -106,6 +114,11 @@ QString TLiniaPolecen::Pomoc()
             "                   nazwę „nazwa (przywrócone RRRR-MM-DD GG-MM-SS)”"),
         QT_TRANSLATE_NOOP("TLiniaPolecen", "  --overwrite         (z --restore) zastępuje istniejące pliki"),
         QT_TRANSLATE_NOOP("TLiniaPolecen", "  --skip-existing     (z --restore) pomija istniejące pliki"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "Monitorowanie:"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen",
+                          "  --check             stan zadań dla systemu monitorowania: jeden wiersz i kod "
+                          "wyjścia\n                      0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (z --json: "
+                          "każde zadanie)"),
         QT_TRANSLATE_NOOP("TLiniaPolecen",
                           "Kody wyjścia: 0 wykonano, 1 błąd, 2 złe argumenty, 3 program okienkowy jest "
                           "uruchomiony,\n  4 wykonano z ostrzeżeniami (bez błędów),\n  143/130/129 przerwano "
@@ -133,7 +146,8 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                                    QCoreApplication::translate("TLiniaPolecen", "DATA"));
     const QCommandLineOption task(QStringLiteral("task"), QString(), QStringLiteral("ID"));
     const QCommandLineOption limit(QStringLiteral("limit"), QString(), QStringLiteral("N"));
-    const QCommandLineOption postep(QStringLiteral("postep"));
+    // --postep is the older name of --progress.
+    const QCommandLineOption postep(QStringList{QStringLiteral("postep"), QStringLiteral("progress")});
     const QCommandLineOption cichy(QStringLiteral("quiet"));
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption kopie(QStringLiteral("backups"), QString(), QStringLiteral("ID"));
@@ -150,7 +164,7 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
     for (const QCommandLineOption &o : {run, eksport, import, pomoc, since, task, limit, postep, cichy, json,
                                         kopie, ls, find, restore, at, to, obie, zastap, pomin})
         parser.addOption(o);
-    for (const char *nazwa : {"run-due", "list", "history", "info", "version", "verify"})
+    for (const char *nazwa : {"run-due", "list", "history", "info", "version", "verify", "check", "delete"})
         parser.addOption(QCommandLineOption(QString::fromLatin1(nazwa)));
 
     if (!Argumenty.isEmpty()) {
@@ -170,8 +184,10 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                            .arg(parser.unknownOptionNames().join(QLatin1String(", ")));
         return p;
     }
+    // --verify, --ls, --find, --restore and --delete take arguments of their own.
     const bool zPozycyjnymi = parser.isSet(ls) || parser.isSet(find) || parser.isSet(restore)
-                              || parser.isSet(QStringLiteral("verify"));
+                              || parser.isSet(QStringLiteral("verify"))
+                              || parser.isSet(QStringLiteral("delete"));
     if (!zPozycyjnymi && !parser.positionalArguments().isEmpty()) {
         p.Blad = QCoreApplication::translate("TLiniaPolecen", "Nieoczekiwany argument: %1")
                      .arg(parser.positionalArguments().join(QLatin1Char(' ')));
@@ -213,11 +229,12 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
     tylkoZ(cichy, {TRodzaj::Uruchom, TRodzaj::UruchomNalezne},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--run i --run-due"));
-    tylkoZ(
-        json,
-        {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Sprawdz, TRodzaj::Kopie,
-         TRodzaj::Zawartosc, TRodzaj::Szukaj},
-        QT_TRANSLATE_NOOP("TLiniaPolecen", "--list, --history, --info, --verify, --backups, --ls i --find"));
+    tylkoZ(json,
+           {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Sprawdz, TRodzaj::Kontrola,
+            TRodzaj::Kopie, TRodzaj::Zawartosc, TRodzaj::Szukaj, TRodzaj::Uruchom, TRodzaj::UruchomNalezne},
+           QT_TRANSLATE_NOOP("TLiniaPolecen",
+                             "--list, --history, --info, --verify, --check, --backups, --ls, "
+                             "--find, --run i --run-due"));
     tylkoZ(at, {TRodzaj::Zawartosc, TRodzaj::Przywroc},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--ls i --restore"));
     for (const QCommandLineOption *o : {&to, &obie, &zastap, &pomin})
@@ -238,6 +255,23 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
                 "TLiniaPolecen", "--run wymaga numeru zadania (liczby całkowitej), np. --run 12");
         break;
     }
+    case TRodzaj::Usun:
+        for (const QString &a : parser.positionalArguments()) {
+            qint64 id = 0;
+            if (!LiczbaDodatnia(a, id) || a.size() > 18) {
+                p.Blad = QCoreApplication::translate(
+                             "TLiniaPolecen",
+                             "--delete wymaga numerów zadań, np. --delete 12 14; „%1” nim nie jest")
+                             .arg(a);
+                break;
+            }
+            if (!p.Ids.contains(id))
+                p.Ids << id;
+        }
+        if (p.Blad.isEmpty() && p.Ids.isEmpty())
+            p.Blad = QCoreApplication::translate("TLiniaPolecen",
+                                                 "--delete wymaga numerów zadań, np. --delete 12 14");
+        break;
     case TRodzaj::Eksport:
     case TRodzaj::Import:
         p.Plik = parser.value(p.Rodzaj == TRodzaj::Eksport ? eksport : import);

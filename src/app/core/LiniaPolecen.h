@@ -20,15 +20,18 @@ struct TPolecenie
         Informacje,
         Eksport,
         Import,
-        Sprawdz,
+        Sprawdz,  // --verify: the archives
+        Kontrola, // --check: the tasks, for monitoring
         Kopie,
         Zawartosc,
         Szukaj,
-        Przywroc
+        Przywroc,
+        Usun
     };
 
     TRodzaj Rodzaj = TRodzaj::Brak;
     qint64 Id = 0;       // --run
+    QList<qint64> Ids;   // --delete
     QString Plik;        // --export, --import
     bool Postep = false; // --postep
     bool Cichy = false;  // --quiet

@@ -1,9 +1,12 @@
 #include "tasks/archive/SprawdzenieZip.h"
 
+#include "platform/BladSystemu.h"
 #include "platform/DostepPliku.h"
 #include "tasks/archive/DaneWpisu.h"
+#include "tasks/archive/FormatZip.h"
 #include "tasks/archive/RekordStanu.h"
 #include "tasks/archive/SzyfrWpisu.h"
+#include "tasks/archive/UchwytPliku.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -22,42 +25,25 @@
 
 namespace {
 
-constexpr std::uint32_t MAX16 = 0xFFFFu;
-constexpr std::uint32_t MAX32 = 0xFFFFFFFFu;
-constexpr std::uint16_t ID_ZIP64 = 0x0001;
+constexpr std::uint32_t MAX16 = TFormatZip::MAX16;
+constexpr std::uint32_t MAX32 = TFormatZip::MAX32;
+constexpr std::uint16_t ID_ZIP64 = TFormatZip::ID_ZIP64;
 constexpr std::size_t OKNO = 1u << 20;
-constexpr std::uint64_t PACZKA = 2u << 20;     // data bytes read in one go by a worker
-constexpr std::uint64_t DUZY = 16u << 20;      // an entry at least this long is read in pieces
-constexpr std::uint64_t W_PAMIECI = 64u << 20; // inflated whole up to this size
-constexpr std::size_t KOLEJKA = 4;             // batches waiting for the workers
+constexpr std::uint64_t PACZKA = 2u << 20;    // data bytes read in one go by a worker
+constexpr std::uint64_t DUZY = 8u << 20;      // an entry at least this long is read in pieces
+constexpr std::uint64_t W_PAMIECI = 8u << 20; // inflated whole up to this size (memory: two of these)
+constexpr std::size_t KOLEJKA = 4;            // batches waiting for the workers
 constexpr std::size_t WPISOW_W_PACZCE = 4096;
 constexpr int WATKI = 2;
-
-std::uint32_t Wez16(const unsigned char *P)
-{
-    return static_cast<std::uint32_t>(P[0]) | static_cast<std::uint32_t>(P[1]) << 8;
-}
-std::uint32_t Wez32(const unsigned char *P)
-{
-    return Wez16(P) | Wez16(P + 2) << 16;
-}
-std::uint64_t Wez64(const unsigned char *P)
-{
-    return Wez32(P) | static_cast<std::uint64_t>(Wez32(P + 4)) << 32;
-}
 
 // Reads at given places of one file, without a buffer of its own.
 class TPlik
 {
 public:
-    ~TPlik()
-    {
-        if (fPlik)
-            std::fclose(fPlik);
-    }
     bool Otworz(const std::string &Sciezka)
     {
-        fPlik = std::fopen(Sciezka.c_str(), "rb");
+        fUchwyt = TUchwytPliku(std::fopen(Sciezka.c_str(), "rb"));
+        fPlik = fUchwyt.Plik();
         if (fPlik)
             std::setvbuf(fPlik, nullptr, _IONBF, 0);
         return fPlik != nullptr;
@@ -68,13 +54,13 @@ public:
         if (Ile == 0)
             return true;
         if (fseeko(fPlik, static_cast<off_t>(Od), SEEK_SET) != 0) {
-            Blad = std::string("błąd odczytu: ") + std::strerror(errno);
+            Blad = std::string("błąd odczytu: ") + TBladSystemu::OpisBajty(errno);
             return false;
         }
         const std::size_t N = std::fread(Dokad, 1, Ile, fPlik);
         if (N == Ile)
             return true;
-        Blad = std::ferror(fPlik) ? std::string("błąd odczytu: ") + std::strerror(errno)
+        Blad = std::ferror(fPlik) ? std::string("błąd odczytu: ") + TBladSystemu::OpisBajty(errno)
                                   : std::string("nieoczekiwany koniec pliku");
         std::clearerr(fPlik);
         return false;
@@ -82,6 +68,7 @@ public:
     std::FILE *Uchwyt() const { return fPlik; }
 
 private:
+    TUchwytPliku fUchwyt;
     std::FILE *fPlik = nullptr;
 };
 
@@ -106,11 +93,11 @@ struct TPaczka
 bool SprawdzLokalny(const unsigned char *L, std::size_t Dostepne, const TWpis &W, std::size_t &Dane,
                     std::string &Powod)
 {
-    if (Dostepne < 30 || Wez32(L) != 0x04034b50) {
+    if (Dostepne < 30 || TFormatZip::Wez32(L) != 0x04034b50) {
         Powod = "brak nagłówka lokalnego";
         return false;
     }
-    const std::size_t DlNazwy = Wez16(L + 26), DlDodatkow = Wez16(L + 28);
+    const std::size_t DlNazwy = TFormatZip::Wez16(L + 26), DlDodatkow = TFormatZip::Wez16(L + 28);
     if (30 + DlNazwy + DlDodatkow > Dostepne) {
         Powod = "nagłówek lokalny poza archiwum";
         return false;
@@ -119,31 +106,31 @@ bool SprawdzLokalny(const unsigned char *L, std::size_t Dostepne, const TWpis &W
         Powod = "nazwa w nagłówku lokalnym się nie zgadza";
         return false;
     }
-    const std::uint16_t Flagi = static_cast<std::uint16_t>(Wez16(L + 6));
-    if (Wez16(L + 8) != W.Metoda || (Flagi & 0x0809) != (W.Flagi & 0x0809)) {
+    const std::uint16_t Flagi = static_cast<std::uint16_t>(TFormatZip::Wez16(L + 6));
+    if (TFormatZip::Wez16(L + 8) != W.Metoda || (Flagi & 0x0809) != (W.Flagi & 0x0809)) {
         Powod = "metoda lub flagi w nagłówku lokalnym się nie zgadzają";
         return false;
     }
     // With a data descriptor the local header may leave CRC and sizes as zeros.
     if ((Flagi & 8) == 0) {
-        std::uint64_t Skompresowany = Wez32(L + 18), Rozmiar = Wez32(L + 22);
+        std::uint64_t Skompresowany = TFormatZip::Wez32(L + 18), Rozmiar = TFormatZip::Wez32(L + 22);
         const unsigned char *D = L + 30 + DlNazwy;
         for (std::size_t i = 0; i + 4 <= DlDodatkow;) {
-            const std::uint32_t Id = Wez16(D + i), Dl = Wez16(D + i + 2);
+            const std::uint32_t Id = TFormatZip::Wez16(D + i), Dl = TFormatZip::Wez16(D + i + 2);
             if (i + 4 + Dl > DlDodatkow)
                 break;
             if (Id == ID_ZIP64) {
                 std::size_t k = 0;
                 if (Rozmiar == MAX32 && k + 8 <= Dl) {
-                    Rozmiar = Wez64(D + i + 4 + k);
+                    Rozmiar = TFormatZip::Wez64(D + i + 4 + k);
                     k += 8;
                 }
                 if (Skompresowany == MAX32 && k + 8 <= Dl)
-                    Skompresowany = Wez64(D + i + 4 + k);
+                    Skompresowany = TFormatZip::Wez64(D + i + 4 + k);
             }
             i += 4 + Dl;
         }
-        if (Wez32(L + 14) != W.Crc) {
+        if (TFormatZip::Wez32(L + 14) != W.Crc) {
             Powod = "CRC-32 w nagłówku lokalnym się nie zgadza";
             return false;
         }
@@ -209,7 +196,8 @@ public:
             fS.CvGlowny.notify_all();
             if (!fS.Blad) {
                 if (!Otwarte)
-                    fS.Zglos(P.Wpisy.front(), std::string("nie można otworzyć: ") + std::strerror(errno));
+                    fS.Zglos(P.Wpisy.front(),
+                             std::string("nie można otworzyć: ") + TBladSystemu::OpisBajty(errno));
                 else
                     Sprawdz(P, D);
             }
@@ -263,11 +251,20 @@ private:
     bool SprawdzDane(const TWpis &W, const unsigned char *Dane, std::size_t N, libdeflate_decompressor *D,
                      std::string &Powod)
     {
-        if (!W.Suma && W.Metoda == 8 && W.Rozmiar <= W_PAMIECI && D) {
-            fWyjscie.resize(static_cast<std::size_t>(std::max<std::uint64_t>(W.Rozmiar, 1)));
+        if (!W.Suma && W.Metoda == 8 && W.Rozmiar <= W_PAMIECI && D)
+            return Rozpakuj(W, Dane, N, D, fWyjscie, Powod);
+        fStrumien.Start(W);
+        return fStrumien.Dodaj(Dane, N, Powod) && fStrumien.Zakoncz(Powod);
+    }
+
+    static bool Rozpakuj(const TWpis &W, const unsigned char *Dane, std::size_t N, libdeflate_decompressor *D,
+                         std::vector<unsigned char> &Wyjscie, std::string &Powod)
+    {
+        {
+            Wyjscie.resize(static_cast<std::size_t>(std::max<std::uint64_t>(W.Rozmiar, 1)));
             std::size_t Zuzyte = 0, Wyszlo = 0;
             const libdeflate_result R = libdeflate_deflate_decompress_ex(
-                D, Dane, N, fWyjscie.data(), static_cast<std::size_t>(W.Rozmiar), &Zuzyte, &Wyszlo);
+                D, Dane, N, Wyjscie.data(), static_cast<std::size_t>(W.Rozmiar), &Zuzyte, &Wyszlo);
             if (R == LIBDEFLATE_INSUFFICIENT_SPACE) {
                 Powod = "rozmiar po rozpakowaniu się nie zgadza";
                 return false;
@@ -281,10 +278,8 @@ private:
                 return false;
             }
             return TDaneWpisu::Porownaj(
-                static_cast<std::uint32_t>(libdeflate_crc32(0, fWyjscie.data(), Wyszlo)), Wyszlo, W, Powod);
+                static_cast<std::uint32_t>(libdeflate_crc32(0, Wyjscie.data(), Wyszlo)), Wyszlo, W, Powod);
         }
-        fStrumien.Start(W);
-        return fStrumien.Dodaj(Dane, N, Powod) && fStrumien.Zakoncz(Powod);
     }
 
     // One entry read in pieces. False when it is damaged (and reported).
@@ -350,11 +345,11 @@ public:
         const unsigned char *S = Czytaj(46, Powod);
         if (!S)
             return nullptr;
-        if (Wez32(S) != 0x02014b50) {
+        if (TFormatZip::Wez32(S) != 0x02014b50) {
             Powod = "uszkodzony katalog centralny";
             return nullptr;
         }
-        Dlugosc = 46u + Wez16(S + 28) + Wez16(S + 30) + Wez16(S + 32);
+        Dlugosc = 46u + TFormatZip::Wez16(S + 28) + TFormatZip::Wez16(S + 30) + TFormatZip::Wez16(S + 32);
         S = Czytaj(Dlugosc, Powod);
         if (S)
             fPoz += Dlugosc;
@@ -403,7 +398,8 @@ bool CzytajKoniec(TPlik &Plik, std::uint64_t Rozmiar, TKoniec &K, std::string &P
     std::int64_t Eocd = -1;
     for (std::int64_t i = static_cast<std::int64_t>(Ogon) - 22; i >= 0; --i) {
         const unsigned char *P = T.data() + i;
-        if (Wez32(P) == 0x06054b50 && static_cast<std::uint64_t>(i) + 22 + Wez16(P + 20) == Ogon) {
+        if (TFormatZip::Wez32(P) == 0x06054b50
+            && static_cast<std::uint64_t>(i) + 22 + TFormatZip::Wez16(P + 20) == Ogon) {
             Eocd = i;
             break;
         }
@@ -413,23 +409,24 @@ bool CzytajKoniec(TPlik &Plik, std::uint64_t Rozmiar, TKoniec &K, std::string &P
     Powod = "uszkodzony koniec katalogu centralnego";
     const unsigned char *E = T.data() + Eocd;
     const std::uint64_t PozEocd = Rozmiar - Ogon + static_cast<std::uint64_t>(Eocd);
-    K.Liczba = Wez16(E + 10);
-    std::uint64_t Dlugosc = Wez32(E + 12);
-    K.Poczatek = Wez32(E + 16);
+    K.Liczba = TFormatZip::Wez16(E + 10);
+    std::uint64_t Dlugosc = TFormatZip::Wez32(E + 12);
+    K.Poczatek = TFormatZip::Wez32(E + 16);
     K.Koniec = PozEocd;
-    if (Wez16(E + 4) != 0 || Wez16(E + 6) != 0 || Wez16(E + 8) != K.Liczba)
+    if (TFormatZip::Wez16(E + 4) != 0 || TFormatZip::Wez16(E + 6) != 0
+        || TFormatZip::Wez16(E + 8) != K.Liczba)
         return false;
     if (K.Liczba == MAX16 || Dlugosc == MAX32 || K.Poczatek == MAX32) {
         unsigned char L[20], Z[56];
-        if (PozEocd < 20 || !Plik.Czytaj(PozEocd - 20, L, 20, Powod) || Wez32(L) != 0x07064b50)
+        if (PozEocd < 20 || !Plik.Czytaj(PozEocd - 20, L, 20, Powod) || TFormatZip::Wez32(L) != 0x07064b50)
             return false;
-        const std::uint64_t PozZ64 = Wez64(L + 8);
+        const std::uint64_t PozZ64 = TFormatZip::Wez64(L + 8);
         if (PozZ64 > PozEocd - 20 || PozEocd - 20 - PozZ64 < 56 || !Plik.Czytaj(PozZ64, Z, 56, Powod)
-            || Wez32(Z) != 0x06064b50)
+            || TFormatZip::Wez32(Z) != 0x06064b50)
             return false;
-        K.Liczba = Wez64(Z + 32);
-        Dlugosc = Wez64(Z + 40);
-        K.Poczatek = Wez64(Z + 48);
+        K.Liczba = TFormatZip::Wez64(Z + 32);
+        Dlugosc = TFormatZip::Wez64(Z + 40);
+        K.Poczatek = TFormatZip::Wez64(Z + 48);
         K.Koniec = PozZ64;
     }
     Powod = "uszkodzony koniec katalogu centralnego";
@@ -439,20 +436,20 @@ bool CzytajKoniec(TPlik &Plik, std::uint64_t Rozmiar, TKoniec &K, std::string &P
 // The central record `S` of `Dlugosc` bytes as an entry to check.
 bool Rekord(const unsigned char *S, std::size_t Dlugosc, TWpis &W, std::string &Powod)
 {
-    const std::size_t DlNazwy = Wez16(S + 28), DlDodatkow = Wez16(S + 30);
+    const std::size_t DlNazwy = TFormatZip::Wez16(S + 28), DlDodatkow = TFormatZip::Wez16(S + 30);
     W.Nazwa.assign(reinterpret_cast<const char *>(S + 46), DlNazwy);
-    W.Flagi = static_cast<std::uint16_t>(Wez16(S + 8));
-    W.Metoda = static_cast<std::uint16_t>(Wez16(S + 10));
-    W.Crc = Wez32(S + 16);
-    W.Skompresowany = Wez32(S + 20);
-    W.Rozmiar = Wez32(S + 24);
-    W.Lokalny = Wez32(S + 42);
+    W.Flagi = static_cast<std::uint16_t>(TFormatZip::Wez16(S + 8));
+    W.Metoda = static_cast<std::uint16_t>(TFormatZip::Wez16(S + 10));
+    W.Crc = TFormatZip::Wez32(S + 16);
+    W.Skompresowany = TFormatZip::Wez32(S + 20);
+    W.Rozmiar = TFormatZip::Wez32(S + 24);
+    W.Lokalny = TFormatZip::Wez32(S + 42);
     const unsigned char *D = S + 46 + DlNazwy;
     (void)Dlugosc;
     bool Aes = false;
     std::uint16_t MetodaAes = 0;
     for (std::size_t i = 0; i + 4 <= DlDodatkow;) {
-        const std::uint32_t Id = Wez16(D + i), Dl = Wez16(D + i + 2);
+        const std::uint32_t Id = TFormatZip::Wez16(D + i), Dl = TFormatZip::Wez16(D + i + 2);
         if (i + 4 + Dl > DlDodatkow) {
             Powod = "uszkodzone pola dodatkowe";
             return false;
@@ -464,7 +461,7 @@ bool Rekord(const unsigned char *S, std::size_t Dlugosc, TWpis &W, std::string &
                     return true;
                 if (k + 8 > Dl)
                     return false;
-                V = Wez64(D + i + 4 + k);
+                V = TFormatZip::Wez64(D + i + 4 + k);
                 k += 8;
                 return true;
             };
@@ -474,8 +471,8 @@ bool Rekord(const unsigned char *S, std::size_t Dlugosc, TWpis &W, std::string &
             }
         } else if (Id == TSzyfrWpisu::IdPola && Dl == TSzyfrWpisu::DlugoscPola) {
             const unsigned char *P = D + i + 4;
-            Aes = Wez16(P) == 2 && P[2] == 'A' && P[3] == 'E' && P[4] == TSzyfrWpisu::Tryb;
-            MetodaAes = static_cast<std::uint16_t>(Wez16(P + 5));
+            Aes = TFormatZip::Wez16(P) == 2 && P[2] == 'A' && P[3] == 'E' && P[4] == TSzyfrWpisu::Tryb;
+            MetodaAes = static_cast<std::uint16_t>(TFormatZip::Wez16(P + 5));
         }
         i += 4 + Dl;
     }
@@ -521,11 +518,11 @@ TSprawdzenieZip::TWynik TSprawdzenieZip::Sprawdz(const std::string &Archiwum, co
     }
     TPlik Plik;
     if (!Plik.Otworz(Archiwum)) {
-        Wynik.Powod = std::string("nie można otworzyć: ") + std::strerror(errno);
+        Wynik.Powod = std::string("nie można otworzyć: ") + TBladSystemu::OpisBajty(errno);
         return Wynik;
     }
     if (fseeko(Plik.Uchwyt(), 0, SEEK_END) != 0) {
-        Wynik.Powod = std::string("błąd odczytu: ") + std::strerror(errno);
+        Wynik.Powod = std::string("błąd odczytu: ") + TBladSystemu::OpisBajty(errno);
         return Wynik;
     }
     const std::uint64_t Rozmiar = static_cast<std::uint64_t>(ftello(Plik.Uchwyt()));

@@ -291,8 +291,14 @@ qint64 TBazaZadan::Zapisz(const TRekordZadania &R)
     dodaj("statusurl", "varchar", R.statusurl);
     if (R.Typ() == TTypZadania::KompresujWgRozszerzenia)
         dodaj("czas_waznosci", "varchar", R.czas_waznosci);
-    if (R.id <= 0)
-        return w->Execute(QString());
+    if (R.id <= 0) {
+        TTransakcja nowe(fDB);
+        const qint64 id = w->Execute(QString());
+        // The silence alarm of a task that never succeeded counts from here.
+        TOpcjeZadan(fDB, fIds).Zapisz(id, QStringLiteral("created"), TDataTekst::Tekst(TZegar::Teraz()));
+        nowe.Zatwierdz();
+        return id;
+    }
     // An editor may have stayed open while the task was deleted or a pass started it: saving
     // then would bring back a deleted task, or mark a running one as waiting, so that it could
     // start a second time and its end would overwrite the edit.
@@ -328,8 +334,11 @@ qint64 TBazaZadan::Duplikuj(qint64 Id)
 {
     TTransakcja transakcja(fDB);
     const qint64 nowe = fDB.DuplicateRow(kZadania, QString::number(Id));
-    if (nowe != 0)
-        TOpcjeZadan(fDB, fIds).Kopiuj(Id, nowe);
+    if (nowe != 0) {
+        TOpcjeZadan opcje(fDB, fIds);
+        opcje.Kopiuj(Id, nowe);
+        opcje.Zapisz(nowe, QStringLiteral("created"), TDataTekst::Tekst(TZegar::Teraz()));
+    }
     transakcja.Zatwierdz();
     return nowe;
 }
@@ -345,6 +354,36 @@ std::vector<TRekordHistorii> TBazaZadan::Historia(const QString &Warunki, const 
     wynik.reserve(t->RowCount());
     for (; !t->Eof(); t->Next())
         wynik.push_back(TRekordHistorii::Wczytaj(*t));
+    return wynik;
+}
+
+void TBazaZadan::ZapiszZdarzenie(const QString &Nazwa, const QString &Blad, const QString &Stempel)
+{
+    std::unique_ptr<TBinInsertUpdateRow> w = fDB.InsertUpdateRow(kHistoria);
+    const QString v = QStringLiteral("varchar");
+    const QString i = QStringLiteral("int");
+    const QString d = QStringLiteral("datetime");
+    w->Add(QStringLiteral("ids"), v, v, fIds);
+    w->Add(QStringLiteral("idb"), i, i, QStringLiteral("0"));
+    w->Add(QStringLiteral("nazwa"), v, v, Nazwa);
+    w->Add(QStringLiteral("dt"), d, d, Stempel);
+    w->Add(QStringLiteral("status"), i, i, QStringLiteral("1"));
+    w->Add(QStringLiteral("serror"), v, v, Blad);
+    w->Execute(QString());
+}
+
+std::map<qint64, TBazaZadan::TCzasyWykonan> TBazaZadan::CzasyWykonan()
+{
+    std::map<qint64, TCzasyWykonan> wynik;
+    std::unique_ptr<TBinTable> t = fDB.GetTable(
+        QStringLiteral("SELECT idb, MAX(CASE WHEN (IFNULL(status,0)=0 AND IFNULL(serror,'')='') OR status=2 "
+                       "THEN dt END), MIN(dt) FROM dkt_backups_history WHERE ids='")
+            + Ids() + QStringLiteral("' GROUP BY idb"),
+        0, 0, false);
+    if (!t)
+        return wynik;
+    for (; !t->Eof(); t->Next())
+        wynik[t->GetFields(0).toLongLong()] = {t->GetFields(1), t->GetFields(2)};
     return wynik;
 }
 

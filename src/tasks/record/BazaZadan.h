@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -85,6 +86,19 @@ public:
     std::vector<TRekordHistorii> Historia(const QString &Warunki, const QString &Porzadek);
     // The whole history of this installation, newest first.
     std::vector<TRekordHistorii> Historia();
+
+    // A failure that belongs to no task (a report that could not be sent) as a history row
+    // of task 0.
+    void ZapiszZdarzenie(const QString &Nazwa, const QString &Blad, const QString &Stempel);
+
+    // Per task (by id): the run stamp of its last successful run and of its first run, from
+    // the history of this installation; empty where there is none.
+    struct TCzasyWykonan
+    {
+        QString OstatniSukces;
+        QString PierwszeWykonanie;
+    };
+    std::map<qint64, TCzasyWykonan> CzasyWykonan();
 
     // The periodic pass's query text.
     static QString ZapytanieNalezne(const QString &Ids, const QString &Stempel);

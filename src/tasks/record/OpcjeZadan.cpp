@@ -27,6 +27,20 @@ std::map<QString, QString> TOpcjeZadan::Wszystkie(qint64 Id)
     return wynik;
 }
 
+std::map<qint64, QString> TOpcjeZadan::WartosciKlucza(const QString &Klucz)
+{
+    std::map<qint64, QString> wynik;
+    std::unique_ptr<TBinTable> t = fDB.GetTable(
+        QStringLiteral("SELECT idb, wartosc FROM dkt_backups_opcje WHERE ids='") + fDB.AddSlashes(fIds)
+            + QStringLiteral("' AND klucz='") + fDB.AddSlashes(Klucz) + QStringLiteral("' ORDER BY id"),
+        0, 0, false);
+    if (!t)
+        return wynik;
+    for (; !t->Eof(); t->Next())
+        wynik[t->GetFields(0).toLongLong()] = t->GetFields(1);
+    return wynik;
+}
+
 void TOpcjeZadan::Zapisz(qint64 Id, const QString &Klucz, const QString &Wartosc)
 {
     const QString warunek = QStringLiteral(" WHERE ids='") + fDB.AddSlashes(fIds)

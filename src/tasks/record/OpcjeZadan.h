@@ -22,6 +22,8 @@ public:
     QString Czytaj(qint64 Id, const QString &Klucz, const QString &Domyslna = QString());
     // Every stored key of task Id.
     std::map<QString, QString> Wszystkie(qint64 Id);
+    // The value of Klucz for every task of the installation that has one, by task id.
+    std::map<qint64, QString> WartosciKlucza(const QString &Klucz);
     // Stores Wartosc under Klucz; an empty value removes the key.
     void Zapisz(qint64 Id, const QString &Klucz, const QString &Wartosc);
     // Every key of task Id goes (the task was deleted).

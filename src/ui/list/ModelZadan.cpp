@@ -127,8 +127,10 @@ QString TModelZadan::Slot(int wiersz, int slot) const
         return TKody::Wyswietlana(w.typ);
     case sStatus:
         return TKody::Wyswietlana(w.status);
-    case sWynik:
-        return TekstWyniku(w.serror, w.dtk);
+    case sWynik: {
+        const auto c = fCisza.constFind(w.id);
+        return c != fCisza.constEnd() ? *c : TekstWyniku(w.serror, w.dtk);
+    }
     case sCel:
         return w.cel;
     default:
@@ -166,7 +168,7 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
         const int p = Postep(index.row());
         return p >= 0 ? QVariant(p) : QVariant();
     }
-    const bool blad = WynikBledny(w.serror, w.dtk);
+    const bool blad = WynikBledny(w.serror, w.dtk) || (k == kWynik && fCisza.contains(w.id));
     if (role == Qt::ForegroundRole) {
         if ((k == kWynik && blad) || (k == kStatus && blad && w.kodStatusu == TStatusZadania::Wykonano))
             return QBrush(KolorBledu);
@@ -197,6 +199,22 @@ bool TModelZadan::Zalegle(int wiersz) const
         return false;
     const TWiersz &w = fWiersze[size_t(wiersz)];
     return TCzasPozostaly::Zalegle(w.kodStatusu, w.dt, Teraz(), fTolerancja);
+}
+
+void TModelZadan::UstawCisze(QHash<QString, QString> Teksty)
+{
+    if (Teksty == fCisza)
+        return;
+    fCisza = std::move(Teksty);
+    if (!fWiersze.empty())
+        emit dataChanged(index(0, kWynik), index(int(fWiersze.size()) - 1, kWynik));
+}
+
+QString TModelZadan::TekstCiszy(int wiersz) const
+{
+    if (wiersz < 0 || wiersz >= int(fWiersze.size()))
+        return QString();
+    return fCisza.value(fWiersze[size_t(wiersz)].id);
 }
 
 void TModelZadan::UstawPostep(qint64 id, int promile)

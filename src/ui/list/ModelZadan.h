@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -92,6 +93,11 @@ public:
     void UstawPostep(qint64 id, int promile);
     int Postep(int wiersz) const;
 
+    // The silence alarm's texts ("Brak udanej kopii od N dni") by task id: shown, in red, in
+    // place of the last result of those tasks.
+    void UstawCisze(QHash<QString, QString> Teksty);
+    QString TekstCiszy(int wiersz) const;
+
     // Column painted light grey after the sort was reversed on it; -1 when none.
     void UstawKolumneWyrozniona(int k) { fWyrozniona = k; }
     int KolumnaWyrozniona() const { return fWyrozniona; }
@@ -109,6 +115,7 @@ private:
     std::function<QDateTime()> fZegar;
     int fWyrozniona = -1;
     int fTolerancja = 3;
+    QHash<QString, QString> fCisza;
     QString fPostepId;
     int fPostepPromile = -1;
 };

@@ -4,15 +4,20 @@
 #include "app/core/Aplikacja.h"
 #include "storage/Sekrety.h"
 #include "tasks/archive/Kompresja.h"
+#include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordZadania.h"
+#include "tasks/record/Transakcja.h"
 #include "tasks/record/Zegar.h"
+#include "tasks/remote/CelZdalny.h"
 #include "ui/common/Jezyk.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
+#include "ui/list/KopiaPozaKomputerem.h"
+#include "ui/list/LicznikZnakow.h"
 #include "ui/list/Naglowek.h"
 #include "ui/list/ObliczWielkosc.h"
 #include "ui/list/Sciezki.h"
@@ -42,6 +47,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QTabWidget>
@@ -97,6 +103,14 @@ TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : TDialogListy(parent), fAp
     Strony = new QTabWidget(this);
     ZbudujStronePodstawowe();
     ZbudujStroneKod();
+    // The limits of the task columns, in sight while typing rather than only at save.
+    for (const auto &[pole, kolumna] : {std::pair<QLineEdit *, const char *>{ENazwa, "nazwa"},
+                                        {EZrodlo, "zrodlo"},
+                                        {EPomijaj, "pomin"},
+                                        {ECel, "cel"},
+                                        {ECelFile, "cel"},
+                                        {EStatusURL, "statusurl"}})
+        new TLicznikZnakow(pole, TRekordZadania::DlugoscPola(QString::fromLatin1(kolumna)));
     auto *srodek = new QVBoxLayout;
     srodek->setContentsMargins(8, 6, 8, 0);
     srodek->addWidget(Strony, 1);
@@ -300,6 +314,28 @@ void TfRekord::ZbudujStronePodstawowe()
     EStatusURL = new QLineEdit(formularz);
     EStatusURL->setObjectName(QStringLiteral("EStatusURL"));
     u->addWidget(EStatusURL);
+
+    u->addWidget(etykieta(tr("Adres pingów (np. monitor Healthchecks lub Uptime Kuma):")));
+    EPing = new QLineEdit(formularz);
+    EPing->setObjectName(QStringLiteral("EPing"));
+    EPing->setToolTip(tr("Program wywołuje <adres>/start przy starcie zadania, <adres> po udanym "
+                         "wykonaniu i <adres>/fail po nieudanym."));
+    u->addWidget(EPing);
+    auto *wierszAlarmu = new QHBoxLayout;
+    CbAlarm = new QCheckBox(tr("Alarm, gdy brak udanego wykonania od"), formularz);
+    CbAlarm->setObjectName(QStringLiteral("CbAlarm"));
+    EAlarmDni = new QSpinBox(formularz);
+    EAlarmDni->setObjectName(QStringLiteral("EAlarmDni"));
+    EAlarmDni->setRange(1, 3650);
+    wierszAlarmu->addWidget(CbAlarm);
+    wierszAlarmu->addWidget(EAlarmDni);
+    wierszAlarmu->addWidget(etykieta(tr("dni")));
+    wierszAlarmu->addStretch(1);
+    u->addLayout(wierszAlarmu);
+    connect(CbAlarm, &QCheckBox::toggled, EAlarmDni, &QWidget::setEnabled);
+    GbKopia = new TKopiaPozaKomputerem(formularz);
+    GbKopia->setVisible(false);
+    u->addWidget(GbKopia);
     u->addStretch(1);
 
     // The design layout, until a type is chosen.
@@ -319,6 +355,33 @@ void TfRekord::ZbudujStronePodstawowe()
     connect(EZrodlo, &QLineEdit::textChanged, this, &TfRekord::EZrodloChange);
     connect(ECel, &QLineEdit::textChanged, this, &TfRekord::ECelChange);
     Strony->addTab(StronaPodstawowe, tr("Podstawowe"));
+    PokazOpcjeZadania();
+}
+
+void TfRekord::PokazOpcjeZadania()
+{
+    const int domyslne = fApp.OpcPowiadomien.DniCiszy;
+    bool ok = false;
+    const int wlasne = fAlarmZadania.toInt(&ok);
+    CbAlarm->setChecked(ok ? wlasne > 0 : domyslne > 0);
+    EAlarmDni->setValue(ok && wlasne > 0 ? wlasne : domyslne > 0 ? domyslne : 7);
+    EAlarmDni->setEnabled(CbAlarm->isChecked());
+}
+
+void TfRekord::ZapiszOpcjeZadania(qint64 Id)
+{
+    const int domyslne = fApp.OpcPowiadomien.DniCiszy;
+    QString alarm;
+    // A task left as the default follows the default when it changes later.
+    if (CbAlarm->isChecked())
+        alarm = fAlarmZadania.isEmpty() && EAlarmDni->value() == domyslne
+                    ? QString()
+                    : QString::number(EAlarmDni->value());
+    else
+        alarm = fAlarmZadania.isEmpty() && domyslne <= 0 ? QString() : QStringLiteral("0");
+    TOpcjeZadan opcje(*fApp.BinDB, fApp.IDSYSTEMU);
+    opcje.Zapisz(Id, TAlarmCiszy::KluczDni, alarm);
+    opcje.Zapisz(Id, QStringLiteral("ping_url"), EPing->text().trimmed());
 }
 
 void TfRekord::ZbudujStroneKod()
@@ -399,6 +462,8 @@ void TfRekord::ETypChange(bool wybranyPrzezUzytkownika)
     LbOlderThan->setVisible(u.Wiek);
     EPomijaj->setVisible(u.Pomijaj);
     LPomijaj->setVisible(u.Pomijaj);
+    const TKody::TTyp *rodzaj = TKody::Typ(typ);
+    GbKopia->setVisible(rodzaj && rodzaj->Praca == TKody::TPraca::Kompresja);
     if (u.Pomijaj)
         LPomijaj->setText(u.TytulPomijania);
     GbSzyfrowanie->setVisible(Kompresja(typ));
@@ -444,6 +509,12 @@ bool TfRekord::Wprowadz(const QString &W)
     ECel->setText(r.cel);
     EStatusURL->setText(r.statusurl);
     EEdytor->setText(r.kodbat);
+    {
+        TOpcjeZadan opcje(*fApp.BinDB, fApp.IDSYSTEMU);
+        fAlarmZadania = opcje.Czytaj(r.id, TAlarmCiszy::KluczDni);
+        EPing->setText(opcje.Czytaj(r.id, QStringLiteral("ping_url")));
+        PokazOpcjeZadania();
+    }
 
     ListaPlikow->clear();
     EExt->clear();
@@ -475,6 +546,16 @@ bool TfRekord::Wprowadz(const QString &W)
         const bool zapisane =
             szyfr && TSekrety(fApp.SciezkaUstawien()).Czytaj(TKompresja::KluczHasla(fApp.IDSYSTEMU, r.id));
         GbSzyfrowanie->Wczytaj(szyfr, zapisane);
+        // Only compression tasks have a copy off the machine; others leave the secret store alone.
+        const TKody::TTyp *rodzaj = TKody::Typ(r.typ);
+        const bool kompresja = rodzaj && rodzaj->Praca == TKody::TPraca::Kompresja;
+        const auto haslo =
+            kompresja
+                ? TSekrety(fApp.SciezkaUstawien()).Czytaj(TCelZdalny::KluczSekretu(fApp.IDSYSTEMU, r.id))
+                : std::nullopt;
+        GbKopia->Wczytaj(TOpcjeZadan(*fApp.BinDB, fApp.IDSYSTEMU).Wszystkie(r.id), haslo.has_value(),
+                         fApp.OpcLimit.load());
+        GbKopia->UstawZapisaneHaslo(haslo.value_or(QString()));
     } catch (const std::exception &e) {
         Komunikat(QString::fromUtf8(e.what()));
     }
@@ -746,6 +827,12 @@ void TfRekord::BtnOKClick()
         GbSzyfrowanie->EHaslo->setFocus();
         return;
     }
+    const bool kopia = !GbKopia->isHidden();
+    if (kopia && !GbKopia->Blad().isEmpty()) {
+        Komunikat(GbKopia->Blad());
+        GbKopia->EAdres->setFocus();
+        return;
+    }
     const QString wsteczna =
         TZadanie::OpisDatyWstecznej(EData->dateTime(), WybranyCykl(), fApp.OpcTolerancja.load(),
                                     TZadanie::RegulaZaleglych(fApp.OpcZalegle.load(), typ));
@@ -770,17 +857,30 @@ void TfRekord::BtnOKClick()
     r.czas_waznosci =
         EOlderThan->currentIndex() < 0 ? QStringLiteral("0") : EOlderThan->currentData().toString().trimmed();
     try {
+        TTransakcja transakcja(*fApp.BinDB);
         const qint64 id = TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zapisz(r);
-        TOpcjeZadan(*fApp.BinDB, fApp.IDSYSTEMU)
-            .Zapisz(id, TKompresja::KluczSzyfrowania, szyfr ? QStringLiteral("1") : QString());
-        // The password goes to the secret store, never into data.db.
+        ZapiszOpcjeZadania(id);
+        TOpcjeZadan opcje(*fApp.BinDB, fApp.IDSYSTEMU);
+        const std::map<QString, QString> zdalne = kopia ? GbKopia->Opcje() : TKopiaPozaKomputerem().Opcje();
+        for (const auto &[klucz, wartosc] : zdalne)
+            opcje.Zapisz(id, klucz, wartosc);
+        opcje.Zapisz(id, TKompresja::KluczSzyfrowania, szyfr ? QStringLiteral("1") : QString());
+        transakcja.Zatwierdz();
         TSekrety sekrety(fApp.SciezkaUstawien());
-        const QString klucz = TKompresja::KluczHasla(fApp.IDSYSTEMU, id);
-        const bool haslo = !szyfr ? !GbSzyfrowanie->MaZapisaneHaslo() || sekrety.Usun(klucz)
-                           : GbSzyfrowanie->NoweHaslo().isEmpty()
-                               ? true
-                               : sekrety.Zapisz(klucz, GbSzyfrowanie->NoweHaslo());
-        if (!haslo)
+        const QString klucz = TCelZdalny::KluczSekretu(fApp.IDSYSTEMU, id);
+        const bool zapisane = !kopia || !GbKopia->Wlaczona()
+                                  ? !GbKopia->MaZapisaneHaslo() || sekrety.Usun(klucz)
+                              : GbKopia->NoweHaslo().isEmpty() ? true
+                                                               : sekrety.Zapisz(klucz, GbKopia->NoweHaslo());
+        if (!zapisane)
+            Komunikat(tr("Zadanie zapisano, ale nie hasło serwera: %1").arg(sekrety.Blad()));
+        // The archive password goes to the secret store, never into data.db.
+        const QString kluczArchiwum = TKompresja::KluczHasla(fApp.IDSYSTEMU, id);
+        const bool hasloZapisane = !szyfr ? !GbSzyfrowanie->MaZapisaneHaslo() || sekrety.Usun(kluczArchiwum)
+                                   : GbSzyfrowanie->NoweHaslo().isEmpty()
+                                       ? true
+                                       : sekrety.Zapisz(kluczArchiwum, GbSzyfrowanie->NoweHaslo());
+        if (!hasloZapisane)
             Komunikat(tr("Zadanie zapisano, ale nie hasło archiwum: %1").arg(sekrety.Blad()));
     } catch (const std::exception &e) {
         // The dialog stays open with everything the user typed.

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QCheckBox;
+class QSpinBox;
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
@@ -17,6 +18,7 @@ class QTabWidget;
 class QsciScintilla;
 class TAplikacja;
 class TObliczWielkosc;
+class TKopiaPozaKomputerem;
 class TSzyfrowanieArchiwum;
 
 // The task editor ("Zaplanowane zadanie"). Wprowadz loads a task; Tag() is 1 after a save.
@@ -65,7 +67,11 @@ public:
     QWidget *WCel = nullptr;
     QLineEdit *ECel = nullptr;
     QLineEdit *EStatusURL = nullptr;
+    QCheckBox *CbAlarm = nullptr;
+    QSpinBox *EAlarmDni = nullptr;
+    QLineEdit *EPing = nullptr;
     QsciScintilla *EEdytor = nullptr;
+    TKopiaPozaKomputerem *GbKopia = nullptr;
     TSzyfrowanieArchiwum *GbSzyfrowanie = nullptr; // compression tasks
 
     void ETypChange(bool wybranyPrzezUzytkownika);
@@ -101,6 +107,9 @@ private:
 
     TAplikacja &fApp;
     QString fID = QStringLiteral("0");
+    QString fAlarmZadania; // the task's own "alarm_days" as read; empty: the default applies
+    void PokazOpcjeZadania();
+    void ZapiszOpcjeZadania(qint64 Id);
     QString LastZrodlo;
     // What a type pick put into the source and target fields (empty: the user's own text).
     QString fZrodloWypelnione;

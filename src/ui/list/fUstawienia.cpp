@@ -3,12 +3,14 @@
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
 #include "platform/Autostart.h"
+#include "tasks/Powiadamianie.h"
 #include "tasks/record/Kody.h"
 #include "ui/common/Jezyk.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/Dostep.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,11 +22,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <thread>
 
 namespace {
 const QStringList ArgumentyAutostartu{QStringLiteral("/min")};
@@ -126,6 +131,16 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     wierszLimitu->addWidget(ELimit);
     wierszLimitu->addStretch(1);
     u1->addLayout(wierszLimitu);
+    auto *wierszWysylania = new QHBoxLayout;
+    ELimitWysylania = new QSpinBox(TsPodstawowe);
+    ELimitWysylania->setObjectName(QStringLiteral("ELimitWysylania"));
+    ELimitWysylania->setRange(0, 10 * 1024 * 1024);
+    ELimitWysylania->setSuffix(QStringLiteral(" KiB/s"));
+    ELimitWysylania->setSpecialValueText(tr("bez limitu"));
+    wierszWysylania->addWidget(new QLabel(tr("Limit wysyłania:"), TsPodstawowe));
+    wierszWysylania->addWidget(ELimitWysylania);
+    wierszWysylania->addStretch(1);
+    u1->addLayout(wierszWysylania);
     OpcPonowneUzycie = new QCheckBox(tr("Ponowne użycie archiwum"), TsPodstawowe);
     OpcPonowneUzycie->setObjectName(QStringLiteral("OpcPonowneUzycie"));
     OpcPonowneUzycie->setToolTip(tr("Pliki niezmienione od poprzedniego archiwum zadania są z niego "
@@ -189,6 +204,7 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     u2->addWidget(grupa);
     u2->addStretch(1);
     PC->addTab(TsBezpieczenstwo, tr("Bezpieczeństwo"));
+    ZbudujStronePowiadomien();
     PC->setCurrentIndex(0);
 
     auto *srodek = new QVBoxLayout;
@@ -203,6 +219,7 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
 
     WczytajParametryOkna(this);
     resize(587, 397);
+    resize(width(), qMax(height(), sizeHint().height()));
     FormShow();
 }
 
@@ -219,6 +236,7 @@ void TfUstawienia::FormShow()
     EKatalog->setText(fApp.OpcKatalog);
     ETolerancja->setValue(fApp.OpcTolerancja.load());
     ELimit->setValue(fApp.OpcLimit.load());
+    ELimitWysylania->setValue(fApp.OpcLimitWysylania.load());
     OpcPonowneUzycie->setChecked(fApp.OpcPonowneUzycie.load());
     EZalegle->setCurrentIndex(qMax(0, EZalegle->findData(fApp.OpcZalegle.load())));
     OpiszZalegle();
@@ -228,6 +246,227 @@ void TfUstawienia::FormShow()
     EStareArchiwa->setValue(fApp.OpcStareArchiwaDni.load());
     EHaslo1->clear();
     EHaslo2->clear();
+    PokazPowiadomienia();
+}
+
+void TfUstawienia::ZbudujStronePowiadomien()
+{
+    TsPowiadomienia = new QWidget(PC);
+    TsPowiadomienia->setObjectName(QStringLiteral("TsPowiadomienia"));
+    auto *u = new QVBoxLayout(TsPowiadomienia);
+    auto *grupa = new QGroupBox(tr(" Poczta e-mail (SMTP):"), TsPowiadomienia);
+    auto *g = new QGridLayout(grupa);
+    const auto pole = [grupa](const char *nazwa) {
+        auto *e = new QLineEdit(grupa);
+        e->setObjectName(QString::fromLatin1(nazwa));
+        return e;
+    };
+    ESerwerSmtp = pole("ESerwerSmtp");
+    ESerwerSmtp->setPlaceholderText(QStringLiteral("smtp.example.com"));
+    EPortSmtp = new QSpinBox(grupa);
+    EPortSmtp->setObjectName(QStringLiteral("EPortSmtp"));
+    EPortSmtp->setRange(1, 65535);
+    EBezpieczenstwo = new QComboBox(grupa);
+    EBezpieczenstwo->setObjectName(QStringLiteral("EBezpieczenstwo"));
+    EBezpieczenstwo->addItem(QStringLiteral("STARTTLS"), int(TOpcjePowiadomien::bStartTls));
+    EBezpieczenstwo->addItem(QStringLiteral("TLS"), int(TOpcjePowiadomien::bTls));
+    EBezpieczenstwo->addItem(tr("brak"), int(TOpcjePowiadomien::bBrak));
+    LOstrzezenieSmtp =
+        new QLabel(tr("Bez szyfrowania hasło i treść wiadomości przechodzą przez sieć jawnie."), grupa);
+    LOstrzezenieSmtp->setObjectName(QStringLiteral("LOstrzezenieSmtp"));
+    LOstrzezenieSmtp->setStyleSheet(QStringLiteral("color: #c80000"));
+    LOstrzezenieSmtp->setWordWrap(true);
+    EUzytkownikSmtp = pole("EUzytkownikSmtp");
+    EHasloSmtp = pole("EHasloSmtp");
+    EHasloSmtp->setEchoMode(QLineEdit::Password);
+    ENadawca = pole("ENadawca");
+    ENadawca->setPlaceholderText(QStringLiteral("kopie@example.com"));
+    EOdbiorcy = pole("EOdbiorcy");
+    EOdbiorcy->setPlaceholderText(tr("adresy rozdzielone średnikiem"));
+    EKiedy = new QComboBox(grupa);
+    EKiedy->setObjectName(QStringLiteral("EKiedy"));
+    EKiedy->addItem(tr("Tylko błędy"), int(TOpcjePowiadomien::kBledy));
+    EKiedy->addItem(tr("Każde wykonanie"), int(TOpcjePowiadomien::kKazde));
+    EKiedy->addItem(tr("Podsumowanie dzienne"), int(TOpcjePowiadomien::kDzienne));
+    EKiedy->addItem(tr("Nigdy"), int(TOpcjePowiadomien::kNigdy));
+    EGodzina = new QSpinBox(grupa);
+    EGodzina->setObjectName(QStringLiteral("EGodzina"));
+    EGodzina->setRange(0, 23);
+    EGodzina->setSuffix(QStringLiteral(":00"));
+    int w = 0;
+    g->addWidget(new QLabel(tr("Serwer:"), grupa), w, 0);
+    auto *wierszSerwera = new QHBoxLayout;
+    wierszSerwera->addWidget(ESerwerSmtp, 1);
+    wierszSerwera->addWidget(new QLabel(tr("Port:"), grupa));
+    wierszSerwera->addWidget(EPortSmtp);
+    wierszSerwera->addWidget(EBezpieczenstwo);
+    g->addLayout(wierszSerwera, w++, 1);
+    g->addWidget(LOstrzezenieSmtp, w++, 1);
+    g->addWidget(new QLabel(tr("Użytkownik:"), grupa), w, 0);
+    auto *wierszKonta = new QHBoxLayout;
+    wierszKonta->addWidget(EUzytkownikSmtp, 1);
+    wierszKonta->addWidget(new QLabel(tr("Hasło:"), grupa));
+    wierszKonta->addWidget(EHasloSmtp, 1);
+    g->addLayout(wierszKonta, w++, 1);
+    g->addWidget(new QLabel(tr("Nadawca:"), grupa), w, 0);
+    g->addWidget(ENadawca, w++, 1);
+    g->addWidget(new QLabel(tr("Odbiorcy:"), grupa), w, 0);
+    g->addWidget(EOdbiorcy, w++, 1);
+    g->addWidget(new QLabel(tr("Wysyłaj:"), grupa), w, 0);
+    auto *wierszKiedy = new QHBoxLayout;
+    wierszKiedy->addWidget(EKiedy);
+    wierszKiedy->addWidget(new QLabel(tr("o godzinie"), grupa));
+    wierszKiedy->addWidget(EGodzina);
+    wierszKiedy->addStretch(1);
+    g->addLayout(wierszKiedy, w++, 1);
+    BtnProbna = new QPushButton(tr("Wyślij wiadomość próbną"), grupa);
+    BtnProbna->setObjectName(QStringLiteral("BtnProbna"));
+    BtnProbna->setAutoDefault(false);
+    LWynikProby = new QLabel(grupa);
+    LWynikProby->setObjectName(QStringLiteral("LWynikProby"));
+    LWynikProby->setWordWrap(true);
+    LWynikProby->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *wierszProby = new QHBoxLayout;
+    wierszProby->addWidget(BtnProbna, 0, Qt::AlignTop);
+    wierszProby->addWidget(LWynikProby, 1);
+    g->addLayout(wierszProby, w++, 0, 1, 2);
+    u->addWidget(grupa);
+    const auto ostrzezenie = [this] {
+        LOstrzezenieSmtp->setVisible(EBezpieczenstwo->currentData().toInt() == TOpcjePowiadomien::bBrak);
+    };
+    connect(EBezpieczenstwo, &QComboBox::currentIndexChanged, this, ostrzezenie);
+    connect(EKiedy, &QComboBox::currentIndexChanged, this,
+            [this] { EGodzina->setEnabled(EKiedy->currentData().toInt() == TOpcjePowiadomien::kDzienne); });
+    connect(EHasloSmtp, &QLineEdit::textEdited, this, [this] { fHasloZmienione = true; });
+    connect(BtnProbna, &QPushButton::clicked, this, &TfUstawienia::BtnProbnaClick);
+
+    auto *inne = new QGridLayout;
+    auto *wierszCiszy = new QHBoxLayout;
+    EDniCiszy = new QSpinBox(TsPowiadomienia);
+    EDniCiszy->setObjectName(QStringLiteral("EDniCiszy"));
+    EDniCiszy->setRange(0, 3650);
+    EDniCiszy->setSpecialValueText(tr("wyłączony"));
+    EDniCiszy->setToolTip(tr("Zadanie powtarzane bez udanego wykonania przez tyle dni jest traktowane "
+                             "jak nieudane. Zadanie może mieć własną wartość."));
+    wierszCiszy->addWidget(EDniCiszy);
+    wierszCiszy->addWidget(new QLabel(tr("dni (domyślnie dla zadań)"), TsPowiadomienia));
+    wierszCiszy->addStretch(1);
+    inne->addWidget(new QLabel(tr("Alarm, gdy brak udanego wykonania od"), TsPowiadomienia), 0, 0);
+    inne->addLayout(wierszCiszy, 0, 1);
+    EAdresPingow = new QLineEdit(TsPowiadomienia);
+    EAdresPingow->setObjectName(QStringLiteral("EAdresPingow"));
+    EAdresPingow->setToolTip(tr("Zadanie bez własnego adresu pingów pinguje <adres>/<nazwa zadania>."));
+    inne->addWidget(new QLabel(tr("Adres pingów:"), TsPowiadomienia), 1, 0);
+    inne->addWidget(EAdresPingow, 1, 1);
+    EFolderMetryk = new QLineEdit(TsPowiadomienia);
+    EFolderMetryk->setObjectName(QStringLiteral("EFolderMetryk"));
+    EFolderMetryk->setToolTip(tr("Po każdym zadaniu program zapisuje tu plik tormelin_backup.prom "
+                                 "dla kolektora textfile programu node_exporter."));
+    auto *wierszMetryk = new QHBoxLayout;
+    auto *btnMetryk = new QPushButton(QStringLiteral("..."), TsPowiadomienia);
+    btnMetryk->setAutoDefault(false);
+    btnMetryk->setFixedWidth(32);
+    wierszMetryk->addWidget(EFolderMetryk, 1);
+    wierszMetryk->addWidget(btnMetryk);
+    connect(btnMetryk, &QPushButton::clicked, this, [this] {
+        const QString k =
+            QFileDialog::getExistingDirectory(this, tr("Wybierz katalog"), EFolderMetryk->text());
+        if (!k.isEmpty())
+            EFolderMetryk->setText(k);
+    });
+    inne->addWidget(new QLabel(tr("Folder metryk:"), TsPowiadomienia), 2, 0);
+    inne->addLayout(wierszMetryk, 2, 1);
+    u->addLayout(inne);
+    u->addStretch(1);
+    PC->addTab(TsPowiadomienia, tr("Powiadomienia"));
+}
+
+void TfUstawienia::PokazPowiadomienia()
+{
+    const TOpcjePowiadomien &o = fApp.OpcPowiadomien;
+    EDniCiszy->setValue(o.DniCiszy);
+    ESerwerSmtp->setText(o.SerwerSmtp);
+    EPortSmtp->setValue(o.PortSmtp);
+    EBezpieczenstwo->setCurrentIndex(qMax(0, EBezpieczenstwo->findData(o.Bezpieczenstwo)));
+    LOstrzezenieSmtp->setVisible(o.Bezpieczenstwo == TOpcjePowiadomien::bBrak);
+    EUzytkownikSmtp->setText(o.Uzytkownik);
+    // The password is never shown: the field says only whether one is kept.
+    EHasloSmtp->clear();
+    EHasloSmtp->setPlaceholderText(o.Haslo.isEmpty() ? QString() : tr("(zapisane)"));
+    fHasloZmienione = false;
+    ENadawca->setText(o.Nadawca);
+    EOdbiorcy->setText(o.Odbiorcy.join(QStringLiteral("; ")));
+    EKiedy->setCurrentIndex(qMax(0, EKiedy->findData(o.Kiedy)));
+    EGodzina->setValue(o.GodzinaPodsumowania);
+    EGodzina->setEnabled(o.Kiedy == TOpcjePowiadomien::kDzienne);
+    EAdresPingow->setText(o.PodstawaPingow);
+    EFolderMetryk->setText(o.FolderMetryk);
+}
+
+TOpcjePowiadomien TfUstawienia::OpcjeZOkna() const
+{
+    TOpcjePowiadomien o = fApp.OpcPowiadomien;
+    o.DniCiszy = EDniCiszy->value();
+    o.SerwerSmtp = ESerwerSmtp->text().trimmed();
+    o.PortSmtp = EPortSmtp->value();
+    o.Bezpieczenstwo = EBezpieczenstwo->currentData().toInt();
+    o.Uzytkownik = EUzytkownikSmtp->text().trimmed();
+    if (fHasloZmienione)
+        o.Haslo = EHasloSmtp->text();
+    o.Nadawca = ENadawca->text().trimmed();
+    o.Odbiorcy.clear();
+    for (const QString &a : EOdbiorcy->text().split(QLatin1Char(';')))
+        if (!a.trimmed().isEmpty())
+            o.Odbiorcy << a.trimmed();
+    o.Kiedy = EKiedy->currentData().toInt();
+    o.GodzinaPodsumowania = EGodzina->value();
+    o.PodstawaPingow = EAdresPingow->text().trimmed();
+    o.FolderMetryk = EFolderMetryk->text().trimmed();
+    return o;
+}
+
+void TfUstawienia::PrzyjmijPowiadomienia()
+{
+    const TOpcjePowiadomien o = OpcjeZOkna();
+    const QString haslo = fApp.OpcPowiadomien.Haslo;
+    fApp.OpcPowiadomien = o;
+    fApp.OpcPowiadomien.Haslo = haslo;
+    if (fHasloZmienione) {
+        QString blad;
+        if (!fApp.ZapiszHasloSmtp(o.Haslo, blad))
+            Komunikat(tr("Nie można zapisać hasła serwera poczty: ") + blad);
+    }
+}
+
+void TfUstawienia::BtnProbnaClick()
+{
+    if (fProbaTrwa)
+        return;
+    const TOpcjePowiadomien o = OpcjeZOkna();
+    fProbaTrwa = true;
+    BtnProbna->setEnabled(false);
+    LWynikProby->setStyleSheet(QString());
+    LWynikProby->setText(tr("Wysyłanie…"));
+    // The server may take a minute to answer: the window stays responsive meanwhile.
+    QPointer<TfUstawienia> okno(this);
+    std::thread([okno, o] {
+        const QString blad = TPowiadamianie::WyslijProbna(o);
+        QCoreApplication *aplikacja = QCoreApplication::instance();
+        if (!aplikacja)
+            return;
+        QMetaObject::invokeMethod(aplikacja, [okno, blad] {
+            if (!okno)
+                return;
+            okno->fProbaTrwa = false;
+            okno->BtnProbna->setEnabled(true);
+            okno->LWynikProby->setStyleSheet(blad.isEmpty() ? QStringLiteral("color: #006400")
+                                                            : QStringLiteral("color: #c80000"));
+            okno->LWynikProby->setText(
+                blad.isEmpty()
+                    ? tr("Wiadomość próbna została wysłana do: %1").arg(okno->EOdbiorcy->text().trimmed())
+                    : tr("Nie wysłano wiadomości próbnej: %1").arg(blad));
+        });
+    }).detach();
 }
 
 void TfUstawienia::BtnOKClick()
@@ -247,6 +486,7 @@ void TfUstawienia::BtnOKClick()
     fApp.OpcKatalog = EKatalog->text();
     fApp.OpcTolerancja = ETolerancja->value();
     fApp.OpcLimit = ELimit->value();
+    fApp.OpcLimitWysylania = ELimitWysylania->value();
     fApp.OpcPonowneUzycie = OpcPonowneUzycie->isChecked();
     fApp.OpcZalegle = EZalegle->currentData().toInt();
     fApp.OpcSprawdzanieArchiwow = OpcSprawdzanieArchiwow->isChecked();
@@ -254,6 +494,7 @@ void TfUstawienia::BtnOKClick()
     fApp.OpcStareArchiwaDni = EStareArchiwa->value();
     const bool innyJezyk = fApp.OpcJezyk != EJezyk->currentData().toInt();
     fApp.OpcJezyk = EJezyk->currentData().toInt();
+    PrzyjmijPowiadomienia();
     const bool zapisano = fApp.ZapiszUstawienia();
     if (!blad.isEmpty())
         Komunikat(tr("Nie można zmienić autostartu programu: ") + blad);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tasks/OpcjePowiadomien.h"
 #include "ui/list/DialogListy.h"
 
 class QCheckBox;
@@ -34,6 +35,7 @@ public:
     QLabel *LZalegle = nullptr; // what the chosen "Zaległe zadania" does, in one line
     QComboBox *EJezyk = nullptr;
     QSpinBox *ELimit = nullptr;
+    QSpinBox *ELimitWysylania = nullptr; // "Limit wysyłania" of copies off the machine
     QCheckBox *OpcPonowneUzycie = nullptr;
     QWidget *TsSprawdzanie = nullptr;
     QCheckBox *OpcSprawdzanieArchiwow = nullptr;
@@ -42,6 +44,25 @@ public:
     QLineEdit *EHaslo1 = nullptr;
     QLineEdit *EHaslo2 = nullptr;
     QPushButton *BtnUstawHaslo = nullptr;
+    QWidget *TsPowiadomienia = nullptr;
+    QSpinBox *EDniCiszy = nullptr;
+    QLineEdit *ESerwerSmtp = nullptr;
+    QSpinBox *EPortSmtp = nullptr;
+    QComboBox *EBezpieczenstwo = nullptr;
+    QLabel *LOstrzezenieSmtp = nullptr;
+    QLineEdit *EUzytkownikSmtp = nullptr;
+    QLineEdit *EHasloSmtp = nullptr;
+    QLineEdit *ENadawca = nullptr;
+    QLineEdit *EOdbiorcy = nullptr;
+    QComboBox *EKiedy = nullptr;
+    QSpinBox *EGodzina = nullptr;
+    QLineEdit *EFolderMetryk = nullptr;
+    QLineEdit *EAdresPingow = nullptr;
+    QPushButton *BtnProbna = nullptr;
+    QLabel *LWynikProby = nullptr;
+    // The test mail's answer, from its own thread; tests wait for it.
+    void BtnProbnaClick();
+    bool ProbaTrwa() const { return fProbaTrwa; }
 
     // The autostart command of this program: _PATH + "RurozedeDudevo" with "/min".
     static QString ProgramAutostartu(const TAplikacja &app);
@@ -52,7 +73,13 @@ public:
 
 private:
     void FormShow();
+    void ZbudujStronePowiadomien();
+    void PokazPowiadomienia();
+    void PrzyjmijPowiadomienia();
     void OpiszZalegle();
 
+    TOpcjePowiadomien OpcjeZOkna() const;
     TAplikacja &fApp;
+    bool fProbaTrwa = false;
+    bool fHasloZmienione = false;
 };

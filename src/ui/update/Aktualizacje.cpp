@@ -84,7 +84,8 @@ int TAktualizacje::Tik(int Tag)
         return Tag;
     if (Tag == 4 && !fSprawdzono) {
         fSprawdzono = true;
-        if (Haki().IsConnect())
+        // An empty UpdateURL (a distribution's package, an administrator's file) switches it off.
+        if (Haki().IsConnect() && !Ustawienie(false).isEmpty())
             Sprawdz();
     }
     if (Tag >= 6 && Tag <= 19 && !fObsluzona && !fDaneKontroli.isEmpty()) {

@@ -1,7 +1,10 @@
 #include "app/core/Aplikacja.h"
 #include "db/BinDatabase.h"
 #include "platform/JednaInstancja.h"
+#include "storage/Sekrety.h"
 #include "tasks/record/DataTekst.h"
+#include "tasks/record/OpcjeZadan.h"
+#include "tasks/remote/CelZdalny.h"
 
 #include "BezPrawaOdczytu.h"
 
@@ -122,6 +125,213 @@ private slots:
         QVERIFY(QFile::copy(TORMELIN_BINARY_DIR "/src/app/RurozedeDudevo", fProgram));
     }
 
+    // The one line and exit code a monitoring agent reads: a silent task and a failed one are
+    // CRITICAL, a task waiting within its tolerance a WARNING, an unreadable setup UNKNOWN.
+    void sprawdzenieDlaMonitoringu_data()
+    {
+        QTest::addColumn<QString>("przypadek");
+        QTest::addColumn<int>("kod");
+        QTest::addColumn<QString>("linia");
+        QTest::newRow("w porządku") << "ok" << 0 << "OK: 1 zadanie w porządku | failed=0 silent=0 ok=1\n";
+        QTest::newRow("cisza") << "cisza" << 2
+                               << "CRITICAL: 1 z 12 zadań: \"Dokumenty\" — brak udanej kopii od 3 dni | "
+                                  "failed=1 silent=1 ok=11\n";
+        QTest::newRow("błąd")
+            << "blad" << 2 << "CRITICAL: 1 z 1 zadania: \"Zdjęcia\" — Brak dysku | failed=1 silent=0 ok=0\n";
+        QTest::newRow("zaległe") << "zalegle" << 1 << "WARNING: 1 z 1 zadania: \"Poczta\" — zaległe od ";
+        QTest::newRow("nieczytelne ustawienia") << "ustawienia" << 3 << "UNKNOWN: ";
+    }
+
+    void sprawdzenieDlaMonitoringu()
+    {
+        QFETCH(QString, przypadek);
+        QFETCH(int, kod);
+        QFETCH(QString, linia);
+        const QDateTime teraz = QDateTime::currentDateTime();
+        const QString jutro = TDataTekst::Tekst(teraz.addDays(1));
+        const QString sukces = TDataTekst::Tekst(teraz.addDays(-3).addSecs(-3600));
+        if (przypadek == "ok") {
+            Wstaw(QStringLiteral("('$ID', 'Dokumenty', '%1', 3, 0, 0, '', '')").arg(jutro));
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) "
+                               "VALUES ('%1',1,'Dokumenty','%2',0,'')")
+                    .arg(app.IDSYSTEMU, TDataTekst::Tekst(teraz.addDays(-1))));
+            app.BinDB->ExecSQL("INSERT INTO dkt_backups_opcje (ids,idb,klucz,wartosc) VALUES ('"
+                               + app.IDSYSTEMU + "',1,'alarm_days','2')");
+        } else if (przypadek == "cisza") {
+            Wstaw(QStringLiteral("('$ID', 'Dokumenty', '%1', 3, 0, 0, '', '')").arg(jutro));
+            for (int i = 0; i < 11; ++i)
+                Wstaw(QStringLiteral("('$ID', 'Inne %1', '%2', 3, 0, 0, '', '')").arg(i).arg(jutro));
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) "
+                               "VALUES ('%1',1,'Dokumenty','%2',0,'')")
+                    .arg(app.IDSYSTEMU, sukces));
+            ZapiszUstawienia("[Ustawienia]\nSilenceDays=2\n");
+            // The other tasks never ran: their alarm counts from their creation, which is unknown.
+        } else if (przypadek == "blad") {
+            Wstaw(QStringLiteral("('$ID', 'Zdjęcia', '%1', 3, 0, 0, '', '')").arg(jutro));
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(
+                QStringLiteral("UPDATE dkt_backups SET serror='Brak dysku\nszczegóły', dtk='%1'")
+                    .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
+        } else if (przypadek == "zalegle") {
+            Wstaw(QStringLiteral("('$ID', 'Poczta', '%1', 3, 0, 0, '', '')")
+                      .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
+        } else {
+            QVERIFY(QDir().mkpath(fFolder->filePath("prog/data/config.ini")));
+        }
+        TWynik w = Uruchom({"--check"});
+        QCOMPARE(w.Kod, kod);
+        QVERIFY2(w.Wyjscie.startsWith(linia), qPrintable(w.Wyjscie));
+        QCOMPARE(w.Wyjscie.count('\n'), 1);
+
+        w = Uruchom({"--check", "--json"});
+        QCOMPARE(w.Kod, kod);
+        const QJsonObject o = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).object();
+        QCOMPARE(o.value("exit_code").toInt(), kod);
+        QVERIFY(o.value("summary").toString().startsWith(linia.trimmed()));
+        if (przypadek == "cisza") {
+            const QJsonObject z = o.value("tasks").toArray().at(0).toObject();
+            QCOMPARE(z.value("state").toString(), QString("silent"));
+            QCOMPARE(z.value("alarm_days").toInt(), 2);
+            // An instant a script can compare: the local offset is written out.
+            const QDateTime d = QDateTime::fromString(z.value("last_success").toString(), Qt::ISODate);
+            QVERIFY2(QRegularExpression("([+-]\\d\\d:\\d\\d|Z)$")
+                         .match(z.value("last_success").toString())
+                         .hasMatch(),
+                     qPrintable(z.value("last_success").toString()));
+            QCOMPARE(d.toSecsSinceEpoch(),
+                     QDateTime::fromString(sukces, "yyyy-MM-dd HH:mm:ss").toSecsSinceEpoch());
+            QCOMPARE(o.value("tasks").toArray().at(1).toObject().value("state").toString(), QString("ok"));
+        }
+    }
+
+    // The administrator's file gives the defaults of every user, a user's file overrides
+    // them, and --info says where each value came from.
+    void ustawieniaSystemowe()
+    {
+        const QString systemowy = fFolder->filePath("system.ini");
+        QFile s(systemowy);
+        QVERIFY(s.open(QIODevice::WriteOnly));
+        s.write("[Ustawienia]\nSmtpServer=mail.firma.example\nLimit=7\nSilenceDays=5\n");
+        s.close();
+        ZapiszUstawienia("[Ustawienia]\nLimit=9\n");
+        Wstaw(QStringLiteral("('$ID', 'Dokumenty', '%1', 3, 0, 0, '', '')")
+                  .arg(TDataTekst::Tekst(QDateTime::currentDateTime().addDays(1))));
+        qputenv("TORMELIN_SYSTEM_CONFIG", QFile::encodeName(systemowy));
+        const TWynik w = Uruchom({"--info"});
+        const TWynik j = Uruchom({"--info", "--json"});
+        const TWynik c = Uruchom({"--check", "--json"});
+        qunsetenv("TORMELIN_SYSTEM_CONFIG");
+        QCOMPARE(w.Kod, 0);
+        const QString uzytkownika = fFolder->filePath("prog/data/config.ini");
+        QVERIFY2(w.Wyjscie.contains("Ustawienia.SmtpServer=mail.firma.example\t(" + systemowy + ")\n"),
+                 qPrintable(w.Wyjscie));
+        QVERIFY(w.Wyjscie.contains("Ustawienia.Limit=9\t(" + uzytkownika + ")\n"));
+        QVERIFY(w.Wyjscie.contains("Ustawienia.Tolerance=3\t(default)\n"));
+        QVERIFY(w.Wyjscie.contains("system settings: " + systemowy + "\n"));
+        const QJsonObject v = QJsonDocument::fromJson(j.Wyjscie.toUtf8()).object().value("values").toObject();
+        QCOMPARE(v.value("Ustawienia.SilenceDays").toObject().value("source").toString(), systemowy);
+        QCOMPARE(v.value("Ustawienia.SilenceDays").toObject().value("value").toString(), QString("5"));
+        const QJsonObject z =
+            QJsonDocument::fromJson(c.Wyjscie.toUtf8()).object().value("tasks").toArray().at(0).toObject();
+        QCOMPARE(z.value("alarm_days").toInt(), 5);
+    }
+
+    // A task's ping address and silence alarm travel with it; the file is its owner's only.
+    void eksportNiesieOpcjeZadania()
+    {
+        Wstaw(QStringLiteral("('$ID', 'Dokumenty', '2030-01-01 22:00:00', 3, 0, 0, '/a', '/b')"));
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            TOpcjeZadan o(*app.BinDB, app.IDSYSTEMU);
+            o.Zapisz(1, "ping_url", "https://hc-ping.example/abc");
+            o.Zapisz(1, "alarm_days", "3");
+        }
+        const QString plik = fFolder->filePath("zadania.json");
+        QCOMPARE(Uruchom({"--export", plik}).Kod, 0);
+        QCOMPARE(QFileInfo(plik).permissions()
+                     & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                        | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray dane = f.readAll();
+        const QJsonObject z =
+            QJsonDocument::fromJson(dane).object().value("tasks").toArray().at(0).toObject();
+        QCOMPARE(z.value("ping_url").toString(), QString("https://hc-ping.example/abc"));
+        QCOMPARE(z.value("alarm_days").toInt(), 3);
+        // The same task again adds nothing, and says so.
+        TWynik w = Uruchom({"--import", plik});
+        QCOMPARE(w.Kod, 0);
+        QVERIFY2(w.Wyjscie.contains(
+                     "Pominięto „Dokumenty”: takie samo zadanie już jest (ID 1)\nDodane zadania: 0\n"),
+                 qPrintable(w.Wyjscie));
+        // --delete removes the task and its settings; its history stays.
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) VALUES ('"
+                               + app.IDSYSTEMU + "',1,'Dokumenty','2027-01-01 22:00:00',0,'')");
+        }
+        QCOMPARE(Uruchom({"--delete", "7"}).Kod, 1);
+        QCOMPARE(Uruchom({"--delete", "x"}).Kod, 2);
+        w = Uruchom({"--delete", "1"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(Uruchom({"--import", plik}).Kod, 0);
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            QCOMPARE(app.BinDB->GetValue("SELECT COUNT(*) FROM dkt_backups_history WHERE idb=1"),
+                     QString("1"));
+            QCOMPARE(app.BinDB->GetValue("SELECT COUNT(*) FROM dkt_backups_opcje WHERE idb=1"), QString("0"));
+            TOpcjeZadan o(*app.BinDB, app.IDSYSTEMU);
+            QCOMPARE(o.Czytaj(2, "ping_url"), QString("https://hc-ping.example/abc"));
+            QCOMPARE(o.Czytaj(2, "alarm_days"), QString("3"));
+        }
+        dane.replace("\"alarm_days\": 3", "\"alarm_days\": -1");
+        QFile zly(fFolder->filePath("zly.json"));
+        QVERIFY(zly.open(QIODevice::WriteOnly));
+        zly.write(dane);
+        zly.close();
+        w = Uruchom({"--import", zly.fileName()});
+        QCOMPARE(w.Kod, 1);
+        QVERIFY2(w.Bledy.contains("alarm_days"), qPrintable(w.Bledy));
+    }
+
+    // --run-due --json: one object per task as it ends, then a summary; nothing else on stdout.
+    void wykonanieJson()
+    {
+        const QString dt = TDataTekst::Tekst(QDateTime::currentDateTime().addSecs(-60));
+        Wstaw(QStringLiteral(
+                  "('$ID', 'pusty', '%1', 0, 3, 0, '', ''), ('$ID', 'kopia', '%1', 0, 0, 0, '%2', '%3')")
+                  .arg(dt, fFolder->filePath("brak"), fFolder->filePath("cel")));
+        const TWynik w = Uruchom({"--run-due", "--json"});
+        QCOMPARE(w.Kod, 1);
+        const QStringList linie = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linie.size(), 3);
+        QStringList wyniki;
+        for (int i = 0; i < 2; ++i) {
+            const QJsonObject o = QJsonDocument::fromJson(linie[i].toUtf8()).object();
+            wyniki << o.value("name").toString() + ":" + o.value("outcome").toString();
+            QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d([+-]\\d\\d:\\d\\d)$")
+                         .match(o.value("end").toString())
+                         .hasMatch(),
+                     qPrintable(linie[i]));
+        }
+        QCOMPARE(wyniki, (QStringList{"pusty:success", "kopia:failure"}));
+        const QJsonObject s = QJsonDocument::fromJson(linie[2].toUtf8()).object().value("summary").toObject();
+        QCOMPARE(s.value("executed").toInt(), 2);
+        QCOMPARE(s.value("failed").toInt(), 1);
+        QCOMPARE(s.value("exit_code").toInt(), 1);
+    }
+
     void zleArgumenty_data()
     {
         QTest::addColumn<QStringList>("argumenty");
@@ -136,7 +346,7 @@ private slots:
         QTest::newRow("nieznana opcja przy poleceniu") << QStringList{"--list", "--kolor"};
         QTest::newRow("dwa polecenia") << QStringList{"--list", "--history"};
         QTest::newRow("sama opcja") << QStringList{"--json"};
-        QTest::newRow("json przy wykonaniu") << QStringList{"--run-due", "--json"};
+        QTest::newRow("json przy eksporcie") << QStringList{"--export", "x.json", "--json"};
         QTest::newRow("postep przy liście") << QStringList{"--list", "--postep"};
         QTest::newRow("quiet przy liście") << QStringList{"--list", "--quiet"};
         QTest::newRow("since przy liście") << QStringList{"--list", "--since", "2026-01-01"};
@@ -226,10 +436,12 @@ private slots:
 
         TWynik w = Uruchom({"--list", "--kolor"});
         QCOMPARE(w.Kod, 2);
-        QVERIFY2(w.Bledy.startsWith(tekst("Nieznana opcja: kolor\n", "Unknown option: kolor\n")),
-                 qPrintable(w.Bledy));
-        QVERIFY(w.Bledy.contains(tekst("--export PLIK ", "--export FILE ")));
+        // A usage error is one line that points to the help, not the whole help.
+        QCOMPARE(w.Bledy,
+                 tekst("Nieznana opcja: kolor (zobacz --help)\n", "Unknown option: kolor (see --help)\n"));
         QVERIFY(!QFileInfo::exists(fFolder->filePath("prog/data/data.db")));
+        w = Uruchom({"--help"});
+        QVERIFY(w.Wyjscie.contains(tekst("--export PLIK ", "--export FILE ")));
 
         Wstaw(QStringLiteral("('$ID', 'co tydzień', '2030-01-01 10:00:00', 7, 1, 0, '', ''), "
                              "('$ID', 'pusty', '2020-01-01 10:00:00', 0, 3, 0, '', '')"));
@@ -412,6 +624,71 @@ private slots:
         fProgram = pierwszy;
     }
 
+    // A task's copy off the machine travels in "remote"; its password goes in with --import and
+    // never comes out: not in data.db, --list --json, --export, nor in the clear in config.ini.
+    void eksportKopiiPozaKomputerem()
+    {
+        // No desktop store: the secret lands in the settings file, encrypted.
+        const QByteArray magistrala = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        const QString plik = fFolder->filePath("zdalne.json");
+        auto zapisz = [&](const QByteArray &tresc) {
+            QFile f(plik);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(tresc);
+        };
+        const QByteArray zadanie = "{\"nazwa\":\"Biuro\",\"typ\":1,\"cykl\":0,\"dt\":\"2030-01-01 10:00:00\","
+                                   "\"zrodlo\":\"/dane\",\"cel\":\"/kopie\",";
+        zapisz("{\"format\":\"tormelin-backup-tasks\",\"version\":1,\"tasks\":[" + zadanie
+               + "\"remote\":{\"url\":\"sftp://kopie@127.0.0.1/srv/kopie\",\"keep\":5},"
+                 "\"remote_password\":\"Sekret-Zdalny-123\"}]}");
+        TWynik w = Uruchom({"--import", plik});
+        QCOMPARE(w.Kod, 0);
+        QVERIFY(!w.Wyjscie.contains("Sekret"));
+
+        const QString eksport = fFolder->filePath("eksport.json");
+        QCOMPARE(Uruchom({"--export", eksport}).Kod, 0);
+        QFile e(eksport);
+        QVERIFY(e.open(QIODevice::ReadOnly));
+        const QByteArray wyeksportowane = e.readAll();
+        const QJsonObject z =
+            QJsonDocument::fromJson(wyeksportowane).object().value("tasks").toArray().at(0).toObject();
+        QCOMPARE(z.value("remote").toObject().value("url").toString(),
+                 QString("sftp://kopie@127.0.0.1/srv/kopie"));
+        QCOMPARE(z.value("remote").toObject().value("keep").toInt(), 5);
+        QVERIFY(!wyeksportowane.contains("Sekret-Zdalny-123"));
+        QVERIFY(!Uruchom({"--list", "--json"}).Wyjscie.contains("Sekret-Zdalny-123"));
+        QVERIFY(!Uruchom({"--list"}).Wyjscie.contains("Sekret-Zdalny-123"));
+        for (const char *p : {"prog/data/data.db", "prog/data/config.ini"}) {
+            QFile f(fFolder->filePath(p));
+            QVERIFY2(f.open(QIODevice::ReadOnly), p);
+            QVERIFY2(!f.readAll().contains("Sekret-Zdalny-123"), p);
+        }
+        // The program itself reads it back.
+        TSekrety::UzywajMagazynu(false);
+        TAplikacja app(fProgram);
+        QCOMPARE(app.Start(), QString());
+        const qint64 id = QJsonDocument::fromJson(Uruchom({"--list", "--json"}).Wyjscie.toUtf8())
+                              .array()
+                              .at(0)
+                              .toObject()
+                              .value("id")
+                              .toInteger();
+        QCOMPARE(TSekrety(app.SciezkaUstawien()).Czytaj(TCelZdalny::KluczSekretu(app.IDSYSTEMU, id)),
+                 std::optional<QString>("Sekret-Zdalny-123"));
+        TSekrety::UzywajMagazynu(true);
+
+        zapisz("{\"format\":\"tormelin-backup-tasks\",\"version\":1,\"tasks\":[" + zadanie
+               + "\"remote\":{\"url\":\"ftp://x/y\"}}]}");
+        w = Uruchom({"--import", plik});
+        QCOMPARE(w.Kod, 1);
+        QVERIFY2(w.Bledy.contains("remote.url: Nieznany rodzaj adresu"), qPrintable(w.Bledy));
+        if (magistrala.isEmpty())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", magistrala);
+    }
+
     // An encrypted compression task's password goes in with --import and never comes out: not
     // in data.db, --list --json or --export, which says "encrypted": true. The task runs with it,
     // and 7-Zip opens its archive with it.
@@ -491,7 +768,8 @@ private slots:
         // saying so, and writes nothing.
         QFile f(plik);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(wyeksportowane);
+        // Another task by its name: the same one again would be passed over.
+        f.write(QByteArray(wyeksportowane).replace("\"Biuro\"", "\"Biuro 2\""));
         f.close();
         w = Uruchom({"--import", plik});
         QCOMPARE(w.Kod, 0);
@@ -653,6 +931,7 @@ private slots:
                   .arg(zrodlo, cel));
         TWynik w = Uruchom({"--run", "1"});
         QCOMPARE(w.Kod, 0);
+        QCOMPARE(Uruchom({"--verify", "1"}).Kod, 0);
 
         w = Uruchom({"--backups", "1", "--json"});
         QCOMPARE(w.Kod, 0);
@@ -661,6 +940,7 @@ private slots:
         const QJsonObject kopia = kopie[0].toObject();
         QCOMPARE(kopia["kind"].toString(), QString("archive"));
         QCOMPARE(kopia["files"].toInt(), 3);
+        QCOMPARE(kopia["check"].toString(), QString("sound"));
         const QString data = kopia["date"].toString();
 
         w = Uruchom({"--find", "1", "RAPORT.*"});

@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 // --history --json writes each run by hand: it must read back as the object the other commands
@@ -35,4 +37,22 @@ TEST(ZadaniaJsonTest, HistoryLineReadsAsTheObject)
             EXPECT_EQ(linia.toStdString(), qt.toStdString());
         }
     }
+}
+
+// Times in the JSON output carry the offset the local zone has at that time, winter and summer.
+TEST(ZadaniaJsonTest, TimesCarryTheirUtcOffset)
+{
+    qputenv("TZ", "Europe/Warsaw");
+    tzset();
+    EXPECT_EQ(TZadaniaJson::CzasIso(QStringLiteral("2027-01-04 22:00:00")),
+              QStringLiteral("2027-01-04T22:00:00+01:00"));
+    EXPECT_EQ(TZadaniaJson::CzasIso(QStringLiteral("2027-07-04 22:00:00")),
+              QStringLiteral("2027-07-04T22:00:00+02:00"));
+    EXPECT_EQ(TZadaniaJson::CzasIso(QStringLiteral("04-07-2027 22:00:00")),
+              QStringLiteral("2027-07-04T22:00:00+02:00"));
+    EXPECT_EQ(TZadaniaJson::CzasIso(QString()), QString());
+    TRekordHistorii h;
+    h.dt = QStringLiteral("2027-01-04 22:00:00");
+    EXPECT_EQ(TZadaniaJson::Historia(h).value(QStringLiteral("dt_iso")).toString(),
+              QStringLiteral("2027-01-04T22:00:00+01:00"));
 }

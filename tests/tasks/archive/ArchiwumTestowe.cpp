@@ -1,5 +1,6 @@
 #include "ArchiwumTestowe.h"
 
+#include "tasks/archive/RekordStanu.h"
 #include "tasks/archive/StrumienDeflate.h"
 
 #include <zlib.h>
@@ -7,7 +8,7 @@
 TArchiwumTestowe TArchiwumTestowe::Zbuduj(
     const std::vector<std::pair<std::string, std::string>> &Pliki,
     const std::vector<TFormatZip::TPolaStanu> &Pola,
-    const std::function<void(std::size_t, TFormatZip::TNaglowek &)> &ZmienCentralny)
+    const std::function<void(std::size_t, TFormatZip::TNaglowek &)> &ZmienCentralny, int WersjaStanu)
 {
     TArchiwumTestowe A;
     std::string Spis;
@@ -32,8 +33,22 @@ TArchiwumTestowe TArchiwumTestowe::Zbuduj(
         H.Polozenie = A.Bajty.size();
         W.Lokalny = H.Polozenie;
         std::string Stan;
-        TFormatZip::DopiszStan(Stan, W.Pola, TStrumienDeflate::POZIOM, TFormatZip::METODA_STORE);
-        A.Bajty += TFormatZip::NaglowekLokalny(H, W.Nazwa, Stan);
+        if (WersjaStanu == 1) {
+            TFormatZip::DopiszStan(Stan, W.Pola, TStrumienDeflate::POZIOM, TFormatZip::METODA_STORE);
+            A.Bajty += TFormatZip::NaglowekLokalny(H, W.Nazwa, Stan);
+        } else {
+            TRekordStanu R;
+            R.Urzadzenie = W.Pola[0];
+            R.Wezel = W.Pola[1];
+            R.CzasNs = static_cast<std::int64_t>(W.Pola[3]);
+            R.ZmianaNs = static_cast<std::int64_t>(W.Pola[4]);
+            R.Poziom = TStrumienDeflate::POZIOM;
+            R.Metoda = TFormatZip::METODA_STORE;
+            R.JestSuma = true;
+            R.Suma = TRekordStanu::Licz(W.Dane.data(), W.Dane.size());
+            Stan = R.Koduj();
+            A.Bajty += TFormatZip::NaglowekLokalny(H, W.Nazwa, std::string());
+        }
         A.Bajty += W.Dane;
         Naglowki.push_back(H);
         Stany.push_back(Stan);

@@ -1,9 +1,9 @@
 // Arbitrary bytes as the previous archive of a task: the reader refuses them or finds entries
-// whose data lies inside the file, and copies them without reading anywhere else. Every state
-// record the bytes hold is looked up, as the writer does for a file in that state. Built with
-// libFuzzer by tests/update/fuzz.sh; in the normal build FuzzDriver.cpp drives it.
+// whose data lies inside the file, and checks and copies them without reading anywhere else.
+// Built with libFuzzer by tests/update/fuzz.sh; in the normal build FuzzDriver.cpp drives it.
 #include "ArchiwumTestowe.h"
 #include "tasks/archive/PoprzednieArchiwum.h"
+#include "tasks/archive/RekordStanu.h"
 #include "tasks/archive/WyjscieArchiwum.h"
 
 #include <unistd.h>
@@ -30,22 +30,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Dane, std::size_t Rozm
     if (!F || std::fwrite(Dane, 1, Rozmiar, F) != Rozmiar || std::fclose(F) != 0)
         std::abort();
 
+    // Every central record the bytes seem to hold is looked up by the state it records, as the
+    // writer does for a file in that state, then checked and copied.
     TPoprzednieArchiwum A;
     if (A.Otworz(Plik).empty()) {
-        constexpr std::size_t DL = TFormatZip::DL_STANU;
-        for (std::size_t i = 0; i + 4 + DL <= Rozmiar; ++i) {
-            if (TFormatZip::Wez16(Dane + i) != TFormatZip::ID_STANU || TFormatZip::Wez16(Dane + i + 2) != DL)
+        for (std::size_t i = 0; i + TFormatZip::DL_CENTRALNEGO <= Rozmiar; ++i) {
+            const unsigned char *C = Dane + i;
+            if (TFormatZip::Wez32(C) != TFormatZip::SYGN_CENTRALNY)
                 continue;
-            TFormatZip::TPolaStanu Pola;
-            for (std::size_t f = 0; f < Pola.size(); ++f)
-                Pola[f] = TFormatZip::Wez64(Dane + i + 5 + 8 * f);
+            const std::size_t Dodatki = i + 46 + TFormatZip::Wez16(C + 28),
+                              DlDodatkow = TFormatZip::Wez16(C + 30);
+            if (Dodatki + DlDodatkow > Rozmiar)
+                continue;
+            std::uint64_t RozmiarWpisu = TFormatZip::Wez32(C + 24);
+            if (RozmiarWpisu == TFormatZip::MAX32 && DlDodatkow >= 12
+                && TFormatZip::Wez16(Dane + Dodatki) == 1)
+                RozmiarWpisu = TFormatZip::Wez64(Dane + Dodatki + 4);
+            TRekordStanu R;
+            if (!TRekordStanu::Znajdz(Dane + Dodatki, DlDodatkow, RozmiarWpisu, R))
+                continue;
+            const TFormatZip::TPolaStanu Pola{R.Urzadzenie, R.Wezel, R.Rozmiar,
+                                              static_cast<std::uint64_t>(R.CzasNs),
+                                              static_cast<std::uint64_t>(R.ZmianaNs)};
             TPoprzednieArchiwum::TZnaleziony Z;
             if (!A.Znajdz(Pola, Z))
                 continue;
             if (Z.Dane > Rozmiar || Z.Skompresowany > Rozmiar - Z.Dane)
                 std::abort();
-            std::string Blad;
-            if (!A.Kopiuj(Z.Dane, Z.Skompresowany, Wy, Blad))
+            std::uint64_t Suma = 0;
+            std::string Powod, Blad;
+            if (A.Sprawdz(Z, Suma, Powod) && !A.Kopiuj(Z.Dane, Z.Skompresowany, Wy, Blad))
                 std::abort();
         }
     }
@@ -65,6 +79,7 @@ std::vector<std::string> FuzzZiarna()
                     if (i == 2)
                         H.Zip64 = true;
                 }).Bajty);
+    Z.push_back(TArchiwumTestowe::Zbuduj(Pliki, {}, {}, 2).Bajty);
     Z.push_back(TFormatZip::Zakonczenie(0, 0, 0, 0));
     return Z;
 }

@@ -50,7 +50,7 @@ QByteArray Tekst(qsizetype Rozmiar)
 {
     QByteArray T;
     T.reserve(Rozmiar + 80);
-    for (int i = 0; T.size() < Rozmiar; ++i)
+    for (qint64 i = 0; T.size() < Rozmiar; ++i)
         T += "wiersz " + QByteArray::number(i) + " kopia zadanie katalog raport "
              + QByteArray::number(i * 7919 % 10007) + "\n";
     T.truncate(Rozmiar);
@@ -513,7 +513,10 @@ TEST(Kompresja, WgRozszerzeniaPomijaPlikiZajeteITylkoDoOdczytu)
     auto Zly = Zadanie(16, Zr, T.filePath(QStringLiteral("brak/nizej")));
     Zly.ZrodloLista = QStringLiteral("*.txt");
     const auto W2 = TKompresja::Wykonaj(Zly);
-    EXPECT_TRUE(W2.Blad.startsWith(QStringLiteral("Nie można utworzyć folderu: "))) << qPrintable(W2.Blad);
+    // The error names the missing target and the folder it would be made in.
+    EXPECT_TRUE(W2.Blad.startsWith(QStringLiteral("Nie odnaleziono folderu docelowego ")))
+        << qPrintable(W2.Blad);
+    EXPECT_TRUE(W2.Blad.contains(T.filePath(QStringLiteral("brak")))) << qPrintable(W2.Blad);
     EXPECT_TRUE(W2.Archiwum.isEmpty());
 }
 
@@ -738,6 +741,13 @@ TEST(Kompresja, DrugiPrzebiegKopiujeNiezmienionePliki)
          true},
         {"previous archive deleted",
          [](const QString &, const QString &Poprzednie) { QFile::remove(Poprzednie); }, 0, false},
+        // Opening a FIFO to read would wait for a writer: the run would never end.
+        {"a FIFO named like the previous archive",
+         [](const QString &, const QString &Poprzednie) {
+             QFile::remove(Poprzednie);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(Poprzednie).constData(), 0600), 0);
+         },
+         0, true},
     };
     for (const auto &P : Przypadki) {
         SCOPED_TRACE(P.Opis);

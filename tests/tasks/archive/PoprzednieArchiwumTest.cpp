@@ -54,17 +54,16 @@ protected:
         Pliki = {{"a.txt", std::string(3u << 20, 'a') + "pierwszy\n"},
                  {"b.txt", "drugi plik\n"},
                  {"c.txt", "trzeci\n"}};
-        std::vector<TFormatZip::TPolaStanu> Pola;
         for (const auto &P : Pliki) {
             const QString Sciezka = Folder.filePath(QString::fromStdString(P.first));
             Zapisz(Sciezka, P.second);
             TDostepPliku::TOpis O;
             ASSERT_TRUE(TDostepPliku::Opisz(Bajty(Sciezka), O));
             Opisy.push_back(O);
-            Pola.push_back({O.Urzadzenie, O.Wezel, O.Rozmiar, static_cast<std::uint64_t>(O.CzasNs),
-                            static_cast<std::uint64_t>(O.ZmianaNs)});
+            PolaPlikow.push_back({O.Urzadzenie, O.Wezel, O.Rozmiar, static_cast<std::uint64_t>(O.CzasNs),
+                                  static_cast<std::uint64_t>(O.ZmianaNs)});
         }
-        Wzor = TArchiwumTestowe::Zbuduj(Pliki, Pola);
+        Wzor = TArchiwumTestowe::Zbuduj(Pliki, PolaPlikow);
     }
 
     // A new archive of the two files with `Poprzednie` as the earlier one: it must be written,
@@ -103,24 +102,30 @@ protected:
     QTemporaryDir Folder;
     std::vector<std::pair<std::string, std::string>> Pliki;
     std::vector<TDostepPliku::TOpis> Opisy;
+    std::vector<TFormatZip::TPolaStanu> PolaPlikow;
     TArchiwumTestowe Wzor;
 };
 
 TEST_F(PoprzednieArchiwum, UszkodzoneNieZatrzymujaNowegoArchiwum)
 {
     using TZmiana = std::function<void(TArchiwumTestowe &)>;
-    const auto Centralny = [](std::size_t i, const std::function<void(TFormatZip::TNaglowek &)> &Zmien) {
-        return [i, Zmien](TArchiwumTestowe &A) {
+    int Wersja = 1; // of the state records
+    const auto Centralny = [&Wersja](std::size_t i,
+                                     const std::function<void(TFormatZip::TNaglowek &)> &Zmien) {
+        return [i, Zmien, &Wersja](TArchiwumTestowe &A) {
             std::vector<TFormatZip::TPolaStanu> Pola;
             std::vector<std::pair<std::string, std::string>> Pliki;
             for (const auto &W : A.Wpisy) {
                 Pola.push_back(W.Pola);
                 Pliki.emplace_back(W.Nazwa, W.Dane);
             }
-            A = TArchiwumTestowe::Zbuduj(Pliki, Pola, [&](std::size_t k, TFormatZip::TNaglowek &H) {
-                if (k == i)
-                    Zmien(H);
-            });
+            A = TArchiwumTestowe::Zbuduj(
+                Pliki, Pola,
+                [&](std::size_t k, TFormatZip::TNaglowek &H) {
+                    if (k == i)
+                        Zmien(H);
+                },
+                Wersja);
         };
     };
     // The end record of a ZIP64 archive: a locator pointing at `Z64`, the old end record with
@@ -160,6 +165,20 @@ TEST_F(PoprzednieArchiwum, UszkodzoneNieZatrzymujaNowegoArchiwum)
     const auto Stan0 = [](const TArchiwumTestowe &A) {
         return A.Wpisy[0].Centralny + 46 + A.Wpisy[0].Nazwa.size() + 4;
     };
+    // Version 1 keeps level and method in bytes of their own, version 2 in one byte.
+    const auto PoziomIMetoda = [&](TArchiwumTestowe &A, std::uint8_t Poziom, std::uint8_t Metoda) {
+        if (Wersja == 1) {
+            A.Bajty[Stan0(A) + 41] = static_cast<char>(Poziom);
+            A.Bajty[Stan0(A) + 42] = static_cast<char>(Metoda);
+        } else {
+            A.Bajty[Stan0(A) + 1] = static_cast<char>(Poziom << 4 | Metoda);
+        }
+    };
+    const auto Dane0 = [](const TArchiwumTestowe &A) {
+        const std::uint64_t L = A.Wpisy[0].Lokalny;
+        const auto *P = reinterpret_cast<const unsigned char *>(A.Bajty.data()) + L;
+        return L + 30 + TFormatZip::Wez16(P + 26) + TFormatZip::Wez16(P + 28);
+    };
     // Near 2^64 an offset plus a length wraps round and seems to fall inside the window the
     // reader holds: the one the first entry's lookup filled, or the one the second moved far
     // into the file.
@@ -171,6 +190,7 @@ TEST_F(PoprzednieArchiwum, UszkodzoneNieZatrzymujaNowegoArchiwum)
         TZmiana Zmiana;
         bool Pominiete;         // the archive is passed over with a note
         std::size_t Skopiowane; // entries still copied from it
+        int TylkoWersja = 0;    // of the records the case applies to; 0: both
     };
     const std::vector<TPrzypadek> Przypadki = {
         {"nieuszkodzone", [](TArchiwumTestowe &) {}, false, 3},
@@ -201,9 +221,22 @@ TEST_F(PoprzednieArchiwum, UszkodzoneNieZatrzymujaNowegoArchiwum)
         {"podpis nagłówka lokalnego", [](TArchiwumTestowe &A) { A.Bajty[A.Wpisy[0].Lokalny + 1] = 'X'; },
          false, 2},
         {"wpis zaszyfrowany", [&](TArchiwumTestowe &A) { A.Wpisz16(C0(A) + 8, 1); }, false, 2},
-        {"rekord stanu w innej wersji", [&](TArchiwumTestowe &A) { A.Bajty[Stan0(A)] = 2; }, false, 2},
-        {"rekord stanu innego poziomu", [&](TArchiwumTestowe &A) { A.Bajty[Stan0(A) + 41] = 9; }, false, 2},
-        {"rekord stanu z inną metodą", [&](TArchiwumTestowe &A) { A.Bajty[Stan0(A) + 42] = 8; }, false, 2},
+        {"rekord stanu w nieznanej wersji", [&](TArchiwumTestowe &A) { A.Bajty[Stan0(A)] = 3; }, false, 2},
+        {"rekord stanu w wersji 1 o długości wersji 2", [&](TArchiwumTestowe &A) { A.Bajty[Stan0(A)] = 1; },
+         false, 2, 2},
+        {"rekord stanu w wersji 2 o długości wersji 1", [&](TArchiwumTestowe &A) { A.Bajty[Stan0(A)] = 2; },
+         false, 2, 1},
+        {"rekord stanu innego poziomu", [&](TArchiwumTestowe &A) { PoziomIMetoda(A, 9, 0); }, false, 2},
+        {"rekord stanu z inną metodą", [&](TArchiwumTestowe &A) { PoziomIMetoda(A, 6, 8); }, false, 2},
+        {"uszkodzone dane wpisu", [&](TArchiwumTestowe &A) { A.Bajty[Dane0(A) + 5] ^= 0x20; }, false, 2},
+        {"suma rekordu inna niż danych",
+         [&](TArchiwumTestowe &A) {
+             A.Bajty[Stan0(A)
+                     + TFormatZip::Wez16(reinterpret_cast<const unsigned char *>(A.Bajty.data()) + Stan0(A)
+                                         - 2)
+                     - 1] ^= 1;
+         },
+         false, 2, 2},
         {"rekord stanu dłuższy niż dodatki", [&](TArchiwumTestowe &A) { A.Wpisz16(Stan0(A) - 2, 200); }, true,
          0},
         {"dodatki ponad rekord", [&](TArchiwumTestowe &A) { A.Wpisz16(C0(A) + 30, 0xFFFF); }, true, 0},
@@ -229,14 +262,20 @@ TEST_F(PoprzednieArchiwum, UszkodzoneNieZatrzymujaNowegoArchiwum)
         {"ZIP64: liczba wpisów blisko 2^64", KoniecZip64(0, Blisko64), true, 0},
     };
     const QString Sciezka = Folder.filePath(QStringLiteral("poprzednie.zip"));
-    for (const TPrzypadek &P : Przypadki) {
-        TArchiwumTestowe A = Wzor;
-        P.Zmiana(A);
-        Zapisz(Sciezka, A.Bajty);
-        TPoprzednieArchiwum Czytnik;
-        const std::string Uwaga = Czytnik.Otworz(Bajty(Sciezka));
-        EXPECT_EQ(!Uwaga.empty(), P.Pominiete) << P.Nazwa << ": " << Uwaga;
-        SprawdzNowe(Bajty(Sciezka), P.Skopiowane, P.Nazwa);
+    for (Wersja = 1; Wersja <= 2; ++Wersja) {
+        Wzor = TArchiwumTestowe::Zbuduj(Pliki, PolaPlikow, {}, Wersja);
+        for (const TPrzypadek &P : Przypadki) {
+            if (P.TylkoWersja != 0 && P.TylkoWersja != Wersja)
+                continue;
+            const std::string Opis = std::string(P.Nazwa) + " (wersja " + std::to_string(Wersja) + ")";
+            TArchiwumTestowe A = Wzor;
+            P.Zmiana(A);
+            Zapisz(Sciezka, A.Bajty);
+            TPoprzednieArchiwum Czytnik;
+            const std::string Uwaga = Czytnik.Otworz(Bajty(Sciezka));
+            EXPECT_EQ(!Uwaga.empty(), P.Pominiete) << Opis << ": " << Uwaga;
+            SprawdzNowe(Bajty(Sciezka), P.Skopiowane, Opis);
+        }
     }
 }
 

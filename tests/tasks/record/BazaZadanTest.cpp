@@ -366,9 +366,13 @@ TEST_F(TBazaZadanTest, TaskOptions)
 
     const qint64 kopia = fBaza->Duplikuj(1);
     ASSERT_NE(kopia, 0);
-    EXPECT_EQ(opcje.Wszystkie(kopia), opcje.Wszystkie(1));
+    // The copy is a new task: its silence alarm counts from now.
+    std::map<QString, QString> skopiowane = opcje.Wszystkie(kopia);
+    EXPECT_EQ(skopiowane.erase(QStringLiteral("created")), 1U);
+    EXPECT_EQ(skopiowane, opcje.Wszystkie(1));
 
     opcje.Zapisz(kopia, QStringLiteral("adres"), QString());
+    opcje.Zapisz(kopia, QStringLiteral("created"), QString());
     EXPECT_EQ(opcje.Wszystkie(kopia).size(), 1U);
     fBaza->Usun({1});
     EXPECT_TRUE(opcje.Wszystkie(1).empty());

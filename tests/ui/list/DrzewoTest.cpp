@@ -1,9 +1,11 @@
 // The task list: rows, remaining time, sorting, reload keeping the top row and commands.
 #include "Srodowisko.h"
-
 #include "storage/Sekrety.h"
 #include "tasks/archive/Kompresja.h"
+#include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/OpcjeZadan.h"
+#include "tasks/record/Zegar.h"
+
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
 #include "ui/list/Dostep.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QBrush>
+#include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -45,6 +48,7 @@ private slots:
     void ostatniWynik();
     void sortowanie();
     void sortowaniePoPolsku();
+    void alarmCiszy();
     void odswiezenieZachowujeZaznaczenie();
     void edycjaPrzezHasloIOdswiezenie();
     void folderDocelowyNieIstnieje();
@@ -58,6 +62,7 @@ private slots:
     void edycjaIZapis();
     void duplikuj();
     void hasloArchiwumZZadaniem();
+    void eksportImport();
     void wpiecieWOkno();
 
 private:
@@ -243,6 +248,38 @@ void TTestDrzewo::ostatniWynik()
         QCOMPARE(komorka(TModelZadan::kWynik, Qt::ToolTipRole).toString(), serror);
     QCOMPARE(L->Model->headerData(TModelZadan::kWynik, Qt::Horizontal).toString(),
              QStringLiteral("Ostatni wynik"));
+}
+
+// A repeated task with no successful run for longer than its alarm allows shows it, in red,
+// in place of its last result; the default applies to the tasks without their own value.
+void TTestDrzewo::alarmCiszy()
+{
+    TZegar::UstawDlaTestow(QDateTime(QDate(2027, 1, 10), QTime(12, 0), QTimeZone::utc()));
+    const QString id = S->DodajZadanie("Dokumenty", "2027-01-11 22:00:00");
+    const QString inne = S->DodajZadanie("Zdjęcia", "2027-01-11 22:00:00");
+    S->App->BinDB->ExecSQL("UPDATE dkt_backups SET cykl=3, dtk='2027-01-09 22:00:00', serror='Brak dysku'");
+    for (const QString &z : {id, inne})
+        S->App->BinDB->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) "
+                           "VALUES ('%1',%2,'x','2027-01-06 10:00:00',0,'')")
+                .arg(S->App->IDSYSTEMU, z));
+    TOpcjeZadan(*S->App->BinDB, S->App->IDSYSTEMU).Zapisz(id.toLongLong(), TAlarmCiszy::KluczDni, "3");
+    L->Odswiez();
+    auto wynik = [this](int w) { return L->Model->index(w, TModelZadan::kWynik).data().toString(); };
+    QCOMPARE(wynik(L->Model->WierszId(id)), QStringLiteral("Brak udanej kopii od 4 dni"));
+    QCOMPARE(L->Model->index(L->Model->WierszId(id), TModelZadan::kWynik)
+                 .data(Qt::ForegroundRole)
+                 .value<QBrush>()
+                 .color(),
+             QColor(200, 0, 0));
+    QCOMPARE(wynik(L->Model->WierszId(inne)), QStringLiteral("Brak dysku"));
+    S->App->OpcPowiadomien.DniCiszy = 5;
+    L->Odswiez();
+    QCOMPARE(wynik(L->Model->WierszId(inne)), QStringLiteral("Brak dysku"));
+    S->App->OpcPowiadomien.DniCiszy = 2;
+    L->Odswiez();
+    QCOMPARE(wynik(L->Model->WierszId(inne)), QStringLiteral("Brak udanej kopii od 4 dni"));
+    TZegar::UstawDlaTestow(QDateTime());
 }
 
 // Names sort as Polish words, not by their bytes.
@@ -586,6 +623,45 @@ void TTestDrzewo::duplikuj()
     QCOMPARE(Kolumna(2), (QStringList{"Oryginal", "Oryginal"}));
     QVERIFY(Kolumna(1)[0] != Kolumna(1)[1]);
     QCOMPARE(L->Model->Slot(1, TModelZadan::sCel), QStringLiteral("/cel"));
+}
+
+// The window writes and reads the file of --export and --import; a bad file adds nothing.
+void TTestDrzewo::eksportImport()
+{
+    S->DodajZadanie("Kopia nocna", "2030-01-01 02:30:00", 0, 0, "/cel");
+    L->Odswiez();
+    const QString plik = S->Dir.filePath("zadania.json");
+    L->TestPlikEksportu = [&] { return plik; };
+    L->AcEksportujExecute();
+    QVERIFY(TMessageBoxHook::Pytania().isEmpty());
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("tormelin-backup-tasks"));
+    f.close();
+    // Read back into an empty list; the same file again adds nothing twice.
+    S->App->BinDB->ExecSQL("DELETE FROM dkt_backups");
+    L->TestPlikImportu = [&] { return plik; };
+    L->AcImportujExecute();
+    QCOMPARE(Kolumna(2), (QStringList{"Kopia nocna"}));
+    QCOMPARE(L->Model->Slot(0, TModelZadan::sCel), QStringLiteral("/cel"));
+    QCOMPARE(TMessageBoxHook::Pytania().last().Text, QStringLiteral("Dodane zadania: 1"));
+    L->AcImportujExecute();
+    QCOMPARE(S->LiczbaZadan(), qint64(1));
+    QVERIFY2(TMessageBoxHook::Pytania().last().Text.startsWith("Pominięto „Kopia nocna”"),
+             qPrintable(TMessageBoxHook::Pytania().last().Text));
+
+    const QString zly = S->Dir.filePath("zly.json");
+    QFile z(zly);
+    QVERIFY(z.open(QIODevice::WriteOnly));
+    z.write("{\"format\": \"inny\"}");
+    z.close();
+    L->TestPlikImportu = [&] { return zly; };
+    L->AcImportujExecute();
+    QVERIFY2(TMessageBoxHook::Pytania().last().Text.contains("Nie dodano żadnego zadania"),
+             qPrintable(TMessageBoxHook::Pytania().last().Text));
+    QCOMPARE(S->LiczbaZadan(), qint64(1));
+    L->TestPlikEksportu = nullptr;
+    L->TestPlikImportu = nullptr;
 }
 
 // The password of an encrypted task's archives is copied with the task and goes with it.
