@@ -14,9 +14,19 @@ namespace {
 
 constexpr int DlugoscMac = 20;
 
+// Fetched once: an archive sets up a cipher and a MAC for every entry.
 const EVP_CIPHER *Szyfr(int Tryb)
 {
-    return Tryb == 1 ? EVP_aes_128_ecb() : Tryb == 2 ? EVP_aes_192_ecb() : EVP_aes_256_ecb();
+    static EVP_CIPHER *const Aes[3] = {EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr),
+                                       EVP_CIPHER_fetch(nullptr, "AES-192-ECB", nullptr),
+                                       EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr)};
+    return Aes[Tryb - 1];
+}
+
+EVP_MAC *Hmac()
+{
+    static EVP_MAC *const Mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    return Mac;
 }
 
 } // namespace
@@ -56,13 +66,8 @@ bool TAesCtrHmac::Ustaw(int Tryb, const unsigned char *Material)
     bool ok = fAes && EVP_EncryptInit_ex(fAes, Szyfr(Tryb), nullptr, Material, nullptr) == 1
               && EVP_CIPHER_CTX_set_padding(fAes, 0) == 1;
     if (ok) {
-        EVP_MAC *mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-        fMac = mac ? EVP_MAC_CTX_new(mac) : nullptr;
-        EVP_MAC_free(mac);
-        char skrot[] = "SHA1";
-        const OSSL_PARAM parametry[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, skrot, 0),
-                                        OSSL_PARAM_construct_end()};
-        ok = fMac && EVP_MAC_init(fMac, Material + k, size_t(k), parametry) == 1;
+        fMac = NowyMac(Material + k, size_t(k));
+        ok = fMac != nullptr;
     }
     if (!ok) {
         Zwolnij();
@@ -72,6 +77,18 @@ bool TAesCtrHmac::Ustaw(int Tryb, const unsigned char *Material)
     fWeryfikator[0] = Material[2 * k];
     fWeryfikator[1] = Material[2 * k + 1];
     return true;
+}
+
+evp_mac_ctx_st *TAesCtrHmac::NowyMac(const unsigned char *Klucz, std::size_t Dlugosc)
+{
+    EVP_MAC_CTX *Mac = Hmac() ? EVP_MAC_CTX_new(Hmac()) : nullptr;
+    char Skrot[] = "SHA1";
+    const OSSL_PARAM Parametry[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, Skrot, 0),
+                                    OSSL_PARAM_construct_end()};
+    if (Mac && EVP_MAC_init(Mac, Klucz, Dlugosc, Parametry) == 1)
+        return Mac;
+    EVP_MAC_CTX_free(Mac);
+    return nullptr;
 }
 
 void TAesCtrHmac::Strumien(unsigned char *Bufor, std::size_t Dlugosc)

@@ -31,6 +31,9 @@ public:
     // (DlugoscMaterialu(Tryb) bytes).
     [[nodiscard]] static bool Wyprowadz(const char *Haslo, int DlugoscHasla, int Tryb,
                                         const unsigned char *Sol, unsigned char *Material);
+    // An HMAC-SHA1 context under Klucz (for checking a code without the cipher); nullptr when
+    // OpenSSL fails. The caller frees it with EVP_MAC_CTX_free.
+    [[nodiscard]] static evp_mac_ctx_st *NowyMac(const unsigned char *Klucz, std::size_t Dlugosc);
     // Sets up the cipher and the MAC from derived material; the counter starts again.
     [[nodiscard]] bool Ustaw(int Tryb, const unsigned char *Material);
     [[nodiscard]] bool Gotowy() const { return fAes != nullptr; }

@@ -3,10 +3,8 @@
 #include "tasks/archive/SzyfrWpisu.h"
 
 #include <libdeflate.h>
-#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/params.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -33,14 +31,8 @@ void TDaneWpisu::Start(const TOczekiwane &O, bool LiczSume)
     EVP_MAC_CTX_free(fMac);
     fMac = nullptr;
     if (O.Szyfrowany && O.KluczMac) {
-        EVP_MAC *mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-        fMac = mac ? EVP_MAC_CTX_new(mac) : nullptr;
-        EVP_MAC_free(mac);
-        char skrot[] = "SHA1";
-        const OSSL_PARAM p[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, skrot, 0),
-                                OSSL_PARAM_construct_end()};
-        if (!fMac || EVP_MAC_init(fMac, O.KluczMac, TSzyfrWpisu::DlugoscKlucza, p) != 1)
-            fBladMac = true;
+        fMac = TAesCtrHmac::NowyMac(O.KluczMac, TSzyfrWpisu::DlugoscKlucza);
+        fBladMac = fMac == nullptr;
     }
     if (O.Suma || LiczSume)
         fSuma = std::make_unique<TRekordStanu::TLicznik>();
