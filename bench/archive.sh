@@ -45,24 +45,13 @@ for tool in zip unzip /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
 done
 mkdir -p "$WORK"
+. "$REPO/bench/common.sh"
 rm -f "$WORK"/*.times
 
-# measure LABEL CMD... : appends "wall peak_kib" to $WORK/LABEL.times
-measure() {
-  local label=$1; shift
-  /usr/bin/time -f "%e %M" -o "$WORK/.time" "$@" >"$WORK/.out" 2>"$WORK/.err" || {
-    echo "$label failed:" >&2; cat "$WORK/.out" "$WORK/.err" >&2; exit 1; }
-  cat "$WORK/.time" >> "$WORK/$label.times"
-}
-median() {   # median COLUMN FILE
-  awk -v c="$1" '{print $c}' "$2" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'
-}
 row() {   # row LABEL DESCRIPTION [extra column]
   printf '| %s | %.2f | %.1f |%s\n' "$2" "$(median 1 "$WORK/$1.times")" \
     "$(echo "$(median 2 "$WORK/$1.times") / 1024" | bc -l)" "${3:+ $3 |}"
 }
-ratio() { echo "scale=3; $(median 1 "$WORK/$1.times") / $(median 1 "$WORK/$2.times")" | bc -l; }
-stamp() { date -u -d "@$((1893456000 + $1 * 60))" '+%Y-%m-%d %H:%M:%S'; }   # 2030-01-01 + N min
 # task SRC DEST MINUTE: one run of the compression task (type 1) with its own run stamp
 task() { "$HELPER" 1 "$1" "$2" bench "$(stamp "$3")"; }
 LOAD_BEFORE=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -80,11 +69,6 @@ small_tree() {   # small_tree COUNT [--tiny] -> folder
     touch "$dir.done"
   fi
   echo "$dir"
-}
-
-change() {   # change DIR EVERY RUN: a line appended to every EVERY-th file (sorted by path)
-  find "$1" -type f | sort | awk -v n="$2" 'NR % n == 0' | while IFS= read -r f; do
-    printf 'zmiana %s\n' "$3" >> "$f"; done
 }
 
 case "$MODE" in

@@ -6,6 +6,8 @@
 #include "reports/ZapytanieHistorii.h"
 #include "reports/fRaporty.h"
 
+#include "SzczytPamieci.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,17 +24,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-double SzczytMiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 void CzekajNaListe(const TfRaporty &okno)
 {

@@ -10,6 +10,7 @@ packages=(
   dpkg-dev appstream systemd clang-format
   libsystemd-dev python3-aiosmtpd prometheus-node-exporter
   qtkeychain-qt6-dev libsecret-1-0
+  openssh-server openssh-client rclone curl apache2
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -462,6 +462,113 @@ The downloaded file has been deleted and will not be started.</translation>
     </message>
 </context>
 <context>
+    <name>TKopiaPozaKomputerem</name>
+    <message>
+        <source>Kopia poza komputerem</source>
+        <translation>Copy off this computer</translation>
+    </message>
+    <message>
+        <source>sftp://kopie@nas/kopie, webdavs://chmura/…, s3://kubeł/prefiks, rclone:zdalny:ścieżka</source>
+        <translation>sftp://backup@nas/backups, webdavs://cloud/…, s3://bucket/prefix, rclone:remote:path</translation>
+    </message>
+    <message>
+        <source>Adres:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>login (WebDAV) lub klucz dostępu (S3)</source>
+        <translation>login (WebDAV) or access key (S3)</translation>
+    </message>
+    <message>
+        <source>Użytkownik:</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>Hasło:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>adres usługi S3, np. https://minio.biuro:9000</source>
+        <translation>S3 service address, e.g. https://minio.office:9000</translation>
+    </message>
+    <message>
+        <source>Kubeł w ścieżce</source>
+        <translation>Bucket in the path</translation>
+    </message>
+    <message>
+        <source>Usługa S3:</source>
+        <translation>S3 service:</translation>
+    </message>
+    <message>
+        <source>własny certyfikat CA (opcjonalnie)</source>
+        <translation>private CA certificate (optional)</translation>
+    </message>
+    <message>
+        <source>Plik CA:</source>
+        <translation>CA file:</translation>
+    </message>
+    <message>
+        <source>jak na dysku</source>
+        <translation>as on the disk</translation>
+    </message>
+    <message>
+        <source>0: nigdy nie usuwaj na serwerze (konto tylko do zapisu)</source>
+        <translation>0: never delete on the server (write-only account)</translation>
+    </message>
+    <message>
+        <source>Sprawdź połączenie</source>
+        <translation>Test the connection</translation>
+    </message>
+    <message>
+        <source>Zachowaj na serwerze:</source>
+        <translation>Keep on the server:</translation>
+    </message>
+    <message>
+        <source>jak na dysku (%1)</source>
+        <translation>as on the disk (%1)</translation>
+    </message>
+    <message>
+        <source>(zapisane; wpisz, aby zmienić)</source>
+        <translation>(saved; type to change)</translation>
+    </message>
+    <message>
+        <source>Podaj adres serwera kopii poza komputerem albo wyłącz tę kopię.</source>
+        <translation>Enter the server address of the copy off this computer or turn the copy off.</translation>
+    </message>
+    <message>
+        <source>Łączenie z serwerem…</source>
+        <translation>Connecting to the server…</translation>
+    </message>
+    <message>
+        <source>Serwer %1 przedstawił nieznany klucz:
+
+%2
+
+Zaufać temu kluczowi? Porównaj go z kluczem podanym przez administratora serwera.</source>
+        <translation>The server %1 showed an unknown key:
+
+%2
+
+Trust this key? Compare it with the key given by the server&apos;s administrator.</translation>
+    </message>
+    <message>
+        <source>Klucz serwera zapamiętany; sprawdzam ponownie…</source>
+        <translation>Server key remembered; testing again…</translation>
+    </message>
+    <message>
+        <source>Błąd: %1</source>
+        <translation>Error: %1</translation>
+    </message>
+    <message>
+        <source>Połączenie działa. %1</source>
+        <translation>The connection works. %1</translation>
+    </message>
+    <message>
+        <source>Klucz serwera: %1</source>
+        <translation>Server key: %1</translation>
+    </message>
+</context>
+<context>
     <name>TLiniaPolecen</name>
     <message>
         <source>%1 %2: tryb bez okien</source>
@@ -712,8 +819,14 @@ The downloaded file has been deleted and will not be started.</translation>
                       0 OK, 1 WARNING, 2 CRITICAL, 3 UNKNOWN (with --json: every task)</translation>
     </message>
     <message>
-        <source>--list, --history, --info, --verify, --check, --backups, --ls i --find</source>
-        <translation>--list, --history, --info, --verify, --check, --backups, --ls and --find</translation>
+        <source>  --json              (z --run, --run-due) jeden obiekt JSON na wiersz po każdym zadaniu,
+                      na końcu podsumowanie</source>
+        <translation>  --json              (with --run, --run-due) one JSON object a line after each task,
+                      a summary at the end</translation>
+    </message>
+    <message>
+        <source>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run i --run-due</source>
+        <translation>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run and --run-due</translation>
     </message>
     <message>
         <source>  --json              (z --run, --run-due) jeden obiekt JSON na wiersz po każdym zadaniu,
@@ -728,6 +841,26 @@ The downloaded file has been deleted and will not be started.</translation>
 </context>
 <context>
     <name>TListaZadan</name>
+    <message>
+        <source>Eksp&amp;ortuj zadania…</source>
+        <translation>Ex&amp;port tasks…</translation>
+    </message>
+    <message>
+        <source>&amp;Importuj zadania…</source>
+        <translation>&amp;Import tasks…</translation>
+    </message>
+    <message>
+        <source>Eksportuj zadania</source>
+        <translation>Export tasks</translation>
+    </message>
+    <message>
+        <source>Importuj zadania</source>
+        <translation>Import tasks</translation>
+    </message>
+    <message>
+        <source>Zadania (*.json)</source>
+        <translation>Tasks (*.json)</translation>
+    </message>
     <message>
         <source>&amp;Wykonaj natychmiast</source>
         <translation>&amp;Run now</translation>
@@ -853,6 +986,10 @@ No program that shows folders was found.</translation>
     <message>
         <source>Brak udanej kopii od %1 dni</source>
         <translation>No successful backup for %1 days</translation>
+    </message>
+    <message>
+        <source>Dodane zadania: %1</source>
+        <translation>Tasks added: %1</translation>
     </message>
 </context>
 <context>
@@ -1021,6 +1158,10 @@ No program that shows folders was found.</translation>
 <context>
     <name>TWykresHistorii</name>
     <message>
+        <source>Wszystkie wykonania</source>
+        <translation>All runs</translation>
+    </message>
+    <message>
         <source>Pozytywne: %1</source>
         <translation>Successful: %1</translation>
     </message>
@@ -1082,6 +1223,34 @@ No program that shows folders was found.</translation>
     <message>
         <source>niepoprawna data dt: „%1”</source>
         <translation>invalid date dt: “%1”</translation>
+    </message>
+    <message>
+        <source>kopia poza komputerem jest tylko dla zadań kompresji</source>
+        <translation>a copy off this computer is only for compression tasks</translation>
+    </message>
+    <message>
+        <source>pole remote musi być obiektem z polem url</source>
+        <translation>the remote field must be an object with a url field</translation>
+    </message>
+    <message>
+        <source>remote.keep musi być liczbą całkowitą ≥ 0</source>
+        <translation>remote.keep must be a whole number ≥ 0</translation>
+    </message>
+    <message>
+        <source>remote.path_style musi być true lub false</source>
+        <translation>remote.path_style must be true or false</translation>
+    </message>
+    <message>
+        <source>remote.%1 musi być tekstem</source>
+        <translation>remote.%1 must be text</translation>
+    </message>
+    <message>
+        <source>remote.url jest pusty</source>
+        <translation>remote.url is empty</translation>
+    </message>
+    <message>
+        <source>remote_password musi być tekstem</source>
+        <translation>remote_password must be text</translation>
     </message>
 </context>
 <context>
@@ -1556,9 +1725,45 @@ No task will run until the file is repaired and the program is started again.</t
         <source>Podaj folder, do którego przywrócić pliki (ścieżka bezwzględna).</source>
         <translation>Give the folder to restore the files to (an absolute path).</translation>
     </message>
+    <message>
+        <source>sprawne (%1)</source>
+        <translation>sound (%1)</translation>
+    </message>
+    <message>
+        <source>uszkodzone (%1)</source>
+        <translation>damaged (%1)</translation>
+    </message>
+    <message>
+        <source>zmienione po sprawdzeniu</source>
+        <translation>changed since the check</translation>
+    </message>
+    <message>
+        <source>nie sprawdzono</source>
+        <translation>not checked</translation>
+    </message>
 </context>
 <context>
     <name>TfRaporty</name>
+    <message>
+        <source>Szukane: „%1”</source>
+        <translation>Searched for: “%1”</translation>
+    </message>
+    <message>
+        <source>Miesiąc: %1</source>
+        <translation>Month: %1</translation>
+    </message>
+    <message>
+        <source>Wszystkie miesiące</source>
+        <translation>All months</translation>
+    </message>
+    <message>
+        <source>Wybrane wiersze: %1 z %2</source>
+        <translation>Selected rows: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Wiersze: %1</source>
+        <translation>Rows: %1</translation>
+    </message>
     <message>
         <source>Raporty</source>
         <translation>Reports</translation>
@@ -1777,6 +1982,10 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>dni</source>
         <translation>days</translation>
+    </message>
+    <message>
+        <source>Zadanie zapisano, ale nie hasło serwera: %1</source>
+        <translation>The task was saved, but not the server password: %1</translation>
     </message>
 </context>
 <context>
@@ -2087,6 +2296,14 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
         <source>Nie wysłano wiadomości próbnej: %1</source>
         <translation>The test message was not sent: %1</translation>
     </message>
+    <message>
+        <source>bez limitu</source>
+        <translation>no limit</translation>
+    </message>
+    <message>
+        <source>Limit wysyłania:</source>
+        <translation>Upload limit:</translation>
+    </message>
 </context>
 <context>
     <name>TrybKonsolowy</name>
@@ -2209,6 +2426,10 @@ No task was run: the settings cannot be read.</translation>
     <message>
         <source>Pominięto „%1”: takie samo zadanie już jest (ID %2)</source>
         <translation>Skipped &quot;%1&quot;: the same task is already there (ID %2)</translation>
+    </message>
+    <message>
+        <source>Zadanie %1: nie zapisano hasła serwera: %2</source>
+        <translation>Task %1: the server password was not saved: %2</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include "platform/Foldery.h"
 #include "platform/JednaInstancja.h"
 #include "platform/Przywolanie.h"
+#include "platform/StrefaCzasowa.h"
 #include "platform/SygnalZakonczenia.h"
 #include "ui/common/Jezyk.h"
 
@@ -90,6 +91,7 @@ int RunWindow(int argc, char **argv)
 
     QApplication app(argc, argv);
     UstawFormaty();
+    TStrefaCzasowa strefa;
     {
         // The language is chosen before any window exists: texts are taken at creation.
         TAplikacja ustawienia{QString()};

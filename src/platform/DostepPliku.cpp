@@ -1,5 +1,7 @@
 #include "platform/DostepPliku.h"
 
+#include "platform/BladSystemu.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -67,10 +69,10 @@ std::string TDostepPliku::Utrwal(const std::string &Sciezka)
 {
     const int Fd = ::open(Sciezka.c_str(), O_RDONLY | O_CLOEXEC);
     if (Fd < 0)
-        return Sciezka + ": " + std::strerror(errno);
+        return Sciezka + ": " + TBladSystemu::OpisBajty(errno);
     std::string Blad;
     if (::fsync(Fd) != 0)
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
     ::close(Fd);
     if (!Blad.empty())
         return Blad;
@@ -90,12 +92,12 @@ std::FILE *TDostepPliku::OtworzZwykly(const std::string &Sciezka, std::uint64_t 
 {
     const int Fd = ::open(Sciezka.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (Fd < 0) {
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
         return nullptr;
     }
     struct stat St;
     if (::fstat(Fd, &St) != 0) {
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
         ::close(Fd);
         return nullptr;
     }
@@ -109,7 +111,7 @@ std::FILE *TDostepPliku::OtworzZwykly(const std::string &Sciezka, std::uint64_t 
         (void)::fcntl(Fd, F_SETFL, Flagi & ~O_NONBLOCK);
     std::FILE *Plik = ::fdopen(Fd, "rb");
     if (!Plik) {
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
         ::close(Fd);
         return nullptr;
     }
@@ -121,11 +123,11 @@ std::string TDostepPliku::ZPamieciNaDysk(const std::string &Sciezka)
 {
     const int Fd = ::open(Sciezka.c_str(), O_RDONLY | O_CLOEXEC);
     if (Fd < 0)
-        return Sciezka + ": " + std::strerror(errno);
+        return Sciezka + ": " + TBladSystemu::OpisBajty(errno);
     std::string Blad;
     // Dirty pages are not dropped: they go to the disk first.
     if (::fdatasync(Fd) != 0 && errno != EINVAL && errno != EROFS)
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
     else
         (void)::posix_fadvise(Fd, 0, 0, POSIX_FADV_DONTNEED);
     ::close(Fd);

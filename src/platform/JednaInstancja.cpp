@@ -1,5 +1,6 @@
 #include "platform/JednaInstancja.h"
 
+#include "platform/BladSystemu.h"
 #include "platform/Foldery.h"
 
 #include <QCryptographicHash>
@@ -148,8 +149,8 @@ bool TJednaInstancja::Zajmij()
             fd = OtworzPlikBlokady(fSciezka, blad);
     }
     if (fd < 0) {
-        fBlad = QStringLiteral("Nie można otworzyć pliku blokady %1: %2")
-                    .arg(fSciezka, QString::fromLocal8Bit(std::strerror(blad)));
+        fBlad =
+            QStringLiteral("Nie można otworzyć pliku blokady %1: %2").arg(fSciezka, TBladSystemu::Opis(blad));
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -1,8 +1,11 @@
 #include "platform/OperacjePlikowe.h"
 
+#include "platform/BladSystemu.h"
 #include "platform/LicznikPostepu.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -46,7 +49,7 @@ QString Opis(const std::error_code &ec)
 {
     if (ec == std::errc::filename_too_long)
         return QStringLiteral("ścieżka za długa dla systemu plików");
-    return QString::fromLocal8Bit(ec.message().c_str());
+    return TBladSystemu::Opis(ec);
 }
 
 // True when `wnetrze` is `folder` itself or lies below it (both absolute, normalised).
@@ -812,6 +815,18 @@ QString TOperacjePlikowe::UtworzFolder(const QString &folder)
     return QStringLiteral("Nie można utworzyć folderu %1: %2").arg(Tekst(p), Opis(ec));
 }
 
+QString TOperacjePlikowe::PrzygotujCel(const QString &cel)
+{
+    const QString folder = QDir::cleanPath(cel);
+    if (QFileInfo(folder).isDir())
+        return QString();
+    const QString rodzic = QFileInfo(folder).absolutePath();
+    if (!QFileInfo(rodzic).isDir())
+        return QStringLiteral("Nie odnaleziono folderu docelowego %1 ani folderu %2, w którym miałby powstać")
+            .arg(cel, rodzic);
+    return UtworzFolder(folder);
+}
+
 QString TOperacjePlikowe::UsunPustyFolder(const QString &folder)
 {
     const fs::path p = Sciezka(folder);
@@ -836,8 +851,8 @@ bool TeSameBajty(const fs::path &a, const fs::path &b, QString &blad)
             ::close(fb);
     };
     if (fa < 0 || fb < 0) {
-        blad = QStringLiteral("Nie można odczytać %1: %2")
-                   .arg(Tekst(fa < 0 ? a : b), QString::fromLocal8Bit(std::strerror(errno)));
+        blad =
+            QStringLiteral("Nie można odczytać %1: %2").arg(Tekst(fa < 0 ? a : b), TBladSystemu::Opis(errno));
         zamknij();
         return false;
     }
@@ -856,7 +871,7 @@ bool TeSameBajty(const fs::path &a, const fs::path &b, QString &blad)
         }
         if (na < 0 || nb < 0) {
             blad = QStringLiteral("Nie można odczytać %1: %2")
-                       .arg(Tekst(na < 0 ? a : b), QString::fromLocal8Bit(std::strerror(errno)));
+                       .arg(Tekst(na < 0 ? a : b), TBladSystemu::Opis(errno));
             zamknij();
             return false;
         }

@@ -82,4 +82,7 @@ public:
     // 4095), stated before the path so it survives a cut-off display; empty when it fits.
     [[nodiscard]] static QString ZaDlugaSciezka(const QString &sciezka);
     [[nodiscard]] static QString UsunPustyFolder(const QString &folder);
+    // A task's target folder: made when it is missing and its parent folder exists (the editor
+    // let it be saved so); otherwise the error says which folder is missing. Empty on success.
+    [[nodiscard]] static QString PrzygotujCel(const QString &cel);
 };

@@ -1,5 +1,7 @@
 #include "platform/PlikZwykly.h"
 
+#include "platform/BladSystemu.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -13,7 +15,7 @@ namespace {
 
 QString Systemowy(int numer)
 {
-    return QString::fromLocal8Bit(std::strerror(numer));
+    return TBladSystemu::Opis(numer);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/PlikiPrzywracania.h"
 
+#include "platform/BladSystemu.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -14,7 +16,7 @@ namespace {
 
 std::string Opis(const std::string &Sciezka)
 {
-    return Sciezka + ": " + std::strerror(errno);
+    return Sciezka + ": " + TBladSystemu::OpisBajty(errno);
 }
 
 std::string Folder(const std::string &Sciezka)

@@ -1,5 +1,6 @@
 #include "platform/Powloka.h"
 
+#include "platform/BladSystemu.h"
 #include "platform/Foldery.h"
 
 #include <QDir>
@@ -146,11 +147,13 @@ QString TPowloka::UruchomKodWsadowy(const QString &idZadania, const QString &kod
     // A new file replaces the old by rename: a previous run still reading it keeps its copy.
     QSaveFile plik(sciezka);
     if (!plik.open(QIODevice::WriteOnly))
-        return QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, plik.errorString());
+        return QStringLiteral("Nie można zapisać kodu wsadowego w folderze tymczasowym %1: %2")
+            .arg(QFileInfo(sciezka).absolutePath(), plik.errorString());
     plik.write(linie.join(QLatin1Char('\n')).toUtf8());
     plik.write("\n");
     if (!plik.commit())
-        return QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, plik.errorString());
+        return QStringLiteral("Nie można zapisać kodu wsadowego w folderze tymczasowym %1: %2")
+            .arg(QFileInfo(sciezka).absolutePath(), plik.errorString());
     QFile::setPermissions(sciezka, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString wynik = CzekajNaSkrypt(sciezka, limitMs, przerwij);
     // The shell keeps the file it reads open, so a script left running goes on after this.
@@ -163,8 +166,7 @@ QString TPowloka::CzekajNaSkrypt(const QString &sciezka, qint64 limitMs,
 {
     int potok[2];
     if (::pipe2(potok, O_CLOEXEC) != 0)
-        return QStringLiteral("Nie można uruchomić kodu wsadowego: %1")
-            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("Nie można uruchomić kodu wsadowego: %1").arg(TBladSystemu::Opis(errno));
     posix_spawn_file_actions_t akcje;
     posix_spawn_file_actions_init(&akcje);
     posix_spawn_file_actions_addopen(&akcje, 0, "/dev/null", O_RDONLY, 0);
@@ -194,8 +196,7 @@ QString TPowloka::CzekajNaSkrypt(const QString &sciezka, qint64 limitMs,
     ::close(potok[1]);
     if (wynik != 0) {
         ::close(potok[0]);
-        return QStringLiteral("Nie można uruchomić kodu wsadowego: %1")
-            .arg(QString::fromLocal8Bit(std::strerror(wynik)));
+        return QStringLiteral("Nie można uruchomić kodu wsadowego: %1").arg(TBladSystemu::Opis(wynik));
     }
 
     QByteArray bledy;
@@ -209,8 +210,7 @@ QString TPowloka::CzekajNaSkrypt(const QString &sciezka, qint64 limitMs,
             break;
         if (w < 0 && errno != EINTR) {
             ::close(potok[0]);
-            return QStringLiteral("Nie można czekać na kod wsadowy: %1")
-                .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return QStringLiteral("Nie można czekać na kod wsadowy: %1").arg(TBladSystemu::Opis(errno));
         }
         if (przerwij && przerwij()) {
             ZakonczGrupe(pid);
@@ -249,7 +249,11 @@ QString TPowloka::CzekajNaSkrypt(const QString &sciezka, qint64 limitMs,
     }
     ::close(potok[0]);
 
-    const QString linia = OstatniaLinia(bledy);
+    // The shell names the private file it reads; the user wrote lines of code, not that file.
+    QString linia = OstatniaLinia(bledy);
+    if (linia.startsWith(sciezka + QStringLiteral(": ")))
+        linia = QStringLiteral("wiersz ") + linia.mid(sciezka.size() + 2);
+    linia.replace(sciezka, QStringLiteral("kod wsadowy"));
     const QString dopisek = linia.isEmpty() ? QString() : QStringLiteral(": ") + linia;
     if (WIFEXITED(status)) {
         if (WEXITSTATUS(status) == 0)

@@ -20,7 +20,7 @@ QString Komorka(const QAbstractItemModel &model, const QModelIndex &i)
 } // namespace
 
 QString TRaportHtml::Tabela(const QAbstractItemModel &model, const QList<int> &kolumny,
-                            const QList<int> &wiersze)
+                            const QList<int> &wiersze, const std::function<bool(int)> &nieudany)
 {
     // The caption row in <thead> repeats at the top of every printed page.
     QString t = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<thead><tr>");
@@ -30,21 +30,30 @@ QString TRaportHtml::Tabela(const QAbstractItemModel &model, const QList<int> &k
              + QLatin1String("</th>");
     t += QLatin1String("</tr></thead>\n");
     for (int w : wiersze) {
-        t += QLatin1String("<tr>");
-        for (int k : kolumny)
-            t += QLatin1String("<td>") + Komorka(model, model.index(w, k)) + QLatin1String("</td>");
+        const bool zly = nieudany && nieudany(w);
+        t += zly ? QLatin1String("<tr class=\"nieudane\" style=\"color:#b00000; font-weight:bold\">")
+                 : QLatin1String("<tr>");
+        bool pierwsza = true;
+        for (int k : kolumny) {
+            t += QLatin1String("<td>") + (zly && pierwsza ? QStringLiteral("✗ ") : QString())
+                 + Komorka(model, model.index(w, k)) + QLatin1String("</td>");
+            pierwsza = false;
+        }
         t += QLatin1String("</tr>\n");
     }
     t += QLatin1String("</table>");
     return t;
 }
 
-QString TRaportHtml::Fragment(const QString &tabela, const QDateTime &kiedy)
+QString TRaportHtml::Fragment(const QString &tabela, const QDateTime &kiedy, const QString &wyszukiwanie)
 {
-    return QLatin1String("<h1>")
-           + QCoreApplication::translate("TRaportHtml", "Raport z dnia %1")
-                 .arg(kiedy.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
-           + QLatin1String("</h1>") + tabela;
+    QString f = QLatin1String("<h1>")
+                + QCoreApplication::translate("TRaportHtml", "Raport z dnia %1")
+                      .arg(kiedy.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                + QLatin1String("</h1>");
+    if (!wyszukiwanie.isEmpty())
+        f += QLatin1String("<p>") + wyszukiwanie.toHtmlEscaped() + QLatin1String("</p>");
+    return f + tabela;
 }
 
 QString TRaportHtml::PlikPodgladu(const QString &pathData)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAbstractItemModel;
 
 // The report page: the HTML table of a list, the report fragment, and the page file
@@ -14,11 +16,13 @@ class TRaportHtml
 public:
     // One table: a header row of the captions of `kolumny` (model columns, in display
     // order) and one row per entry of `wiersze`. Cell texts are escaped.
+    // Rows for which `nieudany` is true stand out (bold, red, marked "✗"), also in black and white.
     static QString Tabela(const QAbstractItemModel &model, const QList<int> &kolumny,
-                          const QList<int> &wiersze);
+                          const QList<int> &wiersze, const std::function<bool(int)> &nieudany = {});
 
-    // "<h1>Raport z dnia yyyy-mm-dd hh:nn:ss</h1>" followed by the table.
-    static QString Fragment(const QString &tabela, const QDateTime &kiedy);
+    // "<h1>Raport z dnia yyyy-mm-dd hh:nn:ss</h1>", the search the table comes from when
+    // `wyszukiwanie` is not empty, then the table.
+    static QString Fragment(const QString &tabela, const QDateTime &kiedy, const QString &wyszukiwanie = {});
 
     // The page's lines around fragment L; the style sheet link points at Arkusz(pathData).
     static QStringList Strona(const QString &pathData, const QString &L);

@@ -31,6 +31,7 @@ QSize TWykresHistorii::minimumSizeHint() const
 
 void TWykresHistorii::UstawDane(const QDate &miesiac, const QVector<QString> &dt, const QVector<bool> &sukces)
 {
+    fJednostka = TJednostka::Dzien;
     fMiesiac = QDate(miesiac.year(), miesiac.month(), 1);
     const int dni = fMiesiac.daysInMonth();
     fSukcesy.fill(0, dni);
@@ -48,9 +49,74 @@ void TWykresHistorii::UstawDane(const QDate &miesiac, const QVector<QString> &dt
     update();
 }
 
+void TWykresHistorii::UstawMiesiace(const QDate &poczatek, const QVector<int> &sukcesy,
+                                    const QVector<int> &bledy)
+{
+    fMiesiac = poczatek.isValid() ? QDate(poczatek.year(), poczatek.month(), 1) : QDate();
+    fJednostka = TJednostka::Miesiac;
+    fSukcesy = sukcesy;
+    fBledy = bledy;
+    fBledy.resize(fSukcesy.size());
+    constexpr int kNajwiecejMiesiecy = 120;
+    if (fSukcesy.size() > kNajwiecejMiesiecy && fMiesiac.isValid()) {
+        fJednostka = TJednostka::Rok;
+        const int lata = (fMiesiac.month() - 1 + int(sukcesy.size()) + 11) / 12;
+        QVector<int> s(lata, 0), b(lata, 0);
+        for (int m = 0; m < sukcesy.size(); ++m) {
+            const int rok = (fMiesiac.month() - 1 + m) / 12;
+            s[rok] += sukcesy.at(m);
+            b[rok] += bledy.value(m);
+        }
+        fSukcesy = s;
+        fBledy = b;
+        fMiesiac = QDate(fMiesiac.year(), 1, 1);
+    }
+    update();
+}
+
+QString TWykresHistorii::Tytul() const
+{
+    const QLocale l = TJezyk::Lokalizacja();
+    switch (fJednostka) {
+    case TJednostka::Dzien:
+        return l.standaloneMonthName(fMiesiac.month()) + QLatin1Char(' ') + QString::number(fMiesiac.year());
+    case TJednostka::Miesiac: {
+        if (!fMiesiac.isValid() || fSukcesy.isEmpty())
+            return tr("Wszystkie wykonania");
+        const QDate ostatni = fMiesiac.addMonths(int(fSukcesy.size()) - 1);
+        return l.toString(fMiesiac, QStringLiteral("LLL yyyy")) + QStringLiteral(" – ")
+               + l.toString(ostatni, QStringLiteral("LLL yyyy"));
+    }
+    case TJednostka::Rok:
+        return QStringLiteral("%1 – %2").arg(fMiesiac.year()).arg(fMiesiac.year() + int(fSukcesy.size()) - 1);
+    }
+    return QString();
+}
+
+QString TWykresHistorii::Etykieta(int slupek) const
+{
+    const int n = int(fSukcesy.size());
+    switch (fJednostka) {
+    case TJednostka::Dzien:
+        return slupek == 0 || (slupek + 1) % 5 == 0 ? QString::number(slupek + 1) : QString();
+    case TJednostka::Miesiac: {
+        const int co = std::max(1, (n + 11) / 12);
+        if (slupek % co != 0)
+            return QString();
+        return fMiesiac.addMonths(slupek).toString(QStringLiteral("MM.yy"));
+    }
+    case TJednostka::Rok: {
+        const int co = std::max(1, (n + 9) / 10);
+        return slupek % co == 0 ? QString::number(fMiesiac.year() + slupek) : QString();
+    }
+    }
+    return QString();
+}
+
 void TWykresHistorii::UstawLiczby(const QDate &miesiac, const QVector<int> &sukcesy,
                                   const QVector<int> &bledy)
 {
+    fJednostka = TJednostka::Dzien;
     fMiesiac = QDate(miesiac.year(), miesiac.month(), 1);
     const int dni = fMiesiac.daysInMonth();
     fSukcesy = sukcesy;
@@ -68,8 +134,7 @@ void TWykresHistorii::paintEvent(QPaintEvent *)
 
     const QFontMetrics fm(font());
     const int dni = fSukcesy.size();
-    const QString tytul = TJezyk::Lokalizacja().standaloneMonthName(fMiesiac.month()) + QLatin1Char(' ')
-                          + QString::number(fMiesiac.year());
+    const QString tytul = Tytul();
     int sumaS = 0, sumaB = 0, najwiecej = 0;
     for (int d = 0; d < dni; ++d) {
         sumaS += fSukcesy.at(d);
@@ -113,10 +178,11 @@ void TWykresHistorii::paintEvent(QPaintEvent *)
             p.fillRect(QRect(x0, obszar.bottom() - hS + 1, w, hS), KolorSukcesu);
             p.fillRect(QRect(x0, obszar.bottom() - hS - hB + 1, w, hB), KolorBledu);
         }
-        if (d == 0 || (d + 1) % 5 == 0) {
+        if (const QString etykieta = Etykieta(d); !etykieta.isEmpty()) {
             p.setPen(palette().color(QPalette::Text));
-            p.drawText(QRect(x0 - 10, obszar.bottom() + 2, w + 20, fm.height()),
-                       Qt::AlignHCenter | Qt::AlignTop, QString::number(d + 1));
+            const int szerEtykiety = fm.horizontalAdvance(etykieta) + 4;
+            p.drawText(QRect(x0 + w / 2 - szerEtykiety / 2, obszar.bottom() + 2, szerEtykiety, fm.height()),
+                       Qt::AlignHCenter | Qt::AlignTop, etykieta);
         }
     }
 }

@@ -17,6 +17,15 @@ public:
     void UstawDane(const QDate &miesiac, const QVector<QString> &dt, const QVector<bool> &sukces);
     // Counts already made per day (index: day - 1) of the month of `miesiac`.
     void UstawLiczby(const QDate &miesiac, const QVector<int> &sukcesy, const QVector<int> &bledy);
+    // Counts per month (index: months after `poczatek`) of the whole history; beyond ten years
+    // they are shown per year.
+    void UstawMiesiace(const QDate &poczatek, const QVector<int> &sukcesy, const QVector<int> &bledy);
+    enum class TJednostka {
+        Dzien,
+        Miesiac,
+        Rok
+    };
+    TJednostka Jednostka() const { return fJednostka; }
 
     QDate Miesiac() const { return fMiesiac; }
     const QVector<int> &Sukcesy() const { return fSukcesy; }
@@ -29,7 +38,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QDate fMiesiac;
-    QVector<int> fSukcesy; // index: day - 1
+    QString Tytul() const;
+    QString Etykieta(int slupek) const;
+
+    QDate fMiesiac; // the month shown, or the first month or year of the whole history
+    TJednostka fJednostka = TJednostka::Dzien;
+    QVector<int> fSukcesy; // index: day - 1, or months / years after fMiesiac
     QVector<int> fBledy;
 };

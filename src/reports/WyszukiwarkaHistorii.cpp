@@ -8,7 +8,9 @@ bool CzytajHistorie(TOdczytHistorii &Odczyt, const TZapytanieHistorii &Z, const 
                     TWynikHistorii &Wynik)
 {
     const TWarunekHistorii w = Z.Warunek();
-    return Odczyt.Lista(w, Z.PorzadekOdczytu(), MiesiacWykresu, Wynik.Id, Wynik.Sukcesy, Wynik.Bledy);
+    Wynik.Miesiecznie = !MiesiacWykresu.isValid();
+    return Odczyt.Lista(w, Z.PorzadekOdczytu(), MiesiacWykresu, Wynik.Id, Wynik.Sukcesy, Wynik.Bledy,
+                        &Wynik.PoczatekWykresu);
 }
 
 TWyszukiwarkaHistorii::TWyszukiwarkaHistorii(const QString &PlikBazy, const QString &Ids, QObject *parent)

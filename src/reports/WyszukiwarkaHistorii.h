@@ -20,6 +20,9 @@ struct TWynikHistorii
     std::vector<qint64> Id;
     QVector<int> Sukcesy;
     QVector<int> Bledy;
+    // Set when the counts are per month of the whole history (no month chosen): the first one.
+    bool Miesiecznie = false;
+    QDate PoczatekWykresu;
     QString Blad;
 };
 

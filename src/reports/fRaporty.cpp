@@ -240,7 +240,7 @@ void TfRaporty::Odswiez()
     try {
         if (!fOdczyt)
             throw std::runtime_error(fBladOdczytu.toStdString());
-        CzytajHistorie(*fOdczyt, Zapytanie(), EData->date(), wynik);
+        CzytajHistorie(*fOdczyt, Zapytanie(), MiesiacWykresu(), wynik);
     } catch (const std::exception &e) {
         wynik = TWynikHistorii();
         wynik.Blad = QString::fromUtf8(e.what());
@@ -258,7 +258,10 @@ void TfRaporty::Pokaz(TWynikHistorii wynik, bool Pozycja)
 {
     const QString idGory = Pozycja ? IdGory() : QString();
     Model->UstawIdentyfikatory(std::move(wynik.Id));
-    Wykres->UstawLiczby(EData->date(), wynik.Sukcesy, wynik.Bledy);
+    if (wynik.Miesiecznie)
+        Wykres->UstawMiesiace(wynik.PoczatekWykresu, wynik.Sukcesy, wynik.Bledy);
+    else
+        Wykres->UstawLiczby(EData->date(), wynik.Sukcesy, wynik.Bledy);
     if (!wynik.Blad.isEmpty())
         BinInfoBox(wynik.Blad, tr("Raporty"), QString(), false);
     if (!idGory.isEmpty()) {
@@ -282,7 +285,7 @@ void TfRaporty::OdswiezDrzewo(bool Pozycja)
 void TfRaporty::Szukaj()
 {
     fZwloka->stop();
-    fWyszukiwarka->Szukaj(Zapytanie(), EData->date());
+    fWyszukiwarka->Szukaj(Zapytanie(), MiesiacWykresu());
 }
 
 bool TfRaporty::Szuka() const
@@ -365,7 +368,31 @@ QString TfRaporty::TabelaDoWydruku() const
         for (int w = 0; w < Model->rowCount(); ++w)
             wiersze << w;
     }
-    return TRaportHtml::Tabela(*Model, kolumny, wiersze);
+    return TRaportHtml::Tabela(*Model, kolumny, wiersze,
+                               [this](int w) { return !Model->Wiersz(w).Sukces(); });
+}
+
+QDate TfRaporty::MiesiacWykresu() const
+{
+    // "Wszystkie": the chart covers every row, month by month.
+    return fEDataTag > 0 ? EData->date() : QDate();
+}
+
+QString TfRaporty::OpisWyszukiwania() const
+{
+    QStringList czesci;
+    const QString szukaj = ESzukaj->text().trimmed();
+    if (!szukaj.isEmpty())
+        czesci << tr("Szukane: „%1”").arg(szukaj);
+    czesci << (fEDataTag > 0
+                   ? tr("Miesiąc: %1")
+                         .arg(TJezyk::Lokalizacja().toString(EData->date(), QStringLiteral("LLLL yyyy")))
+                   : tr("Wszystkie miesiące"));
+    const int wszystkie = Model->rowCount();
+    const int zaznaczone = int(Drzewo->selectionModel()->selectedRows().size());
+    czesci << (zaznaczone >= 2 ? tr("Wybrane wiersze: %1 z %2").arg(zaznaczone).arg(wszystkie)
+                               : tr("Wiersze: %1").arg(wszystkie));
+    return czesci.join(QStringLiteral(" · "));
 }
 
 void TfRaporty::MnDrukujTabeleClick()
@@ -377,20 +404,25 @@ void TfRaporty::MnDrukujTabeleClick()
         BinInfoBox(QString::fromUtf8(e.what()), tr("Raporty"), QString(), false);
         return;
     }
-    const QString fragment = TRaportHtml::Fragment(tabela, QDateTime::currentDateTime());
+    const QString fragment = TRaportHtml::Fragment(tabela, QDateTime::currentDateTime(), OpisWyszukiwania());
     Wydruki(fPathData, fragment, false, this);
 }
 
 void TfRaporty::WczytajStan()
 {
     QHeaderView *naglowek = Drzewo->horizontalHeader();
-    int sortowanie = -1;
-    bool malejaco = false;
+    // Until the user sorts otherwise, the newest runs come first.
+    int sortowanie = TZapytanieHistorii::kData;
+    bool malejaco = true;
     try {
         const TIniFile ini(PlikUstawien(), QString(), TIniFile::TylkoOdczyt);
         const QString s = TUstawienia::SekcjaTree2;
-        sortowanie = KolumnaZPliku(TUstawienia::Czytaj(ini, TUstawienia::SortColumn(s), -1));
-        malejaco = TUstawienia::Czytaj(ini, TUstawienia::SortDirection(s), 0) == 1;
+        constexpr int kNieWybrano = -2;
+        const int zapisana = TUstawienia::Czytaj(ini, TUstawienia::SortColumn(s), kNieWybrano);
+        if (zapisana != kNieWybrano) {
+            sortowanie = KolumnaZPliku(zapisana);
+            malejaco = TUstawienia::Czytaj(ini, TUstawienia::SortDirection(s), 0) == 1;
+        }
 
         QVector<int> pozycje(LiczbaKolumn);
         QSet<int> zajete;

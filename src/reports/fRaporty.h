@@ -47,6 +47,9 @@ public:
     void MnDrukujTabeleClick();
     // The HTML table MnDrukujTabeleClick prints.
     QString TabelaDoWydruku() const;
+    // What the printed table was made from: the search, the month, the rows.
+    QString OpisWyszukiwania() const;
+    QDate MiesiacWykresu() const;
 
     // 0 until the user changes the date, then 1: the month filter stays on from then.
     int EDataTag() const { return fEDataTag; }

@@ -117,39 +117,35 @@ bool TSekrety::ZapiszWPliku(const QString &klucz, const QString &wartosc)
         fBlad = Tr("Nie można zaszyfrować hasła.");
         return false;
     }
-    try {
-        TIniFile ini(fPlik, QString());
-        if (!ini.BladOdczytu().isEmpty()) {
-            fBlad = ini.BladOdczytu();
-            return false;
-        }
+    return ZmienPlik([&](TIniFile &ini) {
         TUstawienia::Zapisz(ini, TUstawienia::Sekret(NazwaWPliku(klucz)),
                             QString::fromLatin1(szyfr.toBase64()));
-        if (!ini.ZapiszPlik()) {
-            fBlad = Tr("Nie można zapisać pliku %1.").arg(fPlik);
-            return false;
-        }
-        return true;
-    } catch (const std::exception &e) {
-        fBlad = QString::fromLocal8Bit(e.what());
-        return false;
-    }
+    });
 }
 
 bool TSekrety::UsunZPliku(const QString &klucz)
 {
     try {
-        {
-            const TIniFile odczyt(fPlik, QString(), TIniFile::TylkoOdczyt);
-            if (TUstawienia::Czytaj(odczyt, TUstawienia::Sekret(NazwaWPliku(klucz))).isEmpty())
-                return true;
-        }
+        const TIniFile odczyt(fPlik, QString(), TIniFile::TylkoOdczyt);
+        if (TUstawienia::Czytaj(odczyt, TUstawienia::Sekret(NazwaWPliku(klucz))).isEmpty())
+            return true;
+    } catch (const std::exception &e) {
+        fBlad = QString::fromLocal8Bit(e.what());
+        return false;
+    }
+    return ZmienPlik([&](TIniFile &ini) { TUstawienia::Usun(ini, TUstawienia::Sekret(NazwaWPliku(klucz))); });
+}
+
+bool TSekrety::ZmienPlik(const std::function<void(TIniFile &)> &Zmiana)
+{
+    try {
         TIniFile ini(fPlik, QString());
+        // A file that gave no text would be written back as only this change.
         if (!ini.BladOdczytu().isEmpty()) {
             fBlad = ini.BladOdczytu();
             return false;
         }
-        TUstawienia::Usun(ini, TUstawienia::Sekret(NazwaWPliku(klucz)));
+        Zmiana(ini);
         if (!ini.ZapiszPlik()) {
             fBlad = Tr("Nie można zapisać pliku %1.").arg(fPlik);
             return false;
@@ -179,17 +175,14 @@ bool TSekrety::Zapisz(const QString &klucz, const QString &wartosc)
 std::optional<QString> TSekrety::Czytaj(const QString &klucz)
 {
     fBlad.clear();
+    // A machine without a desktop store is normal: the file is then the place, and only a
+    // copy there that cannot be read is an error.
     if (gMagazyn) {
         const auto w = TMagazynSekretow::Czytaj(klucz);
         if (w.Stan == TMagazynSekretow::Gotowe)
             return w.Wartosc;
-        if (w.Stan == TMagazynSekretow::Niedostepny)
-            fBlad = w.Blad;
     }
-    auto z = CzytajZPliku(klucz);
-    if (z)
-        fBlad.clear();
-    return z;
+    return CzytajZPliku(klucz);
 }
 
 bool TSekrety::Usun(const QString &klucz)

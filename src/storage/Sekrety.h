@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
+
+class TIniFile;
 
 // Passwords and secret keys of tasks and settings. They go to the desktop's secret store when
 // one answers; otherwise into config.ini (section "Sekrety"), each value encrypted with the
@@ -14,7 +17,7 @@ public:
 
     // False when neither the store nor the file could keep it; Blad() says why.
     [[nodiscard]] bool Zapisz(const QString &klucz, const QString &wartosc);
-    // Empty when there is no such secret or it cannot be read (Blad() is then set).
+    // Empty when there is no such secret, or when a stored copy cannot be read (Blad() is then set).
     std::optional<QString> Czytaj(const QString &klucz);
     // The store is asked to forget it; false when the file's copy could not be removed.
     [[nodiscard]] bool Usun(const QString &klucz);
@@ -33,6 +36,8 @@ private:
     std::optional<QString> CzytajZPliku(const QString &klucz);
     bool ZapiszWPliku(const QString &klucz, const QString &wartosc);
     bool UsunZPliku(const QString &klucz);
+    // Reads config.ini, applies Zmiana and writes it back; false with fBlad set on a failure.
+    bool ZmienPlik(const std::function<void(TIniFile &)> &Zmiana);
 
     QString fPlik;
     QString fBlad;

@@ -59,6 +59,7 @@ const TUstawienia::Flaga TUstawienia::ErrorNotices =
 const TUstawienia::Flaga TUstawienia::ArchiveReuse =
     F(SekcjaUstawienia, QStringLiteral("ArchiveReuse"), true);
 const TUstawienia::Liczba TUstawienia::Language = L(SekcjaUstawienia, QStringLiteral("Language"), 0);
+const TUstawienia::Liczba TUstawienia::UploadLimit = L(SekcjaUstawienia, QStringLiteral("UploadLimit"), 0);
 const TUstawienia::Liczba TUstawienia::ArchiveVerify =
     L(SekcjaUstawienia, QStringLiteral("ArchiveVerify"), 1);
 const TUstawienia::Liczba TUstawienia::CopyVerify = L(SekcjaUstawienia, QStringLiteral("CopyVerify"), 1);
@@ -141,6 +142,7 @@ const std::vector<TUstawienia::TWpis> &TUstawienia::Tabela()
         flaga(ErrorNotices);
         flaga(ArchiveReuse);
         liczba(Language);
+        liczba(UploadLimit);
         liczba(ArchiveVerify);
         liczba(CopyVerify);
         liczba(VerifyOldDays);

@@ -68,6 +68,7 @@ public:
     static const Flaga ErrorNotices;
     static const Flaga ArchiveReuse;   // compression copies unchanged files from the last archive
     static const Liczba Language;      // "Język": 0 the system's, 1 Polish, 2 English
+    static const Liczba UploadLimit;   // "Limit wysyłania" of copies off the machine, KiB/s; 0 none
     static const Liczba ArchiveVerify; // "Sprawdzanie archiwów": 1 an archive is read back before it counts
     static const Liczba CopyVerify;    // "Sprawdzanie kopii": 0 off, 1 sizes, 2 contents
     static const Liczba VerifyOldDays; // days between checks of a task's older archives; 0: never

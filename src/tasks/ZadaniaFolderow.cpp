@@ -55,6 +55,11 @@ void UsunPozostaleProby(const QString &zrodloBezUkosnika)
             (void)TOperacjePlikowe::UsunPustyFolder(rodzic.filePath(nazwa));
 }
 
+QString BrakZrodla(const QString &zrodlo)
+{
+    return QStringLiteral("Nie odnaleziono folderu źródłowego: ") + zrodlo;
+}
+
 } // namespace
 
 QString TZadaniaFolderow::BladSciezki(const QString &zrodlo, const QString &cel, const QString &nazwa)
@@ -97,6 +102,16 @@ TWynikZadania TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &
     const QString datowany = FolderDatowany(cel, nazwaBezpieczna, stempel);
     // What killed runs of this task left behind; the prefix is the dated folder's without the
     // stamp (its colons already turned into "-" from the third character on).
+    // Both missing folders are named at once, so that one look mends both; a target is made
+    // only for a source that is there.
+    if (!QFileInfo(zrodlo).isDir()) {
+        QString brak = BrakZrodla(zrodlo);
+        if (!QFileInfo(cel).isDir())
+            brak += QStringLiteral("; nie odnaleziono też folderu docelowego: ") + cel;
+        return TWynikZadania::ZBledu(brak);
+    }
+    if (const QString bladCelu = TOperacjePlikowe::PrzygotujCel(cel); !bladCelu.isEmpty())
+        return TWynikZadania::ZBledu(bladCelu);
     const QString prefiks = QFileInfo(FolderDatowany(cel, nazwaBezpieczna, QString())).fileName();
     TOperacjePlikowe::UprzatnijCzesciowe(cel, prefiks, ZNACZNIK, WIEK_PORZUCONYCH);
     switch (r.Typ()) {
@@ -167,11 +182,6 @@ TWynikZadania TZadaniaFolderow::Kopiuj(const QString &zrodlo, const QString &dat
         return TWynikZadania::ZBledu(bladNazwy);
     }
     return wynik;
-}
-
-static QString BrakZrodla(const QString &zrodlo)
-{
-    return QStringLiteral("Nie odnaleziono folderu źródłowego: ") + zrodlo;
 }
 
 // Moves the source into "<dated folder>.part" and names that folder. On the same file system

@@ -20,6 +20,7 @@
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Zegar.h"
+#include "tasks/remote/KopiaZdalna.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -568,6 +569,9 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, c
                 kontrola.ZapiszDobre(r.id, w.Archiwum);
             if (!w.UszkodzonePoprzednie.isEmpty())
                 kontrola.ZapiszUszkodzone(r.id, w.UszkodzonePoprzednie, w.OpisUszkodzenia);
+            // The new archive has its final name and passed its check: it goes off the machine.
+            if (!w.Archiwum.isEmpty() && !w.Przerwano && !isInterruptionRequested())
+                KopiaPozaKomputerem(r, w, przerwij, postep);
             if (w.Ok() && !isInterruptionRequested()) {
                 const QString stare = kontrola.SprawdzStare(r, fParametry.OpcStareArchiwaDni,
                                                             fParametry.LimitStarychMs, przerwij);
@@ -584,6 +588,32 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, c
     } catch (const std::exception &e) {
         return TWynikZadania::ZBledu(QString::fromLocal8Bit(e.what()));
     }
+}
+
+void TZadanie::KopiaPozaKomputerem(const TRekordZadania &r, TKompresja::TWynik &w,
+                                   const std::function<bool()> &przerwij, TLicznikPostepu *postep)
+{
+    TKopiaZdalna::TUstawieniaZadania u;
+    u.Ids = fParametry.IDSYSTEMU;
+    u.Id = r.id;
+    u.PlikUstawien = fParametry.PlikUstawien;
+    u.LimitZadania = fParametry.OpcLimit;
+    u.LimitKiBs = fParametry.LimitWysylania;
+    QString blad;
+    TKopiaZdalna::TDane d;
+    d.Cel = TKopiaZdalna::CelZadania(*BinDB, u, blad);
+    if (d.Cel.Adres.isEmpty())
+        return;
+    if (!blad.isEmpty())
+        w.Uwagi << QStringLiteral("Hasła serwera nie odczytano: ") + blad;
+    d.Prefiks = w.Archiwum.chopped(QStringLiteral("yyyy-mm-dd hh-nn-ss.zip").size());
+    d.Przerwij = przerwij;
+    d.Postep = postep;
+    const TKopiaZdalna::TWynik z = TKopiaZdalna::Wykonaj(d);
+    w.Uwagi << z.Uwagi;
+    w.Przerwano = w.Przerwano || z.Przerwano;
+    if (!z.Ok())
+        w.Blad = w.Blad.isEmpty() ? z.Blad : w.Blad + QStringLiteral("  ") + z.Blad;
 }
 
 TZadaniaAkcji::TOpcjeHttp TZadanie::OpcjeHttp() const

@@ -3,6 +3,7 @@
 #include "storage/Ustawienia.h"
 #include "tasks/OpcjePowiadomien.h"
 #include "tasks/ZadaniaAkcji.h"
+#include "tasks/archive/Kompresja.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -18,6 +19,7 @@ class TBinDatabase;
 class TBazaZadan;
 struct TRekordZadania;
 class TGospodarzZadania;
+class TLicznikPostepu;
 class TPowiadamianie;
 
 // What a pass reads from the application core, copied when the runner is created. The
@@ -42,6 +44,8 @@ struct TParametryZadania
     // Look for waiting tasks whose planned time cannot be read (Zalegle()). The window, which
     // runs a pass every second and shows no such list, leaves this query out.
     bool SzukajNieczytelnych = true;
+    QString PlikUstawien;      // config.ini: the secret store's fallback file beside it
+    qint64 LimitWysylania = 0; // "Limit wysyłania" of copies off the machine, KiB/s; 0 none
     TOpcjePowiadomien Powiadomienia;
     // Told on the runner thread after each run is stored (the headless --json lines).
     std::function<void(const TRekordZadania &, const TWynikZadania &, const QDateTime &Start,
@@ -147,6 +151,10 @@ private:
     QString WyslijRaport(const TRekordZadania &r, const QString &blad, const QDateTime &start,
                          const QString &stempel);
     TZadaniaAkcji::TOpcjeHttp OpcjeHttp() const;
+    // After a compression task's archive got its final name: its copy off the machine, when the
+    // task has one; the outcome joins the task's.
+    void KopiaPozaKomputerem(const TRekordZadania &r, TKompresja::TWynik &w,
+                             const std::function<bool()> &przerwij, TLicznikPostepu *postep);
     QString PowodPrzerwania() const;
     void SzukajNieczytelnych(TBazaZadan &baza);
 

@@ -1,5 +1,6 @@
 #include "update/Pobieranie.h"
 
+#include "platform/BladSystemu.h"
 #include "update/Curl.h"
 
 #include <QCoreApplication>
@@ -174,7 +175,7 @@ TPobieranie::TWynik TPobieranie::Uruchom(const QString &URL, const QString &Cel,
         Zdarzenia.Krok(QCoreApplication::translate("TPobieranie", "Analiza pliku..."));
     // rename() replaces an existing target in one step; a failure is a failure.
     if (std::rename(QFile::encodeName(Tymczasowy).constData(), QFile::encodeName(Cel).constData()) != 0) {
-        Ustaw(QString::fromLocal8Bit(std::strerror(errno)));
+        Ustaw(TBladSystemu::Opis(errno));
         return TWynik::BladPliku;
     }
     Sprzatanie.Zachowaj = true;

@@ -482,6 +482,10 @@ private slots:
                                               << "Kod wsadowy zakończył się kodem 3: brak dysku";
         QTest::newRow("bez wyjścia błędów") << "exit 1"
                                             << "Kod wsadowy zakończył się kodem 1";
+        // The shell's own message names the line, not the private file it read.
+        QTest::newRow("nieznane polecenie") << "true\nnie_ma_takiego_polecenia_xyz"
+                                            << "Kod wsadowy zakończył się kodem 127: wiersz 2: "
+                                               "nie_ma_takiego_polecenia_xyz: not found";
         QTest::newRow("sygnał") << "echo ginie >&2\nkill -KILL $$"
                                 << "Kod wsadowy zakończony sygnałem 9 (SIGKILL): ginie";
         // Much more than is kept: the tail still holds the last line, and the script is not

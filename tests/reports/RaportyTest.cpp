@@ -118,6 +118,14 @@ private:
         return QStringDecoder(QStringDecoder::Utf16LE)(dane.mid(2));
     }
 
+    // The database's order, for the tests that count rows from the oldest.
+    void BezSortowania()
+    {
+        TIniFile ini(fPath + QStringLiteral("config.ini"));
+        ini.WriteInteger(QStringLiteral("Tree2"), QStringLiteral("SortColumn"), -1);
+        QVERIFY(ini.ZapiszPlik());
+    }
+
 private slots:
     void init()
     {
@@ -238,6 +246,11 @@ private slots:
     {
         TfRaporty okno(*fDB, Ids, fPath);
         QCOMPARE(okno.EDataTag(), 0);
+        // With "Wszystkie" the chart and its legend cover every row, month by month.
+        QCOMPARE(okno.Wykres->Jednostka(), TWykresHistorii::TJednostka::Miesiac);
+        QCOMPARE(okno.Wykres->Miesiac(), QDate(2026, 4, 1));
+        QCOMPARE(okno.Wykres->Sukcesy(), (QVector<int>{1, 3, 0}));
+        QCOMPARE(okno.Wykres->Bledy(), (QVector<int>{0, 1, 1}));
         QCOMPARE(okno.Model->rowCount(), 6);
         okno.EData->setDate(QDate(2026, 5, 10));
         QCOMPARE(okno.EDataTag(), 1);
@@ -256,8 +269,22 @@ private slots:
         QCOMPARE(Nazwy(okno), QStringList{"Zdjęcia 50x"});
     }
 
+    void newestFirstUntilSortedOtherwise()
+    {
+        TfRaporty okno(*fDB, Ids, fPath);
+        QCOMPARE(okno.KolumnaSortowania(), int(TZapytanieHistorii::kData));
+        QVERIFY(okno.Malejaco());
+        QStringList daty;
+        for (int w = 0; w < okno.Model->rowCount(); ++w)
+            daty << okno.Model->index(w, TZapytanieHistorii::kData).data().toString();
+        QStringList malejace = daty;
+        std::sort(malejace.begin(), malejace.end(), std::greater<QString>());
+        QCOMPARE(daty, malejace);
+    }
+
     void pagesOfALongHistory()
     {
+        BezSortowania();
         fDB->BeginTransaction();
         for (int i = 0; i < 3400; ++i)
             Dodaj(Ids, QStringLiteral("Zadanie %1").arg(i, 4, 10, QLatin1Char('0')),
@@ -457,6 +484,7 @@ private slots:
     {
         QFETCH(QList<int>, zaznaczone);
         QFETCH(int, wierszy);
+        BezSortowania();
         TfRaporty okno(*fDB, Ids, fPath);
         for (int w : zaznaczone)
             okno.Drzewo->selectionModel()->select(okno.Model->index(w, 1),
@@ -467,7 +495,13 @@ private slots:
 
         const QString strona = Podglad(fPath);
         QVERIFY(strona.contains(QLatin1String("<h1>Raport z dnia ")));
-        QCOMPARE(strona.count(QLatin1String("<tr>")), 1 + wierszy);
+        QCOMPARE(strona.count(QLatin1String("<tr")), 1 + wierszy);
+        // Failed runs stand out, and the page says what it was made from.
+        const int nieudane = int(strona.count(QLatin1String("<tr class=\"nieudane\"")));
+        QCOMPARE(nieudane, int(strona.count(QStringLiteral("<td>✗ "))));
+        QCOMPARE(nieudane > 0, wierszy == 6 || strona.contains(QLatin1String("Nie można"))
+                                   || strona.contains(QLatin1String("Brak miejsca")));
+        QVERIFY2(strona.contains(QStringLiteral("Wszystkie miesiące")), qPrintable(strona.left(600)));
         QVERIFY(strona.contains(QLatin1String("<th>Nazwa</th><th>Data operacji</th><th>Wynik</th></tr>")));
         QVERIFY(!strona.contains(QLatin1String("<th>ID</th>")));
         QVERIFY(strona.contains(QLatin1String("<td>Archiwum O'Briena</td>")));

@@ -30,7 +30,23 @@ def dump():
                 f.write("%s\t%s\n" % (it.label, bytes(it.secret).decode("utf-8", "replace")))
 
 
-class Item(dbus.service.Object):
+class Props(dbus.service.Object):
+    """org.freedesktop.DBus.Properties over props(), read-only."""
+
+    @dbus.service.method(PROPS, in_signature="ss", out_signature="v")
+    def Get(self, iface, name):
+        return self.props()[name]
+
+    @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, iface):
+        return self.props()
+
+    @dbus.service.method(PROPS, in_signature="ssv", out_signature="")
+    def Set(self, iface, name, value):
+        pass
+
+
+class Item(Props):
     def __init__(self, path, attrs, label, secret, ctype):
         super().__init__(bus, path)
         self.path, self.attrs, self.label, self.secret, self.ctype = path, attrs, label, secret, ctype
@@ -59,25 +75,13 @@ class Item(dbus.service.Object):
         self.secret = bytes(secret[2])
         dump()
 
-    @dbus.service.method(PROPS, in_signature="ss", out_signature="v")
-    def Get(self, iface, name):
-        return self.props()[name]
-
-    @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
-    def GetAll(self, iface):
-        return self.props()
-
-    @dbus.service.method(PROPS, in_signature="ssv", out_signature="")
-    def Set(self, iface, name, value):
-        pass
-
 
 def search(attrs):
     return [dbus.ObjectPath(p) for p, it in items.items()
             if all(it.attrs.get(k) == v for k, v in attrs.items())]
 
 
-class Collection(dbus.service.Object):
+class Collection(Props):
     def __init__(self, path):
         super().__init__(bus, path)
         self.path = path
@@ -111,18 +115,6 @@ class Collection(dbus.service.Object):
     @dbus.service.method(COLLECTION, in_signature="", out_signature="o")
     def Delete(self):
         return dbus.ObjectPath("/")
-
-    @dbus.service.method(PROPS, in_signature="ss", out_signature="v")
-    def Get(self, iface, name):
-        return self.props()[name]
-
-    @dbus.service.method(PROPS, in_signature="s", out_signature="a{sv}")
-    def GetAll(self, iface):
-        return self.props()
-
-    @dbus.service.method(PROPS, in_signature="ssv", out_signature="")
-    def Set(self, iface, name, value):
-        pass
 
 
 class Service(dbus.service.Object):

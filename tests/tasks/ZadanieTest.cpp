@@ -11,9 +11,11 @@
 #include "tasks/archive/Kompresja.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/SprawdzeniaArchiwow.h"
 #include "tasks/record/Zegar.h"
+#include "tasks/remote/CelZdalny.h"
 
 #include "BezPrawaOdczytu.h"
 #include "SerwerHttp.h"
@@ -25,6 +27,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -731,9 +734,12 @@ private slots:
         const qint64 wzgledny = Dodaj({"wzgledny", Czas(-250), 0, 0, f + "/Dane", "Kopie"});
         const qint64 kopiaBezZrodla =
             Dodaj({"kopia bez zrodla", Czas(-240), 0, 0, f + "/Brak", f + "/Kopie"});
+        const qint64 bezRodzica =
+            Dodaj({"bez rodzica", Czas(-230), 0, 0, f + "/Dane", f + "/Nie_ma_tez/pod"});
+        const qint64 obuBrak = Dodaj({"obu brak", Czas(-220), 0, 0, f + "/Brak", f + "/Nie_ma_tez/"});
         auto z = Przebieg();
         QCOMPARE(z->BladPrzebiegu(), QString());
-        QCOMPARE(z->WykonaneZadania(), 7);
+        QCOMPARE(z->WykonaneZadania(), 9);
 
         const QString stempel = Pole(kopia, "dtk");
         const QString dated = TZadaniaFolderow::FolderDatowany(f + "/Kopie/", "Dysk_C_", stempel);
@@ -741,10 +747,20 @@ private slots:
         QVERIFY2(QFileInfo::exists(dated + "/Dane/pod/x.txt"), qPrintable(dated));
         QCOMPARE(Historia(kopia), QStringList{stempel + "|0|"});
 
-        // A missing target is the task's failure, recorded like any other.
+        // A missing target is made where its parent folder exists; otherwise the error names
+        // the folders that are missing, the source's and the target's together.
         QCOMPARE(Pole(bezCelu, "status"), QString("2"));
-        QVERIFY(Pole(bezCelu, "serror").contains(f + "/Nie_ma/"));
-        QVERIFY(Historia(bezCelu).first().contains("|1|"));
+        QCOMPARE(Pole(bezCelu, "serror"), QString());
+        QVERIFY(QFileInfo::exists(TZadaniaFolderow::FolderDatowany(f + "/Nie_ma/", "bez_celu", stempel)
+                                  + "/Dane"));
+        QCOMPARE(Pole(bezRodzica, "serror"), "Nie odnaleziono folderu docelowego " + f
+                                                 + "/Nie_ma_tez/pod/ ani folderu " + f
+                                                 + "/Nie_ma_tez, w którym miałby powstać");
+        QVERIFY(Historia(bezRodzica).first().contains("|1|"));
+        QCOMPARE(Pole(obuBrak, "serror"), "Nie odnaleziono folderu źródłowego: " + f
+                                              + "/Brak/; nie odnaleziono też folderu docelowego: " + f
+                                              + "/Nie_ma_tez/");
+        QVERIFY(!QFileInfo::exists(f + "/Nie_ma_tez"));
 
         QCOMPARE(Pole(bezZrodla, "serror"), "Nie odnaleziono folderu źródłowego: " + f + "/Brak/");
         QCOMPARE(QDir(f + "/Kopie").entryList({"przenies-*"}, QDir::Dirs).size(), 1);
@@ -1358,6 +1374,42 @@ private slots:
         const QStringList zipy = QDir(f + "/Arch").entryList({"Archiwum-*.zip"});
         QCOMPARE(zipy.size(), 1);
         QCOMPARE(QProcess::execute("unzip", {"-tq", f + "/Arch/" + zipy.first()}), 0);
+    }
+
+    // The archive goes off the machine once it has its final name; a server out of reach fails
+    // the task with the reason and leaves the archive at home, and the next run catches up.
+    void kopiaPozaKomputerem()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("rclone")).isEmpty())
+            QSKIP("rclone is not installed");
+        const QString f = fFolder->path();
+        QVERIFY(
+            Plik(f + "/rclone.conf", "[biuro]\ntype = alias\nremote = " + (f + "/serwer").toUtf8() + "\n"));
+        qputenv("RCLONE_CONFIG", (f + "/rclone.conf").toUtf8());
+        QVERIFY(Plik(f + "/Zrodlo/a.txt", QByteArray(5000, 'a')));
+        QDir().mkpath(f + "/Arch");
+        const qint64 id = Dodaj({"Zdalne", Czas(-60), 0, 1, f + "/Zrodlo", f + "/Arch"});
+        TOpcjeZadan opcje(*Baza(), fApp->IDSYSTEMU);
+        opcje.Zapisz(id, TCelZdalny::KluczAdres, "rclone:nieznany:archiwa");
+        TParametryZadania p;
+        p.PlikUstawien = fApp->SciezkaUstawien();
+        QCOMPARE(Przebieg(QString::number(id), p)->WykonaneZadania(), 1);
+        QVERIFY2(Pole(id, "serror").startsWith("Kopia poza komputerem (rclone:nieznany:archiwa)"),
+                 qPrintable(Pole(id, "serror")));
+        const QStringList zipy = QDir(f + "/Arch").entryList({"Zdalne-*.zip"});
+        QCOMPARE(zipy.size(), 1);
+
+        opcje.Zapisz(id, TCelZdalny::KluczAdres, "rclone:biuro:archiwa");
+        // The next run's archive needs a stamp of its own.
+        const QString stempel = TDataTekst::Tekst(TZegar::Teraz());
+        QTRY_VERIFY_WITH_TIMEOUT(TDataTekst::Tekst(TZegar::Teraz()) != stempel, 10000);
+        QCOMPARE(Przebieg(QString::number(id), p)->WykonaneZadania(), 1);
+        QCOMPARE(Pole(id, "serror"), QString());
+        const QStringList naSerwerze = QDir(f + "/serwer/archiwa").entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(naSerwerze.size(), 2);
+        QVERIFY(naSerwerze.contains(zipy.first()));
+        for (const QString &z : naSerwerze)
+            QCOMPARE(QProcess::execute("unzip", {"-tq", f + "/serwer/archiwa/" + z}), 0);
     }
 };
 

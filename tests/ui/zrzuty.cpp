@@ -4,6 +4,7 @@
 // notice of a failed pass. Run by zrzuty.sh under Xvfb (offscreen works for all but the last).
 // The windows speak the system's language, as the program's automatic choice takes it: with
 // LANG=en_US.UTF-8 the pictures are of the English windows.
+#include "SerweryZdalne.h"
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
 #include "app/fGlowny.h"
@@ -14,6 +15,7 @@
 #include "ui/common/MessageBoxHook.h"
 #include "ui/common/Wyglad.h"
 #include "ui/list/Drzewo.h"
+#include "ui/list/KopiaPozaKomputerem.h"
 #include "ui/list/ListaZadan.h"
 #include "ui/list/ModelZadan.h"
 #include "ui/list/fHaslo.h"
@@ -22,6 +24,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -37,9 +40,12 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <QTabWidget>
@@ -296,6 +302,61 @@ int main(int argc, char **argv)
         r.show();
         (void)QTest::qWaitForWindowExposed(&r);
         Zapisz(&r, wyniki + "/edytor-kompresja.png");
+        // "Kopia poza komputerem" after "Sprawdź połączenie": a working rclone remote, then an
+        // SFTP server that is not there.
+        QTemporaryDir zdalny;
+        QFile konfig(zdalny.filePath("rclone.conf"));
+        if (konfig.open(QIODevice::WriteOnly))
+            konfig.write("[biuro]\ntype = alias\nremote = " + zdalny.filePath("serwer").toUtf8() + "\n");
+        konfig.close();
+        qputenv("RCLONE_CONFIG", konfig.fileName().toUtf8());
+        r.GbKopia->setChecked(true);
+        for (const QString &adres :
+             {QStringLiteral("rclone:biuro:archiwa"), QStringLiteral("sftp://kopie@127.0.0.1:1/srv/kopie")}) {
+            r.GbKopia->EAdres->setText(adres);
+            QSignalSpy sprawdzono(r.GbKopia, &TKopiaPozaKomputerem::Sprawdzono);
+            r.GbKopia->BtnSprawdz->click();
+            sprawdzono.wait(60000);
+            QCoreApplication::processEvents();
+            if (auto *przewijanie = qobject_cast<QScrollArea *>(r.StronaPodstawowe))
+                przewijanie->ensureWidgetVisible(r.GbKopia->LWynik);
+            Zapisz(&r, wyniki
+                           + (adres.startsWith("rclone") ? "/edytor-kopia-zdalna.png"
+                                                         : "/edytor-kopia-zdalna-blad.png"));
+        }
+        // An SSH server nobody has confirmed yet: the question with its key, then the check again.
+        TSshd ssh;
+        if (ssh.Uruchom(false).isEmpty()) {
+            const QByteArray dom = qgetenv("HOME");
+            qputenv("HOME", ssh.Domowy.toUtf8());
+            r.GbKopia->EAdres->setText(QStringLiteral("sftp://%1@127.0.0.1:%2%3/kopie")
+                                           .arg(ssh.Uzytkownik)
+                                           .arg(ssh.Port)
+                                           .arg(ssh.Dane));
+            TMessageBoxHook::Wlacz(false);
+            QTimer pytanie;
+            pytanie.setInterval(100);
+            QObject::connect(&pytanie, &QTimer::timeout, [&] {
+                if (auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    pytanie.stop();
+                    Zapisz(m, wyniki + "/klucz-serwera.png");
+                    if (QAbstractButton *tak = m->button(QMessageBox::Yes))
+                        tak->click();
+                }
+            });
+            pytanie.start();
+            QSignalSpy sprawdzono(r.GbKopia, &TKopiaPozaKomputerem::Sprawdzono);
+            r.GbKopia->BtnSprawdz->click();
+            sprawdzono.wait(60000);
+            pytanie.stop();
+            TMessageBoxHook::Wlacz(true);
+            qputenv("HOME", dom);
+            QCoreApplication::processEvents();
+            if (auto *przewijanie = qobject_cast<QScrollArea *>(r.StronaPodstawowe))
+                przewijanie->ensureWidgetVisible(r.GbKopia->LWynik);
+            Zapisz(&r, wyniki + "/edytor-kopia-zdalna-klucz.png");
+        }
+        r.GbKopia->setChecked(false);
         r.ETyp->setCurrentIndex(r.ETyp->findData(16));
         r.ETypChange(false);
         Zapisz(&r, wyniki + "/edytor-wg-rozszerzenia.png");

@@ -146,6 +146,7 @@ void TAplikacja::WczytajUstawienia(const TIniFile &ini)
     OpcDbLockTimeout = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::DbLockTimeout));
     const int jezyk = TUstawienia::Czytaj(ini, TUstawienia::Language);
     OpcJezyk = jezyk >= 0 && jezyk <= 2 ? jezyk : TUstawienia::Language.Domyslna;
+    OpcLimitWysylania = std::max(0, TUstawienia::Czytaj(ini, TUstawienia::UploadLimit));
     OpcHasloUstawione = TUstawienia::Czytaj(ini, TUstawienia::Password);
     OpcFromFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderSrc);
     OpcToFolder = TUstawienia::Czytaj(ini, TUstawienia::FolderDst);
@@ -258,6 +259,7 @@ bool TAplikacja::ZapiszUstawienia() const
         TUstawienia::Zapisz(ini, TUstawienia::ArchiveReuse, OpcPonowneUzycie.load());
         TUstawienia::Zapisz(ini, TUstawienia::MissedRuns, OpcZalegle.load());
         TUstawienia::Zapisz(ini, TUstawienia::Language, OpcJezyk);
+        TUstawienia::Zapisz(ini, TUstawienia::UploadLimit, OpcLimitWysylania.load());
         TUstawienia::Zapisz(ini, TUstawienia::ArchiveVerify, OpcSprawdzanieArchiwow.load() ? 1 : 0);
         TUstawienia::Zapisz(ini, TUstawienia::CopyVerify, OpcSprawdzanieKopii.load());
         TUstawienia::Zapisz(ini, TUstawienia::VerifyOldDays, OpcStareArchiwaDni.load());
@@ -365,6 +367,8 @@ TParametryZadania TAplikacja::ParametryZadania() const
     p.OpcPonowneUzycie = OpcPonowneUzycie.load();
     p.OpcZalegle = OpcZalegle.load();
     p.LimitKoduWsadowegoMs = 60000LL * OpcBatchTimeout.load();
+    p.PlikUstawien = SciezkaUstawien();
+    p.LimitWysylania = OpcLimitWysylania.load();
     p.OpcSprawdzanieArchiwow = OpcSprawdzanieArchiwow.load();
     p.OpcSprawdzanieKopii = OpcSprawdzanieKopii.load();
     p.OpcStareArchiwaDni = OpcStareArchiwaDni.load();

@@ -37,6 +37,7 @@ public:
     QString OpcKatalog;
     std::atomic<int> OpcTolerancja{TUstawienia::Tolerance.Domyslna};
     std::atomic<int> OpcLimit{TUstawienia::Limit.Domyslna};
+    std::atomic<int> OpcLimitWysylania{TUstawienia::UploadLimit.Domyslna}; // "Limit wysyłania", KiB/s
     // Archives copy unchanged files from the last one.
     std::atomic<bool> OpcPonowneUzycie{TUstawienia::ArchiveReuse.Domyslna};
     std::atomic<int> OpcZalegle{TUstawienia::MissedRuns.Domyslna};

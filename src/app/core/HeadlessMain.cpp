@@ -14,6 +14,7 @@
 #include "platform/SygnalZakonczenia.h"
 #include "platform/Wersja.h"
 #include "storage/IniFile.h"
+#include "storage/Sekrety.h"
 #include "storage/Ustawienia.h"
 #include "tasks/KontrolaArchiwow.h"
 #include "tasks/Zadanie.h"
@@ -29,6 +30,7 @@
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Transakcja.h"
 #include "tasks/record/Zegar.h"
+#include "tasks/remote/CelZdalny.h"
 #include "tasks/restore/KopieZadania.h"
 #include "tasks/restore/Przywracanie.h"
 #include "tasks/restore/SzukanieKopii.h"
@@ -353,69 +355,6 @@ int Sprawdz(const TSprawdzenie::TWynik &w, bool json)
     return w.Kod;
 }
 
-// The task's own settings that travel with it in an exported file.
-const char *const kOpcjeEksportu[] = {"ping_url", "alarm_days"};
-
-QByteArray DopiszOpcje(const QByteArray &dane, const std::vector<TRekordZadania> &zadania, TBinDatabase &db,
-                       const QString &ids)
-{
-    QJsonObject glowny = QJsonDocument::fromJson(dane).object();
-    QJsonArray lista = glowny.value(QStringLiteral("tasks")).toArray();
-    TOpcjeZadan opcje(db, ids);
-    for (qsizetype i = 0; i < lista.size() && i < qsizetype(zadania.size()); ++i) {
-        QJsonObject o = lista.at(i).toObject();
-        const std::map<QString, QString> w = opcje.Wszystkie(zadania[size_t(i)].id);
-        for (const char *k : kOpcjeEksportu) {
-            const auto it = w.find(QString::fromLatin1(k));
-            if (it == w.end())
-                continue;
-            if (QString::fromLatin1(k) == TAlarmCiszy::KluczDni)
-                o.insert(QString::fromLatin1(k), it->second.toInt());
-            else
-                o.insert(QString::fromLatin1(k), it->second);
-        }
-        lista[i] = o;
-    }
-    glowny.insert(QStringLiteral("tasks"), lista);
-    return QJsonDocument(glowny).toJson(QJsonDocument::Indented);
-}
-
-// The same settings of each task of an imported file, checked; Blad names the first bad one.
-std::vector<std::map<QString, QString>> OpcjeImportu(const QByteArray &dane, QString &Blad)
-{
-    std::vector<std::map<QString, QString>> wynik;
-    const QJsonArray lista = QJsonDocument::fromJson(dane).object().value(QStringLiteral("tasks")).toArray();
-    for (qsizetype i = 0; i < lista.size(); ++i) {
-        const QJsonObject o = lista.at(i).toObject();
-        std::map<QString, QString> w;
-        const QJsonValue ping = o.value(QStringLiteral("ping_url"));
-        if (!ping.isUndefined() && !ping.isNull()) {
-            const QString p = ping.toString();
-            if (!ping.isString()
-                || !(p.startsWith(QLatin1String("http://")) || p.startsWith(QLatin1String("https://")))
-                || p.contains(QChar(0)) || p.size() > 2000) {
-                Blad = QCoreApplication::translate(
-                           "TrybKonsolowy", "Zadanie %1: ping_url musi być adresem http:// lub https://")
-                           .arg(i + 1);
-                return {};
-            }
-            w[QStringLiteral("ping_url")] = p;
-        }
-        const QJsonValue alarm = o.value(QStringLiteral("alarm_days"));
-        if (!alarm.isUndefined() && !alarm.isNull()) {
-            if (!alarm.isDouble() || alarm.toDouble() != double(alarm.toInt()) || alarm.toInt() < 0) {
-                Blad = QCoreApplication::translate(
-                           "TrybKonsolowy", "Zadanie %1: alarm_days musi być liczbą całkowitą nieujemną")
-                           .arg(i + 1);
-                return {};
-            }
-            w[TAlarmCiszy::KluczDni] = QString::number(alarm.toInt());
-        }
-        wynik.push_back(std::move(w));
-    }
-    return wynik;
-}
-
 int Usun(TAplikacja &a, const QList<qint64> &ids)
 {
     TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
@@ -443,24 +382,11 @@ int Usun(TAplikacja &a, const QList<qint64> &ids)
     return Sukces;
 }
 
-// The same task as far as a user can tell: every field the editor and the export hold.
-bool TakieSamo(const TRekordZadania &a, const TRekordZadania &b)
-{
-    return a.nazwa == b.nazwa && a.dt == b.dt && a.cykl == b.cykl && a.typ == b.typ && a.zrodlo == b.zrodlo
-           && a.cel == b.cel && a.zrodlo_lista == b.zrodlo_lista && a.pomin == b.pomin && a.kodbat == b.kodbat
-           && a.statusurl == b.statusurl && a.czas_waznosci == b.czas_waznosci;
-}
-
 int Eksport(TAplikacja &a, const QString &plik)
 {
-    QSaveFile f(plik);
-    const std::vector<TRekordZadania> zadania = TBazaZadan(*a.BinDB, a.IDSYSTEMU).Wszystkie();
-    const QByteArray dane = DopiszOpcje(TZadaniaJson::Eksport(zadania), zadania, *a.BinDB, a.IDSYSTEMU);
-    // The file holds the tasks' paths and addresses: for the owner only, as the database is.
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || f.write(dane) != dane.size() || !f.commit()) {
-        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie można zapisać pliku %1: %2")
-                           .arg(plik, f.errorString()));
+    const QString blad = TZadaniaJson::ZapiszPlik(*a.BinDB, a.IDSYSTEMU, plik);
+    if (!blad.isEmpty()) {
+        Wypisz(stderr, blad);
         return Porazka;
     }
     return Sukces;
@@ -468,66 +394,19 @@ int Eksport(TAplikacja &a, const QString &plik)
 
 int Import(TAplikacja &a, const QString &plik, bool cichy)
 {
-    // A task list is a few hundred KiB at most; a bigger file is not one.
-    constexpr qint64 kNajwiecej = 64 * 1024 * 1024;
-    QFile f(plik);
-    if (!QFileInfo(plik).isFile()) {
-        Wypisz(stderr,
-               QCoreApplication::translate("TrybKonsolowy", "%1 nie jest zwykłym plikiem.").arg(plik));
-        return Porazka;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "Nie można odczytać pliku %1: %2")
-                           .arg(plik, f.errorString()));
-        return Porazka;
-    }
-    const QByteArray dane = f.read(kNajwiecej + 1);
-    if (dane.size() > kNajwiecej) {
-        Wypisz(stderr,
-               QCoreApplication::translate("TrybKonsolowy", "Plik %1 jest za duży na plik zadań.").arg(plik));
-        return Porazka;
-    }
-    QString blad;
-    const std::vector<TRekordZadania> zadania = TZadaniaJson::Import(dane, blad);
+    int dodane = 0;
+    QStringList pominiete;
+    const QString blad =
+        TZadaniaJson::WczytajPlik(*a.BinDB, a.IDSYSTEMU, plik, a.SciezkaUstawien(), dodane, &pominiete);
     if (!blad.isEmpty()) {
-        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "%1: %2\nNie dodano żadnego zadania.")
-                           .arg(plik, blad));
+        Wypisz(stderr, blad);
         return Porazka;
     }
-    const std::vector<std::map<QString, QString>> opcje = OpcjeImportu(dane, blad);
-    if (!blad.isEmpty()) {
-        Wypisz(stderr, QCoreApplication::translate("TrybKonsolowy", "%1: %2\nNie dodano żadnego zadania.")
-                           .arg(plik, blad));
-        return Porazka;
-    }
-    TBazaZadan baza(*a.BinDB, a.IDSYSTEMU);
-    TOpcjeZadan opcjeZadan(*a.BinDB, a.IDSYSTEMU);
-    TTransakcja transakcja(*a.BinDB);
-    const std::vector<TRekordZadania> istniejace = baza.Wszystkie();
-    size_t dodane = 0;
-    for (size_t i = 0; i < zadania.size(); ++i) {
-        TRekordZadania r = zadania[i];
-        // Importing the same file twice must not double every backup.
-        const auto taki = std::find_if(istniejace.cbegin(), istniejace.cend(),
-                                       [&r](const TRekordZadania &e) { return TakieSamo(e, r); });
-        if (taki != istniejace.cend()) {
-            if (!cichy)
-                Wypisz(stdout, QCoreApplication::translate(
-                                   "TrybKonsolowy", "Pominięto „%1”: takie samo zadanie już jest (ID %2)")
-                                   .arg(r.nazwa)
-                                   .arg(taki->id));
-            continue;
-        }
-        ++dodane;
-        r.id = 0;
-        const qint64 id = baza.Zapisz(r);
-        if (i < opcje.size())
-            for (const auto &[klucz, wartosc] : opcje[i])
-                opcjeZadan.Zapisz(id, klucz, wartosc);
-    }
-    transakcja.Zatwierdz();
-    if (!cichy)
+    if (!cichy) {
+        for (const QString &p : pominiete)
+            Wypisz(stdout, p);
         Wypisz(stdout, QCoreApplication::translate("TrybKonsolowy", "Dodane zadania: %1").arg(dodane));
+    }
     return Sukces;
 }
 
@@ -675,6 +554,22 @@ QString RodzajWpisu(TWpisKopii::TRodzaj r)
     }
 }
 
+// One element of a JSON array that is written as its elements come.
+void ElementJson(bool &pierwszy, const QJsonObject &o)
+{
+    const QByteArray b = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    std::fputs(pierwszy ? "\n" : ",\n", stdout);
+    std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
+    pierwszy = false;
+}
+
+void Linia(const QStringList &pola)
+{
+    const QByteArray linia = Wiersz(pola).toUtf8();
+    std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
+    std::fputc('\n', stdout);
+}
+
 QJsonObject WpisJson(const TWpisKopii &w)
 {
     return QJsonObject{{QStringLiteral("path"), QFile::decodeName(QByteArray::fromStdString(w.Nazwa))},
@@ -700,6 +595,7 @@ bool KopieZadania(TAplikacja &a, qint64 id, TRekordZadania &r, std::vector<TKopi
         return false;
     }
     kopie = TKopieZadania::Lista(r, policz);
+    TKopieZadania::Sprawdzenia(kopie, *a.BinDB, a.IDSYSTEMU, r.id);
     return true;
 }
 
@@ -738,6 +634,16 @@ int Kopie(TAplikacja &a, const TPolecenie &p)
                           {QStringLiteral("path"), k.Sciezka}};
             if (!k.Blad.isEmpty())
                 o.insert(QStringLiteral("error"), k.Blad);
+            // The last check of the archive: "sound", "damaged" (with what), "changed" since.
+            if (k.Sprawdzenie != TKopia::TSprawdzenie::Brak) {
+                o.insert(QStringLiteral("checked"), k.Sprawdzono);
+                o.insert(QStringLiteral("check"),
+                         k.Sprawdzenie == TKopia::TSprawdzenie::Dobre        ? QStringLiteral("sound")
+                         : k.Sprawdzenie == TKopia::TSprawdzenie::Uszkodzone ? QStringLiteral("damaged")
+                                                                             : QStringLiteral("changed"));
+                if (!k.OpisSprawdzenia.isEmpty())
+                    o.insert(QStringLiteral("check_error"), k.OpisSprawdzenia);
+            }
             lista.append(o);
         } else {
             Wypisz(stdout, Wiersz({k.Stempel, rodzaj, QString::number(k.Rozmiar), QString::number(k.Pliki),
@@ -770,19 +676,12 @@ int Zawartosc(TAplikacja &a, const TPolecenie &p)
                 || w.Nazwa[podfolder.size()] != '/'))
             return true;
         if (p.Json) {
-            const QByteArray o = QJsonDocument(WpisJson(w)).toJson(QJsonDocument::Compact);
-            std::fputs(pierwszy ? "\n" : ",\n", stdout);
-            std::fwrite(o.constData(), 1, std::size_t(o.size()), stdout);
+            ElementJson(pierwszy, WpisJson(w));
         } else {
             const QString nazwa = QFile::decodeName(QByteArray::fromStdString(w.Nazwa));
-            const QByteArray linia =
-                Wiersz({RodzajWpisu(w.Rodzaj), QString::number(w.Rozmiar), CzasTekst(w.CzasNs),
-                        w.Rodzaj == TWpisKopii::TRodzaj::Folder ? nazwa + QLatin1Char('/') : nazwa})
-                    .toUtf8();
-            std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
-            std::fputc('\n', stdout);
+            Linia({RodzajWpisu(w.Rodzaj), QString::number(w.Rozmiar), CzasTekst(w.CzasNs),
+                   w.Rodzaj == TWpisKopii::TRodzaj::Folder ? nazwa + QLatin1Char('/') : nazwa});
         }
-        pierwszy = false;
         return true;
     });
     if (p.Json)
@@ -809,18 +708,11 @@ int Szukaj(TAplikacja &a, const TPolecenie &p)
         if (p.Json) {
             QJsonObject o = WpisJson(t.Wpis);
             o.insert(QStringLiteral("backup"), kopie[t.Kopia].Stempel);
-            const QByteArray b = QJsonDocument(o).toJson(QJsonDocument::Compact);
-            std::fputs(pierwszy ? "\n" : ",\n", stdout);
-            std::fwrite(b.constData(), 1, std::size_t(b.size()), stdout);
+            ElementJson(pierwszy, o);
         } else {
-            const QByteArray linia =
-                Wiersz({kopie[t.Kopia].Stempel, QString::number(t.Wpis.Rozmiar), CzasTekst(t.Wpis.CzasNs),
-                        QFile::decodeName(QByteArray::fromStdString(t.Wpis.Nazwa))})
-                    .toUtf8();
-            std::fwrite(linia.constData(), 1, std::size_t(linia.size()), stdout);
-            std::fputc('\n', stdout);
+            Linia({kopie[t.Kopia].Stempel, QString::number(t.Wpis.Rozmiar), CzasTekst(t.Wpis.CzasNs),
+                   QFile::decodeName(QByteArray::fromStdString(t.Wpis.Nazwa))});
         }
-        pierwszy = false;
         return true;
     });
     if (p.Json)

@@ -1,16 +1,30 @@
 #include "app/core/ZadaniaJson.h"
 
+#include "db/BinDatabase.h"
+#include "storage/Sekrety.h"
+#include "tasks/record/AlarmCiszy.h"
+#include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/OstatniWynik.h"
+#include "tasks/record/Transakcja.h"
+#include "tasks/remote/CelZdalny.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
+#include <QSaveFile>
 #include <QTimeZone>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -219,6 +233,95 @@ QByteArray TZadaniaJson::HistoriaLinia(const TRekordHistorii &H)
     return o;
 }
 
+namespace {
+
+// TOpcjeZadan keys of a task's copy off the machine and their names under "remote".
+const std::vector<std::pair<QString, QString>> &KluczeZdalne()
+{
+    static const std::vector<std::pair<QString, QString>> k{
+        {TCelZdalny::KluczAdres, QStringLiteral("url")},
+        {TCelZdalny::KluczZachowaj, QStringLiteral("keep")},
+        {TCelZdalny::KluczUzytkownik, QStringLiteral("user")},
+        {TCelZdalny::KluczEndpoint, QStringLiteral("endpoint")},
+        {TCelZdalny::KluczRegion, QStringLiteral("region")},
+        {TCelZdalny::KluczStylSciezki, QStringLiteral("path_style")},
+        {TCelZdalny::KluczPlikCA, QStringLiteral("ca_file")},
+        {TCelZdalny::KluczOdcisk, QStringLiteral("host_key")}};
+    return k;
+}
+
+QString ZdalnaDoOpcji(const QJsonObject &o, int typ, std::map<QString, QString> &opcje)
+{
+    const QJsonValue v = o.value(QStringLiteral("remote"));
+    const QJsonValue haslo = o.value(QStringLiteral("remote_password"));
+    if ((v.isUndefined() || v.isNull()) && (haslo.isUndefined() || haslo.isNull()))
+        return QString();
+    const TKody::TTyp *rodzaj = TKody::Typ(typ);
+    if (!rodzaj || rodzaj->Praca != TKody::TPraca::Kompresja)
+        return QCoreApplication::translate("TZadaniaJson",
+                                           "kopia poza komputerem jest tylko dla zadań kompresji");
+    if (!v.isObject())
+        return QCoreApplication::translate("TZadaniaJson", "pole remote musi być obiektem z polem url");
+    const QJsonObject z = v.toObject();
+    for (const auto &[klucz, nazwa] : KluczeZdalne()) {
+        const QJsonValue w = z.value(nazwa);
+        if (w.isUndefined() || w.isNull())
+            continue;
+        if (klucz == TCelZdalny::KluczZachowaj) {
+            if (!w.isDouble() || w.toDouble() != double(w.toInt()) || w.toInt() < 0)
+                return QCoreApplication::translate("TZadaniaJson",
+                                                   "remote.keep musi być liczbą całkowitą ≥ 0");
+            opcje[klucz] = QString::number(w.toInt());
+        } else if (klucz == TCelZdalny::KluczStylSciezki) {
+            if (!w.isBool())
+                return QCoreApplication::translate("TZadaniaJson",
+                                                   "remote.path_style musi być true lub false");
+            opcje[klucz] = w.toBool() ? QStringLiteral("1") : QString();
+        } else {
+            if (!w.isString() || w.toString().contains(QChar(0)))
+                return QCoreApplication::translate("TZadaniaJson", "remote.%1 musi być tekstem").arg(nazwa);
+            opcje[klucz] = w.toString();
+        }
+    }
+    TCelZdalny cel;
+    cel.Adres = opcje[TCelZdalny::KluczAdres];
+    cel.Uzytkownik = opcje[TCelZdalny::KluczUzytkownik];
+    cel.Endpoint = opcje[TCelZdalny::KluczEndpoint];
+    if (cel.Adres.trimmed().isEmpty())
+        return QCoreApplication::translate("TZadaniaJson", "remote.url jest pusty");
+    const QString blad = cel.Rozbierz();
+    if (!blad.isEmpty())
+        return QStringLiteral("remote.url: ") + blad;
+    if (!haslo.isUndefined() && !haslo.isNull()) {
+        if (!haslo.isString())
+            return QCoreApplication::translate("TZadaniaJson", "remote_password musi być tekstem");
+        opcje[QStringLiteral("remote_password")] = haslo.toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+QJsonObject TZadaniaJson::Zdalna(const std::map<QString, QString> &Opcje)
+{
+    QJsonObject o;
+    const auto adres = Opcje.find(TCelZdalny::KluczAdres);
+    if (adres == Opcje.end() || adres->second.isEmpty())
+        return o;
+    for (const auto &[klucz, nazwa] : KluczeZdalne()) {
+        const auto it = Opcje.find(klucz);
+        if (it == Opcje.end() || it->second.isEmpty())
+            continue;
+        if (klucz == TCelZdalny::KluczZachowaj)
+            o.insert(nazwa, it->second.toInt());
+        else if (klucz == TCelZdalny::KluczStylSciezki)
+            o.insert(nazwa, it->second == QLatin1String("1"));
+        else
+            o.insert(nazwa, it->second);
+    }
+    return o;
+}
+
 QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania)
 {
     QJsonArray lista;
@@ -238,8 +341,11 @@ QByteArray TZadaniaJson::Eksport(const std::vector<TRekordZadania> &Zadania)
         .toJson(QJsonDocument::Indented);
 }
 
-std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString &Blad)
+std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString &Blad,
+                                                 std::vector<std::map<QString, QString>> *Opcje)
 {
+    if (Opcje)
+        Opcje->clear();
     Blad.clear();
     QJsonParseError e;
     const QJsonDocument d = QJsonDocument::fromJson(Dane, &e);
@@ -313,7 +419,172 @@ std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString
             return zly(QCoreApplication::translate("TZadaniaJson", "nieznany cykl %1").arg(r.cykl));
         if (!TCzasPozostaly::ParsujDate(r.dt).isValid())
             return zly(QCoreApplication::translate("TZadaniaJson", "niepoprawna data dt: „%1”").arg(r.dt));
+        std::map<QString, QString> opcje;
+        const QString bladZdalnej = ZdalnaDoOpcji(o, r.typ, opcje);
+        if (!bladZdalnej.isEmpty())
+            return zly(bladZdalnej);
+        if (Opcje)
+            Opcje->push_back(opcje);
         wynik.push_back(r);
     }
     return wynik;
+}
+
+namespace {
+
+// The task's own settings that travel with it in an exported file.
+const char *const kOpcjeEksportu[] = {"ping_url", "alarm_days"};
+
+QByteArray DopiszOpcje(const QByteArray &dane, const std::vector<TRekordZadania> &zadania, TBinDatabase &db,
+                       const QString &ids)
+{
+    QJsonObject glowny = QJsonDocument::fromJson(dane).object();
+    QJsonArray lista = glowny.value(QStringLiteral("tasks")).toArray();
+    TOpcjeZadan opcje(db, ids);
+    for (qsizetype i = 0; i < lista.size() && i < qsizetype(zadania.size()); ++i) {
+        QJsonObject o = lista.at(i).toObject();
+        const std::map<QString, QString> w = opcje.Wszystkie(zadania[size_t(i)].id);
+        for (const char *k : kOpcjeEksportu) {
+            const auto it = w.find(QString::fromLatin1(k));
+            if (it == w.end())
+                continue;
+            if (QString::fromLatin1(k) == TAlarmCiszy::KluczDni)
+                o.insert(QString::fromLatin1(k), it->second.toInt());
+            else
+                o.insert(QString::fromLatin1(k), it->second);
+        }
+        // The copy off the machine, never with its secret.
+        const QJsonObject zdalna = TZadaniaJson::Zdalna(w);
+        if (!zdalna.isEmpty())
+            o.insert(QStringLiteral("remote"), zdalna);
+        lista[i] = o;
+    }
+    glowny.insert(QStringLiteral("tasks"), lista);
+    return QJsonDocument(glowny).toJson(QJsonDocument::Indented);
+}
+
+// The same settings of each task of an imported file, checked; Blad names the first bad one.
+std::vector<std::map<QString, QString>> OpcjeImportu(const QByteArray &dane, QString &Blad)
+{
+    std::vector<std::map<QString, QString>> wynik;
+    const QJsonArray lista = QJsonDocument::fromJson(dane).object().value(QStringLiteral("tasks")).toArray();
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QJsonObject o = lista.at(i).toObject();
+        std::map<QString, QString> w;
+        const QJsonValue ping = o.value(QStringLiteral("ping_url"));
+        if (!ping.isUndefined() && !ping.isNull()) {
+            const QString p = ping.toString();
+            if (!ping.isString()
+                || !(p.startsWith(QLatin1String("http://")) || p.startsWith(QLatin1String("https://")))
+                || p.contains(QChar(0)) || p.size() > 2000) {
+                Blad = QCoreApplication::translate(
+                           "TrybKonsolowy", "Zadanie %1: ping_url musi być adresem http:// lub https://")
+                           .arg(i + 1);
+                return {};
+            }
+            w[QStringLiteral("ping_url")] = p;
+        }
+        const QJsonValue alarm = o.value(QStringLiteral("alarm_days"));
+        if (!alarm.isUndefined() && !alarm.isNull()) {
+            if (!alarm.isDouble() || alarm.toDouble() != double(alarm.toInt()) || alarm.toInt() < 0) {
+                Blad = QCoreApplication::translate(
+                           "TrybKonsolowy", "Zadanie %1: alarm_days musi być liczbą całkowitą nieujemną")
+                           .arg(i + 1);
+                return {};
+            }
+            w[TAlarmCiszy::KluczDni] = QString::number(alarm.toInt());
+        }
+        wynik.push_back(std::move(w));
+    }
+    return wynik;
+}
+
+// The same task as far as a user can tell: every field the editor and the export hold.
+bool TakieSamo(const TRekordZadania &a, const TRekordZadania &b)
+{
+    return a.nazwa == b.nazwa && a.dt == b.dt && a.cykl == b.cykl && a.typ == b.typ && a.zrodlo == b.zrodlo
+           && a.cel == b.cel && a.zrodlo_lista == b.zrodlo_lista && a.pomin == b.pomin && a.kodbat == b.kodbat
+           && a.statusurl == b.statusurl && a.czas_waznosci == b.czas_waznosci;
+}
+
+} // namespace
+
+QString TZadaniaJson::ZapiszPlik(TBinDatabase &Db, const QString &Ids, const QString &Plik)
+{
+    QSaveFile f(Plik);
+    const std::vector<TRekordZadania> zadania = TBazaZadan(Db, Ids).Wszystkie();
+    const QByteArray dane = DopiszOpcje(Eksport(zadania), zadania, Db, Ids);
+    // The file holds the tasks' paths and addresses: for the owner only, as the database is.
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || f.write(dane) != dane.size() || !f.commit())
+        return QCoreApplication::translate("TrybKonsolowy", "Nie można zapisać pliku %1: %2")
+            .arg(Plik, f.errorString());
+    return QString();
+}
+
+QString TZadaniaJson::WczytajPlik(TBinDatabase &Db, const QString &Ids, const QString &Plik,
+                                  const QString &PlikUstawien, int &Dodane, QStringList *Pominiete)
+{
+    Dodane = 0;
+    // A task list is a few hundred KiB at most; a bigger file is not one.
+    constexpr qint64 kNajwiecej = 64 * 1024 * 1024;
+    QFile f(Plik);
+    if (!QFileInfo(Plik).isFile())
+        return QCoreApplication::translate("TrybKonsolowy", "%1 nie jest zwykłym plikiem.").arg(Plik);
+    if (!f.open(QIODevice::ReadOnly))
+        return QCoreApplication::translate("TrybKonsolowy", "Nie można odczytać pliku %1: %2")
+            .arg(Plik, f.errorString());
+    const QByteArray dane = f.read(kNajwiecej + 1);
+    if (dane.size() > kNajwiecej)
+        return QCoreApplication::translate("TrybKonsolowy", "Plik %1 jest za duży na plik zadań.").arg(Plik);
+    QString blad;
+    std::vector<std::map<QString, QString>> zdalne;
+    const std::vector<TRekordZadania> zadania = Import(dane, blad, &zdalne);
+    std::vector<std::map<QString, QString>> opcje;
+    if (blad.isEmpty())
+        opcje = OpcjeImportu(dane, blad);
+    if (!blad.isEmpty())
+        return QCoreApplication::translate("TrybKonsolowy", "%1: %2\nNie dodano żadnego zadania.")
+            .arg(Plik, blad);
+    TBazaZadan baza(Db, Ids);
+    TOpcjeZadan opcjeZadan(Db, Ids);
+    std::vector<std::pair<qint64, QString>> hasla;
+    TTransakcja transakcja(Db);
+    const std::vector<TRekordZadania> istniejace = baza.Wszystkie();
+    for (size_t i = 0; i < zadania.size(); ++i) {
+        TRekordZadania r = zadania[i];
+        // Importing the same file twice must not double every backup.
+        const auto taki = std::find_if(istniejace.cbegin(), istniejace.cend(),
+                                       [&r](const TRekordZadania &e) { return TakieSamo(e, r); });
+        if (taki != istniejace.cend()) {
+            if (Pominiete)
+                *Pominiete << QCoreApplication::translate(
+                                  "TrybKonsolowy", "Pominięto „%1”: takie samo zadanie już jest (ID %2)")
+                                  .arg(r.nazwa)
+                                  .arg(taki->id);
+            continue;
+        }
+        ++Dodane;
+        r.id = 0;
+        const qint64 id = baza.Zapisz(r);
+        if (i < opcje.size())
+            for (const auto &[klucz, wartosc] : opcje[i])
+                opcjeZadan.Zapisz(id, klucz, wartosc);
+        if (i < zdalne.size())
+            for (const auto &[klucz, wartosc] : zdalne[i]) {
+                if (klucz == QLatin1String("remote_password"))
+                    hasla.emplace_back(id, wartosc);
+                else
+                    opcjeZadan.Zapisz(id, klucz, wartosc);
+            }
+    }
+    transakcja.Zatwierdz();
+    // Secrets go to the secret store, never into data.db.
+    TSekrety sekrety(PlikUstawien);
+    for (const auto &[id, haslo] : hasla)
+        if (!sekrety.Zapisz(TCelZdalny::KluczSekretu(Ids, id), haslo))
+            return QCoreApplication::translate("TrybKonsolowy", "Zadanie %1: nie zapisano hasła serwera: %2")
+                .arg(id)
+                .arg(sekrety.Blad());
+    return QString();
 }

@@ -1,5 +1,7 @@
 #include "tasks/archive/BuforOdkladany.h"
 
+#include "platform/BladSystemu.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -13,7 +15,7 @@ TBuforOdkladany::TBuforOdkladany(std::size_t WPamieci, std::string Opis)
 
 std::string TBuforOdkladany::BladPliku() const
 {
-    return fOpis + std::strerror(errno);
+    return fOpis + TBladSystemu::OpisBajty(errno);
 }
 
 bool TBuforOdkladany::Odloz(std::string &Blad)

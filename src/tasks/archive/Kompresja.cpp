@@ -1,5 +1,6 @@
 #include "tasks/archive/Kompresja.h"
 
+#include "platform/BladSystemu.h"
 #include "platform/DostepPliku.h"
 #include "platform/OperacjePlikowe.h"
 #include "tasks/archive/SprawdzenieZip.h"
@@ -324,7 +325,9 @@ struct TPraca
         if (Przerwane() || !Blad.empty()) {
             std::error_code Ec;
             fs::remove(Tymczasowe, Ec);
-            Wynik.Blad = Przerwane() ? QStringLiteral("Przerwano") : Tekst(Blad);
+            // The user knows the archive's name, not the temporary one it is written under.
+            Wynik.Blad =
+                Przerwane() ? QStringLiteral("Przerwano") : Tekst(Blad).replace(Tekst(Tymczasowe), Archiwum);
             return false;
         }
         Wynik.Archiwum = Archiwum;
@@ -429,6 +432,10 @@ TKompresja::TWynik KompresujKatalog(const TKompresja::TDane &Dane)
         return Wynik;
     }
 
+    if (const QString BladCelu = TOperacjePlikowe::PrzygotujCel(Cel); !BladCelu.isEmpty()) {
+        Wynik.Blad = BladCelu;
+        return Wynik;
+    }
     const QString Archiwum = TKompresja::NazwaArchiwum(Cel, Dane.NazwaBezpieczna, Dane.Stempel);
     if (!Praca.Zapisz(Archiwum))
         return Wynik;
@@ -489,13 +496,9 @@ TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
         Wynik.Blad = QStringLiteral("Nie odnaleziono folderu źródłowego: ") + Dane.Zrodlo;
         return Wynik;
     }
-    if (!QFileInfo(Dane.Cel).isDir()) {
-        std::error_code Ec;
-        if (!fs::create_directory(fs::path(Bajty(Dane.Cel)), Ec) || Ec) {
-            Wynik.Blad = QStringLiteral("Nie można utworzyć folderu: ") + Dane.Cel
-                         + (Ec ? QStringLiteral(" (") + Tekst(Ec.message()) + QLatin1Char(')') : QString());
-            return Wynik;
-        }
+    if (const QString BladCelu = TOperacjePlikowe::PrzygotujCel(Dane.Cel); !BladCelu.isEmpty()) {
+        Wynik.Blad = BladCelu;
+        return Wynik;
     }
     std::vector<fs::path> Foldery;
     ListaFolderow(fs::path(Bajty(QDir::cleanPath(Dane.Zrodlo))), Foldery);
@@ -585,6 +588,31 @@ struct TArchiwum
     qint64 Czas;
 };
 
+// The run time in an archive's name; nothing when the name is not one. `Reszta` is set to the
+// stamp part when the name has the shape of one but holds no valid date.
+std::optional<qint64> CzasZNazwy(const QString &Plik, const QString &Poczatek, QString &Reszta)
+{
+    Reszta.clear();
+    if (!Plik.startsWith(Poczatek) || !Plik.endsWith(QLatin1String(".zip")))
+        return std::nullopt;
+    QString R = Plik.mid(Poczatek.size());
+    R.chop(4);
+    if (R.size() != 19)
+        return std::nullopt;
+    for (int i = 10; i < R.size(); ++i)
+        if (R[i] == QLatin1Char('-'))
+            R[i] = QLatin1Char(':');
+    // The local value taken as is (no time zone, so no gap at a clock change): only the
+    // order matters.
+    const QDate Dzien = QDate::fromString(R.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime Godzina = QTime::fromString(R.mid(11), QStringLiteral("HH:mm:ss"));
+    if (R[10] != QLatin1Char(' ') || !Dzien.isValid() || !Godzina.isValid()) {
+        Reszta = R;
+        return std::nullopt;
+    }
+    return QDateTime(Dzien, Godzina, Qt::UTC).toSecsSinceEpoch();
+}
+
 // The task's archives, newest first. `Blad` tells of a name that looks like one of them but
 // holds no date.
 std::vector<TArchiwum> ArchiwaZadania(const QString &Prefiks, QString &Blad)
@@ -599,26 +627,13 @@ std::vector<TArchiwum> ArchiwaZadania(const QString &Prefiks, QString &Blad)
 
     std::vector<TArchiwum> Archiwa;
     for (const QString &Plik : Pliki) {
-        if (!Plik.startsWith(Poczatek) || !Plik.endsWith(QLatin1String(".zip")))
-            continue;
-        QString Reszta = Plik.mid(Poczatek.size());
-        Reszta.chop(4);
-        if (Reszta.size() != 19)
-            continue;
-        for (int i = 10; i < Reszta.size(); ++i)
-            if (Reszta[i] == QLatin1Char('-'))
-                Reszta[i] = QLatin1Char(':');
-        // The local value taken as is (no time zone, so no gap at a clock change): only the
-        // order matters.
-        const QDate Dzien = QDate::fromString(Reszta.left(10), QStringLiteral("yyyy-MM-dd"));
-        const QTime Godzina = QTime::fromString(Reszta.mid(11), QStringLiteral("HH:mm:ss"));
-        if (Reszta[10] != QLatin1Char(' ') || !Dzien.isValid() || !Godzina.isValid()) {
-            if (Blad.isEmpty())
-                Blad = QStringLiteral("'") + Reszta + QStringLiteral("' is not a valid date and time");
-            continue;
+        QString Reszta;
+        const std::optional<qint64> Czas = CzasZNazwy(Plik, Poczatek, Reszta);
+        if (Czas) {
+            Archiwa.push_back({Folder + Plik, *Czas});
+        } else if (!Reszta.isEmpty() && Blad.isEmpty()) {
+            Blad = QStringLiteral("'") + Reszta + QStringLiteral("' is not a valid date and time");
         }
-        const QDateTime Czas(Dzien, Godzina, Qt::UTC);
-        Archiwa.push_back({Folder + Plik, Czas.toSecsSinceEpoch()});
     }
     std::stable_sort(Archiwa.begin(), Archiwa.end(),
                      [](const TArchiwum &A, const TArchiwum &B) { return A.Czas > B.Czas; });
@@ -678,4 +693,10 @@ QString TKompresja::Najnowsze(const QString &Prefiks)
     QString Blad;
     const std::vector<TArchiwum> Archiwa = ArchiwaZadania(Prefiks, Blad);
     return Archiwa.empty() ? QString() : Archiwa.front().Sciezka;
+}
+
+std::optional<qint64> TKompresja::CzasArchiwum(const QString &Plik, const QString &Poczatek)
+{
+    QString Reszta;
+    return CzasZNazwy(Plik, Poczatek, Reszta);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class TLicznikPostepu;
 
@@ -82,4 +83,7 @@ public:
     // Test hook: called with the finished `.part` file after it is flushed and before it is read
     // back.
     static std::function<void(const QString &Plik)> PrzedSprawdzeniem;
+    // The run time held by a file name of the task's archives (Poczatek: the file-name part of
+    // the prefix), for ordering only; nothing when the name is not one of them.
+    [[nodiscard]] static std::optional<qint64> CzasArchiwum(const QString &Plik, const QString &Poczatek);
 };

@@ -1,5 +1,6 @@
 #include "tasks/archive/PoprzednieArchiwum.h"
 
+#include "platform/BladSystemu.h"
 #include "platform/DostepPliku.h"
 #include "tasks/archive/DaneWpisu.h"
 #include "tasks/archive/RekordStanu.h"
@@ -12,7 +13,7 @@
 
 std::string TPoprzednieArchiwum::BladPliku() const
 {
-    return fSciezka + ": " + std::strerror(errno);
+    return fSciezka + ": " + TBladSystemu::OpisBajty(errno);
 }
 
 std::string TPoprzednieArchiwum::Otworz(const std::string &Sciezka)
@@ -143,7 +144,7 @@ bool TPoprzednieArchiwum::Sprawdz(const TZnaleziony &Z, std::uint64_t &Suma, std
             static_cast<std::size_t>(std::min<std::uint64_t>(Dlugosc, TOknoPliku::ROZMIAR));
         const unsigned char *P = fOknoSprawdzania.Czytaj(fPlik.Plik(), Od, Ile);
         if (!P) {
-            Powod = std::ferror(fPlik.Plik()) ? std::string("błąd odczytu: ") + std::strerror(errno)
+            Powod = std::ferror(fPlik.Plik()) ? std::string("błąd odczytu: ") + TBladSystemu::OpisBajty(errno)
                                               : std::string("nieoczekiwany koniec pliku");
             std::clearerr(fPlik.Plik());
             return false;
@@ -171,8 +172,9 @@ bool TPoprzednieArchiwum::Kopiuj(std::uint64_t Od, std::uint64_t Dlugosc, TWyjsc
             static_cast<std::size_t>(std::min<std::uint64_t>(Dlugosc, TOknoPliku::ROZMIAR));
         const unsigned char *P = fOknoDanych.Czytaj(fPlik.Plik(), Od, Ile);
         if (!P) {
-            Blad = fSciezka + ": "
-                   + (std::ferror(fPlik.Plik()) ? std::strerror(errno) : "nieoczekiwany koniec pliku");
+            Blad =
+                fSciezka + ": "
+                + (std::ferror(fPlik.Plik()) ? TBladSystemu::OpisBajty(errno) : "nieoczekiwany koniec pliku");
             return false;
         }
         if (!Wy.Pisz(P, Ile, Blad))

@@ -1,5 +1,6 @@
 #include "tasks/archive/PotokKompresji.h"
 
+#include "platform/BladSystemu.h"
 #include "tasks/archive/StrumienDeflate.h"
 
 #include <libdeflate.h>
@@ -26,16 +27,16 @@ std::int64_t TPotokKompresji::CzytajFragment(const std::string &Sciezka, std::ui
 {
     std::ifstream Plik(Sciezka, std::ios::binary);
     if (!Plik) {
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
         return -1;
     }
     if (Od > 0 && !Plik.seekg(static_cast<std::streamoff>(Od))) {
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
         return -1;
     }
     Plik.read(reinterpret_cast<char *>(Bufor), static_cast<std::streamsize>(Ile));
     if (Plik.bad()) {
-        Blad = Sciezka + ": " + std::strerror(errno);
+        Blad = Sciezka + ": " + TBladSystemu::OpisBajty(errno);
         return -1;
     }
     return Plik.gcount();
@@ -144,6 +145,7 @@ bool TPotokKompresji::Nastepny(const TWpisZapisu *&W, std::size_t &K, std::size_
 void TPotokKompresji::Pracuj()
 {
     libdeflate_compressor *C = libdeflate_alloc_compressor(TStrumienDeflate::POZIOM);
+    TStrumienDeflate::TMaly Maly;
     std::vector<std::uint8_t> We(fKawalek);
     for (;;) {
         const TWpisZapisu *W = nullptr;
@@ -176,7 +178,7 @@ void TPotokKompresji::Pracuj()
         }
         // The entry stays in the window until the writer has taken all its pieces.
         const bool Zapisany = K < W->Zapisane.size() && W->Zapisane[K];
-        Kompresuj(C, *W, K, Zapisany, Ile, We, *Wynik);
+        Kompresuj(C, Maly, *W, K, Zapisany, Ile, We, *Wynik);
         {
             std::lock_guard<std::mutex> L(fM);
             Wynik->Gotowy = true;
@@ -187,9 +189,9 @@ void TPotokKompresji::Pracuj()
         libdeflate_free_compressor(C);
 }
 
-void TPotokKompresji::Kompresuj(libdeflate_compressor *C, const TWpisZapisu &Wpis, std::size_t K,
-                                bool Zapisany, std::size_t Ile, std::vector<std::uint8_t> &We,
-                                TKawalek &Wynik) const
+void TPotokKompresji::Kompresuj(libdeflate_compressor *C, TStrumienDeflate::TMaly &Maly,
+                                const TWpisZapisu &Wpis, std::size_t K, bool Zapisany, std::size_t Ile,
+                                std::vector<std::uint8_t> &We, TKawalek &Wynik) const
 {
     if (!C) {
         Wynik.Blad = "libdeflate: brak pamięci";
@@ -206,6 +208,9 @@ void TPotokKompresji::Kompresuj(libdeflate_compressor *C, const TWpisZapisu &Wpi
     Wynik.Wejscie = n;
     Wynik.Crc = libdeflate_crc32(0, We.data(), n);
     const bool Ostatni = K + 1 == Wpis.Kawalki;
+    if (K == 0 && Ostatni && !Zapisany && n < TStrumienDeflate::MALY
+        && Maly.Kompresuj(We.data(), n, Wynik.Dane, Wynik.Dlugosc))
+        return;
     if (!TStrumienDeflate::Kawalek(C, We.data(), n, Ostatni, Zapisany, Wynik.Dane, Wynik.Dlugosc))
         Wynik.Blad = Sciezka + ": błąd kompresji";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tasks/archive/StrumienDeflate.h"
 #include "tasks/archive/WpisZapisu.h"
 
 #include <condition_variable>
@@ -81,8 +82,9 @@ private:
 
     bool Nastepny(const TWpisZapisu *&W, std::size_t &K, std::size_t &Ile);
     void Pracuj();
-    void Kompresuj(libdeflate_compressor *C, const TWpisZapisu &Wpis, std::size_t K, bool Zapisany,
-                   std::size_t Ile, std::vector<std::uint8_t> &We, TKawalek &Wynik) const;
+    void Kompresuj(libdeflate_compressor *C, TStrumienDeflate::TMaly &Maly, const TWpisZapisu &Wpis,
+                   std::size_t K, bool Zapisany, std::size_t Ile, std::vector<std::uint8_t> &We,
+                   TKawalek &Wynik) const;
 
     const TZrodlo fZrodlo;
     const std::size_t fLiczba;

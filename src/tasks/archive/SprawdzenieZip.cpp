@@ -1,5 +1,6 @@
 #include "tasks/archive/SprawdzenieZip.h"
 
+#include "platform/BladSystemu.h"
 #include "platform/DostepPliku.h"
 #include "tasks/archive/DaneWpisu.h"
 #include "tasks/archive/FormatZip.h"
@@ -27,10 +28,10 @@ constexpr std::uint32_t MAX16 = TFormatZip::MAX16;
 constexpr std::uint32_t MAX32 = TFormatZip::MAX32;
 constexpr std::uint16_t ID_ZIP64 = TFormatZip::ID_ZIP64;
 constexpr std::size_t OKNO = 1u << 20;
-constexpr std::uint64_t PACZKA = 2u << 20;     // data bytes read in one go by a worker
-constexpr std::uint64_t DUZY = 16u << 20;      // an entry at least this long is read in pieces
-constexpr std::uint64_t W_PAMIECI = 64u << 20; // inflated whole up to this size
-constexpr std::size_t KOLEJKA = 4;             // batches waiting for the workers
+constexpr std::uint64_t PACZKA = 2u << 20;    // data bytes read in one go by a worker
+constexpr std::uint64_t DUZY = 8u << 20;      // an entry at least this long is read in pieces
+constexpr std::uint64_t W_PAMIECI = 8u << 20; // inflated whole up to this size (memory: two of these)
+constexpr std::size_t KOLEJKA = 4;            // batches waiting for the workers
 constexpr std::size_t WPISOW_W_PACZCE = 4096;
 constexpr int WATKI = 2;
 
@@ -52,13 +53,13 @@ public:
         if (Ile == 0)
             return true;
         if (fseeko(fPlik, static_cast<off_t>(Od), SEEK_SET) != 0) {
-            Blad = std::string("błąd odczytu: ") + std::strerror(errno);
+            Blad = std::string("błąd odczytu: ") + TBladSystemu::OpisBajty(errno);
             return false;
         }
         const std::size_t N = std::fread(Dokad, 1, Ile, fPlik);
         if (N == Ile)
             return true;
-        Blad = std::ferror(fPlik) ? std::string("błąd odczytu: ") + std::strerror(errno)
+        Blad = std::ferror(fPlik) ? std::string("błąd odczytu: ") + TBladSystemu::OpisBajty(errno)
                                   : std::string("nieoczekiwany koniec pliku");
         std::clearerr(fPlik);
         return false;
@@ -194,7 +195,8 @@ public:
             fS.CvGlowny.notify_all();
             if (!fS.Blad) {
                 if (!Otwarte)
-                    fS.Zglos(P.Wpisy.front(), std::string("nie można otworzyć: ") + std::strerror(errno));
+                    fS.Zglos(P.Wpisy.front(),
+                             std::string("nie można otworzyć: ") + TBladSystemu::OpisBajty(errno));
                 else
                     Sprawdz(P, D);
             }
@@ -248,11 +250,20 @@ private:
     bool SprawdzDane(const TWpis &W, const unsigned char *Dane, std::size_t N, libdeflate_decompressor *D,
                      std::string &Powod)
     {
-        if (!W.Suma && W.Metoda == 8 && W.Rozmiar <= W_PAMIECI && D) {
-            fWyjscie.resize(static_cast<std::size_t>(std::max<std::uint64_t>(W.Rozmiar, 1)));
+        if (!W.Suma && W.Metoda == 8 && W.Rozmiar <= W_PAMIECI && D)
+            return Rozpakuj(W, Dane, N, D, fWyjscie, Powod);
+        fStrumien.Start(W);
+        return fStrumien.Dodaj(Dane, N, Powod) && fStrumien.Zakoncz(Powod);
+    }
+
+    static bool Rozpakuj(const TWpis &W, const unsigned char *Dane, std::size_t N, libdeflate_decompressor *D,
+                         std::vector<unsigned char> &Wyjscie, std::string &Powod)
+    {
+        {
+            Wyjscie.resize(static_cast<std::size_t>(std::max<std::uint64_t>(W.Rozmiar, 1)));
             std::size_t Zuzyte = 0, Wyszlo = 0;
             const libdeflate_result R = libdeflate_deflate_decompress_ex(
-                D, Dane, N, fWyjscie.data(), static_cast<std::size_t>(W.Rozmiar), &Zuzyte, &Wyszlo);
+                D, Dane, N, Wyjscie.data(), static_cast<std::size_t>(W.Rozmiar), &Zuzyte, &Wyszlo);
             if (R == LIBDEFLATE_INSUFFICIENT_SPACE) {
                 Powod = "rozmiar po rozpakowaniu się nie zgadza";
                 return false;
@@ -266,10 +277,8 @@ private:
                 return false;
             }
             return TDaneWpisu::Porownaj(
-                static_cast<std::uint32_t>(libdeflate_crc32(0, fWyjscie.data(), Wyszlo)), Wyszlo, W, Powod);
+                static_cast<std::uint32_t>(libdeflate_crc32(0, Wyjscie.data(), Wyszlo)), Wyszlo, W, Powod);
         }
-        fStrumien.Start(W);
-        return fStrumien.Dodaj(Dane, N, Powod) && fStrumien.Zakoncz(Powod);
     }
 
     // One entry read in pieces. False when it is damaged (and reported).
@@ -499,11 +508,11 @@ TSprawdzenieZip::TWynik TSprawdzenieZip::Sprawdz(const std::string &Archiwum, co
     }
     TPlik Plik;
     if (!Plik.Otworz(Archiwum)) {
-        Wynik.Powod = std::string("nie można otworzyć: ") + std::strerror(errno);
+        Wynik.Powod = std::string("nie można otworzyć: ") + TBladSystemu::OpisBajty(errno);
         return Wynik;
     }
     if (fseeko(Plik.Uchwyt(), 0, SEEK_END) != 0) {
-        Wynik.Powod = std::string("błąd odczytu: ") + std::strerror(errno);
+        Wynik.Powod = std::string("błąd odczytu: ") + TBladSystemu::OpisBajty(errno);
         return Wynik;
     }
     const std::uint64_t Rozmiar = static_cast<std::uint64_t>(ftello(Plik.Uchwyt()));

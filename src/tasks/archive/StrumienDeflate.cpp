@@ -287,7 +287,8 @@ void TStrumienDeflate::Zapisane(const std::uint8_t *We, std::size_t N, bool Osta
         *P++ = static_cast<std::uint8_t>(Dl >> 8);
         *P++ = static_cast<std::uint8_t>(~Dl);
         *P++ = static_cast<std::uint8_t>(~Dl >> 8);
-        std::memcpy(P, We + Od, Dl);
+        if (Dl > 0) // an empty piece may come with no buffer at all
+            std::memcpy(P, We + Od, Dl);
         P += Dl;
         Od += Dl;
     }
@@ -340,4 +341,31 @@ bool TStrumienDeflate::Nieskompresowalny(libdeflate_compressor *Szybki, const st
     std::vector<std::uint8_t> Wy(libdeflate_deflate_compress_bound(Szybki, N));
     const std::size_t M = libdeflate_deflate_compress(Szybki, Probka, N, Wy.data(), Wy.size());
     return M == 0 || M * 100 >= N * 95;
+}
+
+TStrumienDeflate::TMaly::TMaly() : fZ(new z_stream_s{})
+{
+    fGotowy = deflateInit2(fZ, POZIOM, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+}
+
+TStrumienDeflate::TMaly::~TMaly()
+{
+    if (fGotowy)
+        deflateEnd(fZ);
+    delete fZ;
+}
+
+bool TStrumienDeflate::TMaly::Kompresuj(const std::uint8_t *We, std::size_t N, std::vector<std::uint8_t> &Wy,
+                                        std::size_t &Dlugosc)
+{
+    if (!fGotowy || deflateReset(fZ) != Z_OK)
+        return false;
+    Wy.resize(deflateBound(fZ, static_cast<uLong>(N)) + 16);
+    fZ->next_in = const_cast<std::uint8_t *>(We);
+    fZ->avail_in = static_cast<uInt>(N);
+    fZ->next_out = Wy.data();
+    fZ->avail_out = static_cast<uInt>(Wy.size());
+    const int R = deflate(fZ, Z_FINISH);
+    Dlugosc = fZ->total_out;
+    return R == Z_STREAM_END;
 }

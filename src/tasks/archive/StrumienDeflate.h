@@ -5,6 +5,7 @@
 #include <vector>
 
 struct libdeflate_compressor;
+struct z_stream_s;
 
 // One entry's Deflate data made of pieces compressed on their own and written one after
 // another: every piece but the last ends on a byte boundary with no final block, so the pieces
@@ -38,4 +39,25 @@ public:
     // its piece is stored, not deflated.
     [[nodiscard]] static bool Nieskompresowalny(libdeflate_compressor *Szybki, const std::uint8_t *Probka,
                                                 std::size_t N);
+
+    // Below this size a whole entry goes to zlib (TMaly): on such inputs its output at the same
+    // level is smaller than libdeflate's (about 6% at 4 KiB, 2% at 16 KiB), which decides the
+    // size of an archive of many small files; above it libdeflate's is smaller and faster.
+    static constexpr std::size_t MALY = 32u << 10;
+
+    // zlib's compressor kept for many small entries, each a complete raw Deflate stream.
+    class TMaly
+    {
+    public:
+        TMaly();
+        ~TMaly();
+        TMaly(const TMaly &) = delete;
+        TMaly &operator=(const TMaly &) = delete;
+        [[nodiscard]] bool Kompresuj(const std::uint8_t *We, std::size_t N, std::vector<std::uint8_t> &Wy,
+                                     std::size_t &Dlugosc);
+
+    private:
+        z_stream_s *fZ;
+        bool fGotowy = false;
+    };
 };

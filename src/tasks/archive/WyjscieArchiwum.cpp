@@ -1,5 +1,7 @@
 #include "tasks/archive/WyjscieArchiwum.h"
 
+#include "platform/BladSystemu.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +12,7 @@ TWyjscieArchiwum::TWyjscieArchiwum() : fBufor(1u << 20) {}
 
 std::string TWyjscieArchiwum::BladPliku() const
 {
-    return fSciezka + ": " + std::strerror(errno);
+    return fSciezka + ": " + TBladSystemu::OpisBajty(errno);
 }
 
 bool TWyjscieArchiwum::Otworz(const std::string &Sciezka, std::string &Blad)

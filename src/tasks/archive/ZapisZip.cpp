@@ -1,5 +1,6 @@
 #include "tasks/archive/ZapisZip.h"
 
+#include "platform/BladSystemu.h"
 #include "platform/DostepPliku.h"
 #include "platform/LicznikPostepu.h"
 #include "tasks/archive/FormatZip.h"
@@ -36,7 +37,7 @@ const std::string PRZERWANO = "Przerwano";
 
 std::string BladPliku(const std::string &Sciezka)
 {
-    return Sciezka + ": " + std::strerror(errno);
+    return Sciezka + ": " + TBladSystemu::OpisBajty(errno);
 }
 
 // A piece whose first bytes do not shrink (a photo, an archive, inside a big file or as the

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <map>
+
 namespace {
 
 const QString kKolumny = QStringLiteral("id, ids, idb, nazwa, dt, status, serror");
@@ -42,8 +44,47 @@ void TOdczytHistorii::UstawPrzerwij(std::function<bool()> Przerwij)
 }
 
 bool TOdczytHistorii::Lista(const TWarunekHistorii &W, const QString &Porzadek, const QDate &Miesiac,
-                            std::vector<qint64> &Id, QVector<int> &Sukcesy, QVector<int> &Bledy)
+                            std::vector<qint64> &Id, QVector<int> &Sukcesy, QVector<int> &Bledy,
+                            QDate *Poczatek)
 {
+    if (!Miesiac.isValid()) {
+        Id.clear();
+        Sukcesy.clear();
+        Bledy.clear();
+        // Second column: the run's month counted from year 0, times 2, plus 1 for a success.
+        QString sql =
+            QStringLiteral("SELECT id, (CAST(substr(dt,1,4) AS INTEGER)*12 + CAST(substr(dt,6,2) AS "
+                           "INTEGER) - 1)*2 + (IFNULL(status,0)=0 AND IFNULL(serror,'')='') "
+                           "FROM dkt_backups_history WHERE ids=?")
+            + W.Sql;
+        if (!Porzadek.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + Porzadek;
+        std::map<qint64, std::pair<int, int>> miesiace;
+        const bool pelny = fPolaczenie->Zapytanie(
+            sql, QStringList{fIds} + W.Parametry, [&](const TPolaczenieOdczytu::TWiersz &w) {
+                Id.push_back(w.Liczba(0));
+                const qint64 m = w.Liczba(1);
+                // A time that cannot be read has no month.
+                if (m >= 1900 * 24)
+                    ++(m % 2 ? miesiace[m / 2].first : miesiace[m / 2].second);
+                return true;
+            });
+        if (!miesiace.empty()) {
+            const qint64 pierwszy = miesiace.begin()->first;
+            const qint64 ostatni = miesiace.rbegin()->first;
+            Sukcesy = QVector<int>(int(ostatni - pierwszy + 1), 0);
+            Bledy = Sukcesy;
+            for (const auto &[m, liczby] : miesiace) {
+                Sukcesy[int(m - pierwszy)] = liczby.first;
+                Bledy[int(m - pierwszy)] = liczby.second;
+            }
+            if (Poczatek)
+                *Poczatek = QDate(int(pierwszy / 12), int(pierwszy % 12) + 1, 1);
+        } else if (Poczatek) {
+            *Poczatek = QDate();
+        }
+        return pelny;
+    }
     const QDate pierwszy(Miesiac.year(), Miesiac.month(), 1);
     Sukcesy = QVector<int>(pierwszy.daysInMonth(), 0);
     Bledy = Sukcesy;

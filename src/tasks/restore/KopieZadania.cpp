@@ -5,6 +5,7 @@
 #include "tasks/archive/Kompresja.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/RekordZadania.h"
+#include "tasks/record/SprawdzeniaArchiwow.h"
 #include "tasks/restore/SpisZip.h"
 
 #include <QDateTime>
@@ -172,6 +173,26 @@ QString TKopieZadania::Czytaj(const TKopia &K, const std::function<bool(const TW
     QString Blad;
     Przejdz(fs::path(Sciezka), std::string(), Wpis, Blad);
     return Blad;
+}
+
+void TKopieZadania::Sprawdzenia(std::vector<TKopia> &Kopie, TBinDatabase &DB, const QString &Ids, qint64 Id)
+{
+    const std::map<QString, TSprawdzeniaArchiwow::TSprawdzenie> Wyniki =
+        TSprawdzeniaArchiwow(DB, Ids).Zadania(Id);
+    std::map<QString, const TSprawdzeniaArchiwow::TSprawdzenie *> Po;
+    for (const auto &[Sciezka, S] : Wyniki)
+        Po[QDir::cleanPath(Sciezka)] = &S;
+    for (TKopia &K : Kopie) {
+        const auto It = Po.find(QDir::cleanPath(K.Sciezka));
+        if (K.Rodzaj != TKopia::TRodzaj::Archiwum || It == Po.end())
+            continue;
+        const TSprawdzeniaArchiwow::TSprawdzenie &S = *It->second;
+        K.Sprawdzono = S.Kiedy;
+        K.OpisSprawdzenia = S.Opis;
+        K.Sprawdzenie = !TSprawdzeniaArchiwow::TenSamPlik(S) ? TKopia::TSprawdzenie::Zmienione
+                        : S.Dobre                            ? TKopia::TSprawdzenie::Dobre
+                                                             : TKopia::TSprawdzenie::Uszkodzone;
+    }
 }
 
 void TKopieZadania::Policz(TKopia &K)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class TBinDatabase;
 struct TRekordZadania;
 
 // One backup a task made: a dated archive (types 1 and 16) or a dated folder (types 0, 10, 11).
@@ -23,6 +24,15 @@ struct TKopia
     qint64 Rozmiar = -1; // bytes of the files, -1 until counted
     qint64 Pliki = -1;
     QString Blad; // why the contents cannot be read, found while counting
+    // What the last check of the archive found (`Sprawdzenia`).
+    enum class TSprawdzenie {
+        Brak, // never checked, or a dated folder
+        Dobre,
+        Uszkodzone,
+        Zmienione // the file is no longer the one that was checked
+    } Sprawdzenie = TSprawdzenie::Brak;
+    QString Sprawdzono;      // when, "yyyy-mm-dd hh:nn:ss"
+    QString OpisSprawdzenia; // what was wrong
 };
 
 class TKopieZadania
@@ -40,4 +50,7 @@ public:
     [[nodiscard]] static QString Czytaj(const TKopia &K, const std::function<bool(const TWpisKopii &)> &Wpis);
     // Counts the files and their bytes into K.
     static void Policz(TKopia &K);
+    // The results of the archives' last checks (the table of checks of installation Ids) for
+    // task Id. Raises TBinError with the backend's text.
+    static void Sprawdzenia(std::vector<TKopia> &Kopie, TBinDatabase &DB, const QString &Ids, qint64 Id);
 };

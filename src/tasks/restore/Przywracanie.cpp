@@ -1,5 +1,6 @@
 #include "tasks/restore/Przywracanie.h"
 
+#include "platform/BladSystemu.h"
 #include "platform/LicznikPostepu.h"
 #include "platform/PlikiPrzywracania.h"
 #include "tasks/record/OstatniWynik.h"
@@ -271,14 +272,14 @@ bool TPraca::Zapisz(const TWpisKopii &W, const std::string &Folder, const std::s
         const std::string Zrodlo = Bajty(fOpcje.Kopia.Sciezka) + "/" + W.Nazwa;
         std::unique_ptr<std::FILE, TZamknijPlik> F(std::fopen(Zrodlo.c_str(), "rb"));
         if (!F) {
-            Blad(Tekst(Zrodlo + ": " + std::strerror(errno)));
+            Blad(Tekst(Zrodlo + ": " + TBladSystemu::OpisBajty(errno)));
             return false;
         }
         for (;;) {
             const std::size_t N = std::fread(fBufor.data(), 1, fBufor.size(), F.get());
             if (N == 0) {
                 if (std::ferror(F.get())) {
-                    Blad(Tekst(Zrodlo + ": " + std::strerror(errno)));
+                    Blad(Tekst(Zrodlo + ": " + TBladSystemu::OpisBajty(errno)));
                     return false;
                 }
                 break;

@@ -1,5 +1,7 @@
 #include "tasks/restore/SpisZip.h"
 
+#include "platform/BladSystemu.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -70,7 +72,7 @@ struct TKoniec
 std::string ZnajdzKoniec(std::FILE *F, const std::string &Archiwum, TKoniec &K)
 {
     if (::fseeko(F, 0, SEEK_END) != 0)
-        return Archiwum + ": " + std::strerror(errno);
+        return Archiwum + ": " + TBladSystemu::OpisBajty(errno);
     const std::uint64_t Dlugosc = static_cast<std::uint64_t>(::ftello(F));
     const std::size_t Ogon = static_cast<std::size_t>(std::min<std::uint64_t>(Dlugosc, 22 + 65535 + 20));
     std::vector<unsigned char> B(Ogon);
@@ -156,13 +158,13 @@ std::string TSpisZip::Czytaj(const std::string &Archiwum, const std::function<bo
 {
     TPlik F(std::fopen(Archiwum.c_str(), "rb"));
     if (!F)
-        return Archiwum + ": " + std::strerror(errno);
+        return Archiwum + ": " + TBladSystemu::OpisBajty(errno);
     TKoniec K;
     std::string Blad = ZnajdzKoniec(F.get(), Archiwum, K);
     if (!Blad.empty())
         return Blad;
     if (::fseeko(F.get(), static_cast<off_t>(K.Polozenie + K.Przesuniecie), SEEK_SET) != 0)
-        return Archiwum + ": " + std::strerror(errno);
+        return Archiwum + ": " + TBladSystemu::OpisBajty(errno);
     std::vector<unsigned char> B(BLOK);
     std::size_t Poczatek = 0, Koniec = 0;
     std::uint64_t Zostalo = K.Rozmiar;

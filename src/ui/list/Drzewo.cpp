@@ -60,11 +60,21 @@ public:
             if (tlo.isValid())
                 p->fillRect(option.rect.adjusted(1, 1, 0, 0), tlo);
         }
-        QStyledItemDelegate::paint(p, option, index);
         const QVariant postep = index.data(TModelZadan::RolaPostepu);
-        if (postep.isValid()) {
-            // A thin bar along the bottom of the cell, below the text.
-            const QRect pasek = option.rect.adjusted(6, option.rect.height() - 11, -6, -7);
+        if (!postep.isValid()) {
+            QStyledItemDelegate::paint(p, option, index);
+        } else {
+            // The text keeps the upper part of the cell; a thin bar runs below it, never over it.
+            constexpr int kPasek = 3, kPodPaskiem = 2;
+            if (option.state & QStyle::State_Selected)
+                p->fillRect(option.rect, pal.brush(option.state & QStyle::State_Active ? QPalette::Active
+                                                                                       : QPalette::Inactive,
+                                                   QPalette::Highlight));
+            QStyleOptionViewItem tekst = option;
+            tekst.rect.setBottom(option.rect.bottom() - kPasek - kPodPaskiem - 1);
+            QStyledItemDelegate::paint(p, tekst, index);
+            const QRect pasek(option.rect.left() + 6, tekst.rect.bottom() + 1, option.rect.width() - 12,
+                              kPasek);
             p->fillRect(pasek, KolorMotywu(pal, KolorTlaPaska, KolorTlaPaskaCiemny));
             QRect zrobione = pasek;
             zrobione.setWidth(pasek.width() * std::clamp(postep.toInt(), 0, 1000) / 1000);

@@ -2,6 +2,7 @@
 
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
+#include "app/core/ZadaniaJson.h"
 #include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/Zegar.h"
@@ -16,6 +17,8 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
@@ -132,6 +136,10 @@ void TListaZadan::UtworzAkcje()
     // The first one is shown beside the item.
     MnZakonczProgram->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::ALT | Qt::Key_F4)});
     connect(MnZakonczProgram, &QAction::triggered, this, &TListaZadan::ZakonczProgram);
+    AcEksportuj =
+        akcja(QStringLiteral("acEksportuj"), tr("Eksp&ortuj zadania…"), {}, &TListaZadan::AcEksportujExecute);
+    AcImportuj =
+        akcja(QStringLiteral("acImportuj"), tr("&Importuj zadania…"), {}, &TListaZadan::AcImportujExecute);
     MnUstawienia =
         akcja(QStringLiteral("mnUstawienia"), tr("&Ustawienia"), {}, &TListaZadan::MnUstawieniaClick);
     MnHistoria = akcja(QStringLiteral("mnHistoria"), tr("&Historia operacji"), {}, nullptr);
@@ -173,6 +181,9 @@ QMenuBar *TListaZadan::UtworzMenu(QWidget *rodzic)
     edycja->addAction(AcUsunRekord);
     edycja->addSeparator();
     edycja->addAction(AcZaznaczWszystko);
+    edycja->addSeparator();
+    edycja->addAction(AcEksportuj);
+    edycja->addAction(AcImportuj);
     edycja->addSeparator();
     edycja->addAction(MnZakonczProgram);
     connect(edycja, &QMenu::aboutToShow, this, &TListaZadan::AcDodajRekordUpdate);
@@ -344,8 +355,24 @@ void TListaZadan::OdswiezDrzewo(bool Pozycja)
 
 void TListaZadan::TikOgolny(int licznik)
 {
-    if (Drzewo)
-        Drzewo->viewport()->update(ObszarPozostalo());
+    if (Drzewo && !ObszarPozostalo().isEmpty()) {
+        const QRect widok = Drzewo->viewport()->rect();
+        const int gora = Drzewo->indexAt(widok.topLeft()).row();
+        const QModelIndex d = Drzewo->indexAt(QPoint(0, widok.bottom()));
+        const int dol = d.isValid() ? d.row() : Model->rowCount() - 1;
+        QRegion zmienione;
+        for (int w = std::max(0, gora); w <= dol; ++w) {
+            const QModelIndex i = Model->index(w, TModelZadan::kPozostalo);
+            const QString tekst = i.data().toString();
+            QString &byl = fPozostalo[Model->Id(w)];
+            if (byl != tekst) {
+                byl = tekst;
+                zmienione += Drzewo->visualRect(i);
+            }
+        }
+        if (!zmienione.isEmpty())
+            Drzewo->viewport()->update(zmienione);
+    }
     if (licznik > 0 && licznik % 60 == 0)
         OdswiezDrzewo(true);
     AcDodajRekordUpdate();
@@ -519,6 +546,55 @@ void TListaZadan::AcUsunRekordExecute()
         PokazBlad(QString::fromUtf8(e.what()));
     }
     OdswiezDrzewo(true);
+}
+
+void TListaZadan::AcEksportujExecute()
+{
+    if (!fApp.BinDB)
+        return;
+    const QString plik =
+        TestPlikEksportu ? TestPlikEksportu()
+                         : QFileDialog::getSaveFileName(fOkno, tr("Eksportuj zadania"),
+                                                        QDir::home().filePath(QStringLiteral("zadania.json")),
+                                                        tr("Zadania (*.json)"));
+    if (plik.isEmpty())
+        return;
+    try {
+        const QString blad = TZadaniaJson::ZapiszPlik(*fApp.BinDB, fApp.IDSYSTEMU, plik);
+        if (!blad.isEmpty())
+            AMessageBox(blad, QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONERROR);
+    } catch (const std::exception &e) {
+        PokazBlad(QString::fromUtf8(e.what()));
+    }
+}
+
+void TListaZadan::AcImportujExecute()
+{
+    if (!fApp.BinDB || !Weryfikacja())
+        return;
+    const QString plik = TestPlikImportu
+                             ? TestPlikImportu()
+                             : QFileDialog::getOpenFileName(fOkno, tr("Importuj zadania"), QDir::homePath(),
+                                                            tr("Zadania (*.json)"));
+    if (plik.isEmpty())
+        return;
+    int dodane = 0;
+    QStringList pominiete;
+    QString blad;
+    try {
+        blad = TZadaniaJson::WczytajPlik(*fApp.BinDB, fApp.IDSYSTEMU, plik, fApp.SciezkaUstawien(), dodane,
+                                         &pominiete);
+    } catch (const std::exception &e) {
+        blad = QString::fromUtf8(e.what());
+    }
+    if (!blad.isEmpty()) {
+        AMessageBox(blad, QStringLiteral(TORMELIN_TYTUL), MB_OK | MB_ICONERROR);
+        return;
+    }
+    OdswiezDrzewo(true);
+    pominiete << tr("Dodane zadania: %1").arg(dodane);
+    AMessageBox(pominiete.join(QLatin1Char('\n')), QStringLiteral(TORMELIN_TYTUL),
+                MB_OK | MB_ICONINFORMATION);
 }
 
 void TListaZadan::MnDuplikujClick()

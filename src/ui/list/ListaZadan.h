@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -49,7 +52,8 @@ public:
 
     void Odswiez();
     void OdswiezDrzewo(bool Pozycja);
-    // Repaints the remaining-time cells of the rows in sight; reloads every 60th tick.
+    // Repaints the remaining-time cells of the rows in sight whose text changed; reloads every
+    // 60th tick.
     void TikOgolny(int licznik);
     // Where the remaining-time cells of the rows in sight are, in viewport coordinates.
     QRect ObszarPozostalo() const;
@@ -74,6 +78,12 @@ public:
     void MnFolderDocelowyClick();
     void AcZaznaczWszystkoExecute();
     void MnUstawieniaClick();
+    // "Eksportuj zadania…", "Importuj zadania…": the file of --export and --import.
+    void AcEksportujExecute();
+    void AcImportujExecute();
+    // For tests: the file the file dialog would give (empty: cancelled).
+    std::function<QString()> TestPlikEksportu;
+    std::function<QString()> TestPlikImportu;
     void AcDodajRekordUpdate();
     void UstawPrzyciski();
     void KliknietoNaglowek(int kolumna);
@@ -98,6 +108,8 @@ public:
     QAction *MnDuplikuj = nullptr;
     QAction *AcPrzywroc = nullptr; // "Przywróć…": the restore window for the chosen task
     QAction *MnZakonczProgram = nullptr;
+    QAction *AcEksportuj = nullptr;
+    QAction *AcImportuj = nullptr;
     QAction *MnUstawienia = nullptr;
     QAction *MnHistoria = nullptr;
     QAction *MnPomoc = nullptr;
@@ -127,4 +139,6 @@ private:
     int fSortKolumna = -1;
     bool fMalejaco = false;
     bool fPokazujeBlad = false;
+    // The "Pozostało" text last seen per task id: a tick repaints only the cells it changed.
+    QHash<QString, QString> fPozostalo;
 };

@@ -2,6 +2,7 @@
 
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
+#include "storage/Sekrety.h"
 #include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/DataTekst.h"
@@ -10,9 +11,12 @@
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Transakcja.h"
 #include "tasks/record/Zegar.h"
+#include "tasks/remote/CelZdalny.h"
 #include "ui/common/Jezyk.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
+#include "ui/list/KopiaPozaKomputerem.h"
+#include "ui/list/LicznikZnakow.h"
 #include "ui/list/Naglowek.h"
 #include "ui/list/ObliczWielkosc.h"
 #include "ui/list/Sciezki.h"
@@ -91,6 +95,14 @@ TfRekord::TfRekord(TAplikacja &app, QWidget *parent) : TDialogListy(parent), fAp
     Strony = new QTabWidget(this);
     ZbudujStronePodstawowe();
     ZbudujStroneKod();
+    // The limits of the task columns, in sight while typing rather than only at save.
+    for (const auto &[pole, kolumna] : {std::pair<QLineEdit *, const char *>{ENazwa, "nazwa"},
+                                        {EZrodlo, "zrodlo"},
+                                        {EPomijaj, "pomin"},
+                                        {ECel, "cel"},
+                                        {ECelFile, "cel"},
+                                        {EStatusURL, "statusurl"}})
+        new TLicznikZnakow(pole, TRekordZadania::DlugoscPola(QString::fromLatin1(kolumna)));
     auto *srodek = new QVBoxLayout;
     srodek->setContentsMargins(8, 6, 8, 0);
     srodek->addWidget(Strony, 1);
@@ -310,6 +322,9 @@ void TfRekord::ZbudujStronePodstawowe()
     wierszAlarmu->addStretch(1);
     u->addLayout(wierszAlarmu);
     connect(CbAlarm, &QCheckBox::toggled, EAlarmDni, &QWidget::setEnabled);
+    GbKopia = new TKopiaPozaKomputerem(formularz);
+    GbKopia->setVisible(false);
+    u->addWidget(GbKopia);
     u->addStretch(1);
 
     // The design layout, until a type is chosen.
@@ -435,6 +450,8 @@ void TfRekord::ETypChange(bool wybranyPrzezUzytkownika)
     LbOlderThan->setVisible(u.Wiek);
     EPomijaj->setVisible(u.Pomijaj);
     LPomijaj->setVisible(u.Pomijaj);
+    const TKody::TTyp *rodzaj = TKody::Typ(typ);
+    GbKopia->setVisible(rodzaj && rodzaj->Praca == TKody::TPraca::Kompresja);
     if (u.Pomijaj)
         LPomijaj->setText(u.TytulPomijania);
     if (!wybranyPrzezUzytkownika)
@@ -507,6 +524,20 @@ bool TfRekord::Wprowadz(const QString &W)
     if (w >= 0)
         EOlderThan->setCurrentIndex(w);
 
+    try {
+        // Only compression tasks have a copy off the machine; others leave the secret store alone.
+        const TKody::TTyp *rodzaj = TKody::Typ(r.typ);
+        const bool kompresja = rodzaj && rodzaj->Praca == TKody::TPraca::Kompresja;
+        const auto haslo =
+            kompresja
+                ? TSekrety(fApp.SciezkaUstawien()).Czytaj(TCelZdalny::KluczSekretu(fApp.IDSYSTEMU, r.id))
+                : std::nullopt;
+        GbKopia->Wczytaj(TOpcjeZadan(*fApp.BinDB, fApp.IDSYSTEMU).Wszystkie(r.id), haslo.has_value(),
+                         fApp.OpcLimit.load());
+        GbKopia->UstawZapisaneHaslo(haslo.value_or(QString()));
+    } catch (const std::exception &e) {
+        Komunikat(QString::fromUtf8(e.what()));
+    }
     ETypChange(false);
     // A task that opens a program keeps its target in the file field, which is the one
     // saved for it; without this an edit would save it empty.
@@ -769,6 +800,12 @@ void TfRekord::BtnOKClick()
                         + ECykl->currentText());
     if (!SprawdzDlugosci() || !SprawdzFoldery() || !SprawdzInneZadania(typ) || !PotwierdzAkcjeSystemowa(typ))
         return;
+    const bool kopia = !GbKopia->isHidden();
+    if (kopia && !GbKopia->Blad().isEmpty()) {
+        Komunikat(GbKopia->Blad());
+        GbKopia->EAdres->setFocus();
+        return;
+    }
     const QString wsteczna =
         TZadanie::OpisDatyWstecznej(EData->dateTime(), WybranyCykl(), fApp.OpcTolerancja.load(),
                                     TZadanie::RegulaZaleglych(fApp.OpcZalegle.load(), typ));
@@ -794,8 +831,21 @@ void TfRekord::BtnOKClick()
         EOlderThan->currentIndex() < 0 ? QStringLiteral("0") : EOlderThan->currentData().toString().trimmed();
     try {
         TTransakcja transakcja(*fApp.BinDB);
-        ZapiszOpcjeZadania(TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zapisz(r));
+        const qint64 id = TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Zapisz(r);
+        ZapiszOpcjeZadania(id);
+        TOpcjeZadan opcje(*fApp.BinDB, fApp.IDSYSTEMU);
+        const std::map<QString, QString> zdalne = kopia ? GbKopia->Opcje() : TKopiaPozaKomputerem().Opcje();
+        for (const auto &[klucz, wartosc] : zdalne)
+            opcje.Zapisz(id, klucz, wartosc);
         transakcja.Zatwierdz();
+        TSekrety sekrety(fApp.SciezkaUstawien());
+        const QString klucz = TCelZdalny::KluczSekretu(fApp.IDSYSTEMU, id);
+        const bool zapisane = !kopia || !GbKopia->Wlaczona()
+                                  ? !GbKopia->MaZapisaneHaslo() || sekrety.Usun(klucz)
+                              : GbKopia->NoweHaslo().isEmpty() ? true
+                                                               : sekrety.Zapisz(klucz, GbKopia->NoweHaslo());
+        if (!zapisane)
+            Komunikat(tr("Zadanie zapisano, ale nie hasło serwera: %1").arg(sekrety.Blad()));
     } catch (const std::exception &e) {
         // The dialog stays open with everything the user typed.
         Komunikat(QString::fromUtf8(e.what()));

@@ -18,6 +18,7 @@ class QTabWidget;
 class QsciScintilla;
 class TAplikacja;
 class TObliczWielkosc;
+class TKopiaPozaKomputerem;
 
 // The task editor ("Zaplanowane zadanie"). Wprowadz loads a task; Tag() is 1 after a save.
 class TfRekord : public TDialogListy
@@ -69,6 +70,7 @@ public:
     QSpinBox *EAlarmDni = nullptr;
     QLineEdit *EPing = nullptr;
     QsciScintilla *EEdytor = nullptr;
+    TKopiaPozaKomputerem *GbKopia = nullptr;
 
     void ETypChange(bool wybranyPrzezUzytkownika);
     void BtnDodajClick();

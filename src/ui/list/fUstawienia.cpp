@@ -131,6 +131,16 @@ TfUstawienia::TfUstawienia(TAplikacja &app, QWidget *parent) : TDialogListy(pare
     wierszLimitu->addWidget(ELimit);
     wierszLimitu->addStretch(1);
     u1->addLayout(wierszLimitu);
+    auto *wierszWysylania = new QHBoxLayout;
+    ELimitWysylania = new QSpinBox(TsPodstawowe);
+    ELimitWysylania->setObjectName(QStringLiteral("ELimitWysylania"));
+    ELimitWysylania->setRange(0, 10 * 1024 * 1024);
+    ELimitWysylania->setSuffix(QStringLiteral(" KiB/s"));
+    ELimitWysylania->setSpecialValueText(tr("bez limitu"));
+    wierszWysylania->addWidget(new QLabel(tr("Limit wysyłania:"), TsPodstawowe));
+    wierszWysylania->addWidget(ELimitWysylania);
+    wierszWysylania->addStretch(1);
+    u1->addLayout(wierszWysylania);
     OpcPonowneUzycie = new QCheckBox(tr("Ponowne użycie archiwum"), TsPodstawowe);
     OpcPonowneUzycie->setObjectName(QStringLiteral("OpcPonowneUzycie"));
     OpcPonowneUzycie->setToolTip(tr("Pliki niezmienione od poprzedniego archiwum zadania są z niego "
@@ -226,6 +236,7 @@ void TfUstawienia::FormShow()
     EKatalog->setText(fApp.OpcKatalog);
     ETolerancja->setValue(fApp.OpcTolerancja.load());
     ELimit->setValue(fApp.OpcLimit.load());
+    ELimitWysylania->setValue(fApp.OpcLimitWysylania.load());
     OpcPonowneUzycie->setChecked(fApp.OpcPonowneUzycie.load());
     EZalegle->setCurrentIndex(qMax(0, EZalegle->findData(fApp.OpcZalegle.load())));
     OpiszZalegle();
@@ -475,6 +486,7 @@ void TfUstawienia::BtnOKClick()
     fApp.OpcKatalog = EKatalog->text();
     fApp.OpcTolerancja = ETolerancja->value();
     fApp.OpcLimit = ELimit->value();
+    fApp.OpcLimitWysylania = ELimitWysylania->value();
     fApp.OpcPonowneUzycie = OpcPonowneUzycie->isChecked();
     fApp.OpcZalegle = EZalegle->currentData().toInt();
     fApp.OpcSprawdzanieArchiwow = OpcSprawdzanieArchiwow->isChecked();

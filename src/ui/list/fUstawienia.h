@@ -35,6 +35,7 @@ public:
     QLabel *LZalegle = nullptr; // what the chosen "Zaległe zadania" does, in one line
     QComboBox *EJezyk = nullptr;
     QSpinBox *ELimit = nullptr;
+    QSpinBox *ELimitWysylania = nullptr; // "Limit wysyłania" of copies off the machine
     QCheckBox *OpcPonowneUzycie = nullptr;
     QWidget *TsSprawdzanie = nullptr;
     QCheckBox *OpcSprawdzanieArchiwow = nullptr;

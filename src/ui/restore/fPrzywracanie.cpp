@@ -36,8 +36,6 @@
 #include <chrono>
 #include <optional>
 
-std::function<QString(const TKopia &)> TfPrzywracanie::StanSprawdzenia;
-
 namespace {
 
 // Hits shown at most; the count says how many there were.
@@ -273,6 +271,12 @@ void TfPrzywracanie::WczytajKopie(const QString &Stempel)
     fOtwarta = -1;
     Model->Ustaw(nullptr);
     fKopie = fZadanie.id ? TKopieZadania::Lista(fZadanie, false) : std::vector<TKopia>();
+    try {
+        if (fApp.BinDB && !fKopie.empty())
+            TKopieZadania::Sprawdzenia(fKopie, *fApp.BinDB, fApp.IDSYSTEMU, fZadanie.id);
+    } catch (const TBinError &e) {
+        LStan->setText(e.Message());
+    }
     QTreeWidgetItem *wybrany = nullptr;
     for (std::size_t i = 0; i < fKopie.size(); ++i) {
         const TKopia &k = fKopie[i];
@@ -281,7 +285,22 @@ void TfPrzywracanie::WczytajKopie(const QString &Stempel)
         w->setData(kData, ROLA_KOPII, static_cast<int>(i));
         w->setText(kRodzaj, k.Rodzaj == TKopia::TRodzaj::Archiwum ? tr("archiwum ZIP") : tr("folder"));
         w->setToolTip(kData, k.Sciezka);
-        w->setText(kSprawdzenie, StanSprawdzenia ? StanSprawdzenia(k) : QString());
+        switch (k.Sprawdzenie) {
+        case TKopia::TSprawdzenie::Dobre:
+            w->setText(kSprawdzenie, tr("sprawne (%1)").arg(k.Sprawdzono));
+            break;
+        case TKopia::TSprawdzenie::Uszkodzone:
+            w->setText(kSprawdzenie, tr("uszkodzone (%1)").arg(k.Sprawdzono));
+            w->setToolTip(kSprawdzenie, k.OpisSprawdzenia);
+            break;
+        case TKopia::TSprawdzenie::Zmienione:
+            w->setText(kSprawdzenie, tr("zmienione po sprawdzeniu"));
+            break;
+        case TKopia::TSprawdzenie::Brak:
+            w->setText(kSprawdzenie,
+                       k.Rodzaj == TKopia::TRodzaj::Archiwum ? tr("nie sprawdzono") : QString());
+            break;
+        }
         w->setTextAlignment(kRozmiar, Qt::AlignRight | Qt::AlignVCenter);
         w->setTextAlignment(kPliki, Qt::AlignRight | Qt::AlignVCenter);
         if (!Stempel.isEmpty() && k.Stempel == Stempel)

@@ -46,8 +46,6 @@ public:
     [[nodiscard]] bool Pracuje() const;
     [[nodiscard]] const std::vector<TKopia> &Kopie() const { return fKopie; }
     [[nodiscard]] int Otwarta() const { return fOtwarta; }
-    // What the verification of archives last found about this backup (empty: not known).
-    static std::function<QString(const TKopia &)> StanSprawdzenia;
 
     void WybierzZadanie(qint64 Id);
     void Szukaj();

@@ -1,8 +1,10 @@
 #include "app/core/Aplikacja.h"
 #include "db/BinDatabase.h"
 #include "platform/JednaInstancja.h"
+#include "storage/Sekrety.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/OpcjeZadan.h"
+#include "tasks/remote/CelZdalny.h"
 
 #include "BezPrawaOdczytu.h"
 
@@ -621,6 +623,71 @@ private slots:
         fProgram = pierwszy;
     }
 
+    // A task's copy off the machine travels in "remote"; its password goes in with --import and
+    // never comes out: not in data.db, --list --json, --export, nor in the clear in config.ini.
+    void eksportKopiiPozaKomputerem()
+    {
+        // No desktop store: the secret lands in the settings file, encrypted.
+        const QByteArray magistrala = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        const QString plik = fFolder->filePath("zdalne.json");
+        auto zapisz = [&](const QByteArray &tresc) {
+            QFile f(plik);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(tresc);
+        };
+        const QByteArray zadanie = "{\"nazwa\":\"Biuro\",\"typ\":1,\"cykl\":0,\"dt\":\"2030-01-01 10:00:00\","
+                                   "\"zrodlo\":\"/dane\",\"cel\":\"/kopie\",";
+        zapisz("{\"format\":\"tormelin-backup-tasks\",\"version\":1,\"tasks\":[" + zadanie
+               + "\"remote\":{\"url\":\"sftp://kopie@127.0.0.1/srv/kopie\",\"keep\":5},"
+                 "\"remote_password\":\"Sekret-Zdalny-123\"}]}");
+        TWynik w = Uruchom({"--import", plik});
+        QCOMPARE(w.Kod, 0);
+        QVERIFY(!w.Wyjscie.contains("Sekret"));
+
+        const QString eksport = fFolder->filePath("eksport.json");
+        QCOMPARE(Uruchom({"--export", eksport}).Kod, 0);
+        QFile e(eksport);
+        QVERIFY(e.open(QIODevice::ReadOnly));
+        const QByteArray wyeksportowane = e.readAll();
+        const QJsonObject z =
+            QJsonDocument::fromJson(wyeksportowane).object().value("tasks").toArray().at(0).toObject();
+        QCOMPARE(z.value("remote").toObject().value("url").toString(),
+                 QString("sftp://kopie@127.0.0.1/srv/kopie"));
+        QCOMPARE(z.value("remote").toObject().value("keep").toInt(), 5);
+        QVERIFY(!wyeksportowane.contains("Sekret-Zdalny-123"));
+        QVERIFY(!Uruchom({"--list", "--json"}).Wyjscie.contains("Sekret-Zdalny-123"));
+        QVERIFY(!Uruchom({"--list"}).Wyjscie.contains("Sekret-Zdalny-123"));
+        for (const char *p : {"prog/data/data.db", "prog/data/config.ini"}) {
+            QFile f(fFolder->filePath(p));
+            QVERIFY2(f.open(QIODevice::ReadOnly), p);
+            QVERIFY2(!f.readAll().contains("Sekret-Zdalny-123"), p);
+        }
+        // The program itself reads it back.
+        TSekrety::UzywajMagazynu(false);
+        TAplikacja app(fProgram);
+        QCOMPARE(app.Start(), QString());
+        const qint64 id = QJsonDocument::fromJson(Uruchom({"--list", "--json"}).Wyjscie.toUtf8())
+                              .array()
+                              .at(0)
+                              .toObject()
+                              .value("id")
+                              .toInteger();
+        QCOMPARE(TSekrety(app.SciezkaUstawien()).Czytaj(TCelZdalny::KluczSekretu(app.IDSYSTEMU, id)),
+                 std::optional<QString>("Sekret-Zdalny-123"));
+        TSekrety::UzywajMagazynu(true);
+
+        zapisz("{\"format\":\"tormelin-backup-tasks\",\"version\":1,\"tasks\":[" + zadanie
+               + "\"remote\":{\"url\":\"ftp://x/y\"}}]}");
+        w = Uruchom({"--import", plik});
+        QCOMPARE(w.Kod, 1);
+        QVERIFY2(w.Bledy.contains("remote.url: Nieznany rodzaj adresu"), qPrintable(w.Bledy));
+        if (magistrala.isEmpty())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", magistrala);
+    }
+
     // The database and the settings are the user's own, also under the common umask 022.
     void daneTylkoDlaWlasciciela()
     {
@@ -754,6 +821,7 @@ private slots:
                   .arg(zrodlo, cel));
         TWynik w = Uruchom({"--run", "1"});
         QCOMPARE(w.Kod, 0);
+        QCOMPARE(Uruchom({"--verify", "1"}).Kod, 0);
 
         w = Uruchom({"--backups", "1", "--json"});
         QCOMPARE(w.Kod, 0);
@@ -762,6 +830,7 @@ private slots:
         const QJsonObject kopia = kopie[0].toObject();
         QCOMPARE(kopia["kind"].toString(), QString("archive"));
         QCOMPARE(kopia["files"].toInt(), 3);
+        QCOMPARE(kopia["check"].toString(), QString("sound"));
         const QString data = kopia["date"].toString();
 
         w = Uruchom({"--find", "1", "RAPORT.*"});

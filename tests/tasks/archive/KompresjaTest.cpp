@@ -513,7 +513,10 @@ TEST(Kompresja, WgRozszerzeniaPomijaPlikiZajeteITylkoDoOdczytu)
     auto Zly = Zadanie(16, Zr, T.filePath(QStringLiteral("brak/nizej")));
     Zly.ZrodloLista = QStringLiteral("*.txt");
     const auto W2 = TKompresja::Wykonaj(Zly);
-    EXPECT_TRUE(W2.Blad.startsWith(QStringLiteral("Nie można utworzyć folderu: "))) << qPrintable(W2.Blad);
+    // The error names the missing target and the folder it would be made in.
+    EXPECT_TRUE(W2.Blad.startsWith(QStringLiteral("Nie odnaleziono folderu docelowego ")))
+        << qPrintable(W2.Blad);
+    EXPECT_TRUE(W2.Blad.contains(T.filePath(QStringLiteral("brak")))) << qPrintable(W2.Blad);
     EXPECT_TRUE(W2.Archiwum.isEmpty());
 }
 

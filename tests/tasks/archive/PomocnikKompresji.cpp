@@ -1,7 +1,12 @@
 // Runs one compression task outside the program, for the tests that end a process half way and
 // for timing the archive writer.
 //   tormelin_pomocnik_kompresji TYP ZRODLO CEL NAZWA STEMPEL [LIMIT] [LISTA] [POMIN] [WIEK] [WOLNO_MS]
+//   tormelin_pomocnik_kompresji sprawdz ARCHIWUM     (the check --verify makes; exit 1 when damaged)
+// TORMELIN_BEZ_SPRAWDZANIA=1 leaves out the read-back of the new archive.
 #include "tasks/archive/Kompresja.h"
+#include "tasks/archive/SprawdzenieZip.h"
+
+#include <QFile>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -12,6 +17,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication App(argc, argv);
     const QStringList A = App.arguments();
+    if (A.size() == 3 && A[1] == QLatin1String("sprawdz")) {
+        const TSprawdzenieZip::TWynik W = TSprawdzenieZip::Sprawdz(QFile::encodeName(A[2]).toStdString());
+        std::printf("%s\n", W.Dobre ? "OK" : W.Opis().c_str());
+        return W.Dobre ? 0 : 1;
+    }
     if (A.size() < 6) {
         std::fprintf(stderr,
                      "użycie: %s TYP ZRODLO CEL NAZWA STEMPEL [LIMIT] [LISTA] [POMIN] [WIEK] [WOLNO_MS]\n",
@@ -28,6 +38,7 @@ int main(int argc, char **argv)
     D.ZrodloLista = A.value(7);
     D.Pomin = A.value(8);
     D.CzasWaznosci = A.value(9);
+    D.Sprawdzaj = qgetenv("TORMELIN_BEZ_SPRAWDZANIA") != "1";
     const int Wolno = A.value(10, QStringLiteral("0")).toInt();
     if (Wolno > 0)
         D.Przerwij = [Wolno] {

@@ -18,7 +18,8 @@ QByteArray Tekst(qsizetype Rozmiar)
 {
     QByteArray T;
     for (int i = 0; T.size() < Rozmiar; ++i)
-        T += "wiersz " + QByteArray::number(i) + " raport " + QByteArray::number(i * 7919 % 10007) + "\n";
+        T += "wiersz " + QByteArray::number(i) + " raport " + QByteArray::number(qint64(i) * 7919 % 10007)
+             + "\n";
     T.truncate(Rozmiar);
     return T;
 }

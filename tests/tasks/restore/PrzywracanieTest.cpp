@@ -411,3 +411,33 @@ TEST(NazwaObok, RozszerzenieZostajeNaKoncu)
 }
 
 } // namespace
+
+namespace {
+
+// A restore as root gives the stored owner back; as another user the owner is left alone.
+TEST_F(PrzywracanieTest, WlascicielWracaGdyPrzywracaRoot)
+{
+    const QString Zip = Sciezka("wlasciciel.zip");
+    Archiwum(Zip, {{"plik.txt", "czyj?"}});
+    int Kod = 0;
+    zip_t *Z = zip_open(QFile::encodeName(Zip).constData(), 0, &Kod);
+    ASSERT_NE(Z, nullptr);
+    const unsigned char Pole[] = {1, 4, 0xE1, 0x10, 0, 0, 4, 0xE2, 0x10, 0, 0}; // 4321, 4322
+    ASSERT_EQ(zip_file_extra_field_set(Z, 0, 0x7875, ZIP_EXTRA_FIELD_NEW, Pole, sizeof Pole, ZIP_FL_CENTRAL),
+              0);
+    ASSERT_EQ(zip_close(Z), 0);
+    TPrzywracanie::TOpcje O;
+    O.Kopia = KopiaArchiwum(Zip);
+    O.Cel = Sciezka("cel");
+    ASSERT_TRUE(TPrzywracanie::Wykonaj(O).Ok());
+    struct stat St;
+    ASSERT_EQ(::stat(QFile::encodeName(O.Cel + "/plik.txt").constData(), &St), 0);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(St.st_uid, 4321u);
+        EXPECT_EQ(St.st_gid, 4322u);
+    } else {
+        EXPECT_EQ(St.st_uid, ::geteuid());
+    }
+}
+
+} // namespace

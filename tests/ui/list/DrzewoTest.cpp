@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QBrush>
+#include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -58,6 +59,7 @@ private slots:
     void edycjaZadaniaWTrakcie();
     void edycjaIZapis();
     void duplikuj();
+    void eksportImport();
     void wpiecieWOkno();
 
 private:
@@ -618,6 +620,45 @@ void TTestDrzewo::duplikuj()
     QCOMPARE(Kolumna(2), (QStringList{"Oryginal", "Oryginal"}));
     QVERIFY(Kolumna(1)[0] != Kolumna(1)[1]);
     QCOMPARE(L->Model->Slot(1, TModelZadan::sCel), QStringLiteral("/cel"));
+}
+
+// The window writes and reads the file of --export and --import; a bad file adds nothing.
+void TTestDrzewo::eksportImport()
+{
+    S->DodajZadanie("Kopia nocna", "2030-01-01 02:30:00", 0, 0, "/cel");
+    L->Odswiez();
+    const QString plik = S->Dir.filePath("zadania.json");
+    L->TestPlikEksportu = [&] { return plik; };
+    L->AcEksportujExecute();
+    QVERIFY(TMessageBoxHook::Pytania().isEmpty());
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("tormelin-backup-tasks"));
+    f.close();
+    // Read back into an empty list; the same file again adds nothing twice.
+    S->App->BinDB->ExecSQL("DELETE FROM dkt_backups");
+    L->TestPlikImportu = [&] { return plik; };
+    L->AcImportujExecute();
+    QCOMPARE(Kolumna(2), (QStringList{"Kopia nocna"}));
+    QCOMPARE(L->Model->Slot(0, TModelZadan::sCel), QStringLiteral("/cel"));
+    QCOMPARE(TMessageBoxHook::Pytania().last().Text, QStringLiteral("Dodane zadania: 1"));
+    L->AcImportujExecute();
+    QCOMPARE(S->LiczbaZadan(), qint64(1));
+    QVERIFY2(TMessageBoxHook::Pytania().last().Text.startsWith("Pominięto „Kopia nocna”"),
+             qPrintable(TMessageBoxHook::Pytania().last().Text));
+
+    const QString zly = S->Dir.filePath("zly.json");
+    QFile z(zly);
+    QVERIFY(z.open(QIODevice::WriteOnly));
+    z.write("{\"format\": \"inny\"}");
+    z.close();
+    L->TestPlikImportu = [&] { return zly; };
+    L->AcImportujExecute();
+    QVERIFY2(TMessageBoxHook::Pytania().last().Text.contains("Nie dodano żadnego zadania"),
+             qPrintable(TMessageBoxHook::Pytania().last().Text));
+    QCOMPARE(S->LiczbaZadan(), qint64(1));
+    L->TestPlikEksportu = nullptr;
+    L->TestPlikImportu = nullptr;
 }
 
 void TTestDrzewo::wpiecieWOkno()

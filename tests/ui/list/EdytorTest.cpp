@@ -1,11 +1,15 @@
 // The task editor: type layouts, saves of every kind of task, loading back and refusals.
 #include "Srodowisko.h"
 
+#include "storage/Sekrety.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/Zegar.h"
+#include "tasks/remote/CelZdalny.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
+#include "ui/list/KopiaPozaKomputerem.h"
 #include "ui/list/Naglowek.h"
 #include "ui/list/fRekord.h"
 
@@ -20,6 +24,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimeZone>
 #include <QtTest>
@@ -50,6 +57,7 @@ private slots:
     void rozmiarZrodla();
     void listaFolderow();
     void klawisze();
+    void kopiaPozaKomputerem();
 
 private:
     std::unique_ptr<TSrodowisko> S;
@@ -678,8 +686,14 @@ void TTestEdytor::dlugosciPol()
     r.EData->setDateTime(TZegar::Teraz().addDays(1));
     auto *e = r.findChild<QLineEdit *>(pole);
     QVERIFY(e);
+    // The limit is in sight while typing once the text comes near it.
+    auto *licznik = e->findChild<QLabel *>(pole + "Licznik");
+    QVERIFY(licznik);
+    QVERIFY(licznik->isHidden());
     const QString dlugi = "/" + QString(limit, QChar(u'ż'));
     e->setText(dlugi);
+    QVERIFY(!licznik->isHidden());
+    QCOMPARE(licznik->text(), QStringLiteral("%1/%2").arg(limit + 1).arg(limit));
     r.BtnOKClick();
     QCOMPARE(r.Tag(), 0);
     QCOMPARE(S->LiczbaZadan(), qint64(0));
@@ -768,6 +782,72 @@ void TTestEdytor::klawisze()
     QTest::keyClick(r.EEdytor, Qt::Key_Escape);
     QVERIFY(!r.isVisible());
     QCOMPARE(r.Tag(), 0);
+}
+
+// "Kopia poza komputerem" of a compression task: shown for types 1 and 16 only, checked with
+// "Sprawdź połączenie" against a real rclone remote, saved as the task's own settings and a
+// secret that data.db never holds; an unusable address is refused before anything is saved.
+void TTestEdytor::kopiaPozaKomputerem()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("rclone")).isEmpty())
+        QSKIP("rclone is not installed");
+    TSekrety::UzywajMagazynu(false);
+    const QString konfig = S->Dir.path() + "/rclone.conf";
+    QFile k(konfig);
+    QVERIFY(k.open(QIODevice::WriteOnly));
+    k.write("[biuro]\ntype = alias\nremote = " + (S->Dir.path() + "/serwer").toUtf8() + "\n");
+    k.close();
+    qputenv("RCLONE_CONFIG", konfig.toUtf8());
+    QVERIFY(QDir().mkpath(S->Dir.path() + "/zrodlo"));
+
+    TfRekord r(*S->App);
+    WybierzTyp(r, 12);
+    QVERIFY(r.GbKopia->isHidden());
+    WybierzTyp(r, 1);
+    QVERIFY(!r.GbKopia->isHidden());
+    r.EZrodlo->setText(S->Dir.path() + "/zrodlo");
+    r.ECel->setText(S->Dir.path() + "/kopie");
+    r.GbKopia->setChecked(true);
+    r.GbKopia->EAdres->setText("ftp://stary/serwer");
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 0);
+    QCOMPARE(S->LiczbaZadan(), qint64(0));
+
+    r.GbKopia->EAdres->setText("rclone:biuro:archiwa");
+    QSignalSpy sprawdzono(r.GbKopia, &TKopiaPozaKomputerem::Sprawdzono);
+    r.GbKopia->BtnSprawdz->click();
+    QVERIFY(sprawdzono.wait(60000));
+    QVERIFY2(r.GbKopia->LWynik->text().startsWith("Połączenie działa"),
+             qPrintable(r.GbKopia->LWynik->text()));
+    r.GbKopia->EHaslo->setText("Haslo-Serwera-77");
+    r.GbKopia->EZachowaj->setValue(0);
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 1);
+
+    const qint64 id = S->App->BinDB->GetTable("SELECT id FROM dkt_backups")->FieldAsInteger(0);
+    TOpcjeZadan opcje(*S->App->BinDB, S->App->IDSYSTEMU);
+    QCOMPARE(opcje.Czytaj(id, TCelZdalny::KluczAdres), QString("rclone:biuro:archiwa"));
+    QCOMPARE(opcje.Czytaj(id, TCelZdalny::KluczZachowaj), QString("0"));
+    QCOMPARE(TSekrety(S->App->SciezkaUstawien()).Czytaj(TCelZdalny::KluczSekretu(S->App->IDSYSTEMU, id)),
+             std::optional<QString>("Haslo-Serwera-77"));
+    QFile baza(S->App->SciezkaBazy());
+    QVERIFY(baza.open(QIODevice::ReadOnly));
+    QVERIFY(!baza.readAll().contains("Haslo-Serwera-77"));
+
+    TfRekord e(*S->App);
+    QVERIFY(e.Wprowadz(QString::number(id)));
+    QVERIFY(e.GbKopia->isChecked());
+    QCOMPARE(e.GbKopia->EAdres->text(), QString("rclone:biuro:archiwa"));
+    QCOMPARE(e.GbKopia->EHaslo->text(), QString());
+    QVERIFY(!e.GbKopia->EHaslo->placeholderText().isEmpty());
+    // Switched off: the settings and the secret go.
+    e.GbKopia->setChecked(false);
+    e.BtnOKClick();
+    QCOMPARE(e.Tag(), 1);
+    QCOMPARE(opcje.Czytaj(id, TCelZdalny::KluczAdres), QString());
+    QCOMPARE(TSekrety(S->App->SciezkaUstawien()).Czytaj(TCelZdalny::KluczSekretu(S->App->IDSYSTEMU, id)),
+             std::nullopt);
+    TSekrety::UzywajMagazynu(true);
 }
 
 #include "EdytorTest.moc"

@@ -3,6 +3,7 @@
 #include "tasks/archive/Kompresja.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/Kody.h"
+#include "tasks/record/SprawdzeniaArchiwow.h"
 #include "tasks/restore/KopieZadania.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/MessageBoxHook.h"
@@ -85,6 +86,16 @@ private slots:
 
     void kopieDrzewoISzukanie()
     {
+        // The newest archive was found sound by a check.
+        const QFileInfo najnowsze(fCel + "/Dokumenty-2026-12-31 22-00-00.zip");
+        TSprawdzeniaArchiwow::TSprawdzenie s;
+        s.Archiwum = najnowsze.absoluteFilePath();
+        s.Kiedy = "2027-01-01 08:00:00";
+        s.Rozmiar = najnowsze.size();
+        s.Czas = najnowsze.lastModified().toSecsSinceEpoch();
+        s.Dobre = true;
+        TSprawdzeniaArchiwow(*fSrodowisko->App->BinDB, fSrodowisko->App->IDSYSTEMU).Zapisz(fId, s);
+
         TfPrzywracanie okno(*fSrodowisko->App, fId, "2026-12-30 22:00:00");
         okno.show();
         QTRY_VERIFY(!okno.Pracuje());
@@ -92,6 +103,8 @@ private slots:
         // Newest first; the one asked for is open.
         QCOMPARE(okno.ListaKopii->topLevelItem(0)->text(0), QString("2026-12-31 22:00:00"));
         QCOMPARE(okno.ListaKopii->topLevelItem(0)->text(3), QString("2"));
+        QCOMPARE(okno.ListaKopii->topLevelItem(0)->text(4), QString("sprawne (2027-01-01 08:00:00)"));
+        QCOMPARE(okno.ListaKopii->topLevelItem(1)->text(4), QString("nie sprawdzono"));
         QCOMPARE(okno.Otwarta(), 1);
         QCOMPARE(okno.Model->rowCount(), 2);
         const QModelIndex lata = okno.Model->index(0, 0);

@@ -1,0 +1,46 @@
+#include "ui/list/LicznikZnakow.h"
+
+#include "ui/common/Wyglad.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+TLicznikZnakow::TLicznikZnakow(QLineEdit *pole, int limit) : QLabel(pole), fPole(pole), fLimit(limit)
+{
+    setObjectName(pole->objectName() + QStringLiteral("Licznik"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    fPole->installEventFilter(this);
+    connect(fPole, &QLineEdit::textChanged, this, &TLicznikZnakow::Odswiez);
+    Odswiez();
+}
+
+void TLicznikZnakow::Odswiez()
+{
+    const qsizetype dlugosc = fPole->text().trimmed().size();
+    // Out of the way until a tenth of the room is left.
+    if (fLimit <= 0 || dlugosc * 10 < fLimit * 9) {
+        hide();
+        return;
+    }
+    setText(QStringLiteral("%1/%2").arg(dlugosc).arg(fLimit));
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText,
+               dlugosc > fLimit ? KolorMotywu(fPole->palette(), QColor(200, 0, 0), QColor(255, 110, 110))
+                                : fPole->palette().color(QPalette::PlaceholderText));
+    setPalette(p);
+    Uloz();
+    show();
+}
+
+void TLicznikZnakow::Uloz()
+{
+    adjustSize();
+    move(fPole->width() - width() - 6, (fPole->height() - height()) / 2);
+}
+
+bool TLicznikZnakow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == fPole && event->type() == QEvent::Resize)
+        Uloz();
+    return QLabel::eventFilter(watched, event);
+}
