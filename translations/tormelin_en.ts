@@ -1307,7 +1307,7 @@ The contents of the files are encrypted. Their names in the archive stay readabl
     </message>
     <message>
         <source>archive_password przy &quot;encrypted&quot;: false</source>
-        <translation>archive_password with "encrypted": false</translation>
+        <translation>archive_password with &quot;encrypted&quot;: false</translation>
     </message>
     <message>
         <source>szyfrowanie archiwum jest tylko dla zadań kompresji</source>
@@ -1567,6 +1567,10 @@ No task will run until the file is repaired and the program is started again.</t
 </context>
 <context>
     <name>TfMessageBox</name>
+    <message>
+        <source>&amp;Nie [ENTER]</source>
+        <translation>&amp;No [ENTER]</translation>
+    </message>
     <message>
         <source>Uwaga!</source>
         <translation>Warning!</translation>

@@ -221,7 +221,6 @@ bool TPoprzednieArchiwum::CzytajRekord(std::uint64_t Poz, TRekord &R)
     R.Rozmiar = TFormatZip::Wez32(S + 24);
     R.Lokalny = TFormatZip::Wez32(S + 42);
     const unsigned char *Stan = nullptr;
-    std::size_t DlStanu = 0;
     bool Aes = false;
     std::uint16_t MetodaAes = 0;
     const unsigned char *D = fDodatki.data();
@@ -245,7 +244,6 @@ bool TPoprzednieArchiwum::CzytajRekord(std::uint64_t Poz, TRekord &R)
                 return false;
         } else if (Id == TRekordStanu::ID) {
             Stan = P;
-            DlStanu = Dl;
         } else if (Id == TSzyfrWpisu::IdPola && Dl == TSzyfrWpisu::DlugoscPola) {
             Aes = TFormatZip::Wez16(P) == 2 && P[2] == 'A' && P[3] == 'E' && P[4] == TSzyfrWpisu::Tryb;
             MetodaAes = static_cast<std::uint16_t>(TFormatZip::Wez16(P + 5));
@@ -261,7 +259,7 @@ bool TPoprzednieArchiwum::CzytajRekord(std::uint64_t Poz, TRekord &R)
     const std::uint64_t Narzut = R.Szyfrowany ? TSzyfrWpisu::Naglowek + TSzyfrWpisu::Stopka : 0;
     // Read once the sizes are known: version 2 takes the size from the record itself.
     TRekordStanu Rs;
-    if (!Stan || !TRekordStanu::Odczytaj(Stan, DlStanu, R.Rozmiar, Rs)
+    if (!Stan || !TRekordStanu::Znajdz(fDodatki.data(), fDodatki.size(), R.Rozmiar, Rs)
         || Rs.Poziom != TStrumienDeflate::POZIOM)
         return true;
     R.Pola = {Rs.Urzadzenie, Rs.Wezel, Rs.Rozmiar, static_cast<std::uint64_t>(Rs.CzasNs),

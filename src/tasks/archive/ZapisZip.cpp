@@ -611,8 +611,13 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             R.ZmianaNs = W.ZmianaNs;
             R.Poziom = static_cast<std::uint8_t>(POZIOM);
             R.Metoda = static_cast<std::uint8_t>(Metoda);
-            R.JestSuma = true;
+            // An encrypted entry cannot be inflated without its password: it always keeps a
+            // checksum to be checked by.
+            R.JestSuma = Szyfr || H.Skompresowany >= TRekordStanu::PROG_SUMY;
             R.Suma = Pisarz.Suma();
+            // The extended timestamp below holds the seconds whenever they fit it.
+            R.CzasWzgledny = W.Czas >= INT32_MIN && W.Czas <= INT32_MAX;
+            R.CzasSekundy = W.Czas;
             Stan = R.Koduj();
         }
         TFormatZip::DopiszCzas(Stan, W.Czas);

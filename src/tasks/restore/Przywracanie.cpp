@@ -126,6 +126,7 @@ private:
     std::unordered_set<std::string> fSprawdzone; // folders known to lie inside the target
     std::unordered_set<std::string> fLinki;      // links this restore made
     std::unordered_set<std::string> fWybrane;
+    std::unordered_set<std::string> fOczyszczone; // folders rid of what killed restores left
     std::vector<TFolderDoUstawienia> fFoldery;
     std::string fHaslo; // UTF-8
 };
@@ -494,6 +495,8 @@ void TPraca::Wpis(const TWpisKopii &W)
     std::string Rodzic;
     if (!Folder(C, C.size() - 1, Rodzic, Nazwa))
         return;
+    if (fOczyszczone.insert(Rodzic).second)
+        TPlikiPrzywracania::UsunPorzucone(Rodzic);
     const std::string Cel = Rodzic + "/" + C.back();
     const TRodzaj Jest = TPlikiPrzywracania::Rodzaj(Cel);
     if (W.Rodzaj == TWpisKopii::TRodzaj::Folder) {

@@ -125,13 +125,13 @@ void TfPrzywracanie::Zbuduj()
     Drzewo->setUniformRowHeights(true);
     Model = new TModelDrzewaKopii(this);
     Drzewo->setModel(Model);
-    Drzewo->header()->resizeSection(TModelDrzewaKopii::kNazwa, 380);
+    Drzewo->header()->resizeSection(TModelDrzewaKopii::kNazwa, 280);
     Wyniki = new QTreeWidget(pion);
     Wyniki->setObjectName(QStringLiteral("Wyniki"));
     Wyniki->setRootIsDecorated(false);
     Wyniki->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Wyniki->setHeaderLabels({tr("Ścieżka"), tr("Kopia z"), tr("Rozmiar"), tr("Zmodyfikowano")});
-    Wyniki->header()->resizeSection(kSciezka, 300);
+    Wyniki->header()->resizeSection(kSciezka, 240);
     Wyniki->header()->resizeSection(kKopia, 140);
     Wyniki->setUniformRowHeights(true);
     Wyniki->hide();
@@ -139,7 +139,7 @@ void TfPrzywracanie::Zbuduj()
     podzial->addWidget(ListaKopii);
     podzial->addWidget(prawa);
     podzial->setStretchFactor(1, 1);
-    podzial->setSizes({420, 680});
+    podzial->setSizes({540, 560});
     u->addWidget(podzial, 1);
 
     auto *cel = new QGridLayout;

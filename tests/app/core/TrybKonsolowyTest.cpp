@@ -1284,6 +1284,57 @@ private slots:
                  qPrintable(h.Wyjscie));
     }
 
+    // A restore stopped by SIGTERM or killed outright leaves no file cut short under its real
+    // name: the data goes to a temporary name first. The file is 1 GiB of zeros (sparse in
+    // the source, a few MiB in the archive), so the restore is still writing when the signal
+    // comes.
+    void przerwanePrzywracanieNieZostawiaUcietegoPliku_data()
+    {
+        QTest::addColumn<int>("sygnal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+    }
+
+    void przerwanePrzywracanieNieZostawiaUcietegoPliku()
+    {
+        QFETCH(int, sygnal);
+        QDir().mkpath(fFolder->filePath("zrodlo"));
+        QDir().mkpath(fFolder->filePath("arch"));
+        {
+            QFile duzy(fFolder->filePath("zrodlo/duzy.img"));
+            QVERIFY(duzy.open(QIODevice::WriteOnly));
+            QVERIFY(duzy.resize(qint64(1) << 30));
+            QFile maly(fFolder->filePath("zrodlo/maly.txt"));
+            QVERIFY(maly.open(QIODevice::WriteOnly));
+            maly.write("mały");
+        }
+        Wstaw(QStringLiteral("('$ID', 'archiwum', '2030-01-01 10:00:00', 0, 1, 0, '%1', '%2')")
+                  .arg(fFolder->filePath("zrodlo"), fFolder->filePath("arch")));
+        QCOMPARE(Uruchom({"--run", "1"}).Kod, 0);
+        const QString cel = fFolder->filePath("cel");
+        QDir().mkpath(cel);
+        QProcess p;
+        Srodowisko(p);
+        p.start(fProgram, {"--restore", "1", "--at", "latest", "--to", cel});
+        QVERIFY(p.waitForStarted());
+        const auto tymczasowe = [&cel] {
+            return QDir(cel).entryList({"*.przywracany"}, QDir::Files | QDir::Hidden);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!tymczasowe().isEmpty(), 20000);
+        QVERIFY(::kill(pid_t(p.processId()), sygnal) == 0);
+        const TWynik w = Zakoncz(p);
+        QVERIFY(w.Kod != 0);
+        QVERIFY(!QFileInfo::exists(cel + "/duzy.img"));
+        if (sygnal == SIGTERM) {
+            QCOMPARE(w.Kod, 143);
+            QCOMPARE(tymczasowe(), QStringList());
+        }
+        // The next restore into the folder removes what a killed one left.
+        QCOMPARE(Uruchom({"--restore", "1", "--at", "latest", "--to", cel, "maly.txt"}).Kod, 0);
+        QCOMPARE(tymczasowe(), QStringList());
+        QVERIFY(QFileInfo::exists(cel + "/maly.txt"));
+    }
+
     // A stop in the middle of an archive leaves no part of it behind. The source is a large
     // sparse file, so the archive is still being written when the signal comes.
     void sygnalPodczasKompresjiUsuwaCzesc()

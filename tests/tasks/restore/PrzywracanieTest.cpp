@@ -9,12 +9,16 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -215,6 +219,11 @@ TEST_F(PrzywracanieTest, ArchiwumZadaniaWracaTakieJakZrodlo)
                    QByteArray(i * 37, char('a' + i % 26)));
     }
     DrzewoSzczegolne(Zrodlo);
+    // Past the file system clock's step after the last change, so that the files carry the
+    // program's record with their nanosecond times.
+    const std::int64_t Zmiana = QFileInfo(Zrodlo + "/ułamek.txt").metadataChangeTime().toMSecsSinceEpoch();
+    while (QDateTime::currentMSecsSinceEpoch() < Zmiana + 200)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const QString Cel = Sciezka("archiwa");
     QDir().mkpath(Cel);
     TKompresja::TDane D;
@@ -242,6 +251,7 @@ TEST_F(PrzywracanieTest, ArchiwumZadaniaWracaTakieJakZrodlo)
     EXPECT_EQ(P.Pliki, Kopie[0].Pliki + 2); // the two links
     // A time is exact where the archive recorded the file's state, else to the second.
     PorownajDrzewa(Zrodlo, O.Cel, 999999999LL);
+    EXPECT_EQ(Stan(O.Cel).value("/ułamek.txt").CzasNs, 1700000001750000000LL);
     EXPECT_TRUE(Tymczasowe(O.Cel).isEmpty());
 }
 
