@@ -828,16 +828,6 @@ Trust this key? Compare it with the key given by the server&apos;s administrator
         <source>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run i --run-due</source>
         <translation>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run and --run-due</translation>
     </message>
-    <message>
-        <source>  --json              (z --run, --run-due) jeden obiekt JSON na wiersz po każdym zadaniu,
-                      na końcu podsumowanie</source>
-        <translation>  --json              (with --run, --run-due) one JSON object a line after each task,
-                      then a summary</translation>
-    </message>
-    <message>
-        <source>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run i --run-due</source>
-        <translation>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run and --run-due</translation>
-    </message>
 </context>
 <context>
     <name>TListaZadan</name>
