@@ -828,6 +828,16 @@ Trust this key? Compare it with the key given by the server&apos;s administrator
         <source>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run i --run-due</source>
         <translation>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run and --run-due</translation>
     </message>
+    <message>
+        <source>  --json              (z --run, --run-due) jeden obiekt JSON na wiersz po każdym zadaniu,
+                      na końcu podsumowanie</source>
+        <translation>  --json              (with --run, --run-due) one JSON object a line after each task,
+                      then a summary</translation>
+    </message>
+    <message>
+        <source>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run i --run-due</source>
+        <translation>--list, --history, --info, --verify, --check, --backups, --ls, --find, --run and --run-due</translation>
+    </message>
 </context>
 <context>
     <name>TListaZadan</name>
@@ -1496,6 +1506,10 @@ No task will run until the file is repaired and the program is started again.</t
 </context>
 <context>
     <name>TfMessageBox</name>
+    <message>
+        <source>&amp;Nie [ENTER]</source>
+        <translation>&amp;No [ENTER]</translation>
+    </message>
     <message>
         <source>Uwaga!</source>
         <translation>Warning!</translation>

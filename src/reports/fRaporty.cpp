@@ -388,10 +388,10 @@ QString TfRaporty::OpisWyszukiwania() const
     const QString szukaj = ESzukaj->text().trimmed();
     if (!szukaj.isEmpty())
         czesci << tr("Szukane: „%1”").arg(szukaj);
-    czesci << (fEDataTag > 0
-                   ? tr("Miesiąc: %1")
-                         .arg(TJezyk::Lokalizacja().toString(EData->date(), QStringLiteral("LLLL yyyy")))
-                   : tr("Wszystkie miesiące"));
+    czesci << (fEDataTag > 0 ? tr("Miesiąc: %1")
+                                   .arg(TJezyk::Lokalizacja().standaloneMonthName(EData->date().month())
+                                        + QLatin1Char(' ') + QString::number(EData->date().year()))
+                             : tr("Wszystkie miesiące"));
     const int wszystkie = Model->rowCount();
     const int zaznaczone = int(Drzewo->selectionModel()->selectedRows().size());
     czesci << (zaznaczone >= 2 ? tr("Wybrane wiersze: %1 z %2").arg(zaznaczone).arg(wszystkie)

@@ -218,7 +218,6 @@ bool TPoprzednieArchiwum::CzytajRekord(std::uint64_t Poz, TRekord &R)
     R.Rozmiar = TFormatZip::Wez32(S + 24);
     R.Lokalny = TFormatZip::Wez32(S + 42);
     const unsigned char *Stan = nullptr;
-    std::size_t DlStanu = 0;
     const unsigned char *D = fDodatki.data();
     for (std::size_t i = 0; i + 4 <= fDodatki.size();) {
         const std::uint32_t Id = TFormatZip::Wez16(D + i), Dl = TFormatZip::Wez16(D + i + 2);
@@ -240,13 +239,12 @@ bool TPoprzednieArchiwum::CzytajRekord(std::uint64_t Poz, TRekord &R)
                 return false;
         } else if (Id == TRekordStanu::ID) {
             Stan = P;
-            DlStanu = Dl;
         }
         i += 4 + Dl;
     }
     // Read once the sizes are known: version 2 takes the size from the record itself.
     TRekordStanu Rs;
-    if (!Stan || !TRekordStanu::Odczytaj(Stan, DlStanu, R.Rozmiar, Rs)
+    if (!Stan || !TRekordStanu::Znajdz(fDodatki.data(), fDodatki.size(), R.Rozmiar, Rs)
         || Rs.Poziom != TStrumienDeflate::POZIOM)
         return true;
     R.Pola = {Rs.Urzadzenie, Rs.Wezel, Rs.Rozmiar, static_cast<std::uint64_t>(Rs.CzasNs),

@@ -490,8 +490,11 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             R.ZmianaNs = W.ZmianaNs;
             R.Poziom = static_cast<std::uint8_t>(POZIOM);
             R.Metoda = static_cast<std::uint8_t>(H.Metoda);
-            R.JestSuma = true;
+            R.JestSuma = H.Skompresowany >= TRekordStanu::PROG_SUMY;
             R.Suma = Pisarz.Suma();
+            // The extended timestamp below holds the seconds whenever they fit it.
+            R.CzasWzgledny = W.Czas >= INT32_MIN && W.Czas <= INT32_MAX;
+            R.CzasSekundy = W.Czas;
             Stan = R.Koduj();
         }
         TFormatZip::DopiszCzas(Stan, W.Czas);

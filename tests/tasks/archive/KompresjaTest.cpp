@@ -52,7 +52,7 @@ QByteArray Tekst(qsizetype Rozmiar)
     T.reserve(Rozmiar + 80);
     for (qint64 i = 0; T.size() < Rozmiar; ++i)
         T += "wiersz " + QByteArray::number(i) + " kopia zadanie katalog raport "
-             + QByteArray::number(i * 7919 % 10007) + "\n";
+             + QByteArray::number(static_cast<qint64>(i) * 7919 % 10007) + "\n";
     T.truncate(Rozmiar);
     return T;
 }
@@ -1164,7 +1164,8 @@ TEST(Kompresja, PustyFolderNieDajeArchiwum)
 
 // Archives written before the timestamp and owner fields existed keep only the program's own
 // record: their entries are still copied by the next run. Python takes the two fields out of
-// the archive's central directory and leaves every other byte as it was.
+// the archive's central directory (and gives the record its whole time, as the writer did before
+// it counted from the timestamp field) and leaves every other byte as it was.
 TEST(Kompresja, StareArchiwumBezNowychPolNadalSluzy)
 {
     QTemporaryDir T;
@@ -1181,16 +1182,35 @@ TEST(Kompresja, StareArchiwumBezNowychPolNadalSluzy)
     const QString Stare = Cel + QStringLiteral("/Dok-2016-03-03 22-00-00.zip");
     const QString Skrypt = QStringLiteral(
         "import struct,sys\n"
+        "def var(b,i):\n"
+        "  v=0;s=0\n"
+        "  while True:\n"
+        "    c=b[i];i+=1;v|=(c&127)<<s;s+=7\n"
+        "    if c<128: return v,i\n"
+        "def put(v):\n"
+        "  o=b''\n"
+        "  while v>=128: o+=bytes([v&127|128]);v>>=7\n"
+        "  return o+bytes([v])\n"
+        "def zz(v): return (v>>1)^-(v&1)\n"
+        "def rekord_v2(v,t):\n"
+        "  i=2;urz,i=var(v,i);wez,i=var(v,i);cz,i=var(v,i);zm,i=var(v,i)\n"
+        "  cz=zz(cz)+t*1000000000\n"
+        "  return bytes([2,v[1]])+put(urz)+put(wez)+put((cz<<1)^(cz>>63))+put(zm)+v[i:]\n"
         "d=open(sys.argv[1],'rb').read()\n"
         "e=d.rindex(b'PK\\x05\\x06'); n,size,start=struct.unpack('<HII',d[e+10:e+20])\n"
         "p=start; spis=b''\n"
         "for _ in range(n):\n"
         "  nl,xl,cl=struct.unpack('<HHH',d[p+28:p+34])\n"
-        "  x=d[p+46+nl:p+46+nl+xl]; keep=b''\n"
+        "  x=d[p+46+nl:p+46+nl+xl]; keep=b''; t=None; pola=[]\n"
         "  while len(x)>=4:\n"
         "    k,m=struct.unpack('<HH',x[:4])\n"
-        "    if k not in (0x5455,0x7875): keep+=x[:4+m]\n"
+        "    if k==0x5455: t=struct.unpack('<i',x[5:9])[0]\n"
+        "    if k not in (0x5455,0x7875): pola.append((k,x[4:4+m]))\n"
         "    x=x[4+m:]\n"
+        "  for k,v in pola:\n"
+        "    if k==0x5a54 and v[0]==3:\n"
+        "      v=rekord_v2(v,t)\n"
+        "    keep+=struct.pack('<HH',k,len(v))+v\n"
         "  spis+=d[p:p+30]+struct.pack('<H',len(keep))+d[p+32:p+46+nl]+keep+d[p+46+nl+xl:p+46+nl+xl+cl]\n"
         "  p+=46+nl+xl+cl\n"
         "koniec=d[e:e+12]+struct.pack('<I',len(spis))+d[e+16:]\n"
