@@ -118,7 +118,9 @@ void CzytajDodatki(const unsigned char *P, std::size_t N, bool DuzyRozmiar, bool
     std::size_t DlStanu = 0;
     const auto Koniec = [&] {
         TRekordStanu R;
-        if (Stan && TRekordStanu::Odczytaj(Stan, DlStanu, W.Rozmiar, R))
+        if (Stan
+            && TRekordStanu::Odczytaj(Stan, DlStanu, W.Rozmiar, CzasUnix == INT64_MIN ? nullptr : &CzasUnix,
+                                      R))
             CzasNs = R.CzasNs;
     };
     while (N >= 4) {
