@@ -116,11 +116,11 @@ void CzytajDodatki(const unsigned char *P, std::size_t N, bool DuzyRozmiar, bool
     // The program's own record, read once the size is known (ZIP64 may come after it).
     const unsigned char *Stan = nullptr;
     std::size_t DlStanu = 0;
+    bool JestCzasUT = false;
     const auto Koniec = [&] {
         TRekordStanu R;
-        if (Stan
-            && TRekordStanu::Odczytaj(Stan, DlStanu, W.Rozmiar, CzasUnix == INT64_MIN ? nullptr : &CzasUnix,
-                                      R))
+        // A version 3 record counts its nanoseconds from the extended timestamp's seconds.
+        if (Stan && TRekordStanu::Odczytaj(Stan, DlStanu, W.Rozmiar, JestCzasUT ? &CzasUnix : nullptr, R))
             CzasNs = R.CzasNs;
     };
     while (N >= 4) {
@@ -139,6 +139,7 @@ void CzytajDodatki(const unsigned char *P, std::size_t N, bool DuzyRozmiar, bool
                 o += 8;
         } else if (Id == 0x5455 && Dl >= 5 && (D[0] & 1)) {
             CzasUnix = static_cast<std::int32_t>(L32(D + 1));
+            JestCzasUT = true;
         } else if (Id == 0x7875 && Dl >= 3 && D[0] == 1) {
             const std::size_t U = D[1];
             if (U <= 8 && 2 + U + 1 <= Dl) {
