@@ -207,6 +207,10 @@ void TfPrzywracanie::Zbuduj()
             Otworz(biezacy->data(kData, ROLA_KOPII).toInt());
     });
     connect(ESzukaj, &QLineEdit::returnPressed, this, &TfPrzywracanie::Szukaj);
+    connect(Wyniki, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *w) {
+        PokazTrafienie(w->data(kSciezka, ROLA_KOPII).toInt(),
+                       w->data(kSciezka, ROLA_SCIEZKI).toByteArray().toStdString());
+    });
     connect(ESzukaj, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (t.isEmpty()) {
             ++fPokolenieSzukania;
@@ -360,12 +364,39 @@ void TfPrzywracanie::Otworz(int Kopia)
                   return;
               fDrzewo = drzewo;
               Model->Ustaw(drzewo);
+              PokazWDrzewie();
               LStan->setText(blad->isEmpty() ? tr("Kopia z %1: %2")
                                                    .arg(fKopie[std::size_t(fOtwarta)].Stempel,
                                                         fKopie[std::size_t(fOtwarta)].Sciezka)
                                              : *blad);
           });
     UstawPrzyciski();
+}
+
+void TfPrzywracanie::PokazTrafienie(int Kopia, const std::string &Sciezka)
+{
+    if (Kopia < 0 || Kopia >= ListaKopii->topLevelItemCount())
+        return;
+    fDoPokazania = Sciezka;
+    if (Kopia != fOtwarta)
+        ListaKopii->setCurrentItem(ListaKopii->topLevelItem(Kopia));
+    else if (Model->Drzewo())
+        PokazWDrzewie();
+    // Otherwise the tree being read shows it when it is there.
+}
+
+void TfPrzywracanie::PokazWDrzewie()
+{
+    if (fDoPokazania.empty() || !Model->Drzewo())
+        return;
+    const QModelIndex i = Model->Indeks(Model->Drzewo()->Znajdz(fDoPokazania));
+    fDoPokazania.clear();
+    if (!i.isValid())
+        return;
+    for (QModelIndex r = i.parent(); r.isValid(); r = r.parent())
+        Drzewo->expand(r);
+    Drzewo->setCurrentIndex(i);
+    Drzewo->scrollTo(i);
 }
 
 void TfPrzywracanie::Szukaj()
