@@ -1033,10 +1033,16 @@ private slots:
         const qint64 wTle500 = Dodaj({"w tle 500", Czas(-260), 0, 15, s + "/status/503"});
         const qint64 bezSerwera = Dodaj({"bez serwera", Czas(-250), 0, 15, "http://127.0.0.1:1/"});
         const qint64 zFragmentem = Dodaj({"fragment", Czas(-240), 0, 3, {}, {}, s + "/frag.php?a=1#x"});
+        const qint64 obaBledy =
+            Dodaj({"oba błędy", Czas(-230), 0, 15, "http://127.0.0.1:1/", {}, s + "/status/500"});
         TParametryZadania p;
         p.HttpCaloscMs = 1500;
         auto z = Przebieg(QString(), p);
-        QCOMPARE(z->WykonaneZadania(), 7);
+        QCOMPARE(z->WykonaneZadania(), 8);
+        // The report's failure does not hide the work's own.
+        QVERIFY2(Pole(obaBledy, "serror").startsWith(Pole(bezSerwera, "serror") + "\n")
+                     && Pole(obaBledy, "serror").contains("500"),
+                 qPrintable(Pole(obaBledy, "serror")));
         QCOMPARE(Pole(zFragmentem, "serror"), QString());
         QVERIFY2(!serwer.Zadania()
                       .filter(QRegularExpression(
