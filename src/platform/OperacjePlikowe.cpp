@@ -17,6 +17,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -79,7 +80,11 @@ fs::path Znormalizowana(const fs::path &p)
 class TBledy
 {
 public:
-    explicit TBledy(QStringList *pominiete = nullptr) : fPominiete(pominiete) {}
+    // `sciezki`, when given, collects the paths of the entries left out.
+    explicit TBledy(QStringList *pominiete = nullptr, std::set<fs::path> *sciezki = nullptr)
+        : fPominiete(pominiete), fSciezki(sciezki)
+    {
+    }
     ~TBledy()
     {
         if (!fPominiete)
@@ -99,10 +104,22 @@ public:
     // A source entry that cannot be read (gone since the listing, no rights, a read error).
     void DodajZrodlo(std::size_t numer, const QString &co, const fs::path &p, const std::error_code &ec)
     {
+        DodajZrodlo(numer, p, Opis(ec), QStringLiteral("%1 %2: %3").arg(co, Tekst(p), Opis(ec)));
+    }
+    // `bezListy` is the error text when there is no list for entries left out.
+    void DodajZrodlo(std::size_t numer, const fs::path &p, const QString &powod, const QString &bezListy)
+    {
         if (!fPominiete)
-            return Dodaj(numer, co, p, ec);
+            return Dodaj(numer, bezListy);
         const std::lock_guard<std::mutex> blokada(fMuteks);
-        fZrodlo.emplace_back(numer, QStringLiteral("Pominięto %1: %2").arg(Tekst(p), Opis(ec)));
+        fZrodlo.emplace_back(numer, QStringLiteral("Pominięto %1: %2").arg(Tekst(p), powod));
+        if (fSciezki)
+            fSciezki->insert(p);
+    }
+    bool CosPominieto() const
+    {
+        const std::lock_guard<std::mutex> blokada(fMuteks);
+        return !fZrodlo.empty();
     }
     void Dodaj(std::size_t numer, const QString &tekst)
     {
@@ -130,6 +147,7 @@ private:
     std::size_t fNumer = 0;
     int fKolejne = 0;
     QStringList *fPominiete;
+    std::set<fs::path> *fSciezki;
     std::vector<std::pair<std::size_t, QString>> fZrodlo;
 };
 
@@ -405,9 +423,9 @@ void Policz(const fs::path &zrodlo, const fs::path &pomin, const std::function<b
 
 QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path &pomin,
                      const std::function<bool()> &przerwij, TLicznikPostepu *postep,
-                     QStringList *pominiete = nullptr)
+                     QStringList *pominiete = nullptr, std::set<fs::path> *sciezkiPominietych = nullptr)
 {
-    TBledy bledy(pominiete);
+    TBledy bledy(pominiete, sciezkiPominietych);
     std::size_t numer = 0; // place in the walk, so the failure reported first is the walk's first
     std::error_code ec;
     const fs::file_status st = fs::status(zrodlo, ec);
@@ -446,7 +464,9 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
         std::error_code e;
         const fs::file_status s = wpis.symlink_status(e);
         if (e) {
+            // Gone or unreadable since its folder was listed: the walk must not step into it.
             bledy.DodajZrodlo(numer, QStringLiteral("Nie można odczytać"), wpis.path(), e);
+            it.disable_recursion_pending();
         } else if (fs::is_symlink(s)) {
             const fs::path cel = fs::read_symlink(wpis.path(), e);
             if (e) {
@@ -509,12 +529,22 @@ bool TakiSam(const struct stat &a, const struct stat &b)
 
 // The last step of a move across file systems: removes from the source what the copy `cel`
 // holds unchanged (same kind, and for files the same size and time), deepest folders last.
-// A file written or added to the source while it was being copied stays there, and is named.
-QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel)
+// What the copy lacks or holds otherwise (left out, written or added while it was copied) stays
+// in the source and is named: in `pominiete` when given, unless the copy named it already
+// (`juzPominiete`), else as an error.
+QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel, QStringList *pominiete = nullptr,
+                         const std::set<fs::path> &juzPominiete = {})
 {
-    TBledy bledy;
+    TBledy bledy(pominiete);
     std::size_t numer = 0;
     std::vector<fs::path> foldery{zrodlo};
+    bool zostalo = false;
+    const auto zostaw = [&](const fs::path &p, const QString &powod) {
+        zostalo = true;
+        if (juzPominiete.count(p) == 0)
+            bledy.DodajZrodlo(numer, p, powod + QStringLiteral(", pozostawiono w folderze źródłowym"),
+                              QStringLiteral("%1 %2, pozostawiono").arg(Tekst(p), powod));
+    };
     std::error_code ec;
     fs::recursive_directory_iterator it(zrodlo, fs::directory_options::none, ec);
     const fs::recursive_directory_iterator koniec;
@@ -528,19 +558,31 @@ QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel)
         {
         };
         if (::lstat(p.c_str(), &a) != 0) {
-            bledy.Dodaj(numer, QStringLiteral("Nie można odczytać"), p, BladSystemu());
+            const std::error_code e = BladSystemu();
+            it.disable_recursion_pending();
+            // Gone since it was copied: nothing left to remove.
+            if (e != std::errc::no_such_file_or_directory) {
+                zostalo = true;
+                bledy.DodajZrodlo(numer, QStringLiteral("Nie można odczytać"), p, e);
+            }
             continue;
         }
+        const fs::path kopia = cel / p.lexically_relative(zrodlo);
+        const bool wKopii = ::lstat(kopia.c_str(), &b) == 0;
         if (S_ISDIR(a.st_mode)) {
-            foldery.push_back(p);
+            // A folder the copy does not hold (left out, or made meanwhile) stays whole.
+            if (wKopii && S_ISDIR(b.st_mode)) {
+                foldery.push_back(p);
+            } else {
+                it.disable_recursion_pending();
+                zostaw(p, QStringLiteral("brak w kopii"));
+            }
             continue;
         }
         // Sockets, pipes and devices were not copied and hold no data: they go with the folder.
         const bool bezDanych = !S_ISREG(a.st_mode) && !S_ISLNK(a.st_mode);
-        const fs::path kopia = cel / p.lexically_relative(zrodlo);
-        if (!bezDanych && (::lstat(kopia.c_str(), &b) != 0 || !TakiSam(a, b))) {
-            bledy.Dodaj(numer,
-                        QStringLiteral("%1 zmieniono w trakcie przenoszenia, pozostawiono").arg(Tekst(p)));
+        if (!bezDanych && (!wKopii || !TakiSam(a, b))) {
+            zostaw(p, QStringLiteral("zmieniono w trakcie przenoszenia"));
             continue;
         }
         if (::unlink(p.c_str()) != 0)
@@ -549,7 +591,7 @@ QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel)
     if (ec)
         bledy.Dodaj(++numer, QStringLiteral("Nie można odczytać folderu"), zrodlo, ec);
     for (auto f = foldery.rbegin(); f != foldery.rend(); ++f)
-        if (::rmdir(f->c_str()) != 0)
+        if (::rmdir(f->c_str()) != 0 && !(zostalo && (errno == ENOTEMPTY || errno == EEXIST)))
             bledy.Dodaj(++numer, QStringLiteral("Nie można usunąć folderu"), *f, BladSystemu());
     return bledy.Tekst_();
 }
@@ -573,7 +615,8 @@ QString TOperacjePlikowe::KopiujFolder(const QString &zrodlo, const QString &doF
 QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &doFolderu,
                                          const std::function<bool()> &przerwij, TLicznikPostepu *postep,
                                          const QString &znacznik, const QString &folderKoncowy,
-                                         const std::function<QString(const QString &)> &sprawdz)
+                                         const std::function<QString(const QString &)> &sprawdz,
+                                         QStringList *pominiete)
 {
     // The whole moved tree is committed by giving `doFolderu` its final name.
     const auto zatwierdz = [&]() -> QString {
@@ -615,7 +658,8 @@ QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &d
         if (!bladZnacznika.isEmpty())
             return bladZnacznika;
     }
-    QString blad = KopiujDrzewo(z, cel, fs::path(), przerwij, postep);
+    std::set<fs::path> sciezkiPominietych;
+    QString blad = KopiujDrzewo(z, cel, fs::path(), przerwij, postep, pominiete, &sciezkiPominietych);
     if (blad.isEmpty() && sprawdz)
         blad = sprawdz(Tekst(cel));
     if (!blad.isEmpty())
@@ -631,7 +675,7 @@ QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &d
         return QStringLiteral("%1; folder źródłowy pozostał bez zmian").arg(bladZatwierdzenia);
     }
     const fs::path kopia = folderKoncowy.isEmpty() ? cel : Sciezka(folderKoncowy) / z.filename();
-    const QString bladUsuwania = UsunPrzeniesione(z, kopia);
+    const QString bladUsuwania = UsunPrzeniesione(z, kopia, pominiete, sciezkiPominietych);
     if (!bladUsuwania.isEmpty())
         return QStringLiteral("Skopiowano, ale nie usunięto całego folderu źródłowego %1: %2")
             .arg(Tekst(z), bladUsuwania);

@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <utility>
@@ -360,6 +362,56 @@ private slots:
         QCOMPARE(Czytaj(t.path() + "/cel/Dane/pod/pusty"), QByteArray());
         if (rodzaj != "usuniety")
             QCOMPARE(Czytaj(t.path() + "/cel/Dane/a.txt"), QByteArray("alfa"));
+    }
+
+    // A folder that vanishes or cannot be read any more once the copy is inside it: each of its
+    // entries is in the copy or named, and the rest of the tree is still copied.
+    void folderZnikaWTrakcieKopii_data()
+    {
+        QTest::addColumn<bool>("usun");
+        QTest::newRow("usunięty") << true;
+        QTest::newRow("nieczytelny") << false;
+    }
+
+    void folderZnikaWTrakcieKopii()
+    {
+        QFETCH(bool, usun);
+        QTemporaryDir t;
+        ZbudujDrzewo(t.path() + "/Dane");
+        const QString pod = t.path() + "/Dane/pod";
+        const QString kopiaPod = t.path() + "/cel/Dane/pod";
+        QDir().mkpath(t.path() + "/cel");
+        TBezPrawaOdczytu bezPrawa;
+        // The walk asks on this thread before each entry; the second question after it made the
+        // folder's copy comes after the folder's first entry.
+        const QThread *watek = QThread::currentThread();
+        int wewnatrz = 0;
+        const auto zmiana = [&] {
+            if (QThread::currentThread() == watek && QFileInfo::exists(kopiaPod) && ++wewnatrz == 2) {
+                if (usun)
+                    QDir(pod).removeRecursively();
+                else
+                    QFile::setPermissions(pod, {});
+            }
+            return false;
+        };
+        QStringList pominiete;
+        const QString blad = TOperacjePlikowe::KopiujFolder(t.path() + "/Dane", t.path() + "/cel", zmiana,
+                                                            nullptr, &pominiete);
+        QFile::setPermissions(pod, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(blad, QString());
+        QVERIFY(wewnatrz >= 2);
+        QVERIFY(!pominiete.isEmpty());
+        for (const QString &wpis : QStringList{"pusty", "b.bin", "glebiej"}) {
+            const bool nazwany = std::any_of(pominiete.begin(), pominiete.end(), [&](const QString &p) {
+                return p.startsWith("Pominięto " + pod + "/" + wpis + ": ");
+            });
+            QVERIFY2(nazwany != QFileInfo::exists(kopiaPod + "/" + wpis), qPrintable(wpis));
+        }
+        for (const QString &p : pominiete)
+            QVERIFY2(p.startsWith("Pominięto " + pod + "/"), qPrintable(p));
+        QCOMPARE(Czytaj(t.path() + "/cel/Dane/a.txt"), QByteArray("alfa"));
+        QVERIFY(QFileInfo(t.path() + "/cel/Dane/link").isSymLink());
     }
 
     void przerwanieKopii()
