@@ -306,6 +306,47 @@ private slots:
         QCOMPARE(Czytaj(inny.path() + "/Dane/pod/p99.txt"), QByteArray("x"));
     }
 
+    // Across file systems a move given a list leaves out what it cannot read (a file, a folder,
+    // an empty folder), names it and leaves it in the source; only what was copied whole goes.
+    void przeniesienieZostawiaNieczytelne()
+    {
+        QTemporaryDir t;
+        QTemporaryDir inny(QStringLiteral("/dev/shm/tormelin-XXXXXX"));
+        if (!InnySystemPlikow(t, inny))
+            QSKIP("no second file system for the test");
+        const QString z = t.path() + "/Dane";
+        ZbudujDrzewo(z);
+        QVERIFY(QDir().mkpath(z + "/zamkniety"));
+        const QStringList nieczytelne{z + "/pod/b.bin", z + "/pod/glebiej", z + "/zamkniety"};
+        for (const QString &n : nieczytelne)
+            QVERIFY(QFile::setPermissions(n, {}));
+        QStringList pominiete;
+        QString blad;
+        {
+            TBezPrawaOdczytu bezPrawa;
+            blad = TOperacjePlikowe::PrzeniesFolder(z, inny.path(), {}, nullptr, {}, {}, {}, &pominiete);
+        }
+        for (const QString &n : nieczytelne)
+            QFile::setPermissions(n,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(blad, QString());
+        QCOMPARE(pominiete.size(), nieczytelne.size());
+        for (const QString &n : nieczytelne) {
+            QVERIFY2(std::any_of(pominiete.begin(), pominiete.end(),
+                                 [&](const QString &p) { return p.startsWith("Pominięto " + n + ": "); }),
+                     qPrintable(n + "\n" + pominiete.join('\n')));
+            QVERIFY(QFileInfo::exists(n));
+            QVERIFY(!QFileInfo::exists(inny.path() + "/Dane" + n.mid(z.size())));
+        }
+        QCOMPARE(Czytaj(z + "/pod/b.bin").size(), 100000);
+        QCOMPARE(Czytaj(z + "/pod/glebiej/c.sh"), QByteArray("#!/bin/sh\n"));
+        for (const char *przeniesiony : {"/a.txt", "/link", "/pod/pusty"}) {
+            QVERIFY(!QFileInfo::exists(z + przeniesiony) && !QFileInfo(z + przeniesiony).isSymLink());
+            QVERIFY(QFileInfo::exists(inny.path() + "/Dane" + przeniesiony));
+        }
+        QCOMPARE(Czytaj(inny.path() + "/Dane/a.txt"), QByteArray("alfa"));
+    }
+
     // What the source loses during the copy (a file deleted after the listing, a file or a
     // folder that cannot be read) is left out and named; what the copy cannot write still
     // fails it.
