@@ -981,6 +981,10 @@ No program that shows folders was found.</translation>
         <source>Dodane zadania: %1</source>
         <translation>Tasks added: %1</translation>
     </message>
+    <message>
+        <source>Zadanie powielono, ale nie hasło archiwum: %1</source>
+        <translation>The task was duplicated, but not its archive password: %1</translation>
+    </message>
 </context>
 <context>
     <name>TModelDrzewaKopii</name>
@@ -1119,6 +1123,57 @@ No program that shows folders was found.</translation>
     </message>
 </context>
 <context>
+    <name>TSzyfrowanieArchiwum</name>
+    <message>
+        <source>Szyfruj archiwum (AES-256)</source>
+        <translation>Encrypt the archive (AES-256)</translation>
+    </message>
+    <message>
+        <source>Hasło archiwum:</source>
+        <translation>Archive password:</translation>
+    </message>
+    <message>
+        <source>Powtórz hasło:</source>
+        <translation>Repeat the password:</translation>
+    </message>
+    <message>
+        <source>Uwaga</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Szyfrowanie archiwum</source>
+        <translation>Archive encryption</translation>
+    </message>
+    <message>
+        <source>Zapamiętaj to hasło. Bez niego nikt, także ten program, nie otworzy zaszyfrowanych archiwów: utracone hasło to utracone kopie.
+
+Szyfrowana jest zawartość plików. Ich nazwy w archiwum pozostają widoczne dla każdego (tak działa format ZIP).
+
+Archiwa otworzą 7-Zip, WinZip, WinRAR i PeaZip, nie otworzy ich Eksplorator Windows. Niektóre programy przyjmują tylko hasła ze zwykłych liter i cyfr (ASCII).</source>
+        <translation>Remember this password. Without it nobody, this program included, can open the encrypted archives: a lost password means lost backups.
+
+The contents of the files are encrypted. Their names in the archive stay readable to anyone (that is how the ZIP format works).
+
+7-Zip, WinZip, WinRAR and PeaZip open these archives; Windows Explorer does not. Some programs take only passwords of plain letters and digits (ASCII).</translation>
+    </message>
+    <message>
+        <source>Wpisz hasło archiwum (dwa razy).</source>
+        <translation>Type the archive password (twice).</translation>
+    </message>
+    <message>
+        <source>Hasła archiwum się różnią: wpisz to samo hasło w obu polach.</source>
+        <translation>The archive passwords differ: type the same password in both fields.</translation>
+    </message>
+    <message>
+        <source>(zapisane, bez zmian)</source>
+        <translation>(stored, unchanged)</translation>
+    </message>
+    <message>
+        <source>Nazwy plików w archiwum pozostają widoczne; szyfrowana jest ich zawartość.</source>
+        <translation>File names in the archive stay readable; their contents are encrypted.</translation>
+    </message>
+</context>
+<context>
     <name>TUkladTypu</name>
     <message>
         <source>Pomijaj całe foldery źródłowe, których ścieżka zawiera frazę (np: &quot;fol, der&quot;):</source>
@@ -1241,6 +1296,22 @@ No program that shows folders was found.</translation>
     <message>
         <source>remote_password musi być tekstem</source>
         <translation>remote_password must be text</translation>
+    </message>
+    <message>
+        <source>pole encrypted musi być true lub false</source>
+        <translation>the field encrypted must be true or false</translation>
+    </message>
+    <message>
+        <source>pole archive_password musi być niepustym tekstem</source>
+        <translation>the field archive_password must be a non-empty text</translation>
+    </message>
+    <message>
+        <source>archive_password przy &quot;encrypted&quot;: false</source>
+        <translation>archive_password with &quot;encrypted&quot;: false</translation>
+    </message>
+    <message>
+        <source>szyfrowanie archiwum jest tylko dla zadań kompresji</source>
+        <translation>archive encryption is only for compression tasks</translation>
     </message>
 </context>
 <context>
@@ -1497,6 +1568,10 @@ No task will run until the file is repaired and the program is started again.</t
 <context>
     <name>TfMessageBox</name>
     <message>
+        <source>&amp;Nie [ENTER]</source>
+        <translation>&amp;No [ENTER]</translation>
+    </message>
+    <message>
         <source>Uwaga!</source>
         <translation>Warning!</translation>
     </message>
@@ -1730,6 +1805,14 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>nie sprawdzono</source>
         <translation>not checked</translation>
+    </message>
+    <message>
+        <source>Hasło archiwum</source>
+        <translation>Archive password</translation>
+    </message>
+    <message>
+        <source>Kopia %1 jest zaszyfrowana. Hasło archiwum:</source>
+        <translation>The backup %1 is encrypted. Archive password:</translation>
     </message>
 </context>
 <context>
@@ -1976,6 +2059,10 @@ No task will run until the file is repaired and the program is started again.</t
     <message>
         <source>Zadanie zapisano, ale nie hasło serwera: %1</source>
         <translation>The task was saved, but not the server password: %1</translation>
+    </message>
+    <message>
+        <source>Zadanie zapisano, ale nie hasło archiwum: %1</source>
+        <translation>The task was saved, but not its archive password: %1</translation>
     </message>
 </context>
 <context>
@@ -2420,6 +2507,10 @@ No task was run: the settings cannot be read.</translation>
     <message>
         <source>Zadanie %1: nie zapisano hasła serwera: %2</source>
         <translation>Task %1: the server password was not saved: %2</translation>
+    </message>
+    <message>
+        <source>Zadanie %1: nie zapisano hasła archiwum: %2</source>
+        <translation>Task %1: the archive password was not saved: %2</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include "platform/StrefaCzasowa.h"
 #include "platform/SygnalZakonczenia.h"
 #include "ui/common/Jezyk.h"
+#include "ui/common/Wyglad.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -101,6 +102,7 @@ int RunWindow(int argc, char **argv)
             qWarning("the English translation cannot be loaded");
     }
     QGuiApplication::setDesktopFileName(QStringLiteral("RurozedeDudevo"));
+    PilnujPodpowiedzi();
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Caught from here on; delivered once events are processed, so always to a created window.

@@ -371,6 +371,8 @@ void TfGlowny::PytajONiezakonczonych()
             return;
         const std::vector<TRekordZadania> przerwane = TZadanie::OdnotujPrzerwane(baza);
         if (!przerwane.empty()) {
+            // The list shows the recorded failures while the question is open.
+            OdswiezDrzewo();
             constexpr int kWidoczne = 10;
             QString lista;
             for (int i = 0; i < int(przerwane.size()) && i < kWidoczne; ++i)

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +198,40 @@ bool TPlikiPrzywracania::UstawFolder(const std::string &Sciezka, std::uint32_t T
         return false;
     }
     return true;
+}
+
+void TPlikiPrzywracania::UsunPorzucone(const std::string &Folder)
+{
+    DIR *D = ::opendir(Folder.c_str());
+    if (!D)
+        return;
+    const std::string Koncowka = ".przywracany";
+    while (const dirent *E = ::readdir(D)) {
+        const std::string N = E->d_name;
+        if (N.size() <= Koncowka.size() + 4 || N[0] != '.'
+            || N.compare(N.size() - Koncowka.size(), Koncowka.size(), Koncowka) != 0)
+            continue;
+        // ".<name>.<pid>.<n>.przywracany"
+        const std::string Reszta = N.substr(0, N.size() - Koncowka.size());
+        const std::size_t Kropka2 = Reszta.rfind('.');
+        const std::size_t Kropka1 =
+            Kropka2 == std::string::npos || Kropka2 == 0 ? std::string::npos : Reszta.rfind('.', Kropka2 - 1);
+        if (Kropka1 == std::string::npos || Kropka1 == 0)
+            continue;
+        const std::string Pid = Reszta.substr(Kropka1 + 1, Kropka2 - Kropka1 - 1);
+        if (Pid.empty() || Pid.size() > 10 || Pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long Numer = std::strtol(Pid.c_str(), nullptr, 10);
+        if (Numer <= 0 || Numer == static_cast<long>(::getpid()) || ::kill(static_cast<pid_t>(Numer), 0) == 0
+            || errno != ESRCH)
+            continue;
+        const std::string Sciezka = Folder + "/" + N;
+        struct stat St;
+        if (::lstat(Sciezka.c_str(), &St) == 0 && (S_ISREG(St.st_mode) || S_ISLNK(St.st_mode))
+            && St.st_uid == ::geteuid())
+            ::unlink(Sciezka.c_str());
+    }
+    ::closedir(D);
 }
 
 bool TPlikiPrzywracania::MozeZmienicWlasciciela()

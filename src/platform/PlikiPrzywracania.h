@@ -56,6 +56,9 @@ public:
     // Mode, time and owner of an existing folder (set after its contents, which change its time).
     [[nodiscard]] static bool UstawFolder(const std::string &Sciezka, std::uint32_t Tryb, std::int64_t CzasNs,
                                           std::int64_t Uid, std::int64_t Gid, std::string &Blad);
+    // Removes the temporary files that restores killed before they could clean up left in
+    // `Folder`: ours by name and owner, of a process that no longer runs.
+    static void UsunPorzucone(const std::string &Folder);
     // Whether owners can be given back (the process runs as root).
     [[nodiscard]] static bool MozeZmienicWlasciciela();
     // Flushes the file system that holds `Sciezka` to the disk.

@@ -84,8 +84,11 @@ QString TWykresHistorii::Tytul() const
         if (!fMiesiac.isValid() || fSukcesy.isEmpty())
             return tr("Wszystkie wykonania");
         const QDate ostatni = fMiesiac.addMonths(int(fSukcesy.size()) - 1);
-        return l.toString(fMiesiac, QStringLiteral("LLL yyyy")) + QStringLiteral(" – ")
-               + l.toString(ostatni, QStringLiteral("LLL yyyy"));
+        const auto miesiac = [&l](const QDate &d) {
+            return l.standaloneMonthName(d.month(), QLocale::ShortFormat) + QLatin1Char(' ')
+                   + QString::number(d.year());
+        };
+        return miesiac(fMiesiac) + QStringLiteral(" – ") + miesiac(ostatni);
     }
     case TJednostka::Rok:
         return QStringLiteral("%1 – %2").arg(fMiesiac.year()).arg(fMiesiac.year() + int(fSukcesy.size()) - 1);

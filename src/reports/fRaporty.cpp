@@ -9,6 +9,7 @@
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
 #include "tasks/record/OdczytHistorii.h"
+#include "tasks/record/OstatniWynik.h"
 #include "ui/common/Jezyk.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
@@ -145,9 +146,12 @@ TfRaporty::TfRaporty(TBinDatabase &db, const QString &ids, const QString &pathDa
     });
     connect(PopupDrzewo, &QMenu::aboutToShow, this, [this] {
         const QModelIndex i = Drzewo->currentIndex();
-        // Only a run that succeeded can have left a backup to restore from.
-        MnPrzywroc->setEnabled(i.isValid() && Model->Wiersz(i.row()).Sukces()
-                               && Model->Wiersz(i.row()).idb != 0);
+        // Only a run that made its backup (with or without warnings) has one to restore from.
+        const THistoriaModel::TWiersz w = Model->Wiersz(i.isValid() ? i.row() : -1);
+        const TRodzajWyniku r = w.Rodzaj();
+        MnPrzywroc->setEnabled(i.isValid() && w.idb != 0
+                               && (r == TRodzajWyniku::Sukces || r == TRodzajWyniku::Ostrzezenia)
+                               && !w.serror.startsWith(TOstatniWynik::PoczatekPrzywrocenia));
     });
     connect(Drzewo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupDrzewo->popup(Drzewo->viewport()->mapToGlobal(p)); });
@@ -384,10 +388,10 @@ QString TfRaporty::OpisWyszukiwania() const
     const QString szukaj = ESzukaj->text().trimmed();
     if (!szukaj.isEmpty())
         czesci << tr("Szukane: „%1”").arg(szukaj);
-    czesci << (fEDataTag > 0
-                   ? tr("Miesiąc: %1")
-                         .arg(TJezyk::Lokalizacja().toString(EData->date(), QStringLiteral("LLLL yyyy")))
-                   : tr("Wszystkie miesiące"));
+    czesci << (fEDataTag > 0 ? tr("Miesiąc: %1")
+                                   .arg(TJezyk::Lokalizacja().standaloneMonthName(EData->date().month())
+                                        + QLatin1Char(' ') + QString::number(EData->date().year()))
+                             : tr("Wszystkie miesiące"));
     const int wszystkie = Model->rowCount();
     const int zaznaczone = int(Drzewo->selectionModel()->selectedRows().size());
     czesci << (zaznaczone >= 2 ? tr("Wybrane wiersze: %1 z %2").arg(zaznaczone).arg(wszystkie)

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "storage/AesCtrHmac.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <cstdint>
 #include <vector>
 
 class QIODevice;
-struct evp_cipher_ctx_st;
-struct evp_mac_ctx_st;
 
 // What a long file operation is doing, for progress callbacks.
 enum TFileAction {
@@ -20,22 +20,6 @@ enum TFileAction {
     acVerify,
     acFtpWrite,
     acFtpRead
-};
-
-// State of one encrypted stream: AES-CTR keystream and HMAC-SHA1 over the ciphertext.
-// The keystream is produced several counter blocks at a time; the byte order of the
-// stream is the same as block by block.
-struct TCryptCtx
-{
-    static constexpr int KeystreamSize = 4096;
-    unsigned char Nonce[16] = {};
-    unsigned char Keystream[KeystreamSize] = {};
-    int Pozycja = KeystreamSize; // next unused keystream byte; KeystreamSize = empty
-    int PwdLen = 0;
-    int Mode = 0;
-    unsigned char Verifier[2] = {};
-    evp_cipher_ctx_st *Aes = nullptr; // encrypt-only key schedule
-    evp_mac_ctx_st *Mac = nullptr;    // HMAC-SHA1
 };
 
 // The password-based stream in the WinZip AES layout: salt, 2-byte verifier, AES-CTR
@@ -54,7 +38,7 @@ public:
     TCrypt &operator=(const TCrypt &) = delete;
 
     int KeyMode() const { return FMode; }
-    static int SaltLength(int mode);
+    static int SaltLength(int mode) { return TAesCtrHmac::DlugoscSoli(mode); }
     int GetHeaderSize() const;
     static constexpr int GetTrailerSize() { return 10; }
 
@@ -72,12 +56,11 @@ public:
 protected:
     // PBKDF2 over the salt; sets up the cipher and the MAC and stores the verifier.
     [[nodiscard]] bool DeriveKeys(const unsigned char *salt);
-    void Keystream(char *Buffer, qint64 BLen);
     void ZwolnijKontekst();
     bool FKluczeGotowe = false;
 
     int FMode = 1;
-    TCryptCtx FCryptCtx;
+    TAesCtrHmac FSzyfr;
     QByteArray FPwd;
     int CBufSize = DefaultBufSize;
     std::vector<char> CBuffer;

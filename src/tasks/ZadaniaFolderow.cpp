@@ -114,16 +114,25 @@ TWynikZadania TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &
         return TWynikZadania::ZBledu(bladCelu);
     const QString prefiks = QFileInfo(FolderDatowany(cel, nazwaBezpieczna, QString())).fileName();
     TOperacjePlikowe::UprzatnijCzesciowe(cel, prefiks, ZNACZNIK, WIEK_PORZUCONYCH);
+    TWynikZadania wynik;
     switch (r.Typ()) {
     case TTypZadania::Kopiuj:
-        return Kopiuj(zrodlo, datowany, przerwij, postep, sprawdzanie);
+        wynik = Kopiuj(zrodlo, datowany, przerwij, postep, sprawdzanie);
+        break;
     case TTypZadania::Przenies:
-        return Przenies(zrodlo, datowany, przerwij, postep, sprawdzanie);
+        wynik = Przenies(zrodlo, datowany, przerwij, postep, sprawdzanie);
+        break;
     case TTypZadania::PrzeniesZawartosc:
-        return PrzeniesZawartosc(zrodlo, datowany, przerwij, postep, sprawdzanie);
+        wynik = PrzeniesZawartosc(zrodlo, datowany, przerwij, postep, sprawdzanie);
+        break;
     default:
         return TWynikZadania::Sukces();
     }
+    // The user knows the dated folder, not the temporary name the work had on the way.
+    wynik.Blad.replace(datowany + CZESC, datowany);
+    for (QString &uwaga : wynik.Uwagi)
+        uwaga.replace(datowany + CZESC, datowany);
+    return wynik;
 }
 
 std::function<void(const QString &)> TZadaniaFolderow::PoKopiowaniu;

@@ -6,6 +6,7 @@
 #include "platform/HttpGet.h"
 #include "platform/LicznikPostepu.h"
 #include "platform/NazwySystemu.h"
+#include "storage/Sekrety.h"
 #include "tasks/GospodarzZadania.h"
 #include "tasks/KontrolaArchiwow.h"
 #include "tasks/KontrolaPol.h"
@@ -18,6 +19,7 @@
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Harmonogram.h"
 #include "tasks/record/Kody.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/Zegar.h"
 #include "tasks/remote/KopiaZdalna.h"
@@ -34,6 +36,25 @@
 #include <thread>
 
 namespace {
+
+// The password of a task whose archives are to be encrypted (empty for one whose are not), or
+// why there is none: such a task is never run unencrypted.
+QString HasloArchiwum(TBinDatabase &db, const TParametryZadania &p, qint64 id, QString &haslo)
+{
+    haslo.clear();
+    if (TOpcjeZadan(db, p.IDSYSTEMU).Czytaj(id, TKompresja::KluczSzyfrowania) != QLatin1String("1"))
+        return QString();
+    TSekrety sekrety(p.PlikUstawien);
+    const std::optional<QString> h = sekrety.Czytaj(TKompresja::KluczHasla(p.IDSYSTEMU, id));
+    if (h && !h->isEmpty()) {
+        haslo = *h;
+        return QString();
+    }
+    QString blad = QStringLiteral("Brak hasła szyfrowania archiwum: wpisz je ponownie w edycji zadania");
+    if (!sekrety.Blad().isEmpty())
+        blad += QStringLiteral(" (") + sekrety.Blad() + QLatin1Char(')');
+    return blad;
+}
 
 // Hands the counter of a long task to the host four times a second from a thread of its
 // own, so the work itself never waits for the host; the last word (IdZadania 0) says the
@@ -562,6 +583,8 @@ TWynikZadania TZadanie::Praca(const TRekordZadania &r, const QString &stempel, c
             d.Sprawdzaj = fParametry.OpcSprawdzanieArchiwow;
             d.Przerwij = przerwij;
             d.Postep = postep;
+            if (const QString blad = HasloArchiwum(*BinDB, fParametry, r.id, d.Haslo); !blad.isEmpty())
+                return TWynikZadania::ZBledu(blad);
             TKontrolaArchiwow kontrola(*BinDB, fParametry.IDSYSTEMU);
             d.Uszkodzone = [&kontrola](const QString &a) { return kontrola.Uszkodzone(a); };
             TKompresja::TWynik w = TKompresja::Wykonaj(d);

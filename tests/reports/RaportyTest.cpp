@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -240,6 +241,51 @@ private slots:
             const QVariant kolor = okno.Model->index(0, TZapytanieHistorii::kWynik).data(Qt::ForegroundRole);
             QCOMPARE(kolor.isValid() ? kolor.value<QBrush>().color() : QColor(), p.Kolor);
         }
+    }
+
+    // "Przywróć z tej kopii" on a row of a run that made its backup (also with warnings) asks
+    // for that task and run; a failed run and a restore's own row offer nothing.
+    void restoreFromARun()
+    {
+        fDB->ExecSQL(
+            QStringLiteral("INSERT INTO dkt_backups_history (ids, idb, nazwa, dt, status, serror) VALUES "
+                           "('%1', 7, 'Z1 udany', '2026-11-01 10:00:00', 0, ''), "
+                           "('%1', 7, 'Z2 ostrzezenia', '2026-11-02 10:00:00', 2, "
+                           "'Wykonano z ostrzeżeniami (1):\nPominięto /x: brak'), "
+                           "('%1', 7, 'Z3 nieudany', '2026-11-03 10:00:00', 1, 'Brak miejsca'), "
+                           "('%1', 7, 'Z4 przywrocenie', '2026-11-04 10:00:00', 0, "
+                           "'Przywrócono 2 plików (0.0 MiB) z kopii 2026-11-01 10:00:00 do /tmp')")
+                .arg(Ids));
+        TfRaporty okno(*fDB, Ids, fPath);
+        // Shown where the owner can open the restore window (PokazRaporty with its callback).
+        QVERIFY(!okno.MnPrzywroc->isVisible());
+        okno.MnPrzywroc->setVisible(true);
+        QSignalSpy prosby(&okno, &TfRaporty::PrzywrocZKopii);
+        const struct
+        {
+            const char *Nazwa;
+            bool Wolno;
+        } Przypadki[] = {{"Z1", true}, {"Z2", true}, {"Z3", false}, {"Z4", false}};
+        for (const auto &P : Przypadki) {
+            okno.ESzukaj->setText(QString::fromLatin1(P.Nazwa));
+            QVERIFY(Czekaj(okno));
+            QCOMPARE(okno.Model->rowCount(), 1);
+            okno.Drzewo->setCurrentIndex(okno.Model->index(0, TZapytanieHistorii::kNazwa));
+            emit okno.PopupDrzewo->aboutToShow();
+            QVERIFY2(okno.MnPrzywroc->isEnabled() == P.Wolno, P.Nazwa);
+        }
+        okno.ESzukaj->setText(QStringLiteral("Z1"));
+        QVERIFY(Czekaj(okno));
+        okno.Drzewo->setCurrentIndex(okno.Model->index(0, TZapytanieHistorii::kNazwa));
+        emit okno.PopupDrzewo->aboutToShow();
+        okno.MnPrzywroc->trigger();
+        QCOMPARE(prosby.size(), 1);
+        QCOMPARE(prosby.at(0).at(0).toLongLong(), 7);
+        QCOMPARE(prosby.at(0).at(1).toString(), QStringLiteral("2026-11-01 10:00:00"));
+        // The restore's row is a success that says what it did.
+        okno.ESzukaj->setText(QStringLiteral("Z4"));
+        QVERIFY(Czekaj(okno));
+        QVERIFY(okno.Model->Wiersze().at(0).Sukces());
     }
 
     void monthFilter()

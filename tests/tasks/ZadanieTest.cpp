@@ -3,6 +3,7 @@
 #include "db/BinDatabase.h"
 #include "db/BinTable.h"
 #include "platform/DostepPliku.h"
+#include "storage/Sekrety.h"
 #include "tasks/GospodarzZadania.h"
 #include "tasks/KontrolaArchiwow.h"
 #include "tasks/KontrolaPol.h"
@@ -1436,6 +1437,39 @@ private slots:
         const QStringList zipy = QDir(f + "/Arch").entryList({"Archiwum-*.zip"});
         QCOMPARE(zipy.size(), 1);
         QCOMPARE(QProcess::execute("unzip", {"-tq", f + "/Arch/" + zipy.first()}), 0);
+    }
+
+    // A task whose archives are encrypted runs only with its password from the secret store,
+    // which never reaches data.db; 7-Zip opens the archive with it.
+    void kompresjaSzyfrowana()
+    {
+        TSekrety::UzywajMagazynu(false);
+        const QString f = fFolder->path();
+        QVERIFY(Plik(f + "/Zrodlo/a.txt", QByteArray(5000, 'a')));
+        QDir().mkpath(f + "/Arch");
+        const qint64 id = Dodaj({"Szyfr", Czas(-60), 0, 1, f + "/Zrodlo", f + "/Arch"});
+        TOpcjeZadan(*Baza(), fApp->IDSYSTEMU).Zapisz(id, TKompresja::KluczSzyfrowania, QStringLiteral("1"));
+        QCOMPARE(Przebieg(QString::number(id), fApp->ParametryZadania())->WykonaneZadania(), 1);
+        QVERIFY2(Pole(id, "serror").startsWith("Brak hasła szyfrowania archiwum"),
+                 qPrintable(Pole(id, "serror")));
+        QVERIFY(QDir(f + "/Arch").entryList({"Szyfr-*.zip"}).isEmpty());
+
+        const QString haslo = QStringLiteral("Tajne hasło 7");
+        TSekrety sekrety(fApp->SciezkaUstawien());
+        QVERIFY(sekrety.Zapisz(TKompresja::KluczHasla(fApp->IDSYSTEMU, id), haslo));
+        QCOMPARE(Przebieg(QString::number(id), fApp->ParametryZadania())->WykonaneZadania(), 1);
+        QCOMPARE(Pole(id, "serror"), QString());
+        const QStringList zipy = QDir(f + "/Arch").entryList({"Szyfr-*.zip"});
+        QCOMPARE(zipy.size(), 1);
+        if (QProcess::execute("7zz", {"i"}) != 0)
+            QSKIP("7zz (Debian package 7zip) is not installed");
+        QCOMPARE(QProcess::execute("7zz", {"t", "-p" + haslo, f + "/Arch/" + zipy.first()}), 0);
+        QVERIFY(QProcess::execute("7zz", {"t", "-pinne", f + "/Arch/" + zipy.first()}) != 0);
+        QFile db(fApp->_PATH_DATA + "data.db");
+        QVERIFY(db.open(QIODevice::ReadOnly));
+        const QByteArray tresc = db.readAll();
+        QVERIFY(!tresc.contains(haslo.toUtf8()));
+        QVERIFY(!tresc.contains(QByteArray(reinterpret_cast<const char *>(haslo.utf16()), haslo.size() * 2)));
     }
 
     // The archive goes off the machine once it has its final name; a server out of reach fails

@@ -8,6 +8,7 @@
 #include "app/core/Aplikacja.h"
 #include "app/fAbout.h"
 #include "app/fGlowny.h"
+#include "app/fPomoc.h"
 #include "db/BinDatabase.h"
 #include "reports/fRaporty.h"
 #include "ui/common/Jezyk.h"
@@ -291,6 +292,41 @@ int main(int argc, char **argv)
                 (void)QTest::qWaitForWindowExposed(&u);
                 Zapisz(&u, seria + "/ustawienia.png");
             }
+            {
+                TfRekord r(app, &okno);
+                r.ETyp->setCurrentIndex(r.ETyp->findData(12));
+                r.ETypChange(true);
+                r.EEdytor->setText(
+                    "#!/bin/sh\r\n# Czyszczenie starych plików\r\nfind /tmp/stare -type f -mtime +7 "
+                    "-delete\r\nif [ -d \"$HOME/kopie\" ]; then\r\n    echo 'gotowe' > /tmp/wynik.txt\r\n"
+                    "fi\r\nexit 0\r\n");
+                r.Strony->setCurrentIndex(1);
+                r.show();
+                (void)QTest::qWaitForWindowExposed(&r);
+                Zapisz(&r, seria + "/edytor-kod.png");
+            }
+            {
+                TfPomoc p(&okno);
+                p.show();
+                (void)QTest::qWaitForWindowExposed(&p);
+                Zapisz(&p, seria + "/pomoc.png");
+            }
+            {
+                // The question after a crash, on the whole screen: the tasks named, the box centred.
+                app.BinDB->ExecSQL(QStringLiteral("UPDATE dkt_backups SET status=1 WHERE id IN (1, 2, 12)"));
+                TMessageBoxHook::Wlacz(false);
+                QTimer::singleShot(800, [&] {
+                    const QString plik = seria + "/pytanie-o-przerwane.png";
+                    if (QGuiApplication::primaryScreen()->grabWindow(0).save(plik))
+                        std::printf("%s\n", qPrintable(plik));
+                    if (auto *m = qobject_cast<TfMessageBox *>(QApplication::activeModalWidget()))
+                        m->BtnNie->click();
+                });
+                okno.PytajONiezakonczonych();
+                TMessageBoxHook::Wlacz(true);
+                app.BinDB->ExecSQL(QStringLiteral("UPDATE dkt_backups SET status=0 WHERE id IN (1, 2, 12)"));
+                lista->Odswiez();
+            }
         }
     }
     QApplication::setPalette(jasna);
@@ -412,8 +448,10 @@ int main(int argc, char **argv)
         u.show();
         (void)QTest::qWaitForWindowExposed(&u);
         Zapisz(&u, wyniki + "/ustawienia.png");
-        u.PC->setCurrentIndex(1);
+        u.PC->setCurrentWidget(u.TsBezpieczenstwo);
         Zapisz(&u, wyniki + "/ustawienia-bezpieczenstwo.png");
+        u.PC->setCurrentWidget(u.TsSprawdzanie);
+        Zapisz(&u, wyniki + "/ustawienia-sprawdzanie.png");
         // With a test SMTP server's port in TORMELIN_ZRZUT_SMTP the test message is sent too.
         u.PC->setCurrentWidget(u.TsPowiadomienia);
         u.ESerwerSmtp->setText(QStringLiteral("127.0.0.1"));

@@ -24,12 +24,15 @@ case "$target" in
   poprzednie) a="$src/tasks/archive"
               sources=("$here/../tasks/archive/FuzzPoprzednieArchiwum.cpp" "$here/../tasks/archive/ArchiwumTestowe.cpp"
                        "$a/PoprzednieArchiwum.cpp" "$a/FormatZip.cpp" "$a/OknoPliku.cpp" "$a/UchwytPliku.cpp"
-                       "$a/WyjscieArchiwum.cpp" "$a/RekordStanu.cpp" "$a/DaneWpisu.cpp" "$src/platform/DostepPliku.cpp")
+                       "$a/WyjscieArchiwum.cpp" "$a/RekordStanu.cpp" "$a/DaneWpisu.cpp" "$src/platform/DostepPliku.cpp"
+                       "$src/platform/BladSystemu.cpp")
               libs="-ldeflate -lxxhash -lz" ;;
-  sprawdzenie) a="$src/tasks/archive"
-               sources=("$here/../tasks/archive/FuzzSprawdzenieZip.cpp" "$here/../tasks/archive/ArchiwumTestowe.cpp"
-                        "$a/SprawdzenieZip.cpp" "$a/DaneWpisu.cpp" "$a/RekordStanu.cpp" "$a/FormatZip.cpp"
-                        "$a/UchwytPliku.cpp" "$src/platform/DostepPliku.cpp")
+  sprawdzenie) # its seeds are written by the archive writer itself
+               sources=("$here/../tasks/archive/FuzzSprawdzenieZip.cpp" "$src/platform/DostepPliku.cpp"
+                        "$src/platform/BladSystemu.cpp")
+               for f in "$src"/tasks/archive/*.cpp; do
+                 [ "$(basename "$f")" = Kompresja.cpp ] || sources+=("$f")
+               done
                libs="-ldeflate -lxxhash -lz -pthread" ;;
   deflate) sources=("$here/../tasks/archive/FuzzStrumienDeflate.cpp" "$src/tasks/archive/StrumienDeflate.cpp")
            libs="-ldeflate -lz" ;;

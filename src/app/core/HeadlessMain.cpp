@@ -18,6 +18,7 @@
 #include "storage/Ustawienia.h"
 #include "tasks/KontrolaArchiwow.h"
 #include "tasks/Zadanie.h"
+#include "tasks/archive/Kompresja.h"
 #include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
@@ -738,6 +739,14 @@ int Przywroc(TAplikacja &a, const TPolecenie &p)
                  : p.Konflikt == TPolecenie::TKonflikt::Pomin ? TPrzywracanie::TDecyzja::Pomin
                                                               : TPrzywracanie::TDecyzja::ZachowajOba;
     o.Przerwij = [] { return TSygnalZakonczenia::Otrzymany() != 0; };
+    // An encrypted backup: the password given for this run, else the task's own.
+    if (TPrzywracanie::Zaszyfrowana(kopia)) {
+        o.Haslo = qEnvironmentVariable("TORMELIN_ARCHIVE_PASSWORD");
+        if (o.Haslo.isEmpty())
+            o.Haslo = TSekrety(a.SciezkaUstawien())
+                          .Czytaj(TKompresja::KluczHasla(a.IDSYSTEMU, r.id))
+                          .value_or(QString());
+    }
     const TPrzywracanie::TWynik w = TPrzywracanie::Wykonaj(o);
     for (const QString &b : w.Bledy)
         Wypisz(stderr, b);

@@ -232,9 +232,9 @@ TPolecenie TLiniaPolecen::Rozbierz(const QStringList &Argumenty)
     tylkoZ(json,
            {TRodzaj::Lista, TRodzaj::Historia, TRodzaj::Informacje, TRodzaj::Sprawdz, TRodzaj::Kontrola,
             TRodzaj::Kopie, TRodzaj::Zawartosc, TRodzaj::Szukaj, TRodzaj::Uruchom, TRodzaj::UruchomNalezne},
-           QT_TRANSLATE_NOOP("TLiniaPolecen",
-                             "--list, --history, --info, --verify, --check, --backups, --ls, "
-                             "--find, --run i --run-due"));
+           QT_TRANSLATE_NOOP(
+               "TLiniaPolecen",
+               "--list, --history, --info, --verify, --check, --backups, --ls, --find, --run i --run-due"));
     tylkoZ(at, {TRodzaj::Zawartosc, TRodzaj::Przywroc},
            QT_TRANSLATE_NOOP("TLiniaPolecen", "--ls i --restore"));
     for (const QCommandLineOption *o : {&to, &obie, &zastap, &pomin})

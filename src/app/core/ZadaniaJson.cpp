@@ -2,6 +2,7 @@
 
 #include "db/BinDatabase.h"
 #include "storage/Sekrety.h"
+#include "tasks/archive/Kompresja.h"
 #include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/CzasPozostaly.h"
@@ -250,6 +251,36 @@ const std::vector<std::pair<QString, QString>> &KluczeZdalne()
     return k;
 }
 
+// "encrypted" and "archive_password" of a task into its settings; the reason when they cannot be taken.
+QString SzyfrowanieDoOpcji(const QJsonObject &o, int typ, std::map<QString, QString> &opcje)
+{
+    const QJsonValue wl = o.value(QStringLiteral("encrypted"));
+    const QJsonValue haslo = o.value(QLatin1String(TZadaniaJson::HASLO_ARCHIWUM));
+    const bool jestWl = !wl.isUndefined() && !wl.isNull();
+    const bool jestHaslo = !haslo.isUndefined() && !haslo.isNull();
+    if (!jestWl && !jestHaslo)
+        return QString();
+    if (jestWl && !wl.isBool())
+        return QCoreApplication::translate("TZadaniaJson", "pole encrypted musi być true lub false");
+    if (jestHaslo && (!haslo.isString() || haslo.toString().isEmpty() || haslo.toString().contains(QChar(0))))
+        return QCoreApplication::translate("TZadaniaJson",
+                                           "pole archive_password musi być niepustym tekstem");
+    const bool szyfruj = jestWl ? wl.toBool() : true;
+    if (!szyfruj) {
+        if (jestHaslo)
+            return QCoreApplication::translate("TZadaniaJson", "archive_password przy \"encrypted\": false");
+        return QString();
+    }
+    const TKody::TTyp *rodzaj = TKody::Typ(typ);
+    if (!rodzaj || rodzaj->Praca != TKody::TPraca::Kompresja)
+        return QCoreApplication::translate("TZadaniaJson",
+                                           "szyfrowanie archiwum jest tylko dla zadań kompresji");
+    opcje[TKompresja::KluczSzyfrowania] = QStringLiteral("1");
+    if (jestHaslo)
+        opcje[QLatin1String(TZadaniaJson::HASLO_ARCHIWUM)] = haslo.toString();
+    return QString();
+}
+
 QString ZdalnaDoOpcji(const QJsonObject &o, int typ, std::map<QString, QString> &opcje)
 {
     const QJsonValue v = o.value(QStringLiteral("remote"));
@@ -423,6 +454,9 @@ std::vector<TRekordZadania> TZadaniaJson::Import(const QByteArray &Dane, QString
         const QString bladZdalnej = ZdalnaDoOpcji(o, r.typ, opcje);
         if (!bladZdalnej.isEmpty())
             return zly(bladZdalnej);
+        const QString bladSzyfrowania = SzyfrowanieDoOpcji(o, r.typ, opcje);
+        if (!bladSzyfrowania.isEmpty())
+            return zly(bladSzyfrowania);
         if (Opcje)
             Opcje->push_back(opcje);
         wynik.push_back(r);
@@ -453,6 +487,10 @@ QByteArray DopiszOpcje(const QByteArray &dane, const std::vector<TRekordZadania>
             else
                 o.insert(QString::fromLatin1(k), it->second);
         }
+        // Encrypted archives say so, never with their password.
+        const auto szyfr = w.find(TKompresja::KluczSzyfrowania);
+        if (szyfr != w.end() && szyfr->second == QLatin1String("1"))
+            o.insert(QStringLiteral("encrypted"), true);
         // The copy off the machine, never with its secret.
         const QJsonObject zdalna = TZadaniaJson::Zdalna(w);
         if (!zdalna.isEmpty())
@@ -548,7 +586,7 @@ QString TZadaniaJson::WczytajPlik(TBinDatabase &Db, const QString &Ids, const QS
             .arg(Plik, blad);
     TBazaZadan baza(Db, Ids);
     TOpcjeZadan opcjeZadan(Db, Ids);
-    std::vector<std::pair<qint64, QString>> hasla;
+    std::vector<std::pair<qint64, QString>> hasla, haslaArchiwow;
     TTransakcja transakcja(Db);
     const std::vector<TRekordZadania> istniejace = baza.Wszystkie();
     for (size_t i = 0; i < zadania.size(); ++i) {
@@ -574,6 +612,8 @@ QString TZadaniaJson::WczytajPlik(TBinDatabase &Db, const QString &Ids, const QS
             for (const auto &[klucz, wartosc] : zdalne[i]) {
                 if (klucz == QLatin1String("remote_password"))
                     hasla.emplace_back(id, wartosc);
+                else if (klucz == QLatin1String(HASLO_ARCHIWUM))
+                    haslaArchiwow.emplace_back(id, wartosc);
                 else
                     opcjeZadan.Zapisz(id, klucz, wartosc);
             }
@@ -584,6 +624,11 @@ QString TZadaniaJson::WczytajPlik(TBinDatabase &Db, const QString &Ids, const QS
     for (const auto &[id, haslo] : hasla)
         if (!sekrety.Zapisz(TCelZdalny::KluczSekretu(Ids, id), haslo))
             return QCoreApplication::translate("TrybKonsolowy", "Zadanie %1: nie zapisano hasła serwera: %2")
+                .arg(id)
+                .arg(sekrety.Blad());
+    for (const auto &[id, haslo] : haslaArchiwow)
+        if (!sekrety.Zapisz(TKompresja::KluczHasla(Ids, id), haslo))
+            return QCoreApplication::translate("TrybKonsolowy", "Zadanie %1: nie zapisano hasła archiwum: %2")
                 .arg(id)
                 .arg(sekrety.Blad());
     return QString();

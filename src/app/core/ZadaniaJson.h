@@ -39,6 +39,10 @@ public:
     static std::vector<TRekordZadania> Import(const QByteArray &Dane, QString &Blad,
                                               std::vector<std::map<QString, QString>> *Opcje = nullptr);
 
+    // The key of an encrypted task's archive password in an imported file ("encrypted": true
+    // says the archives are encrypted; an export never holds the password).
+    static constexpr char HASLO_ARCHIWUM[] = "archive_password";
+
     // A task's copy off the machine as "remote" writes it (never the secret); empty when none.
     static QJsonObject Zdalna(const std::map<QString, QString> &Opcje);
 

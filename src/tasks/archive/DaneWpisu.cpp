@@ -1,7 +1,13 @@
 #include "tasks/archive/DaneWpisu.h"
 
+#include "tasks/archive/SzyfrWpisu.h"
+
 #include <libdeflate.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <zlib.h>
+
+#include <algorithm>
 
 TDaneWpisu::TDaneWpisu() : fZ(std::make_unique<z_stream_s>()) {}
 
@@ -9,6 +15,7 @@ TDaneWpisu::~TDaneWpisu()
 {
     if (fZlib)
         inflateEnd(fZ.get());
+    EVP_MAC_CTX_free(fMac);
 }
 
 void TDaneWpisu::Start(const TOczekiwane &O, bool LiczSume)
@@ -20,6 +27,13 @@ void TDaneWpisu::Start(const TOczekiwane &O, bool LiczSume)
     fWynikSumy = 0;
     fKoniec = false;
     fSuma.reset();
+    fBladMac = false;
+    EVP_MAC_CTX_free(fMac);
+    fMac = nullptr;
+    if (O.Szyfrowany && O.KluczMac) {
+        fMac = TAesCtrHmac::NowyMac(O.KluczMac, TSzyfrWpisu::DlugoscKlucza);
+        fBladMac = fMac == nullptr;
+    }
     if (O.Suma || LiczSume)
         fSuma = std::make_unique<TRekordStanu::TLicznik>();
     if (!O.Suma && O.Metoda == 8) {
@@ -35,9 +49,24 @@ void TDaneWpisu::Start(const TOczekiwane &O, bool LiczSume)
 
 bool TDaneWpisu::Dodaj(const unsigned char *P, std::size_t N, std::string &Powod)
 {
+    const std::uint64_t Od = fWejscie;
     fWejscie += N;
     if (fSuma)
         fSuma->Dodaj(P, N);
+    if (fO->Szyfrowany) {
+        // Salt and password check, the ciphertext the code covers, the code.
+        const std::uint64_t Poczatek = TSzyfrWpisu::Naglowek;
+        const std::uint64_t Kod = fO->Skompresowany >= Poczatek + TSzyfrWpisu::Stopka
+                                      ? fO->Skompresowany - TSzyfrWpisu::Stopka
+                                      : Poczatek;
+        const std::uint64_t A = std::max(Od, Poczatek), B = std::min(fWejscie, Kod);
+        if (fMac && !fBladMac && A < B
+            && EVP_MAC_update(fMac, P + (A - Od), static_cast<std::size_t>(B - A)) != 1)
+            fBladMac = true;
+        for (std::uint64_t i = std::max(Od, Kod); i < fWejscie && i < fO->Skompresowany; ++i)
+            fKod[i - Kod] = P[i - Od];
+        return true;
+    }
     if (fO->Suma)
         return true;
     if (fO->Metoda == 0) {
@@ -106,6 +135,19 @@ bool TDaneWpisu::Zakoncz(std::string &Powod)
         Powod = "nieoczekiwany koniec danych";
         return false;
     }
+    if (fO->Szyfrowany && fO->KluczMac) {
+        unsigned char Mac[EVP_MAX_MD_SIZE];
+        std::size_t Dl = 0;
+        if (fBladMac || !fMac || EVP_MAC_final(fMac, Mac, &Dl, sizeof Mac) != 1 || Dl < sizeof fKod) {
+            Powod = "błąd OpenSSL przy sprawdzaniu kodu uwierzytelnienia";
+            return false;
+        }
+        if (fO->Skompresowany < TSzyfrWpisu::Naglowek + TSzyfrWpisu::Stopka
+            || CRYPTO_memcmp(Mac, fKod, sizeof fKod) != 0) {
+            Powod = "kod uwierzytelnienia (HMAC) się nie zgadza";
+            return false;
+        }
+    }
     if (fO->Suma) {
         if (fWynikSumy != fO->WartoscSumy) {
             Powod = "suma kontrolna danych się nie zgadza";
@@ -113,6 +155,8 @@ bool TDaneWpisu::Zakoncz(std::string &Powod)
         }
         return true;
     }
+    if (fO->Szyfrowany)
+        return true;
     if (fO->Metoda == 8 && !fKoniec) {
         Powod = "niepełny strumień Deflate";
         return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct z_stream_s;
+struct evp_mac_ctx_st;
 
 // The compressed data of one ZIP entry as it comes, in one or more pieces, against what the
 // archive says of it: the checksum of the compressed bytes when there is one, else the CRC-32
@@ -24,6 +25,10 @@ public:
         std::uint32_t Crc = 0;
         bool Suma = false; // checked by the checksum of the compressed bytes
         std::uint64_t WartoscSumy = 0;
+        // An entry encrypted in the WinZip AE-2 form is never inflated here: its authentication
+        // code is checked with this key (32 bytes), when given, and its checksum when it has one.
+        bool Szyfrowany = false;
+        const unsigned char *KluczMac = nullptr;
     };
 
     TDaneWpisu();
@@ -52,4 +57,7 @@ private:
     std::uint64_t fRozmiar = 0;
     std::uint64_t fWejscie = 0;
     std::uint64_t fWynikSumy = 0;
+    evp_mac_ctx_st *fMac = nullptr;
+    unsigned char fKod[10] = {};
+    bool fBladMac = false;
 };

@@ -33,6 +33,8 @@ bool PoprawneUtf8(const std::string &T)
 
 std::uint16_t Potrzebna(const TFormatZip::TNaglowek &H, bool Zip64)
 {
+    if (H.Metoda == 99) // WinZip AES
+        return 51;
     if (Zip64)
         return 45;
     return H.Metoda == TFormatZip::METODA_DEFLATE || H.Folder ? 20 : 10;

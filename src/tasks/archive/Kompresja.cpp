@@ -270,6 +270,8 @@ struct TPraca
         }
         const std::string Docelowe = Bajty(Archiwum);
         const std::string Tymczasowe = Docelowe + ".part";
+        // UTF-8, as 7-Zip and WinZip take a password.
+        Zapis.Szyfruj(Dane.Haslo.toUtf8().toStdString());
         QString Poprzednie;
         if (Dane.PonowneUzycie) {
             Poprzednie =
@@ -311,6 +313,12 @@ struct TPraca
                 TKompresja::PrzedSprawdzeniem(Tekst(Tymczasowe));
             TSprawdzenieZip::TOpcje O;
             O.Rozpakuj = &Zapis.Nowe();
+            O.KluczMac = [this](std::uint64_t Indeks) -> const unsigned char * {
+                const auto &K = Zapis.KluczeMac();
+                const auto It = std::lower_bound(K.begin(), K.end(), Indeks,
+                                                 [](const auto &P, std::uint64_t I) { return P.first < I; });
+                return It != K.end() && It->first == Indeks ? It->second.data() : nullptr;
+            };
             O.Przerwij = [this] { return Przerwane(); };
             const TSprawdzenieZip::TWynik S = TSprawdzenieZip::Sprawdz(Tymczasowe, O);
             if (!S.Dobre && !S.Przerwano)
@@ -556,6 +564,13 @@ TKompresja::TWynik KompresujWgRozszerzenia(const TKompresja::TDane &Dane)
 }
 
 } // namespace
+
+const QString TKompresja::KluczSzyfrowania = QStringLiteral("archive_encrypted");
+
+QString TKompresja::KluczHasla(const QString &Ids, qint64 Id)
+{
+    return QStringLiteral("archive_password/%1/%2").arg(Ids).arg(Id);
+}
 
 TKompresja::TWynik TKompresja::Wykonaj(const TDane &Dane)
 {

@@ -36,6 +36,8 @@ public:
         // Archives of the task known to be damaged (by an earlier check): pruning keeps the
         // newest archive not among them even beyond the limit.
         std::function<bool(const QString &Archiwum)> Uszkodzone;
+        // Not empty: every file's data is encrypted with AES-256 under this password.
+        QString Haslo;
         // Asked between files; answering true stops the work and removes the unfinished archive.
         std::function<bool()> Przerwij;
         // When given: what will be packed, then what has been, for the progress display.
@@ -52,6 +54,11 @@ public:
         QString UszkodzonePoprzednie;
         QString OpisUszkodzenia;
     };
+
+    // The task setting (a TOpcjeZadan key, "1" when on) that encrypts the task's archives, and the
+    // secret (TSekrety) its password is kept under.
+    static const QString KluczSzyfrowania;
+    [[nodiscard]] static QString KluczHasla(const QString &Ids, qint64 Id);
 
     // Runs type 1 or type 16 (any other type does nothing).
     [[nodiscard]] static TWynik Wykonaj(const TDane &Dane);

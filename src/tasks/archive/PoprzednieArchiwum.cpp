@@ -5,6 +5,7 @@
 #include "tasks/archive/DaneWpisu.h"
 #include "tasks/archive/RekordStanu.h"
 #include "tasks/archive/StrumienDeflate.h"
+#include "tasks/archive/SzyfrWpisu.h"
 #include "tasks/archive/WyjscieArchiwum.h"
 
 #include <algorithm>
@@ -120,7 +121,8 @@ bool TPoprzednieArchiwum::Odczytaj(std::uint64_t Rekord, const TFormatZip::TPola
     Z.Skompresowany = R.Skompresowany;
     Z.Rozmiar = R.Rozmiar;
     Z.Crc = R.Crc;
-    Z.Metoda = R.Metoda;
+    Z.Metoda = R.Wlasciwa;
+    Z.Szyfrowany = R.Szyfrowany;
     Z.JestSuma = R.JestSuma;
     Z.Suma = R.Suma;
     return true;
@@ -130,6 +132,7 @@ bool TPoprzednieArchiwum::Sprawdz(const TZnaleziony &Z, std::uint64_t &Suma, std
 {
     TDaneWpisu::TOczekiwane O;
     O.Metoda = Z.Metoda;
+    O.Szyfrowany = Z.Szyfrowany;
     O.Skompresowany = Z.Skompresowany;
     O.Rozmiar = Z.Rozmiar;
     O.Crc = Z.Crc;
@@ -218,7 +221,8 @@ bool TPoprzednieArchiwum::CzytajRekord(std::uint64_t Poz, TRekord &R)
     R.Rozmiar = TFormatZip::Wez32(S + 24);
     R.Lokalny = TFormatZip::Wez32(S + 42);
     const unsigned char *Stan = nullptr;
-    std::size_t DlStanu = 0;
+    bool Aes = false;
+    std::uint16_t MetodaAes = 0;
     const unsigned char *D = fDodatki.data();
     for (std::size_t i = 0; i + 4 <= fDodatki.size();) {
         const std::uint32_t Id = TFormatZip::Wez16(D + i), Dl = TFormatZip::Wez16(D + i + 2);
@@ -240,13 +244,22 @@ bool TPoprzednieArchiwum::CzytajRekord(std::uint64_t Poz, TRekord &R)
                 return false;
         } else if (Id == TRekordStanu::ID) {
             Stan = P;
-            DlStanu = Dl;
+        } else if (Id == TSzyfrWpisu::IdPola && Dl == TSzyfrWpisu::DlugoscPola) {
+            Aes = TFormatZip::Wez16(P) == 2 && P[2] == 'A' && P[3] == 'E' && P[4] == TSzyfrWpisu::Tryb;
+            MetodaAes = static_cast<std::uint16_t>(TFormatZip::Wez16(P + 5));
+        } else if (Id == TSzyfrWpisu::IdWeryfikatora && fWeryfikator.empty()) {
+            fWeryfikator.assign(reinterpret_cast<const char *>(P), Dl);
         }
         i += 4 + Dl;
     }
+    // Only the AE-2 form this program writes counts as encrypted; any other encryption is
+    // never copied.
+    R.Szyfrowany = (Flagi & 1) != 0 && R.Metoda == TSzyfrWpisu::Metoda && Aes;
+    R.Wlasciwa = R.Szyfrowany ? MetodaAes : R.Metoda;
+    const std::uint64_t Narzut = R.Szyfrowany ? TSzyfrWpisu::Naglowek + TSzyfrWpisu::Stopka : 0;
     // Read once the sizes are known: version 2 takes the size from the record itself.
     TRekordStanu Rs;
-    if (!Stan || !TRekordStanu::Odczytaj(Stan, DlStanu, R.Rozmiar, Rs)
+    if (!Stan || !TRekordStanu::Znajdz(fDodatki.data(), fDodatki.size(), R.Rozmiar, Rs)
         || Rs.Poziom != TStrumienDeflate::POZIOM)
         return true;
     R.Pola = {Rs.Urzadzenie, Rs.Wezel, Rs.Rozmiar, static_cast<std::uint64_t>(Rs.CzasNs),
@@ -254,9 +267,11 @@ bool TPoprzednieArchiwum::CzytajRekord(std::uint64_t Poz, TRekord &R)
     R.JestSuma = Rs.JestSuma;
     R.Suma = Rs.Suma;
     const std::uint16_t Metoda = Rs.Metoda;
-    R.Stan = R.Rozmiar == R.Pola[2] && R.Rozmiar != 0 && R.Metoda == Metoda
+    // Encrypted data is checked by its checksum only: it cannot be inflated without the key.
+    R.Stan = R.Rozmiar == R.Pola[2] && R.Rozmiar != 0 && R.Wlasciwa == Metoda && (!R.Szyfrowany || R.JestSuma)
              && (Metoda == TFormatZip::METODA_STORE || Metoda == TFormatZip::METODA_DEFLATE)
-             && (Metoda != TFormatZip::METODA_STORE || R.Skompresowany == R.Rozmiar) && (Flagi & 1) == 0
-             && !(DlNazwy > 0 && fNazwa.back() == '/');
+             && R.Skompresowany >= Narzut
+             && (Metoda != TFormatZip::METODA_STORE || R.Skompresowany == R.Rozmiar + Narzut)
+             && ((Flagi & 1) == 0 || R.Szyfrowany) && !(DlNazwy > 0 && fNazwa.back() == '/');
     return true;
 }

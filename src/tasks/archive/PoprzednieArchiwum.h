@@ -31,10 +31,16 @@ public:
         std::uint16_t Metoda = 0;
         bool JestSuma = false; // the record holds the checksum of the compressed bytes
         std::uint64_t Suma = 0;
+        bool Szyfrowany = false; // AES-256 in the WinZip AE-2 form
     };
 
     // Returns why the archive cannot be used, empty when it can.
     [[nodiscard]] std::string Otworz(const std::string &Sciezka);
+
+    // The verifier of the password the archive was written with; empty when it has none.
+    [[nodiscard]] const std::string &Weryfikator() const { return fWeryfikator; }
+    // Nothing of the archive is used any more.
+    void Pomin() { fOtwarte = false; }
 
     // An entry holding the data of a file in the state `Pola`: false when there is none.
     [[nodiscard]] bool Znajdz(const TFormatZip::TPolaStanu &Pola, TZnaleziony &Z);
@@ -62,6 +68,8 @@ private:
         std::uint16_t Metoda = 0;
         bool JestSuma = false;
         std::uint64_t Suma = 0;
+        std::uint16_t Wlasciwa = 0; // the method under the encryption
+        bool Szyfrowany = false;
     };
 
     std::string BladPliku() const;
@@ -76,6 +84,7 @@ private:
     std::uint64_t fKoniecDanych = 0; // where the central directory starts
     std::uint64_t fKoniecSpisu = 0;
     bool fOtwarte = false;
+    std::string fWeryfikator;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> fIndeks; // hash of the state, central record
     std::string fNazwa;
     std::vector<unsigned char> fDodatki;

@@ -57,12 +57,14 @@ bool WezZmienna(const unsigned char *&P, const unsigned char *Koniec, std::uint6
 
 std::string TRekordStanu::Koduj() const
 {
+    constexpr std::uint64_t NS = 1'000'000'000u;
     std::string D;
-    D.push_back(static_cast<char>(2));
+    D.push_back(static_cast<char>(CzasWzgledny ? 3 : 2));
     D.push_back(static_cast<char>((Poziom & 0x0F) << 4 | (Metoda & 0x0F)));
     DopiszZmienna(D, Urzadzenie);
     DopiszZmienna(D, Wezel);
-    DopiszZmienna(D, ZigZag(CzasNs));
+    const std::uint64_t Od = CzasWzgledny ? static_cast<std::uint64_t>(CzasSekundy) * NS : 0;
+    DopiszZmienna(D, ZigZag(static_cast<std::int64_t>(static_cast<std::uint64_t>(CzasNs) - Od)));
     DopiszZmienna(D, ZigZag(ZmianaNs - CzasNs));
     if (JestSuma)
         for (int i = 0; i < 8; ++i)
@@ -74,8 +76,9 @@ std::string TRekordStanu::Koduj() const
 }
 
 bool TRekordStanu::Odczytaj(const unsigned char *Dane, std::size_t Dlugosc, std::uint64_t RozmiarWpisu,
-                            TRekordStanu &R)
+                            const std::int64_t *CzasUT, TRekordStanu &R)
 {
+    constexpr std::uint64_t NS = 1'000'000'000u;
     R = TRekordStanu();
     if (Dlugosc < 1)
         return false;
@@ -92,7 +95,8 @@ bool TRekordStanu::Odczytaj(const unsigned char *Dane, std::size_t Dlugosc, std:
         R.Metoda = Dane[42];
         return true;
     }
-    if (R.Wersja != 2 || Dlugosc < 2)
+    // Version 3 counts the time from the extended timestamp's seconds: without them it means nothing.
+    if ((R.Wersja != 2 && R.Wersja != 3) || Dlugosc < 2 || (R.Wersja == 3 && !CzasUT))
         return false;
     R.Poziom = Dane[1] >> 4;
     R.Metoda = Dane[1] & 0x0F;
@@ -103,7 +107,10 @@ bool TRekordStanu::Odczytaj(const unsigned char *Dane, std::size_t Dlugosc, std:
     if (!WezZmienna(P, Koniec, R.Urzadzenie) || !WezZmienna(P, Koniec, R.Wezel)
         || !WezZmienna(P, Koniec, Czas) || !WezZmienna(P, Koniec, Zmiana))
         return false;
-    R.CzasNs = OdZigZag(Czas);
+    R.CzasWzgledny = R.Wersja == 3;
+    R.CzasSekundy = R.CzasWzgledny ? *CzasUT : 0;
+    const std::uint64_t Od = R.CzasWzgledny ? static_cast<std::uint64_t>(R.CzasSekundy) * NS : 0;
+    R.CzasNs = static_cast<std::int64_t>(static_cast<std::uint64_t>(OdZigZag(Czas)) + Od);
     R.ZmianaNs = static_cast<std::int64_t>(static_cast<std::uint64_t>(R.CzasNs)
                                            + static_cast<std::uint64_t>(OdZigZag(Zmiana)));
     if (Koniec - P == 8) {
@@ -118,17 +125,29 @@ bool TRekordStanu::Odczytaj(const unsigned char *Dane, std::size_t Dlugosc, std:
 bool TRekordStanu::Znajdz(const unsigned char *Dodatki, std::size_t Dlugosc, std::uint64_t RozmiarWpisu,
                           TRekordStanu &R)
 {
+    const unsigned char *Nasze = nullptr;
+    std::size_t DlNaszego = 0;
+    bool JestCzas = false;
+    std::int64_t Czas = 0;
     for (std::size_t i = 0; i + 4 <= Dlugosc;) {
         const std::uint32_t Id = static_cast<std::uint32_t>(Dodatki[i]) | Dodatki[i + 1] << 8;
         const std::size_t Dl =
             static_cast<std::size_t>(Dodatki[i + 2]) | static_cast<std::size_t>(Dodatki[i + 3]) << 8;
         if (i + 4 + Dl > Dlugosc)
             return false;
-        if (Id == ID)
-            return Odczytaj(Dodatki + i + 4, Dl, RozmiarWpisu, R);
+        const unsigned char *P = Dodatki + i + 4;
+        if (Id == ID) {
+            Nasze = P;
+            DlNaszego = Dl;
+        } else if (Id == ID_CZASU && Dl >= 5 && (P[0] & 1)) {
+            JestCzas = true;
+            Czas = static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(P[1]) | static_cast<std::uint32_t>(P[2]) << 8
+                | static_cast<std::uint32_t>(P[3]) << 16 | static_cast<std::uint32_t>(P[4]) << 24);
+        }
         i += 4 + Dl;
     }
-    return false;
+    return Nasze && Odczytaj(Nasze, DlNaszego, RozmiarWpisu, JestCzas ? &Czas : nullptr, R);
 }
 
 std::uint64_t TRekordStanu::Licz(const void *Dane, std::size_t Dlugosc)

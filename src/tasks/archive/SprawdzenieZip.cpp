@@ -5,6 +5,7 @@
 #include "tasks/archive/DaneWpisu.h"
 #include "tasks/archive/FormatZip.h"
 #include "tasks/archive/RekordStanu.h"
+#include "tasks/archive/SzyfrWpisu.h"
 #include "tasks/archive/UchwytPliku.h"
 
 #include <libdeflate.h>
@@ -445,6 +446,8 @@ bool Rekord(const unsigned char *S, std::size_t Dlugosc, TWpis &W, std::string &
     W.Lokalny = TFormatZip::Wez32(S + 42);
     const unsigned char *D = S + 46 + DlNazwy;
     (void)Dlugosc;
+    bool Aes = false;
+    std::uint16_t MetodaAes = 0;
     for (std::size_t i = 0; i + 4 <= DlDodatkow;) {
         const std::uint32_t Id = TFormatZip::Wez16(D + i), Dl = TFormatZip::Wez16(D + i + 2);
         if (i + 4 + Dl > DlDodatkow) {
@@ -466,6 +469,10 @@ bool Rekord(const unsigned char *S, std::size_t Dlugosc, TWpis &W, std::string &
                 Powod = "uszkodzone pole ZIP64";
                 return false;
             }
+        } else if (Id == TSzyfrWpisu::IdPola && Dl == TSzyfrWpisu::DlugoscPola) {
+            const unsigned char *P = D + i + 4;
+            Aes = TFormatZip::Wez16(P) == 2 && P[2] == 'A' && P[3] == 'E' && P[4] == TSzyfrWpisu::Tryb;
+            MetodaAes = static_cast<std::uint16_t>(TFormatZip::Wez16(P + 5));
         }
         i += 4 + Dl;
     }
@@ -474,15 +481,18 @@ bool Rekord(const unsigned char *S, std::size_t Dlugosc, TWpis &W, std::string &
         W.Suma = true;
         W.WartoscSumy = R.Suma;
     }
-    if (W.Flagi & 1) {
-        Powod = "wpis zaszyfrowany";
+    W.Szyfrowany = (W.Flagi & 1) != 0;
+    if (W.Szyfrowany && (W.Metoda != TSzyfrWpisu::Metoda || !Aes)) {
+        Powod = "wpis zaszyfrowany w nieznany sposób";
         return false;
     }
-    if (W.Metoda != 0 && W.Metoda != 8) {
-        Powod = "nieobsługiwana metoda kompresji " + std::to_string(W.Metoda);
+    const std::uint16_t Metoda = W.Szyfrowany ? MetodaAes : W.Metoda;
+    const std::uint64_t Narzut = W.Szyfrowany ? TSzyfrWpisu::Naglowek + TSzyfrWpisu::Stopka : 0;
+    if (Metoda != 0 && Metoda != 8) {
+        Powod = "nieobsługiwana metoda kompresji " + std::to_string(Metoda);
         return false;
     }
-    if (W.Metoda == 0 && W.Skompresowany != W.Rozmiar) {
+    if (W.Skompresowany < Narzut || (Metoda == 0 && W.Skompresowany != W.Rozmiar + Narzut)) {
         Powod = "rozmiary zapisanego wpisu się nie zgadzają";
         return false;
     }
@@ -597,8 +607,18 @@ TSprawdzenieZip::TWynik TSprawdzenieZip::Sprawdz(const std::string &Archiwum, co
             Wynik.Powod = "dane wpisu poza archiwum";
             break;
         }
-        W.Suma =
-            W.Suma && !(Opcje.Rozpakuj && W.Indeks < Opcje.Rozpakuj->size() && (*Opcje.Rozpakuj)[W.Indeks]);
+        if (W.Szyfrowany) {
+            // Without the password the data cannot be inflated: the code, the checksum or both.
+            W.KluczMac = Opcje.KluczMac ? Opcje.KluczMac(W.Indeks) : nullptr;
+            if (!W.KluczMac && !W.Suma) {
+                Wynik.Wpis = W.Nazwa;
+                Wynik.Powod = "wpis zaszyfrowany bez sumy kontrolnej";
+                break;
+            }
+        } else {
+            W.Suma = W.Suma
+                     && !(Opcje.Rozpakuj && W.Indeks < Opcje.Rozpakuj->size() && (*Opcje.Rozpakuj)[W.Indeks]);
+        }
         if (JestPoprzedni) {
             if (W.Lokalny < Poprzedni.Lokalny + 30)
                 PoKolei = false;

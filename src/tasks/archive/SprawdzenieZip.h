@@ -9,7 +9,8 @@
 // whether it would restore: the central directory against every local header (name, method,
 // flags, CRC, sizes, where the data lies), and every entry's data, on two threads. An entry is
 // checked by the checksum its private record holds for the compressed bytes, or else inflated
-// and its CRC-32 and size compared.
+// and its CRC-32 and size compared. An entry encrypted in the WinZip AE-2 form is checked by its
+// authentication code when its key is given, and by its checksum when it has one.
 class TSprawdzenieZip
 {
 public:
@@ -25,6 +26,10 @@ public:
         std::function<void(std::uint64_t)> Postep;
         // Drop the file's cached pages before reading.
         bool ZDysku = true;
+        // The key (32 bytes) of the authentication code of an encrypted entry (by its place in
+        // the central directory), nullptr when it is not known: entries encrypted in the run
+        // that wrote the archive are checked by their code.
+        std::function<const unsigned char *(std::uint64_t Indeks)> KluczMac;
     };
 
     struct TWynik

@@ -4,15 +4,18 @@
 #include "platform/DostepPliku.h"
 #include "platform/LicznikPostepu.h"
 #include "tasks/archive/FormatZip.h"
+#include "tasks/archive/KluczeWpisow.h"
 #include "tasks/archive/ListaWpisow.h"
 #include "tasks/archive/PoprzednieArchiwum.h"
 #include "tasks/archive/PotokKompresji.h"
 #include "tasks/archive/RekordStanu.h"
 #include "tasks/archive/StrumienDeflate.h"
+#include "tasks/archive/SzyfrWpisu.h"
 #include "tasks/archive/WpisZapisu.h"
 #include "tasks/archive/WyjscieArchiwum.h"
 
 #include <libdeflate.h>
+#include <openssl/crypto.h>
 #include <zlib.h>
 
 #include <sys/stat.h>
@@ -23,6 +26,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -64,7 +68,7 @@ TFormatZip::TPolaStanu PolaKlucza(const TWpisZapisu &W)
 // samples of a very large file take a while: a stop request is heard between them (the
 // decision no longer matters then).
 void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compressor *Szybki,
-             TZapisZip::TUszkodzenie &Uszkodzenie, const std::function<bool()> &Przerwij)
+             TZapisZip::TUszkodzenie &Uszkodzenie, const std::function<bool()> &Przerwij, bool Szyfrowanie)
 {
     using TRodzaj = TZapisZip::TRodzaj;
     if (W.Rodzaj == TRodzaj::Folder || (W.Rodzaj == TRodzaj::Plik && W.Rozmiar == 0)) {
@@ -76,7 +80,7 @@ void Decyduj(TWpisZapisu &W, TPoprzednieArchiwum &Poprzednie, libdeflate_compres
         return;
     }
     TPoprzednieArchiwum::TZnaleziony Z;
-    if (W.JestKlucz && Poprzednie.Znajdz(PolaKlucza(W), Z)) {
+    if (W.JestKlucz && Poprzednie.Znajdz(PolaKlucza(W), Z) && Z.Szyfrowany == Szyfrowanie) {
         std::string Powod;
         if (Poprzednie.Sprawdz(Z, W.PoprzedniaSuma, Powod)) {
             W.Sposob = TWpisZapisu::TSposob::Kopia;
@@ -159,10 +163,12 @@ class TPisarz
 {
 public:
     TPisarz(TWyjscieArchiwum &Wy, TPoprzednieArchiwum &Poprzednie, TPotokKompresji &Potok,
-            const std::function<bool()> &Przerwij, TLicznikPostepu *Postep)
-        : fWy(Wy), fPoprzednie(Poprzednie), fPotok(Potok), fPrzerwij(Przerwij), fPostep(Postep)
+            const std::function<bool()> &Przerwij, TLicznikPostepu *Postep, TKluczeWpisow *Klucze)
+        : fWy(Wy), fPoprzednie(Poprzednie), fPotok(Potok), fPrzerwij(Przerwij), fPostep(Postep),
+          fKlucze(Klucze)
     {
     }
+    ~TPisarz() { OPENSSL_cleanse(fKluczMac.data(), fKluczMac.size()); }
 
     TKoniecWpisu Zapisz(const TWpisZapisu &W, TFormatZip::TNaglowek &H, const std::string &Nazwa,
                         const std::string &Stan, std::string &Blad)
@@ -193,8 +199,68 @@ public:
     [[nodiscard]] std::size_t Skopiowane() const { return fSkopiowane; }
     // The checksum of the compressed bytes of the entry written last.
     [[nodiscard]] std::uint64_t Suma() const { return fSuma; }
+    // The key of the authentication code of the entry encrypted last.
+    [[nodiscard]] const TZapisZip::TKluczMac &KluczMac() const { return fKluczMac; }
 
 private:
+    // An entry with bit 0 of its flags set is encrypted: its data starts with the salt and the
+    // password check, and ends with the authentication code.
+    static bool Szyfrowany(const TFormatZip::TNaglowek &H) { return (H.Flagi & 1) != 0; }
+
+    // What the headers say of an entry whose data is `H`: encrypted, its method is 99 (the
+    // real one is in the 0x9901 field), it has no CRC (the code stands for it), and the salt,
+    // check and code count in its size.
+    static TFormatZip::TNaglowek Naglowek(TFormatZip::TNaglowek H)
+    {
+        if (Szyfrowany(H)) {
+            H.Metoda = TSzyfrWpisu::Metoda;
+            H.Crc = 0;
+            H.Skompresowany += TSzyfrWpisu::Naglowek + TSzyfrWpisu::Stopka;
+        }
+        return H;
+    }
+
+    // Every byte of an encrypted entry's data counts in its checksum: a later run checks and
+    // copies them as they are.
+    bool PiszSzyfr(const void *Dane, std::size_t N, TRekordStanu::TLicznik &Suma, std::string &Blad)
+    {
+        Suma.Dodaj(Dane, N);
+        return fWy.Pisz(Dane, N, Blad);
+    }
+
+    bool ZacznijSzyfr(const TFormatZip::TNaglowek &H, TRekordStanu::TLicznik &Suma, std::string &Blad)
+    {
+        if (!Szyfrowany(H))
+            return true;
+        const auto K = fKlucze ? fKlucze->Wez(Blad) : nullptr;
+        unsigned char Poczatek[TSzyfrWpisu::Naglowek];
+        if (!K || !fSzyfr.Zacznij(*K, Poczatek)) {
+            if (Blad.empty())
+                Blad = "szyfrowanie: błąd OpenSSL";
+            return false;
+        }
+        std::memcpy(fKluczMac.data(), K->Material + TSzyfrWpisu::DlugoscKlucza, fKluczMac.size());
+        return PiszSzyfr(Poczatek, sizeof Poczatek, Suma, Blad);
+    }
+
+    void Szyfruj(const TFormatZip::TNaglowek &H, void *Dane, std::size_t N)
+    {
+        if (Szyfrowany(H))
+            fSzyfr.Szyfruj(static_cast<unsigned char *>(Dane), N);
+    }
+
+    bool ZakonczSzyfr(const TFormatZip::TNaglowek &H, TRekordStanu::TLicznik &Suma, std::string &Blad)
+    {
+        if (!Szyfrowany(H))
+            return true;
+        unsigned char Kod[TSzyfrWpisu::Stopka];
+        if (!fSzyfr.Zakoncz(Kod)) {
+            Blad = "szyfrowanie: błąd OpenSSL";
+            return false;
+        }
+        return PiszSzyfr(Kod, sizeof Kod, Suma, Blad);
+    }
+
     // Every megabyte of data, as well as before each entry, the stop request is asked.
     bool Przerwane(std::uint64_t Bajty, std::string &Blad)
     {
@@ -226,6 +292,8 @@ private:
         H.Rozmiar = W.Rozmiar;
         H.Skompresowany = W.PoprzedniSkompresowany;
         fSuma = W.PoprzedniaSuma;
+        if (Szyfrowany(H)) // salt, data and code as they are, under the same password
+            H.Metoda = TSzyfrWpisu::Metoda;
         if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad)
             || !fPoprzednie.Kopiuj(W.Poprzedni, W.PoprzedniSkompresowany, fWy, Blad))
             return false;
@@ -268,16 +336,18 @@ private:
             H.Rozmiar = K->Wejscie;
             H.Skompresowany = K->Dlugosc;
         }
-        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
+        TRekordStanu::TLicznik Suma;
+        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(Naglowek(H), Nazwa, Stan), Blad)
+            || !ZacznijSzyfr(H, Suma, Blad))
             return false;
         std::uint32_t Crc = 0;
         std::uint64_t Rozmiar = 0, Skompresowany = 0;
-        TRekordStanu::TLicznik Suma;
         for (std::uint32_t k = 0; k < W.Kawalki; ++k) {
             if (!K)
                 K = fPotok.Wez();
             if (!K->Blad.empty())
                 return PominWpis(W, k, K, Blad);
+            Szyfruj(H, K->Dane.data(), K->Dlugosc);
             if (!fWy.Pisz(K->Dane.data(), K->Dlugosc, Blad))
                 return false;
             Suma.Dodaj(K->Dane.data(), K->Dlugosc);
@@ -291,13 +361,16 @@ private:
             if (Przerwane(Rozmiar, Blad))
                 return false;
         }
+        if (!ZakonczSzyfr(H, Suma, Blad))
+            return false;
         fSuma = Suma.Wynik();
-        if (Jeden)
-            return true;
-        H.Crc = Crc;
-        H.Rozmiar = Rozmiar;
-        H.Skompresowany = Skompresowany;
-        return fWy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
+        if (!Jeden) {
+            H.Crc = Crc;
+            H.Rozmiar = Rozmiar;
+            H.Skompresowany = Skompresowany;
+        }
+        H = Naglowek(H);
+        return Jeden || fWy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
     }
 
     // The file as it is, read as it is written.
@@ -311,11 +384,12 @@ private:
             fPominiety = true;
             return false;
         }
-        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad))
+        TRekordStanu::TLicznik Suma;
+        if (!fWy.Pisz(TFormatZip::NaglowekLokalny(Naglowek(H), Nazwa, Stan), Blad)
+            || !ZacznijSzyfr(H, Suma, Blad))
             return false;
         std::uint32_t Crc = 0;
         std::uint64_t Rozmiar = 0;
-        TRekordStanu::TLicznik Suma;
         while (Rozmiar < W.Rozmiar) {
             const auto Ile =
                 static_cast<std::streamsize>(std::min<std::uint64_t>(fBufor.size(), W.Rozmiar - Rozmiar));
@@ -329,8 +403,9 @@ private:
             if (N == 0)
                 break;
             Crc = static_cast<std::uint32_t>(libdeflate_crc32(Crc, fBufor.data(), N));
-            Suma.Dodaj(fBufor.data(), N);
             Rozmiar += N;
+            Szyfruj(H, fBufor.data(), N);
+            Suma.Dodaj(fBufor.data(), N);
             if (!fWy.Pisz(fBufor.data(), N, Blad))
                 return false;
             if (fPostep)
@@ -338,8 +413,11 @@ private:
             if (Przerwane(N, Blad))
                 return false;
         }
+        if (!ZakonczSzyfr(H, Suma, Blad))
+            return false;
         H.Crc = Crc;
         H.Rozmiar = H.Skompresowany = Rozmiar;
+        H = Naglowek(H);
         fSuma = Suma.Wynik();
         return fWy.Popraw(H.Polozenie, TFormatZip::NaglowekLokalny(H, Nazwa, Stan), Blad);
     }
@@ -349,6 +427,9 @@ private:
     TPotokKompresji &fPotok;
     const std::function<bool()> &fPrzerwij;
     TLicznikPostepu *fPostep;
+    TKluczeWpisow *fKlucze;
+    TSzyfrWpisu fSzyfr;
+    TZapisZip::TKluczMac fKluczMac{};
     std::vector<char> fBufor = std::vector<char>(BUFOR);
     std::uint64_t fDoSprawdzenia = 0; // data bytes since the last look at fPrzerwij
     std::size_t fSkopiowane = 0;
@@ -360,7 +441,17 @@ private:
 
 TZapisZip::TZapisZip() : fLista(std::make_unique<TListaWpisow>()) {}
 
-TZapisZip::~TZapisZip() = default;
+TZapisZip::~TZapisZip()
+{
+    ZapomnijKlucze();
+}
+
+void TZapisZip::ZapomnijKlucze()
+{
+    for (auto &K : fKluczeMac)
+        OPENSSL_cleanse(K.second.data(), K.second.size());
+    fKluczeMac.clear();
+}
 
 void TZapisZip::Dodaj(const TWpis &Wpis)
 {
@@ -384,6 +475,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     fSkopiowane = 0;
     fPominiete.clear();
     fNowe.clear();
+    ZapomnijKlucze();
     fUszkodzenie = TUszkodzenie();
     if (!fLista->Blad().empty())
         return fLista->Blad();
@@ -399,6 +491,25 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     TPoprzednieArchiwum Poprzednie;
     if (!fPoprzednie.empty())
         fUwaga = Poprzednie.Otworz(fPoprzednie);
+    const bool Szyfrowanie = !fHaslo.empty();
+    std::string Weryfikator;
+    if (Szyfrowanie) {
+        Weryfikator = TSzyfrWpisu::Weryfikator(fHaslo);
+        if (Weryfikator.empty())
+            return "szyfrowanie: błąd OpenSSL";
+    }
+    // Entries are copied only under the password they were encrypted with, and plain ones only
+    // into a plain archive: anything else is packed anew.
+    if (!fPoprzednie.empty() && fUwaga.empty()) {
+        if (Szyfrowanie && Poprzednie.Weryfikator().empty())
+            fUwaga = fPoprzednie + ": nie było zaszyfrowane, wszystkie pliki zaszyfrowano od nowa";
+        else if (Szyfrowanie && !TSzyfrWpisu::ZgodnyWeryfikator(fHaslo, Poprzednie.Weryfikator()))
+            fUwaga = fPoprzednie + ": zaszyfrowane innym hasłem, wszystkie pliki zaszyfrowano od nowa";
+        else if (!Szyfrowanie && !Poprzednie.Weryfikator().empty())
+            fUwaga = fPoprzednie + ": było zaszyfrowane, pliki spakowano od nowa bez szyfrowania";
+        if (!fUwaga.empty())
+            Poprzednie.Pomin();
+    }
     if (Postep)
         Postep->UstawRazem(fBajtyRazem, fPlikiRazem);
 
@@ -411,11 +522,14 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         [&](TWpisZapisu &W, std::string &BladListy) {
             if (!fLista->Nastepny(W, BladListy))
                 return false;
-            Decyduj(W, Poprzednie, Szybki.get(), fUszkodzenie, Przerwij);
+            Decyduj(W, Poprzednie, Szybki.get(), fUszkodzenie, Przerwij, Szyfrowanie);
             return true;
         },
         Liczba);
-    TPisarz Pisarz(Wy, Poprzednie, Potok, Przerwij, Postep);
+    std::optional<TKluczeWpisow> Klucze;
+    if (Szyfrowanie && fPlikiRazem > 0)
+        Klucze.emplace(fHaslo, static_cast<std::size_t>(fPlikiRazem), TKluczeWpisow::Watki());
+    TPisarz Pisarz(Wy, Poprzednie, Potok, Przerwij, Postep, Klucze ? &*Klucze : nullptr);
     TBuforOdkladany Spis(SPIS_W_PAMIECI, "plik tymczasowy spisu archiwum: ");
     std::uint64_t Rekordy = 0;
     Potok.Start(WATKI);
@@ -454,9 +568,16 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             H.Metoda = W.PoprzedniaMetoda;
         else if (W.Sposob == TWpisZapisu::TSposob::Deflate)
             H.Metoda = TFormatZip::METODA_DEFLATE;
+        // Links, folders and empty files have no data to encrypt. The 0x9901 field goes into
+        // both headers, as the format wants it.
+        const bool Szyfr = Szyfrowanie && ZDanymi;
+        if (Szyfr)
+            H.Flagi |= 1;
+        const std::string Aes = Szyfr ? TSzyfrWpisu::PoleDodatkowe(H.Metoda) : std::string();
+        const std::uint16_t Metoda = H.Metoda;
         if (ZDanymi && Postep)
             Postep->Plik(W.Sciezka);
-        const TKoniecWpisu Koniec = Pisarz.Zapisz(W, H, Nazwa, std::string(), Blad);
+        const TKoniecWpisu Koniec = Pisarz.Zapisz(W, H, Nazwa, Aes, Blad);
         if (Koniec == TKoniecWpisu::Pominiety) {
             // A file gone or unreadable since it was listed: the archive goes on without it.
             fPominiete.push_back(Blad);
@@ -489,15 +610,26 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
             R.CzasNs = W.CzasNs;
             R.ZmianaNs = W.ZmianaNs;
             R.Poziom = static_cast<std::uint8_t>(POZIOM);
-            R.Metoda = static_cast<std::uint8_t>(H.Metoda);
-            R.JestSuma = true;
+            R.Metoda = static_cast<std::uint8_t>(Metoda);
+            // An encrypted entry cannot be inflated without its password: it always keeps a
+            // checksum to be checked by.
+            R.JestSuma = Szyfr || H.Skompresowany >= TRekordStanu::PROG_SUMY;
             R.Suma = Pisarz.Suma();
+            // The extended timestamp below holds the seconds whenever they fit it.
+            R.CzasWzgledny = W.Czas >= INT32_MIN && W.Czas <= INT32_MAX;
+            R.CzasSekundy = W.Czas;
             Stan = R.Koduj();
         }
         TFormatZip::DopiszCzas(Stan, W.Czas);
         if (W.JestWlasciciel)
             TFormatZip::DopiszWlasciciela(Stan, W.Uid, W.Gid);
+        Stan += Aes;
+        // The password's verifier goes with the archive's first record.
+        if (Rekordy == 0 && Szyfrowanie)
+            Stan += TSzyfrWpisu::PoleWeryfikatora(Weryfikator);
         TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan);
+        if (Szyfr && W.Sposob != TWpisZapisu::TSposob::Kopia)
+            fKluczeMac.emplace_back(Rekordy, Pisarz.KluczMac());
         fNowe.push_back(W.Sposob != TWpisZapisu::TSposob::Kopia);
         ++Rekordy;
         if (!Spis.Odloz(Blad))

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TLicznikPostepu;
@@ -89,6 +91,18 @@ public:
     };
     [[nodiscard]] const TUszkodzenie &Uszkodzenie() const { return fUszkodzenie; }
 
+    // Every entry with data is encrypted with AES-256 in the WinZip AE-2 form under `Haslo`
+    // (UTF-8); empty: none is. Entries of an earlier archive are copied only when it was
+    // written with the same password (and only unencrypted ones into an unencrypted archive).
+    void Szyfruj(std::string Haslo) { fHaslo = std::move(Haslo); }
+    // The key of the authentication code of each entry the last `Zapisz` encrypted (by its
+    // place in the central directory), for reading the archive back; wiped with the writer.
+    using TKluczMac = std::array<unsigned char, 32>;
+    [[nodiscard]] const std::vector<std::pair<std::uint64_t, TKluczMac>> &KluczeMac() const
+    {
+        return fKluczeMac;
+    }
+
     // Writes the archive to `Archiwum` (replacing a file of that name). `Przerwij` is asked
     // before each entry; answering true abandons the archive. Returns the error text, empty on
     // success; on failure or abandonment no file is left under `Archiwum`. `Postep`, when
@@ -101,10 +115,13 @@ private:
     std::int64_t fBajtyRazem = 0;
     std::int64_t fPlikiRazem = 0;
     std::string fPoprzednie;
+    std::string fHaslo;
     std::string fUwaga;
     std::vector<std::string> fZmienione;
     std::size_t fSkopiowane = 0;
     std::vector<std::string> fPominiete;
     std::vector<bool> fNowe;
     TUszkodzenie fUszkodzenie;
+    std::vector<std::pair<std::uint64_t, TKluczMac>> fKluczeMac;
+    void ZapomnijKlucze();
 };

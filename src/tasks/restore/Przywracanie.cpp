@@ -3,10 +3,13 @@
 #include "platform/BladSystemu.h"
 #include "platform/LicznikPostepu.h"
 #include "platform/PlikiPrzywracania.h"
+#include "tasks/archive/SzyfrWpisu.h"
 #include "tasks/record/OstatniWynik.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <zip.h>
 #include <zlib.h>
@@ -91,7 +94,7 @@ class TPraca
 public:
     TPraca(const TPrzywracanie::TOpcje &O, TPrzywracanie::TWynik &W)
         : fOpcje(O), fWynik(W), fBufor(BUFOR), fWlasciciel(TPlikiPrzywracania::MozeZmienicWlasciciela()),
-          fDecyzja(O.Konflikt), fStala(!O.Zapytaj)
+          fDecyzja(O.Konflikt), fStala(!O.Zapytaj), fHaslo(O.Haslo.toUtf8().toStdString())
     {
     }
 
@@ -105,6 +108,9 @@ private:
     void Wpis(const TWpisKopii &W);
     bool Zapisz(const TWpisKopii &W, const std::string &Folder, const std::string &Imie,
                 const std::string &Cel, bool Zastap, const QString &Nazwa);
+    bool Odszyfruj(const TWpisKopii &W, TPlikiPrzywracania::TPlik &P, std::uint64_t &Zapisane,
+                   const QString &Nazwa);
+    bool HasloPasuje(const std::vector<TWpisKopii> &Wpisy);
     void Blad(const QString &T) { fWynik.Bledy << T; }
     std::int64_t Uid(const TWpisKopii &W) const { return fWlasciciel && W.Uid >= 0 ? W.Uid : -1; }
     std::int64_t Gid(const TWpisKopii &W) const { return fWlasciciel && W.Uid >= 0 ? W.Gid : -1; }
@@ -120,8 +126,180 @@ private:
     std::unordered_set<std::string> fSprawdzone; // folders known to lie inside the target
     std::unordered_set<std::string> fLinki;      // links this restore made
     std::unordered_set<std::string> fWybrane;
+    std::unordered_set<std::string> fOczyszczone; // folders rid of what killed restores left
     std::vector<TFolderDoUstawienia> fFoldery;
+    std::string fHaslo; // UTF-8
 };
+
+// Reads an encrypted entry's raw bytes: the salt and password check first, then its data.
+class TSurowyWpis
+{
+public:
+    TSurowyWpis(zip_t *Z, std::uint64_t Indeks) : fF(zip_fopen_index(Z, Indeks, ZIP_FL_ENCRYPTED)) {}
+    ~TSurowyWpis()
+    {
+        if (fF)
+            zip_fclose(fF);
+    }
+    TSurowyWpis(const TSurowyWpis &) = delete;
+    TSurowyWpis &operator=(const TSurowyWpis &) = delete;
+    [[nodiscard]] bool Otwarty() const { return fF != nullptr; }
+    // Exactly N bytes, false when the entry ends first or cannot be read.
+    bool Czytaj(unsigned char *Dokad, std::size_t N)
+    {
+        while (N > 0) {
+            const zip_int64_t R = zip_fread(fF, Dokad, N);
+            if (R <= 0)
+                return false;
+            Dokad += R;
+            N -= static_cast<std::size_t>(R);
+        }
+        return true;
+    }
+
+private:
+    zip_file_t *fF;
+};
+
+// The derived keys of an entry whose data starts with the salt and check in `Poczatek`; false
+// when the password's check does not match.
+bool KluczeWpisu(const std::string &Haslo, const unsigned char (&Poczatek)[TSzyfrWpisu::Naglowek],
+                 TSzyfrWpisu &Szyfr)
+{
+    TSzyfrWpisu::TKlucze K;
+    unsigned char Sprawdzenie[TSzyfrWpisu::Naglowek];
+    return TSzyfrWpisu::Wyprowadz(Haslo, Poczatek, K) && Szyfr.Zacznij(K, Sprawdzenie)
+           && std::memcmp(Sprawdzenie, Poczatek, sizeof Sprawdzenie) == 0;
+}
+
+// The data of an encrypted entry: decrypted, inflated where it is deflated, written to P; its
+// authentication code checked at the end, before the file gets its name.
+bool TPraca::Odszyfruj(const TWpisKopii &W, TPlikiPrzywracania::TPlik &P, std::uint64_t &Zapisane,
+                       const QString &Nazwa)
+{
+    zip_stat_t St;
+    zip_stat_init(&St);
+    if (zip_stat_index(fZip.get(), W.Indeks, 0, &St) != 0 || !(St.valid & ZIP_STAT_ENCRYPTION_METHOD)
+        || !(St.valid & ZIP_STAT_COMP_SIZE)) {
+        Blad(
+            QStringLiteral("Nie przywrócono %1: %2").arg(Nazwa, QString::fromUtf8(zip_strerror(fZip.get()))));
+        return false;
+    }
+    if (St.encryption_method != ZIP_EM_AES_256
+        || (St.comp_method != ZIP_CM_STORE && St.comp_method != ZIP_CM_DEFLATE)) {
+        Blad(
+            QStringLiteral("Nie przywrócono %1: nieobsługiwany sposób szyfrowania lub kompresji").arg(Nazwa));
+        return false;
+    }
+    const std::uint64_t Narzut = TSzyfrWpisu::Naglowek + TSzyfrWpisu::Stopka;
+    TSurowyWpis F(fZip.get(), W.Indeks);
+    unsigned char Poczatek[TSzyfrWpisu::Naglowek];
+    if (St.comp_size < Narzut || !F.Otwarty() || !F.Czytaj(Poczatek, sizeof Poczatek)) {
+        Blad(QStringLiteral("Nie przywrócono %1: wpis uszkodzony").arg(Nazwa));
+        return false;
+    }
+    TSzyfrWpisu Szyfr;
+    if (!KluczeWpisu(fHaslo, Poczatek, Szyfr)) {
+        Blad(QStringLiteral("Nie przywrócono %1: %2").arg(Nazwa, TPrzywracanie::NieprawidloweHaslo));
+        return false;
+    }
+    const bool Deflate = St.comp_method == ZIP_CM_DEFLATE;
+    z_stream Z{};
+    if (Deflate && inflateInit2(&Z, -15) != Z_OK) {
+        Blad(QStringLiteral("Nie przywrócono %1: brak pamięci").arg(Nazwa));
+        return false;
+    }
+    const auto Koniec = qScopeGuard([&] {
+        if (Deflate)
+            inflateEnd(&Z);
+    });
+    std::vector<unsigned char> We(BUFOR);
+    uLong Crc = crc32(0L, Z_NULL, 0);
+    bool KoniecStrumienia = !Deflate;
+    const auto Oddaj = [&](const unsigned char *D, std::size_t N) {
+        Crc = crc32_z(Crc, D, N);
+        Zapisane += N;
+        if (fOpcje.Postep)
+            fOpcje.Postep->DodajBajty(static_cast<std::int64_t>(N));
+        if (Zapisane > W.Rozmiar || !P.Pisz(D, N)) {
+            Blad(Zapisane > W.Rozmiar ? QStringLiteral("Nie przywrócono %1: wpis uszkodzony").arg(Nazwa)
+                                      : Tekst(P.Blad()));
+            return false;
+        }
+        return true;
+    };
+    std::uint64_t Zostalo = St.comp_size - Narzut;
+    while (Zostalo > 0) {
+        const std::size_t Ile = static_cast<std::size_t>(std::min<std::uint64_t>(Zostalo, We.size()));
+        if (!F.Czytaj(We.data(), Ile)) {
+            Blad(QStringLiteral("Nie przywrócono %1: wpis uszkodzony").arg(Nazwa));
+            return false;
+        }
+        Zostalo -= Ile;
+        Szyfr.Odszyfruj(We.data(), Ile);
+        if (!Deflate) {
+            if (!Oddaj(We.data(), Ile))
+                return false;
+        } else {
+            Z.next_in = We.data();
+            Z.avail_in = static_cast<uInt>(Ile);
+            while (Z.avail_in > 0 && !KoniecStrumienia) {
+                Z.next_out = reinterpret_cast<Bytef *>(fBufor.data());
+                Z.avail_out = static_cast<uInt>(fBufor.size());
+                const int R = inflate(&Z, Z_NO_FLUSH);
+                if (R != Z_OK && R != Z_STREAM_END && R != Z_BUF_ERROR) {
+                    Blad(QStringLiteral("Nie przywrócono %1: wpis uszkodzony").arg(Nazwa));
+                    return false;
+                }
+                KoniecStrumienia = R == Z_STREAM_END;
+                if (!Oddaj(reinterpret_cast<const unsigned char *>(fBufor.data()),
+                           fBufor.size() - Z.avail_out))
+                    return false;
+                if (R == Z_BUF_ERROR)
+                    break;
+            }
+        }
+        if (fOpcje.Przerwij && fOpcje.Przerwij()) {
+            fWynik.Przerwano = true;
+            return false;
+        }
+    }
+    unsigned char Kod[TSzyfrWpisu::Stopka], Wyliczony[TSzyfrWpisu::Stopka];
+    if (!F.Czytaj(Kod, sizeof Kod) || !Szyfr.Zakoncz(Wyliczony)
+        || std::memcmp(Kod, Wyliczony, sizeof Kod) != 0) {
+        Blad(
+            QStringLiteral("Nie przywrócono %1: kod uwierzytelnienia (HMAC) się nie zgadza (wpis uszkodzony)")
+                .arg(Nazwa));
+        return false;
+    }
+    // AE-2 leaves the CRC out (the code stands for it); AE-1 keeps it.
+    if (!KoniecStrumienia || Zapisane != W.Rozmiar
+        || (W.Crc != 0 && static_cast<std::uint32_t>(Crc) != W.Crc)) {
+        Blad(QStringLiteral("Nie przywrócono %1: błąd sumy kontrolnej CRC-32 (wpis uszkodzony)").arg(Nazwa));
+        return false;
+    }
+    return true;
+}
+
+// The password against the first encrypted entry, before anything is written.
+bool TPraca::HasloPasuje(const std::vector<TWpisKopii> &Wpisy)
+{
+    for (const TWpisKopii &W : Wpisy) {
+        if (!W.Zaszyfrowany || W.Rodzaj != TWpisKopii::TRodzaj::Plik)
+            continue;
+        TSurowyWpis F(fZip.get(), W.Indeks);
+        unsigned char Poczatek[TSzyfrWpisu::Naglowek];
+        if (!F.Otwarty() || !F.Czytaj(Poczatek, sizeof Poczatek))
+            continue; // a damaged entry is reported when it comes
+        TSzyfrWpisu Szyfr;
+        if (fHaslo.empty() || !KluczeWpisu(fHaslo, Poczatek, Szyfr)) {
+            Blad(TPrzywracanie::NieprawidloweHaslo);
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
 
 bool TPraca::Wybrany(const std::vector<std::string> &C) const
 {
@@ -226,11 +404,10 @@ bool TPraca::Zapisz(const TWpisKopii &W, const std::string &Folder, const std::s
     }
     std::uint64_t Zapisane = 0;
     uLong Crc = crc32(0L, Z_NULL, 0);
-    if (fZip) {
-        if (W.Zaszyfrowany) {
-            Blad(QStringLiteral("Nie przywrócono %1: wpis jest zaszyfrowany").arg(Nazwa));
+    if (fZip && W.Zaszyfrowany) {
+        if (!Odszyfruj(W, P, Zapisane, Nazwa))
             return false;
-        }
+    } else if (fZip) {
         std::unique_ptr<zip_file_t, TZamknijWpis> F(zip_fopen_index(fZip.get(), W.Indeks, 0));
         if (!F) {
             Blad(QStringLiteral("Nie przywrócono %1: %2")
@@ -318,6 +495,8 @@ void TPraca::Wpis(const TWpisKopii &W)
     std::string Rodzic;
     if (!Folder(C, C.size() - 1, Rodzic, Nazwa))
         return;
+    if (fOczyszczone.insert(Rodzic).second)
+        TPlikiPrzywracania::UsunPorzucone(Rodzic);
     const std::string Cel = Rodzic + "/" + C.back();
     const TRodzaj Jest = TPlikiPrzywracania::Rodzaj(Cel);
     if (W.Rodzaj == TWpisKopii::TRodzaj::Folder) {
@@ -373,6 +552,7 @@ void TPraca::Wpis(const TWpisKopii &W)
 void TPraca::Wykonaj()
 {
     const TKopia &K = fOpcje.Kopia;
+    const bool BylCel = QFileInfo::exists(fOpcje.Cel);
     if (!QDir().mkpath(fOpcje.Cel)) {
         Blad(QStringLiteral("Nie można utworzyć folderu %1").arg(fOpcje.Cel));
         return;
@@ -431,6 +611,11 @@ void TPraca::Wykonaj()
                 return;
             }
         }
+        if (!HasloPasuje(Wpisy)) {
+            if (!BylCel)
+                QDir().rmdir(fOpcje.Cel);
+            return;
+        }
     }
     for (const TWpisKopii &W : Wpisy) {
         if (fOpcje.Przerwij && fOpcje.Przerwij())
@@ -456,6 +641,20 @@ void TPraca::Wykonaj()
 }
 
 } // namespace
+
+const QString TPrzywracanie::NieprawidloweHaslo = QStringLiteral("Nieprawidłowe hasło archiwum");
+
+bool TPrzywracanie::Zaszyfrowana(const TKopia &Kopia)
+{
+    if (Kopia.Rodzaj != TKopia::TRodzaj::Archiwum)
+        return false;
+    bool Jest = false;
+    (void)TKopieZadania::Czytaj(Kopia, [&Jest](const TWpisKopii &W) {
+        Jest = W.Zaszyfrowany;
+        return !Jest;
+    });
+    return Jest;
+}
 
 TPrzywracanie::TWynik TPrzywracanie::Wykonaj(const TOpcje &Opcje)
 {

@@ -41,6 +41,9 @@ public:
         std::function<TOdpowiedz(const QString &Sciezka)> Zapytaj;
         std::function<bool()> Przerwij;
         TLicznikPostepu *Postep = nullptr;
+        // The password of an archive encrypted with AES-256 (WinZip AE-1 or AE-2). A wrong one
+        // restores nothing: NieprawidloweHaslo.
+        QString Haslo;
     };
 
     struct TWynik
@@ -54,6 +57,10 @@ public:
     };
 
     [[nodiscard]] static TWynik Wykonaj(const TOpcje &Opcje);
+
+    static const QString NieprawidloweHaslo; // "Nieprawidłowe hasło archiwum"
+    // Whether the backup holds encrypted entries (a restore of it needs the password).
+    [[nodiscard]] static bool Zaszyfrowana(const TKopia &Kopia);
 
     // "<name> (przywrócone RRRR-MM-DD GG-MM-SS)<.ext>" with the backup's run stamp.
     [[nodiscard]] static QString NazwaObok(const QString &Nazwa, const QString &Stempel);

@@ -1,6 +1,7 @@
 #include "tasks/restore/SpisZip.h"
 
 #include "platform/BladSystemu.h"
+#include "tasks/archive/RekordStanu.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -112,11 +113,21 @@ std::string ZnajdzKoniec(std::FILE *F, const std::string &Archiwum, TKoniec &K)
 void CzytajDodatki(const unsigned char *P, std::size_t N, bool DuzyRozmiar, bool DuzySkompresowany,
                    TWpisKopii &W, std::int64_t &CzasUnix, std::int64_t &CzasNs)
 {
+    // The program's own record, read once the size is known (ZIP64 may come after it).
+    const unsigned char *Stan = nullptr;
+    std::size_t DlStanu = 0;
+    bool JestCzasUT = false;
+    const auto Koniec = [&] {
+        TRekordStanu R;
+        // A version 3 record counts its nanoseconds from the extended timestamp's seconds.
+        if (Stan && TRekordStanu::Odczytaj(Stan, DlStanu, W.Rozmiar, JestCzasUT ? &CzasUnix : nullptr, R))
+            CzasNs = R.CzasNs;
+    };
     while (N >= 4) {
         const std::uint16_t Id = L16(P);
         const std::size_t Dl = L16(P + 2);
         if (Dl > N - 4)
-            return;
+            break;
         const unsigned char *D = P + 4;
         if (Id == 0x0001) {
             std::size_t o = 0;
@@ -128,6 +139,7 @@ void CzytajDodatki(const unsigned char *P, std::size_t N, bool DuzyRozmiar, bool
                 o += 8;
         } else if (Id == 0x5455 && Dl >= 5 && (D[0] & 1)) {
             CzasUnix = static_cast<std::int32_t>(L32(D + 1));
+            JestCzasUT = true;
         } else if (Id == 0x7875 && Dl >= 3 && D[0] == 1) {
             const std::size_t U = D[1];
             if (U <= 8 && 2 + U + 1 <= Dl) {
@@ -144,12 +156,14 @@ void CzytajDodatki(const unsigned char *P, std::size_t N, bool DuzyRozmiar, bool
                     }
                 }
             }
-        } else if (Id == 0x5A54 && Dl >= 1 + 5 * 8 && D[0] == 1) {
-            CzasNs = static_cast<std::int64_t>(L64(D + 1 + 3 * 8));
+        } else if (Id == TRekordStanu::ID) {
+            Stan = D;
+            DlStanu = Dl;
         }
         P += 4 + Dl;
         N -= 4 + Dl;
     }
+    Koniec();
 }
 
 } // namespace

@@ -185,6 +185,9 @@ void TfMessageBox::UstawIkone(int Ikony)
     BtnOK->setVisible(z.ok);
     BtnAnuluj->setVisible(z.anuluj);
     fDomyslnieNie = z.nie && (Ikony & MB_DEFBUTTON2);
+    // The key named on a button is the one that answers with it.
+    BtnTak->setText(fDomyslnieNie ? tr("&Tak") : tr("&Tak [ENTER]"));
+    BtnNie->setText(fDomyslnieNie ? tr("&Nie [ENTER]") : tr("&Nie [ESC]"));
     BtnNie->setDefault(fDomyslnieNie);
     if (fDomyslnieNie)
         BtnNie->setFocus();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
@@ -13,6 +14,9 @@
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
+
+#include <cstdlib>
 
 namespace {
 QPointer<QWidget> &MainWindowRef()
@@ -30,6 +34,61 @@ void UstawOknoGlowne(QWidget *okno)
 bool CiemnyMotyw(const QPalette &paleta)
 {
     return paleta.color(QPalette::Base).lightness() < paleta.color(QPalette::Text).lightness();
+}
+
+void CzytelnePodpowiedzi(QPalette &paleta)
+{
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        const QColor baza = paleta.color(g, QPalette::Base);
+        const QColor tekst = paleta.color(g, QPalette::Text);
+        const QColor podpowiedz = paleta.color(g, QPalette::PlaceholderText);
+        // The placeholder's alpha counts: Qt's own default is the text at half opacity.
+        const int widoczna = podpowiedz.lightness() * podpowiedz.alpha() / 255
+                             + baza.lightness() * (255 - podpowiedz.alpha()) / 255;
+        if (std::abs(widoczna - baza.lightness()) >= 70)
+            continue;
+        const QColor nowa((tekst.red() * 3 + baza.red() * 2) / 5, (tekst.green() * 3 + baza.green() * 2) / 5,
+                          (tekst.blue() * 3 + baza.blue() * 2) / 5);
+        paleta.setColor(g, QPalette::PlaceholderText, nowa);
+    }
+}
+
+namespace {
+class TStrazPodpowiedzi : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && !fZmieniam)
+            Popraw();
+        return QObject::eventFilter(watched, event);
+    }
+
+public:
+    void Popraw()
+    {
+        QPalette p = QApplication::palette();
+        CzytelnePodpowiedzi(p);
+        if (p == QApplication::palette())
+            return;
+        fZmieniam = true;
+        QApplication::setPalette(p);
+        fZmieniam = false;
+    }
+
+private:
+    bool fZmieniam = false;
+};
+} // namespace
+
+void PilnujPodpowiedzi()
+{
+    auto *straz = new TStrazPodpowiedzi(qApp);
+    qApp->installEventFilter(straz);
+    straz->Popraw();
 }
 
 QColor KolorMotywu(const QPalette &paleta, const QColor &jasny, const QColor &ciemny)
@@ -57,7 +116,10 @@ void Wysrodkuj(QWidget *okno)
         return;
     QWidget *rodzic = okno->parentWidget() ? okno->parentWidget()->window() : nullptr;
     QRect obszar;
-    if (rodzic && rodzic->isVisible() && !rodzic->isMinimized())
+    // A window just shown has no place of its own yet (the window manager has not put it
+    // anywhere): a box centred on it would land in a corner, so the screen is taken instead.
+    const bool umieszczony = rodzic && rodzic->windowHandle() && rodzic->windowHandle()->isExposed();
+    if (rodzic && rodzic->isVisible() && !rodzic->isMinimized() && umieszczony)
         obszar = rodzic->frameGeometry();
     else if (QScreen *ekran = QGuiApplication::screenAt(QCursor::pos())
                                   ? QGuiApplication::screenAt(QCursor::pos())

@@ -18,6 +18,11 @@ class QPalette;
 
 // True when the palette is a dark one (light text on a dark base).
 bool CiemnyMotyw(const QPalette &paleta);
+// Placeholder texts that can be read: a palette whose placeholder colour lies too close to
+// its base (some dark themes) gets one between its text and its base colours.
+void CzytelnePodpowiedzi(QPalette &paleta);
+// Keeps the application's palette so, now and whenever the desktop changes it.
+void PilnujPodpowiedzi();
 // A fixed colour chosen for a light theme, or its pair for a dark one.
 QColor KolorMotywu(const QPalette &paleta, const QColor &jasny, const QColor &ciemny);
 

@@ -3,6 +3,7 @@
 #include "ui/common/Wyglad.h"
 #include "ui/list/ModelZadan.h"
 
+#include <QBrush>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -42,7 +43,8 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         // The error red of the model is chosen for a light base.
-        if (CiemnyMotyw(option->palette) && index.data(Qt::ForegroundRole).isValid())
+        if (CiemnyMotyw(option->palette)
+            && index.data(Qt::ForegroundRole).value<QBrush>().color() == TModelZadan::KolorBledu())
             option->palette.setColor(QPalette::Text, KolorBleduCiemny);
     }
 

@@ -3,8 +3,11 @@
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
 #include "app/core/ZadaniaJson.h"
+#include "storage/Sekrety.h"
+#include "tasks/archive/Kompresja.h"
 #include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
+#include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/Zegar.h"
 #include "ui/common/MessageBox.h"
 #include "ui/common/Wyglad.h"
@@ -541,7 +544,16 @@ void TListaZadan::AcUsunRekordExecute()
     if (odp == OdpNie)
         return;
     try {
+        // The passwords of encrypted archives go with their tasks.
+        std::vector<qint64> szyfrowane;
+        TOpcjeZadan opcje(*fApp.BinDB, fApp.IDSYSTEMU);
+        for (const qint64 id : ids)
+            if (opcje.Czytaj(id, TKompresja::KluczSzyfrowania) == QLatin1String("1"))
+                szyfrowane.push_back(id);
         TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Usun(ids);
+        TSekrety sekrety(fApp.SciezkaUstawien());
+        for (const qint64 id : szyfrowane)
+            (void)sekrety.Usun(TKompresja::KluczHasla(fApp.IDSYSTEMU, id));
     } catch (const std::exception &e) {
         PokazBlad(QString::fromUtf8(e.what()));
     }
@@ -605,7 +617,16 @@ void TListaZadan::MnDuplikujClick()
     if (id.isEmpty())
         return;
     try {
-        TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Duplikuj(id.toLongLong());
+        const qint64 nowe = TBazaZadan(*fApp.BinDB, fApp.IDSYSTEMU).Duplikuj(id.toLongLong());
+        // The copy of a task with encrypted archives gets its password too.
+        if (nowe != 0
+            && TOpcjeZadan(*fApp.BinDB, fApp.IDSYSTEMU).Czytaj(nowe, TKompresja::KluczSzyfrowania)
+                   == QLatin1String("1")) {
+            TSekrety sekrety(fApp.SciezkaUstawien());
+            const auto haslo = sekrety.Czytaj(TKompresja::KluczHasla(fApp.IDSYSTEMU, id.toLongLong()));
+            if (haslo && !sekrety.Zapisz(TKompresja::KluczHasla(fApp.IDSYSTEMU, nowe), *haslo))
+                PokazBlad(tr("Zadanie powielono, ale nie hasło archiwum: %1").arg(sekrety.Blad()));
+        }
     } catch (const std::exception &e) {
         PokazBlad(QString::fromUtf8(e.what()));
     }

@@ -19,12 +19,16 @@
 #include <algorithm>
 
 namespace {
-const QColor KolorBledu(200, 0, 0);
 const QColor KolorOstrzezenia(190, 110, 0);
 const char *const kZalegle = QT_TRANSLATE_NOOP("TModelZadan", "Zaległe");
 const char *const kWykonanoZBledem = QT_TRANSLATE_NOOP("TModelZadan", "Wykonano z błędem");
 const char *const kWykonywane = QT_TRANSLATE_NOOP("TModelZadan", "trwa");
 } // namespace
+
+QColor TModelZadan::KolorBledu()
+{
+    return QColor(200, 0, 0);
+}
 
 QStringList TModelZadan::MozliweTeksty(int kolumna)
 {
@@ -171,7 +175,7 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
     const bool blad = WynikBledny(w.serror, w.dtk) || (k == kWynik && fCisza.contains(w.id));
     if (role == Qt::ForegroundRole) {
         if ((k == kWynik && blad) || (k == kStatus && blad && w.kodStatusu == TStatusZadania::Wykonano))
-            return QBrush(KolorBledu);
+            return QBrush(KolorBledu());
         if (k == kWynik && WynikZOstrzezeniami(w.serror, w.dtk))
             return QBrush(KolorOstrzezenia);
         // A skipped run is no failure, yet wants a look.

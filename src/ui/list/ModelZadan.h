@@ -3,6 +3,7 @@
 #include "tasks/record/Kody.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -50,6 +51,8 @@ public:
     // The last run failed (a stop on request or a skip is no failure).
     static bool WynikBledny(const QString &serror, const QString &dtk);
     static bool WynikZOstrzezeniami(const QString &serror, const QString &dtk);
+    // The colour of a failure in a light palette (the list lightens it in a dark one).
+    static QColor KolorBledu();
     // Every text a column can show, for columns whose texts are known beforehand (the time left,
     // the date, the code-table names); empty for the others.
     static QStringList MozliweTeksty(int kolumna);

@@ -3,6 +3,7 @@
 #include "WersjaProgramu.h"
 #include "app/core/Aplikacja.h"
 #include "storage/Sekrety.h"
+#include "tasks/archive/Kompresja.h"
 #include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/DataTekst.h"
@@ -20,6 +21,7 @@
 #include "ui/list/Naglowek.h"
 #include "ui/list/ObliczWielkosc.h"
 #include "ui/list/Sciezki.h"
+#include "ui/list/SzyfrowanieArchiwum.h"
 #include "ui/list/UkladTypu.h"
 
 #include <Qsci/qscilexerbash.h>
@@ -79,6 +81,12 @@ QWidget *PoleZPrzyciskiem(QWidget *rodzic, QLineEdit *&pole, const QString &nazw
     u->addWidget(b);
     QObject::connect(b, &QPushButton::clicked, w, std::move(przegladaj));
     return w;
+}
+
+bool Kompresja(int typ)
+{
+    const TKody::TTyp *rodzaj = TKody::Typ(typ);
+    return rodzaj && rodzaj->Praca == TKody::TPraca::Kompresja;
 }
 
 const char *const kFolderNieIstnieje = QT_TRANSLATE_NOOP("TfRekord", "Folder nie istnieje");
@@ -299,6 +307,9 @@ void TfRekord::ZbudujStronePodstawowe()
     });
     u->addWidget(WCel);
 
+    GbSzyfrowanie = new TSzyfrowanieArchiwum(formularz);
+    u->addWidget(GbSzyfrowanie);
+
     u->addWidget(etykieta(tr("Adres URL wysłania statusu:")));
     EStatusURL = new QLineEdit(formularz);
     EStatusURL->setObjectName(QStringLiteral("EStatusURL"));
@@ -338,6 +349,7 @@ void TfRekord::ZbudujStronePodstawowe()
     WLista->setVisible(false);
     LPomijaj->setVisible(false);
     EPomijaj->setVisible(false);
+    GbSzyfrowanie->setVisible(false);
 
     connect(ETyp, &QComboBox::activated, this, [this] { ETypChange(true); });
     connect(EZrodlo, &QLineEdit::textChanged, this, &TfRekord::EZrodloChange);
@@ -454,6 +466,7 @@ void TfRekord::ETypChange(bool wybranyPrzezUzytkownika)
     GbKopia->setVisible(rodzaj && rodzaj->Praca == TKody::TPraca::Kompresja);
     if (u.Pomijaj)
         LPomijaj->setText(u.TytulPomijania);
+    GbSzyfrowanie->setVisible(Kompresja(typ));
     if (!wybranyPrzezUzytkownika)
         return;
     // A pick fills only an empty field or one it filled itself: what the user typed, or the
@@ -525,6 +538,14 @@ bool TfRekord::Wprowadz(const QString &W)
         EOlderThan->setCurrentIndex(w);
 
     try {
+        // Only compression tasks have encrypted archives; others leave the secret store alone.
+        const bool szyfr =
+            Kompresja(r.typ)
+            && TOpcjeZadan(*fApp.BinDB, fApp.IDSYSTEMU).Czytaj(r.id, TKompresja::KluczSzyfrowania)
+                   == QLatin1String("1");
+        const bool zapisane =
+            szyfr && TSekrety(fApp.SciezkaUstawien()).Czytaj(TKompresja::KluczHasla(fApp.IDSYSTEMU, r.id));
+        GbSzyfrowanie->Wczytaj(szyfr, zapisane);
         // Only compression tasks have a copy off the machine; others leave the secret store alone.
         const TKody::TTyp *rodzaj = TKody::Typ(r.typ);
         const bool kompresja = rodzaj && rodzaj->Praca == TKody::TPraca::Kompresja;
@@ -800,6 +821,12 @@ void TfRekord::BtnOKClick()
                         + ECykl->currentText());
     if (!SprawdzDlugosci() || !SprawdzFoldery() || !SprawdzInneZadania(typ) || !PotwierdzAkcjeSystemowa(typ))
         return;
+    const bool szyfr = Kompresja(typ) && GbSzyfrowanie->Wlaczone();
+    if (szyfr && !GbSzyfrowanie->Blad().isEmpty()) {
+        Komunikat(GbSzyfrowanie->Blad());
+        GbSzyfrowanie->EHaslo->setFocus();
+        return;
+    }
     const bool kopia = !GbKopia->isHidden();
     if (kopia && !GbKopia->Blad().isEmpty()) {
         Komunikat(GbKopia->Blad());
@@ -837,6 +864,7 @@ void TfRekord::BtnOKClick()
         const std::map<QString, QString> zdalne = kopia ? GbKopia->Opcje() : TKopiaPozaKomputerem().Opcje();
         for (const auto &[klucz, wartosc] : zdalne)
             opcje.Zapisz(id, klucz, wartosc);
+        opcje.Zapisz(id, TKompresja::KluczSzyfrowania, szyfr ? QStringLiteral("1") : QString());
         transakcja.Zatwierdz();
         TSekrety sekrety(fApp.SciezkaUstawien());
         const QString klucz = TCelZdalny::KluczSekretu(fApp.IDSYSTEMU, id);
@@ -846,6 +874,14 @@ void TfRekord::BtnOKClick()
                                                                : sekrety.Zapisz(klucz, GbKopia->NoweHaslo());
         if (!zapisane)
             Komunikat(tr("Zadanie zapisano, ale nie hasło serwera: %1").arg(sekrety.Blad()));
+        // The archive password goes to the secret store, never into data.db.
+        const QString kluczArchiwum = TKompresja::KluczHasla(fApp.IDSYSTEMU, id);
+        const bool hasloZapisane = !szyfr ? !GbSzyfrowanie->MaZapisaneHaslo() || sekrety.Usun(kluczArchiwum)
+                                   : GbSzyfrowanie->NoweHaslo().isEmpty()
+                                       ? true
+                                       : sekrety.Zapisz(kluczArchiwum, GbSzyfrowanie->NoweHaslo());
+        if (!hasloZapisane)
+            Komunikat(tr("Zadanie zapisano, ale nie hasło archiwum: %1").arg(sekrety.Blad()));
     } catch (const std::exception &e) {
         // The dialog stays open with everything the user typed.
         Komunikat(QString::fromUtf8(e.what()));

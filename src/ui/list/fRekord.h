@@ -19,6 +19,7 @@ class QsciScintilla;
 class TAplikacja;
 class TObliczWielkosc;
 class TKopiaPozaKomputerem;
+class TSzyfrowanieArchiwum;
 
 // The task editor ("Zaplanowane zadanie"). Wprowadz loads a task; Tag() is 1 after a save.
 class TfRekord : public TDialogListy
@@ -71,6 +72,7 @@ public:
     QLineEdit *EPing = nullptr;
     QsciScintilla *EEdytor = nullptr;
     TKopiaPozaKomputerem *GbKopia = nullptr;
+    TSzyfrowanieArchiwum *GbSzyfrowanie = nullptr; // compression tasks
 
     void ETypChange(bool wybranyPrzezUzytkownika);
     void BtnDodajClick();

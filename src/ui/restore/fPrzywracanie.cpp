@@ -3,6 +3,8 @@
 #include "app/core/Aplikacja.h"
 #include "db/BinError.h"
 #include "platform/LicznikPostepu.h"
+#include "storage/Sekrety.h"
+#include "tasks/archive/Kompresja.h"
 #include "tasks/record/BazaZadan.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Zegar.h"
@@ -19,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -122,13 +125,13 @@ void TfPrzywracanie::Zbuduj()
     Drzewo->setUniformRowHeights(true);
     Model = new TModelDrzewaKopii(this);
     Drzewo->setModel(Model);
-    Drzewo->header()->resizeSection(TModelDrzewaKopii::kNazwa, 380);
+    Drzewo->header()->resizeSection(TModelDrzewaKopii::kNazwa, 280);
     Wyniki = new QTreeWidget(pion);
     Wyniki->setObjectName(QStringLiteral("Wyniki"));
     Wyniki->setRootIsDecorated(false);
     Wyniki->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Wyniki->setHeaderLabels({tr("Ścieżka"), tr("Kopia z"), tr("Rozmiar"), tr("Zmodyfikowano")});
-    Wyniki->header()->resizeSection(kSciezka, 300);
+    Wyniki->header()->resizeSection(kSciezka, 240);
     Wyniki->header()->resizeSection(kKopia, 140);
     Wyniki->setUniformRowHeights(true);
     Wyniki->hide();
@@ -136,7 +139,7 @@ void TfPrzywracanie::Zbuduj()
     podzial->addWidget(ListaKopii);
     podzial->addWidget(prawa);
     podzial->setStretchFactor(1, 1);
-    podzial->setSizes({420, 680});
+    podzial->setSizes({540, 560});
     u->addWidget(podzial, 1);
 
     auto *cel = new QGridLayout;
@@ -471,6 +474,28 @@ void TfPrzywracanie::Przywroc()
         LStan->setText(tr("Podaj folder, do którego przywrócić pliki (ścieżka bezwzględna)."));
         return;
     }
+    // An encrypted backup needs its password: the task's own from the secret store, else asked.
+    std::vector<QString> hasla(kopie.size());
+    for (std::size_t i = 0; i < kopie.size(); ++i) {
+        if (!TPrzywracanie::Zaszyfrowana(kopie[i]))
+            continue;
+        if (i > 0 && !hasla[i - 1].isEmpty()) {
+            hasla[i] = hasla[i - 1];
+            continue;
+        }
+        hasla[i] = TSekrety(fApp.SciezkaUstawien())
+                       .Czytaj(TKompresja::KluczHasla(fApp.IDSYSTEMU, fZadanie.id))
+                       .value_or(QString());
+        if (hasla[i].isEmpty()) {
+            bool ok = false;
+            hasla[i] =
+                QInputDialog::getText(this, tr("Hasło archiwum"),
+                                      tr("Kopia %1 jest zaszyfrowana. Hasło archiwum:").arg(kopie[i].Stempel),
+                                      QLineEdit::Password, QString(), &ok);
+            if (!ok)
+                return;
+        }
+    }
     fPrzerwij = false;
     fPrzywraca = true;
     fLicznik = std::make_shared<TLicznikPostepu>();
@@ -481,12 +506,13 @@ void TfPrzywracanie::Przywroc()
     auto wyniki = std::make_shared<std::vector<TPrzywracanie::TWynik>>();
     auto licznik = fLicznik;
     Watek(
-        [this, wyniki, kopie, sciezki, cel, licznik] {
+        [this, wyniki, kopie, sciezki, cel, licznik, hasla] {
             for (std::size_t i = 0; i < kopie.size() && !fPrzerwij; ++i) {
                 TPrzywracanie::TOpcje o;
                 o.Kopia = kopie[i];
                 o.Cel = cel;
                 o.Sciezki = sciezki[i];
+                o.Haslo = hasla[i];
                 o.Postep = licznik.get();
                 o.Przerwij = [this] { return fPrzerwij.load(); };
                 o.Zapytaj = [this](const QString &s) { return ZapytajZWatku(s); };

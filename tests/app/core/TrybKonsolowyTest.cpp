@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -688,6 +689,115 @@ private slots:
             qputenv("DBUS_SESSION_BUS_ADDRESS", magistrala);
     }
 
+    // An encrypted compression task's password goes in with --import and never comes out: not
+    // in data.db, --list --json or --export, which says "encrypted": true. The task runs with it,
+    // and 7-Zip opens its archive with it.
+    void szyfrowanieArchiwumImportIEksport()
+    {
+        const QByteArray magistrala = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+        const auto przywroc = qScopeGuard([&] {
+            if (magistrala.isEmpty())
+                qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+            else
+                qputenv("DBUS_SESSION_BUS_ADDRESS", magistrala);
+        });
+        const QString zrodlo = fFolder->filePath("dane"), cel = fFolder->filePath("archiwa");
+        QDir().mkpath(zrodlo);
+        QDir().mkpath(cel);
+        QFile d(zrodlo + "/dokument.txt");
+        QVERIFY(d.open(QIODevice::WriteOnly));
+        d.write(QByteArray(20000, 'd'));
+        d.close();
+        const QString plik = fFolder->filePath("szyfr.json");
+        auto zapisz = [&](const QString &dodatki, int typ = 1) {
+            QFile f(plik);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QStringLiteral(
+                        "{\"format\":\"tormelin-backup-tasks\",\"version\":1,\"tasks\":[{\"nazwa\":"
+                        "\"Biuro\",\"typ\":%1,\"cykl\":0,\"dt\":\"2030-01-01 10:00:00\",\"zrodlo\":\"%2\","
+                        "\"cel\":\"%3\"%4}]}")
+                        .arg(QString::number(typ), zrodlo, cel, dodatki)
+                        .toUtf8());
+        };
+        const QString haslo = QStringLiteral("Sekret-Archiwum-77");
+        zapisz(",\"archive_password\":\"" + haslo + "\"");
+        TWynik w = Uruchom({"--import", plik});
+        QCOMPARE(w.Kod, 0);
+
+        const QString eksport = fFolder->filePath("eksport.json");
+        QCOMPARE(Uruchom({"--export", eksport}).Kod, 0);
+        QFile e(eksport);
+        QVERIFY(e.open(QIODevice::ReadOnly));
+        const QByteArray wyeksportowane = e.readAll();
+        const QJsonObject z =
+            QJsonDocument::fromJson(wyeksportowane).object().value("tasks").toArray().at(0).toObject();
+        QCOMPARE(z.value("encrypted"), QJsonValue(true));
+        QVERIFY(!wyeksportowane.contains(haslo.toUtf8()));
+        w = Uruchom({"--list", "--json"});
+        QVERIFY(!w.Wyjscie.contains(haslo));
+        const QString id = QString::number(
+            QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array().at(0).toObject().value("id").toInteger());
+        for (const char *p : {"prog/data/data.db", "prog/data/config.ini"}) {
+            QFile f(fFolder->filePath(p));
+            QVERIFY2(f.open(QIODevice::ReadOnly), p);
+            QVERIFY2(!f.readAll().contains(haslo.toUtf8()), p);
+        }
+        w = Uruchom({"--run", id});
+        QCOMPARE(w.Kod, 0);
+        const QStringList zipy = QDir(cel).entryList({"Biuro-*.zip"});
+        QCOMPARE(zipy.size(), 1);
+        if (QProcess::execute("7zz", {"i"}) == 0) {
+            QCOMPARE(QProcess::execute("7zz", {"t", "-p" + haslo, cel + "/" + zipy.first()}), 0);
+        }
+        // Restored with the task's own password; a wrong one given for the run restores nothing.
+        const QString przywrocone = fFolder->filePath("przywrocone");
+        w = Uruchom({"--restore", id, "--at", "latest", "--to", przywrocone});
+        QVERIFY2(w.Kod == 0, qPrintable(w.Bledy));
+        QFile p(przywrocone + "/dokument.txt");
+        QVERIFY(p.open(QIODevice::ReadOnly));
+        QCOMPARE(p.readAll(), QByteArray(20000, 'd'));
+        qputenv("TORMELIN_ARCHIVE_PASSWORD", "zle haslo");
+        w = Uruchom({"--restore", id, "--at", "latest", "--to", fFolder->filePath("zle")});
+        qunsetenv("TORMELIN_ARCHIVE_PASSWORD");
+        QCOMPARE(w.Kod, 1);
+        QVERIFY2(w.Bledy.contains("Nieprawidłowe hasło archiwum"), qPrintable(w.Bledy));
+        QVERIFY(!QFileInfo::exists(fFolder->filePath("zle")));
+
+        // Exported again, the file moves the setting but not the password: the task then fails
+        // saying so, and writes nothing.
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // Another task by its name: the same one again would be passed over.
+        f.write(QByteArray(wyeksportowane).replace("\"Biuro\"", "\"Biuro 2\""));
+        f.close();
+        w = Uruchom({"--import", plik});
+        QCOMPARE(w.Kod, 0);
+        const QJsonArray lista =
+            QJsonDocument::fromJson(Uruchom({"--list", "--json"}).Wyjscie.toUtf8()).array();
+        QCOMPARE(lista.size(), 2);
+        const QString drugie = QString::number(lista.at(1).toObject().value("id").toInteger());
+        w = Uruchom({"--run", drugie});
+        QCOMPARE(w.Kod, 1);
+        QVERIFY2(w.Bledy.contains("Brak hasła szyfrowania archiwum"), qPrintable(w.Bledy));
+        QCOMPARE(QDir(cel).entryList({"*.zip", "*.part"}).size(), 1);
+
+        const struct
+        {
+            int Typ;
+            const char *Dodatki, *Blad;
+        } zle[] = {{12, ",\"encrypted\":true", "tylko dla zadań kompresji"},
+                   {1, ",\"encrypted\":\"tak\"", "encrypted musi być true lub false"},
+                   {1, ",\"archive_password\":\"\"", "archive_password musi być niepustym tekstem"},
+                   {1, ",\"encrypted\":false,\"archive_password\":\"x\"", "archive_password przy"}};
+        for (const auto &p : zle) {
+            zapisz(QString::fromUtf8(p.Dodatki), p.Typ);
+            w = Uruchom({"--import", plik});
+            QCOMPARE(w.Kod, 1);
+            QVERIFY2(w.Bledy.contains(QString::fromUtf8(p.Blad)), qPrintable(w.Bledy));
+        }
+    }
+
     // The database and the settings are the user's own, also under the common umask 022.
     void daneTylkoDlaWlasciciela()
     {
@@ -1172,6 +1282,57 @@ private slots:
         QVERIFY2(h.Wyjscie.contains("\twsad\t")
                      && h.Wyjscie.trimmed().endsWith("\tPrzerwano: sygnał " + nazwa),
                  qPrintable(h.Wyjscie));
+    }
+
+    // A restore stopped by SIGTERM or killed outright leaves no file cut short under its real
+    // name: the data goes to a temporary name first. The file is 1 GiB of zeros (sparse in
+    // the source, a few MiB in the archive), so the restore is still writing when the signal
+    // comes.
+    void przerwanePrzywracanieNieZostawiaUcietegoPliku_data()
+    {
+        QTest::addColumn<int>("sygnal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+    }
+
+    void przerwanePrzywracanieNieZostawiaUcietegoPliku()
+    {
+        QFETCH(int, sygnal);
+        QDir().mkpath(fFolder->filePath("zrodlo"));
+        QDir().mkpath(fFolder->filePath("arch"));
+        {
+            QFile duzy(fFolder->filePath("zrodlo/duzy.img"));
+            QVERIFY(duzy.open(QIODevice::WriteOnly));
+            QVERIFY(duzy.resize(qint64(1) << 30));
+            QFile maly(fFolder->filePath("zrodlo/maly.txt"));
+            QVERIFY(maly.open(QIODevice::WriteOnly));
+            maly.write("mały");
+        }
+        Wstaw(QStringLiteral("('$ID', 'archiwum', '2030-01-01 10:00:00', 0, 1, 0, '%1', '%2')")
+                  .arg(fFolder->filePath("zrodlo"), fFolder->filePath("arch")));
+        QCOMPARE(Uruchom({"--run", "1"}).Kod, 0);
+        const QString cel = fFolder->filePath("cel");
+        QDir().mkpath(cel);
+        QProcess p;
+        Srodowisko(p);
+        p.start(fProgram, {"--restore", "1", "--at", "latest", "--to", cel});
+        QVERIFY(p.waitForStarted());
+        const auto tymczasowe = [&cel] {
+            return QDir(cel).entryList({"*.przywracany"}, QDir::Files | QDir::Hidden);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!tymczasowe().isEmpty(), 20000);
+        QVERIFY(::kill(pid_t(p.processId()), sygnal) == 0);
+        const TWynik w = Zakoncz(p);
+        QVERIFY(w.Kod != 0);
+        QVERIFY(!QFileInfo::exists(cel + "/duzy.img"));
+        if (sygnal == SIGTERM) {
+            QCOMPARE(w.Kod, 143);
+            QCOMPARE(tymczasowe(), QStringList());
+        }
+        // The next restore into the folder removes what a killed one left.
+        QCOMPARE(Uruchom({"--restore", "1", "--at", "latest", "--to", cel, "maly.txt"}).Kod, 0);
+        QCOMPARE(tymczasowe(), QStringList());
+        QVERIFY(QFileInfo::exists(cel + "/maly.txt"));
     }
 
     // A stop in the middle of an archive leaves no part of it behind. The source is a large

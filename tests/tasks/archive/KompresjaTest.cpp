@@ -52,7 +52,7 @@ QByteArray Tekst(qsizetype Rozmiar)
     T.reserve(Rozmiar + 80);
     for (qint64 i = 0; T.size() < Rozmiar; ++i)
         T += "wiersz " + QByteArray::number(i) + " kopia zadanie katalog raport "
-             + QByteArray::number(i * 7919 % 10007) + "\n";
+             + QByteArray::number(static_cast<qint64>(i) * 7919 % 10007) + "\n";
     T.truncate(Rozmiar);
     return T;
 }
@@ -1164,7 +1164,8 @@ TEST(Kompresja, PustyFolderNieDajeArchiwum)
 
 // Archives written before the timestamp and owner fields existed keep only the program's own
 // record: their entries are still copied by the next run. Python takes the two fields out of
-// the archive's central directory and leaves every other byte as it was.
+// the archive's central directory (and gives the record its whole time, as the writer did before
+// it counted from the timestamp field) and leaves every other byte as it was.
 TEST(Kompresja, StareArchiwumBezNowychPolNadalSluzy)
 {
     QTemporaryDir T;
@@ -1181,16 +1182,35 @@ TEST(Kompresja, StareArchiwumBezNowychPolNadalSluzy)
     const QString Stare = Cel + QStringLiteral("/Dok-2016-03-03 22-00-00.zip");
     const QString Skrypt = QStringLiteral(
         "import struct,sys\n"
+        "def var(b,i):\n"
+        "  v=0;s=0\n"
+        "  while True:\n"
+        "    c=b[i];i+=1;v|=(c&127)<<s;s+=7\n"
+        "    if c<128: return v,i\n"
+        "def put(v):\n"
+        "  o=b''\n"
+        "  while v>=128: o+=bytes([v&127|128]);v>>=7\n"
+        "  return o+bytes([v])\n"
+        "def zz(v): return (v>>1)^-(v&1)\n"
+        "def rekord_v2(v,t):\n"
+        "  i=2;urz,i=var(v,i);wez,i=var(v,i);cz,i=var(v,i);zm,i=var(v,i)\n"
+        "  cz=zz(cz)+t*1000000000\n"
+        "  return bytes([2,v[1]])+put(urz)+put(wez)+put((cz<<1)^(cz>>63))+put(zm)+v[i:]\n"
         "d=open(sys.argv[1],'rb').read()\n"
         "e=d.rindex(b'PK\\x05\\x06'); n,size,start=struct.unpack('<HII',d[e+10:e+20])\n"
         "p=start; spis=b''\n"
         "for _ in range(n):\n"
         "  nl,xl,cl=struct.unpack('<HHH',d[p+28:p+34])\n"
-        "  x=d[p+46+nl:p+46+nl+xl]; keep=b''\n"
+        "  x=d[p+46+nl:p+46+nl+xl]; keep=b''; t=None; pola=[]\n"
         "  while len(x)>=4:\n"
         "    k,m=struct.unpack('<HH',x[:4])\n"
-        "    if k not in (0x5455,0x7875): keep+=x[:4+m]\n"
+        "    if k==0x5455: t=struct.unpack('<i',x[5:9])[0]\n"
+        "    if k not in (0x5455,0x7875): pola.append((k,x[4:4+m]))\n"
         "    x=x[4+m:]\n"
+        "  for k,v in pola:\n"
+        "    if k==0x5a54 and v[0]==3:\n"
+        "      v=rekord_v2(v,t)\n"
+        "    keep+=struct.pack('<HH',k,len(v))+v\n"
         "  spis+=d[p:p+30]+struct.pack('<H',len(keep))+d[p+32:p+46+nl]+keep+d[p+46+nl+xl:p+46+nl+xl+cl]\n"
         "  p+=46+nl+xl+cl\n"
         "koniec=d[e:e+12]+struct.pack('<I',len(spis))+d[e+16:]\n"
@@ -1205,4 +1225,199 @@ TEST(Kompresja, StareArchiwumBezNowychPolNadalSluzy)
     ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
     EXPECT_EQ(W.Skopiowane, 3);
     SprawdzNarzedziami(W.Archiwum);
+}
+
+namespace {
+
+bool Jest7zz()
+{
+    return Uruchom(QStringLiteral("7zz"), {QStringLiteral("i")}).Kod == 0;
+}
+
+// What 7-Zip says of each entry: its name and method.
+QMap<QString, QString> MetodySiedmiu(const QString &Archiwum, const QString &Haslo)
+{
+    const auto L = Uruchom(QStringLiteral("7zz"), {QStringLiteral("l"), QStringLiteral("-slt"),
+                                                   QStringLiteral("-p") + Haslo, Archiwum});
+    QMap<QString, QString> M;
+    QString Nazwa;
+    for (const QString &W : L.Wyjscie.split(QLatin1Char('\n'))) {
+        if (W.startsWith(QStringLiteral("Path = ")))
+            Nazwa = W.mid(7);
+        else if (W.startsWith(QStringLiteral("Method = ")) && !Nazwa.isEmpty())
+            M[Nazwa] = W.mid(9);
+    }
+    return M;
+}
+
+} // namespace
+
+// Every entry with data is AES-256 in the WinZip AE-2 form: 7-Zip opens it with the password
+// (UTF-8, not plain ASCII) and refuses another; links, folders and empty files carry nothing
+// to encrypt.
+TEST(Kompresja, SzyfrowaneArchiwumOtwiera7Zip)
+{
+    if (!Jest7zz())
+        GTEST_SKIP() << "7zz (Debian package 7zip) is not installed";
+    QTemporaryDir T;
+    const QString Zr = T.filePath(QStringLiteral("zr"));
+    const QString Cel = T.filePath(QStringLiteral("cel"));
+    QDir().mkpath(Cel);
+    Zapisz(Zr + QStringLiteral("/tekst.txt"), Tekst(300000));                       // one piece
+    Zapisz(Zr + QStringLiteral("/duzy.txt"), Tekst(5 << 20));                       // several pieces
+    Zapisz(Zr + QStringLiteral("/losowe.bin"), Losowe(300000));                     // stored
+    Zapisz(Zr + QStringLiteral("/mieszany.bin"), Losowe(3 << 20) + Tekst(3 << 20)); // stored blocks
+    Zapisz(Zr + QStringLiteral("/podfolder/żółw.txt"), "mały\n");
+    Zapisz(Zr + QStringLiteral("/pusty.txt"), QByteArray());
+    QDir().mkpath(Zr + QStringLiteral("/pusty folder"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("tekst.txt"), Zr + QStringLiteral("/dowiazanie")));
+    const QString Haslo = QStringLiteral("zażółć gęślą jaźń 1");
+
+    auto D = Zadanie(1, Zr, Cel);
+    D.Haslo = Haslo;
+    const auto W = TKompresja::Wykonaj(D);
+    ASSERT_TRUE(W.Blad.isEmpty()) << qPrintable(W.Blad);
+
+    const auto S =
+        Uruchom(QStringLiteral("7zz"), {QStringLiteral("t"), QStringLiteral("-p") + Haslo, W.Archiwum});
+    EXPECT_EQ(S.Kod, 0) << qPrintable(S.Wyjscie);
+    const auto Z =
+        Uruchom(QStringLiteral("7zz"), {QStringLiteral("t"), QStringLiteral("-pzażółć"), W.Archiwum});
+    EXPECT_NE(Z.Kod, 0) << qPrintable(Z.Wyjscie);
+
+    const QMap<QString, QString> Metody = MetodySiedmiu(W.Archiwum, Haslo);
+    const QMap<QString, QString> Oczekiwane = {
+        {QStringLiteral("tekst.txt"), QStringLiteral("AES-256 Deflate")},
+        {QStringLiteral("duzy.txt"), QStringLiteral("AES-256 Deflate")},
+        {QStringLiteral("losowe.bin"), QStringLiteral("AES-256 Store")},
+        {QStringLiteral("mieszany.bin"), QStringLiteral("AES-256 Deflate")},
+        {QStringLiteral("podfolder/żółw.txt"), QStringLiteral("AES-256 Deflate")},
+        {QStringLiteral("pusty.txt"), QStringLiteral("Store")},
+        {QStringLiteral("dowiazanie"), QStringLiteral("Store")},
+    };
+    for (auto It = Oczekiwane.begin(); It != Oczekiwane.end(); ++It)
+        EXPECT_EQ(Metody.value(It.key()), It.value()) << qPrintable(It.key());
+
+    const QString Wyj = T.filePath(QStringLiteral("wyj"));
+    const auto X = Uruchom(QStringLiteral("7zz"), {QStringLiteral("x"), QStringLiteral("-p") + Haslo,
+                                                   QStringLiteral("-o") + Wyj, W.Archiwum});
+    ASSERT_EQ(X.Kod, 0) << qPrintable(X.Wyjscie);
+    auto Zrodlo = Drzewo(Zr), Rozpakowane = Drzewo(Wyj);
+    Zrodlo.remove(QStringLiteral("dowiazanie"));
+    Rozpakowane.remove(QStringLiteral("dowiazanie"));
+    EXPECT_TRUE(Zrodlo == Rozpakowane);
+}
+
+// Entries are copied from the previous archive only under the same password; a changed
+// password, or encryption turned on or off, packs everything anew and says why.
+TEST(Kompresja, SzyfrowanieIPonowneUzycie)
+{
+    if (!Jest7zz())
+        GTEST_SKIP() << "7zz (Debian package 7zip) is not installed";
+    struct TPrzypadek
+    {
+        const char *Opis;
+        const char *Pierwsze; // password of the first run, "" for none
+        const char *Drugie;
+        int Skopiowane;
+        const char *Uwaga; // words of the note, nullptr for none
+    };
+    const TPrzypadek Przypadki[] = {
+        {"same password", "tajne", "tajne", 3, nullptr},
+        {"changed password", "tajne", "inne", 0, "innym hasłem"},
+        {"encryption turned on", "", "tajne", 0, "nie było zaszyfrowane"},
+        {"encryption turned off", "tajne", "", 0, "było zaszyfrowane"},
+    };
+    for (const auto &P : Przypadki) {
+        SCOPED_TRACE(P.Opis);
+        QTemporaryDir T;
+        const QString Zr = T.filePath(QStringLiteral("zr"));
+        const QString Cel = T.filePath(QStringLiteral("cel"));
+        QDir().mkpath(Cel);
+        Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(300000));
+        Zapisz(Zr + QStringLiteral("/b.bin"), Losowe(200000));
+        Zapisz(Zr + QStringLiteral("/c/d.txt"), "d\n");
+        for (const char *N : {"a.txt", "b.bin", "c/d.txt"})
+            CzekajNaZegar(Zr + QLatin1Char('/') + QLatin1String(N));
+        auto D = Zadanie(1, Zr, Cel);
+        D.Haslo = QString::fromUtf8(P.Pierwsze);
+        const auto W1 = TKompresja::Wykonaj(D);
+        ASSERT_TRUE(W1.Blad.isEmpty()) << qPrintable(W1.Blad);
+
+        D.Stempel = QStringLiteral("2016-03-05 22:00:00");
+        D.Haslo = QString::fromUtf8(P.Drugie);
+        const auto W2 = TKompresja::Wykonaj(D);
+        ASSERT_TRUE(W2.Blad.isEmpty()) << qPrintable(W2.Blad);
+        EXPECT_EQ(W2.Skopiowane, P.Skopiowane);
+        if (P.Uwaga) {
+            ASSERT_EQ(W2.Uwagi.size(), 1);
+            EXPECT_TRUE(W2.Uwagi.front().startsWith(QStringLiteral("Poprzednie archiwum pominięte: ")));
+            EXPECT_TRUE(W2.Uwagi.front().contains(QString::fromUtf8(P.Uwaga)))
+                << qPrintable(W2.Uwagi.front());
+        } else {
+            EXPECT_TRUE(W2.Uwagi.isEmpty());
+        }
+        const auto S =
+            Uruchom(QStringLiteral("7zz"),
+                    {QStringLiteral("t"), QStringLiteral("-p") + QString::fromUtf8(P.Drugie), W2.Archiwum});
+        EXPECT_EQ(S.Kod, 0) << qPrintable(S.Wyjscie);
+        const QMap<QString, QString> Metody = MetodySiedmiu(W2.Archiwum, QString::fromUtf8(P.Drugie));
+        EXPECT_EQ(Metody.value(QStringLiteral("a.txt")).startsWith(QStringLiteral("AES-256")),
+                  *P.Drugie != 0);
+        if (!*P.Drugie)
+            SprawdzNarzedziami(W2.Archiwum);
+        // A third run under the second password copies what the second wrote.
+        if (*P.Drugie) {
+            D.Stempel = QStringLiteral("2016-03-06 22:00:00");
+            const auto W3 = TKompresja::Wykonaj(D);
+            ASSERT_TRUE(W3.Blad.isEmpty()) << qPrintable(W3.Blad);
+            EXPECT_EQ(W3.Skopiowane, 3);
+            const auto S3 = Uruchom(
+                QStringLiteral("7zz"),
+                {QStringLiteral("t"), QStringLiteral("-p") + QString::fromUtf8(P.Drugie), W3.Archiwum});
+            EXPECT_EQ(S3.Kod, 0) << qPrintable(S3.Wyjscie);
+        }
+    }
+}
+
+// The read-back checks the authentication code of every entry encrypted in the run (the key is
+// kept from the writing): a byte flipped in the ciphertext fails the task and leaves no archive.
+TEST(Kompresja, SzyfrowanyWpisUszkodzonyPrzedNadaniemNazwy)
+{
+    const struct
+    {
+        const char *Nazwa;
+        qsizetype Gdzie; // of the flipped byte, from the start of the entry's data
+    } Przypadki[] = {{"a.txt", 500}, {"b.bin", 20}, {"duzy.txt", 10 << 20}};
+    for (const auto &P : Przypadki) {
+        SCOPED_TRACE(P.Nazwa);
+        QTemporaryDir T;
+        const QString Zr = T.filePath(QStringLiteral("zr"));
+        const QString Cel = T.filePath(QStringLiteral("cel"));
+        QDir().mkpath(Cel);
+        Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(300000));
+        Zapisz(Zr + QStringLiteral("/b.bin"), Losowe(200000));
+        // Past the size the read-back takes in pieces.
+        Zapisz(Zr + QStringLiteral("/duzy.txt"), Losowe(17 << 20) + Tekst(1 << 20));
+        const QByteArray Nazwa(P.Nazwa);
+        const qsizetype Gdzie = P.Gdzie;
+        TKompresja::PrzedSprawdzeniem = [&Nazwa, Gdzie](const QString &Plik) {
+            QFile F(Plik);
+            ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+            QByteArray Z = F.readAll();
+            F.close();
+            Z[DaneWpisu(Z, Nazwa) + Gdzie] ^= 0x01;
+            Zapisz(Plik, Z);
+        };
+        auto D = Zadanie(1, Zr, Cel);
+        D.Haslo = QStringLiteral("tajne");
+        const auto W = TKompresja::Wykonaj(D);
+        TKompresja::PrzedSprawdzeniem = nullptr;
+        EXPECT_EQ(W.Blad,
+                  QStringLiteral("Archiwum nie przeszło sprawdzenia: %1: kod uwierzytelnienia (HMAC) się "
+                                 "nie zgadza")
+                      .arg(QString::fromLatin1(Nazwa)));
+        EXPECT_TRUE(W.Archiwum.isEmpty());
+        EXPECT_TRUE(PlikiWFolderze(Cel).isEmpty());
+    }
 }

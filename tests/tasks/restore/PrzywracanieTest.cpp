@@ -9,12 +9,16 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -215,6 +219,11 @@ TEST_F(PrzywracanieTest, ArchiwumZadaniaWracaTakieJakZrodlo)
                    QByteArray(i * 37, char('a' + i % 26)));
     }
     DrzewoSzczegolne(Zrodlo);
+    // Past the file system clock's step after the last change, so that the files carry the
+    // program's record with their nanosecond times.
+    const std::int64_t Zmiana = QFileInfo(Zrodlo + "/ułamek.txt").metadataChangeTime().toMSecsSinceEpoch();
+    while (QDateTime::currentMSecsSinceEpoch() < Zmiana + 200)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const QString Cel = Sciezka("archiwa");
     QDir().mkpath(Cel);
     TKompresja::TDane D;
@@ -242,6 +251,7 @@ TEST_F(PrzywracanieTest, ArchiwumZadaniaWracaTakieJakZrodlo)
     EXPECT_EQ(P.Pliki, Kopie[0].Pliki + 2); // the two links
     // A time is exact where the archive recorded the file's state, else to the second.
     PorownajDrzewa(Zrodlo, O.Cel, 999999999LL);
+    EXPECT_EQ(Stan(O.Cel).value("/ułamek.txt").CzasNs, 1700000001750000000LL);
     EXPECT_TRUE(Tymczasowe(O.Cel).isEmpty());
 }
 
@@ -441,3 +451,83 @@ TEST_F(PrzywracanieTest, WlascicielWracaGdyPrzywracaRoot)
 }
 
 } // namespace
+
+// Encrypted backups come back with their password, ours and 7-Zip's (AES-256, stored and
+// deflated); a wrong or missing password restores nothing and says so; a flipped byte fails
+// the entry's authentication code and leaves no file.
+TEST_F(PrzywracanieTest, ZaszyfrowaneArchiwumZHaslem)
+{
+    int Kod = -1;
+    Uruchom("7zz", {"i"}, &Kod);
+    if (Kod != 0)
+        GTEST_SKIP() << "7zz (Debian package 7zip) is not installed";
+    const QString Zrodlo = Sciezka("zrodlo");
+    QByteArray Duzy;
+    for (int i = 0; Duzy.size() < (3 << 20); ++i)
+        Duzy += "wiersz " + QByteArray::number(i) + " kopia\n";
+    Zapisz(Zrodlo + "/duzy.txt", Duzy);
+    Zapisz(Zrodlo + "/folder/mały.txt", "mały plik\n");
+    Zapisz(Zrodlo + "/pusty.txt", QByteArray());
+    QByteArray Losowe(70000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < Losowe.size(); ++i)
+        Losowe[i] = char((i * 7919 + i / 13 * 31) & 0xFF);
+    Zapisz(Zrodlo + "/losowe.bin", Losowe);
+    const QString Haslo = "Tajne haslo 7";
+
+    const QString Nasze = Sciezka("nasze");
+    QDir().mkpath(Nasze);
+    TKompresja::TDane D;
+    D.Typ = 1;
+    D.Zrodlo = Zrodlo + "/";
+    D.Cel = Nasze + "/";
+    D.NazwaBezpieczna = "Szyfr";
+    D.Stempel = STEMPEL;
+    D.Haslo = Haslo;
+    const TKompresja::TWynik W = TKompresja::Wykonaj(D);
+    ASSERT_TRUE(W.Ok()) << qPrintable(W.Blad);
+    const QString Obce = Sciezka("7zz.zip");
+    Uruchom("sh",
+            {"-c", "cd '" + Zrodlo + "' && 7zz a -tzip -mem=AES256 -mx=5 '-p" + Haslo + "' '" + Obce + "' ."},
+            &Kod);
+    ASSERT_EQ(Kod, 0);
+
+    for (const QString &Archiwum : {W.Archiwum, Obce}) {
+        SCOPED_TRACE(qPrintable(Archiwum));
+        const TKopia K = KopiaArchiwum(Archiwum);
+        EXPECT_TRUE(TPrzywracanie::Zaszyfrowana(K));
+        TPrzywracanie::TOpcje O;
+        O.Kopia = K;
+        for (const QString &Zle : {QString(), QString("Tajne haslo 8")}) {
+            O.Cel = Sciezka("zle");
+            O.Haslo = Zle;
+            const TPrzywracanie::TWynik P = TPrzywracanie::Wykonaj(O);
+            EXPECT_EQ(P.Bledy, QStringList{TPrzywracanie::NieprawidloweHaslo});
+            EXPECT_EQ(P.Pliki, 0);
+            EXPECT_FALSE(QFileInfo::exists(O.Cel));
+        }
+        O.Cel = Sciezka("przywrocone");
+        O.Haslo = Haslo;
+        const TPrzywracanie::TWynik P = TPrzywracanie::Wykonaj(O);
+        EXPECT_TRUE(P.Ok()) << qPrintable(P.Bledy.join("\n"));
+        for (const char *N : {"duzy.txt", "folder/mały.txt", "pusty.txt", "losowe.bin"})
+            EXPECT_EQ(Czytaj(O.Cel + "/" + N), Czytaj(Zrodlo + "/" + N)) << N;
+        QDir(O.Cel).removeRecursively();
+    }
+
+    // A flipped byte in the middle of our big entry: its code fails, nothing of it is left.
+    QByteArray Z = Czytaj(W.Archiwum);
+    const qsizetype Gdzie = Z.indexOf("duzy.txt");
+    ASSERT_GT(Gdzie, 0);
+    Z[Gdzie + 200000] = char(Z[Gdzie + 200000] ^ 0x10);
+    const QString Uszkodzone = Sciezka("uszkodzone.zip");
+    Zapisz(Uszkodzone, Z);
+    TPrzywracanie::TOpcje O;
+    O.Kopia = KopiaArchiwum(Uszkodzone);
+    O.Cel = Sciezka("po_uszkodzeniu");
+    O.Haslo = Haslo;
+    const TPrzywracanie::TWynik P = TPrzywracanie::Wykonaj(O);
+    ASSERT_EQ(P.Bledy.size(), 1);
+    EXPECT_TRUE(P.Bledy.front().contains("duzy.txt")) << qPrintable(P.Bledy.front());
+    EXPECT_FALSE(QFileInfo::exists(O.Cel + "/duzy.txt"));
+    EXPECT_TRUE(Tymczasowe(O.Cel).isEmpty());
+}

@@ -204,3 +204,37 @@ TEST(SzukanieKopii, Wzorce)
 }
 
 } // namespace
+
+namespace {
+
+// A damaged central directory gives an error or fewer entries, never a read out of bounds:
+// bytes of a real archive's directory changed one at a time.
+TEST_F(SpisZipTest, UszkodzonyKatalogNiePrzekraczaGranic)
+{
+    const QString Zip = fFolder.filePath("a.zip");
+    ASSERT_EQ(Uruchom(fDrzewo, "zip", {"-qry", "../a.zip", "."}), 0);
+    QFile F(Zip);
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    const QByteArray Dobre = F.readAll();
+    F.close();
+    const qsizetype Katalog = Dobre.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(Katalog, 0);
+    const QString Zly = fFolder.filePath("zly.zip");
+    for (qsizetype i = Katalog; i < Dobre.size(); ++i) {
+        for (const char Wartosc : {'\x00', '\xff', '\x7f'}) {
+            QByteArray B = Dobre;
+            B[i] = Wartosc;
+            QFile Z(Zly);
+            ASSERT_TRUE(Z.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            Z.write(B);
+            Z.close();
+            TKopia K;
+            K.Sciezka = Zly;
+            TDrzewoKopii D;
+            (void)D.Wczytaj(K);
+            EXPECT_LE(D.Liczba(), 64u);
+        }
+    }
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 // The task list: rows, remaining time, sorting, reload keeping the top row and commands.
 #include "Srodowisko.h"
+#include "storage/Sekrety.h"
+#include "tasks/archive/Kompresja.h"
 #include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/OpcjeZadan.h"
 #include "tasks/record/Zegar.h"
@@ -59,6 +61,7 @@ private slots:
     void edycjaZadaniaWTrakcie();
     void edycjaIZapis();
     void duplikuj();
+    void hasloArchiwumZZadaniem();
     void eksportImport();
     void wpiecieWOkno();
 
@@ -659,6 +662,30 @@ void TTestDrzewo::eksportImport()
     QCOMPARE(S->LiczbaZadan(), qint64(1));
     L->TestPlikEksportu = nullptr;
     L->TestPlikImportu = nullptr;
+}
+
+// The password of an encrypted task's archives is copied with the task and goes with it.
+void TTestDrzewo::hasloArchiwumZZadaniem()
+{
+    TSekrety::UzywajMagazynu(false);
+    const QString id = S->DodajZadanie("Szyfr", "2030-01-01 00:00:00", 1, 0, "/cel");
+    TOpcjeZadan(*S->App->BinDB, S->App->IDSYSTEMU)
+        .Zapisz(id.toLongLong(), TKompresja::KluczSzyfrowania, QStringLiteral("1"));
+    TSekrety sekrety(S->App->SciezkaUstawien());
+    QVERIFY(sekrety.Zapisz(TKompresja::KluczHasla(S->App->IDSYSTEMU, id.toLongLong()), "tajne"));
+    L->Odswiez();
+    Zaznacz({0});
+    L->MnDuplikujClick();
+    const QString kopia = L->Model->Id(0) == id ? L->Model->Id(1) : L->Model->Id(0);
+    QVERIFY(kopia != id);
+    QCOMPARE(sekrety.Czytaj(TKompresja::KluczHasla(S->App->IDSYSTEMU, kopia.toLongLong())),
+             std::optional<QString>("tajne"));
+    Zaznacz({0, 1});
+    TMessageBoxHook::DodajOdpowiedz(OdpTak);
+    L->AcUsunRekordExecute();
+    QCOMPARE(S->LiczbaZadan(), qint64(0));
+    for (const QString &z : {id, kopia})
+        QVERIFY(!sekrety.Czytaj(TKompresja::KluczHasla(S->App->IDSYSTEMU, z.toLongLong())));
 }
 
 void TTestDrzewo::wpiecieWOkno()

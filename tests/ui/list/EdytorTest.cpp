@@ -2,6 +2,7 @@
 #include "Srodowisko.h"
 
 #include "storage/Sekrety.h"
+#include "tasks/archive/Kompresja.h"
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OpcjeZadan.h"
@@ -11,6 +12,7 @@
 #include "ui/common/MessageBoxHook.h"
 #include "ui/list/KopiaPozaKomputerem.h"
 #include "ui/list/Naglowek.h"
+#include "ui/list/SzyfrowanieArchiwum.h"
 #include "ui/list/fRekord.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -57,6 +59,7 @@ private slots:
     void rozmiarZrodla();
     void listaFolderow();
     void klawisze();
+    void szyfrowanie();
     void kopiaPozaKomputerem();
 
 private:
@@ -851,3 +854,71 @@ void TTestEdytor::kopiaPozaKomputerem()
 }
 
 #include "EdytorTest.moc"
+
+// An encrypted archive's password is typed twice, warned about once, kept in the secret store
+// (never in data.db), kept when the fields are left empty, and forgotten when encryption goes.
+void TTestEdytor::szyfrowanie()
+{
+    TSekrety::UzywajMagazynu(false);
+    QVERIFY(QDir().mkpath(S->Dir.path() + "/dane"));
+    const QString haslo = QStringLiteral("Zażółć 42");
+    TfRekord r(*S->App);
+    WybierzTyp(r, 1);
+    QVERIFY(!r.GbSzyfrowanie->isHidden());
+    r.ENazwa->setText("Szyfr");
+    r.EZrodlo->setText(S->Dir.path() + "/dane");
+    r.ECel->setText("/arch");
+    r.GbSzyfrowanie->CbSzyfruj->click();
+    QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+    QVERIFY(TMessageBoxHook::Pytania().first().Text.contains("utracone hasło"));
+    r.GbSzyfrowanie->CbSzyfruj->click();
+    r.GbSzyfrowanie->CbSzyfruj->click();
+    QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+
+    const struct
+    {
+        const char *Haslo, *Powtorz, *Blad;
+    } zle[] = {{"", "", "Wpisz hasło"}, {"abc", "abd", "różnią"}};
+    for (const auto &z : zle) {
+        TMessageBoxHook::Wyczysc();
+        r.GbSzyfrowanie->EHaslo->setText(QString::fromUtf8(z.Haslo));
+        r.GbSzyfrowanie->EPowtorz->setText(QString::fromUtf8(z.Powtorz));
+        r.BtnOKClick();
+        QCOMPARE(r.Tag(), 0);
+        QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
+        QVERIFY2(TMessageBoxHook::Pytania().first().Text.contains(QString::fromUtf8(z.Blad)),
+                 qPrintable(TMessageBoxHook::Pytania().first().Text));
+    }
+    r.GbSzyfrowanie->EHaslo->setText(haslo);
+    r.GbSzyfrowanie->EPowtorz->setText(haslo);
+    r.BtnOKClick();
+    QCOMPARE(r.Tag(), 1);
+    const qint64 id = S->App->BinDB->GetValue("SELECT id FROM dkt_backups").toLongLong();
+    TOpcjeZadan opcje(*S->App->BinDB, S->App->IDSYSTEMU);
+    QCOMPARE(opcje.Czytaj(id, TKompresja::KluczSzyfrowania), QStringLiteral("1"));
+    TSekrety sekrety(S->App->SciezkaUstawien());
+    const QString klucz = TKompresja::KluczHasla(S->App->IDSYSTEMU, id);
+    QCOMPARE(sekrety.Czytaj(klucz).value_or(QString()), haslo);
+    QFile db(S->App->_PATH_DATA + "data.db");
+    QVERIFY(db.open(QIODevice::ReadOnly));
+    QVERIFY(!db.readAll().contains(haslo.toUtf8()));
+
+    // Opened again: the fields stay empty and, left so, keep the password.
+    TMessageBoxHook::Wyczysc();
+    TfRekord r2(*S->App);
+    QVERIFY(r2.Wprowadz(QString::number(id)));
+    QVERIFY(r2.GbSzyfrowanie->CbSzyfruj->isChecked());
+    QCOMPARE(r2.GbSzyfrowanie->EHaslo->text(), QString());
+    r2.BtnOKClick();
+    QCOMPARE(r2.Tag(), 1);
+    QCOMPARE(sekrety.Czytaj(klucz).value_or(QString()), haslo);
+
+    TfRekord r3(*S->App);
+    QVERIFY(r3.Wprowadz(QString::number(id)));
+    r3.GbSzyfrowanie->CbSzyfruj->click();
+    r3.BtnOKClick();
+    QCOMPARE(r3.Tag(), 1);
+    QCOMPARE(opcje.Czytaj(id, TKompresja::KluczSzyfrowania), QString());
+    QVERIFY(!sekrety.Czytaj(klucz));
+    QCOMPARE(TMessageBoxHook::Pytania().size(), 0);
+}
