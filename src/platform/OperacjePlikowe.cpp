@@ -391,6 +391,55 @@ bool FolderCzytelny(const fs::path &folder, std::error_code &ec)
     return czytelny;
 }
 
+// A walk of a tree, depth first in the order the folders list their entries, that goes on
+// after a folder it cannot open or list to its end (gone meanwhile, no rights, a read error):
+// the standard recursive iterator ends the whole walk there.
+class TPrzejscie
+{
+public:
+    TPrzejscie(const fs::path &korzen, std::error_code &ec) { Wejdz(korzen, ec); }
+    [[nodiscard]] bool Koniec() const { return fStos.empty(); }
+    [[nodiscard]] const fs::directory_entry &Wpis() const { return *fStos.back().It; }
+    // The current entry, a folder, is not stepped into.
+    void NieWchodz() { fWejdz = false; }
+    // Moves on; a folder that could not be opened or listed further goes to `blad`.
+    template <class F>
+    void Dalej(F &&blad)
+    {
+        const fs::directory_entry wpis = Wpis();
+        const bool wejdz = std::exchange(fWejdz, true);
+        std::error_code ec;
+        fStos.back().It.increment(ec);
+        if (ec) {
+            blad(fStos.back().Folder, ec);
+            fStos.pop_back();
+        }
+        std::error_code e;
+        if (wejdz && fs::is_directory(wpis.symlink_status(e)) && !e) {
+            Wejdz(wpis.path(), e);
+            if (e)
+                blad(wpis.path(), e);
+        }
+        while (!fStos.empty() && fStos.back().It == fs::directory_iterator())
+            fStos.pop_back();
+    }
+
+private:
+    void Wejdz(const fs::path &folder, std::error_code &ec)
+    {
+        fs::directory_iterator it(folder, ec);
+        if (!ec && it != fs::directory_iterator())
+            fStos.push_back({std::move(it), folder});
+    }
+    struct TPoziom
+    {
+        fs::directory_iterator It;
+        fs::path Folder;
+    };
+    std::vector<TPoziom> fStos;
+    bool fWejdz = true;
+};
+
 // Copies the tree `zrodlo` to the new path `cel`. `pomin` (a folder inside the source,
 // the copy's own target) is left out, so a target inside the source never copies itself.
 // The totals of what KopiujDrzewo will copy: regular files and their bytes, not below `pomin`.
@@ -445,11 +494,18 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
     if (postep)
         Policz(zrodlo, pomin, przerwij, *postep);
     TKopiarka kopiarka(bledy, postep, przerwij);
-    fs::recursive_directory_iterator it(zrodlo, fs::directory_options::none, ec);
+    TPrzejscie it(zrodlo, ec);
     if (ec)
         bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), zrodlo, ec);
-    const fs::recursive_directory_iterator koniec;
-    while (!ec && it != koniec) {
+    // A subfolder that vanishes or cannot be read any more is left out, with what it held not
+    // yet copied; the source folder itself is the task's.
+    const auto bladFolderu = [&](const fs::path &folder, const std::error_code &e) {
+        if (folder == zrodlo)
+            bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), folder, e);
+        else
+            bledy.DodajZrodlo(numer, QStringLiteral("Nie można odczytać folderu"), folder, e);
+    };
+    while (!ec && !it.Koniec()) {
         if (przerwij && przerwij()) {
             // A stopped copy is no backup: what was written goes, so nothing half made looks whole.
             kopiarka.Zakoncz(true);
@@ -458,7 +514,7 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
             return QStringLiteral("Przerwano kopiowanie");
         }
         ++numer;
-        const fs::directory_entry wpis = *it;
+        const fs::directory_entry wpis = it.Wpis();
         const fs::path wzgledna = wpis.path().lexically_relative(zrodlo);
         fs::path docelowa = cel / wzgledna;
         std::error_code e;
@@ -466,7 +522,7 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
         if (e) {
             // Gone or unreadable since its folder was listed: the walk must not step into it.
             bledy.DodajZrodlo(numer, QStringLiteral("Nie można odczytać"), wpis.path(), e);
-            it.disable_recursion_pending();
+            it.NieWchodz();
         } else if (fs::is_symlink(s)) {
             const fs::path cel = fs::read_symlink(wpis.path(), e);
             if (e) {
@@ -480,16 +536,16 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
             // The walk cannot step into it and would end there: the folder is named and the
             // rest of the tree is still copied.
             bledy.DodajZrodlo(numer, QStringLiteral("Nie można odczytać folderu"), wpis.path(), e);
-            it.disable_recursion_pending();
+            it.NieWchodz();
         } else if (fs::is_directory(s)) {
             if (!pomin.empty() && Znormalizowana(wpis.path()) == pomin) {
-                it.disable_recursion_pending();
+                it.NieWchodz();
             } else if (!fs::create_directory(docelowa, e) && !e) {
                 e = std::make_error_code(std::errc::file_exists);
             }
             if (e) {
                 bledy.Dodaj(numer, QStringLiteral("Nie można utworzyć folderu"), docelowa, e);
-                it.disable_recursion_pending();
+                it.NieWchodz();
             } else if (pomin.empty() || Znormalizowana(wpis.path()) != pomin) {
                 foldery.push_back({docelowa, s.permissions(), wpis.last_write_time(e)});
             }
@@ -497,9 +553,7 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
             kopiarka.Dodaj(numer, wpis.path(), std::move(docelowa));
         }
         // Sockets, pipes and devices are not files to back up: passed over.
-        it.increment(ec);
-        if (ec)
-            bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), wpis.path(), ec);
+        it.Dalej(bladFolderu);
     }
     kopiarka.Zakoncz();
     if (przerwij && przerwij()) {
@@ -545,12 +599,15 @@ QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel, QStringLis
             bledy.DodajZrodlo(numer, p, powod + QStringLiteral(", pozostawiono w folderze źródłowym"),
                               QStringLiteral("%1 %2, pozostawiono").arg(Tekst(p), powod));
     };
+    const auto bladFolderu = [&](const fs::path &folder, const std::error_code &e) {
+        zostalo = true;
+        bledy.DodajZrodlo(numer, QStringLiteral("Nie można odczytać folderu"), folder, e);
+    };
     std::error_code ec;
-    fs::recursive_directory_iterator it(zrodlo, fs::directory_options::none, ec);
-    const fs::recursive_directory_iterator koniec;
-    for (; !ec && it != koniec; it.increment(ec)) {
+    TPrzejscie it(zrodlo, ec);
+    for (; !ec && !it.Koniec(); it.Dalej(bladFolderu)) {
         ++numer;
-        const fs::path &p = it->path();
+        const fs::path p = it.Wpis().path();
         struct stat a
         {
         };
@@ -559,7 +616,7 @@ QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel, QStringLis
         };
         if (::lstat(p.c_str(), &a) != 0) {
             const std::error_code e = BladSystemu();
-            it.disable_recursion_pending();
+            it.NieWchodz();
             // Gone since it was copied: nothing left to remove.
             if (e != std::errc::no_such_file_or_directory) {
                 zostalo = true;
@@ -574,7 +631,7 @@ QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel, QStringLis
             if (wKopii && S_ISDIR(b.st_mode)) {
                 foldery.push_back(p);
             } else {
-                it.disable_recursion_pending();
+                it.NieWchodz();
                 zostaw(p, QStringLiteral("brak w kopii"));
             }
             continue;
