@@ -604,6 +604,10 @@ QString TZadaniaJson::WczytajPlik(TBinDatabase &Db, const QString &Ids, const QS
         }
         ++Dodane;
         r.id = 0;
+        // A day-first time that the store holds (older versions wrote it) is written in the
+        // form the row builder takes; it is the same time.
+        if (const std::optional<QDateTime> d = TDataTekst::Odczytaj(r.dt); d && r.dt != TDataTekst::Tekst(*d))
+            r.dt = TDataTekst::Tekst(*d);
         const qint64 id = baza.Zapisz(r);
         if (i < opcje.size())
             for (const auto &[klucz, wartosc] : opcje[i])

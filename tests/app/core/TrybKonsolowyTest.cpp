@@ -332,6 +332,23 @@ private slots:
         QCOMPARE(s.value("exit_code").toInt(), 1);
     }
 
+    // A day-first planned time that the store holds goes through the round trip: the import
+    // takes it as the same time.
+    void eksportIImportDokladnie()
+    {
+        Wstaw(QStringLiteral("('$ID', 'Dokumenty', '04-07-2027 22:00:00', 3, 0, 0, '/dane', '/kopie')"));
+        const QString plik = fFolder->filePath("dokladnie.json");
+        QCOMPARE(Uruchom({"--export", plik}).Kod, 0);
+        QCOMPARE(Uruchom({"--delete", "1"}).Kod, 0);
+        const TWynik w = Uruchom({"--import", plik});
+        QVERIFY2(w.Kod == 0, qPrintable(w.Bledy));
+        TAplikacja app(fProgram);
+        QCOMPARE(app.Start(), QString());
+        QCOMPARE(
+            app.BinDB->GetValue("SELECT nazwa || '|' || dt || '|' || zrodlo || '|' || cel FROM dkt_backups"),
+            QString("Dokumenty|2027-07-04 22:00:00|/dane|/kopie"));
+    }
+
     void zleArgumenty_data()
     {
         QTest::addColumn<QStringList>("argumenty");
