@@ -123,6 +123,33 @@ QString TDrzewoKopii::Nazwa(std::uint32_t W) const
     return QString::fromUtf8(fImiona.data() + fWezly[W].Imie, fWezly[W].DlImienia);
 }
 
+std::uint32_t TDrzewoKopii::Znajdz(const std::string &Sciezka) const
+{
+    std::uint32_t W = KORZEN;
+    std::size_t Od = 0;
+    while (Od < Sciezka.size() && !fWezly.empty()) {
+        std::size_t Do = Sciezka.find('/', Od);
+        if (Do == std::string::npos)
+            Do = Sciezka.size();
+        const std::string_view Czesc(Sciezka.data() + Od, Do - Od);
+        Od = Do + 1;
+        if (Czesc.empty())
+            continue;
+        std::uint32_t Znaleziony = KORZEN;
+        for (std::uint32_t i = 0; i < fWezly[W].LiczbaDzieci; ++i) {
+            const TWezel &D = fWezly[fDzieci[fWezly[W].Dzieci + i]];
+            if (std::string_view(fImiona.data() + D.Imie, D.DlImienia) == Czesc) {
+                Znaleziony = fDzieci[fWezly[W].Dzieci + i];
+                break;
+            }
+        }
+        if (Znaleziony == KORZEN)
+            return KORZEN;
+        W = Znaleziony;
+    }
+    return W;
+}
+
 std::string TDrzewoKopii::Sciezka(std::uint32_t W) const
 {
     std::vector<std::uint32_t> Droga;

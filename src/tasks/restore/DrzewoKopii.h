@@ -32,6 +32,8 @@ public:
     [[nodiscard]] QString Nazwa(std::uint32_t W) const;
     // The path inside the backup, "/" separated, as bytes (not every name is UTF-8).
     [[nodiscard]] std::string Sciezka(std::uint32_t W) const;
+    // The node of a path inside the backup; KORZEN when there is none.
+    [[nodiscard]] std::uint32_t Znajdz(const std::string &Sciezka) const;
     [[nodiscard]] TWpisKopii::TRodzaj Rodzaj(std::uint32_t W) const { return fWezly[W].Rodzaj; }
     [[nodiscard]] std::uint64_t Rozmiar(std::uint32_t W) const { return fWezly[W].Rozmiar; }
     [[nodiscard]] std::int64_t CzasNs(std::uint32_t W) const { return fWezly[W].CzasNs; }

@@ -19,6 +19,13 @@ std::uint32_t TModelDrzewaKopii::Wezel(const QModelIndex &Indeks) const
     return Indeks.isValid() ? static_cast<std::uint32_t>(Indeks.internalId()) : TDrzewoKopii::KORZEN;
 }
 
+QModelIndex TModelDrzewaKopii::Indeks(std::uint32_t W) const
+{
+    if (!fDrzewo || W == TDrzewoKopii::KORZEN || W >= fDrzewo->Liczba())
+        return QModelIndex();
+    return createIndex(static_cast<int>(fDrzewo->Pozycja(W)), 0, static_cast<quintptr>(W));
+}
+
 QModelIndex TModelDrzewaKopii::index(int row, int column, const QModelIndex &parent) const
 {
     if (!fDrzewo || row < 0 || column < 0 || column >= kLiczbaKolumn)

@@ -24,6 +24,8 @@ public:
     [[nodiscard]] const TDrzewoKopii *Drzewo() const { return fDrzewo.get(); }
     // The node of an index (the root for an invalid one).
     [[nodiscard]] std::uint32_t Wezel(const QModelIndex &Indeks) const;
+    // The index of a node (invalid for the root).
+    [[nodiscard]] QModelIndex Indeks(std::uint32_t Wezel) const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;

@@ -207,6 +207,10 @@ void TfPrzywracanie::Zbuduj()
             Otworz(biezacy->data(kData, ROLA_KOPII).toInt());
     });
     connect(ESzukaj, &QLineEdit::returnPressed, this, &TfPrzywracanie::Szukaj);
+    connect(Wyniki, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *w) {
+        PokazTrafienie(w->data(kSciezka, ROLA_KOPII).toInt(),
+                       w->data(kSciezka, ROLA_SCIEZKI).toByteArray().toStdString());
+    });
     connect(ESzukaj, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (t.isEmpty()) {
             ++fPokolenieSzukania;
@@ -360,12 +364,39 @@ void TfPrzywracanie::Otworz(int Kopia)
                   return;
               fDrzewo = drzewo;
               Model->Ustaw(drzewo);
+              PokazWDrzewie();
               LStan->setText(blad->isEmpty() ? tr("Kopia z %1: %2")
                                                    .arg(fKopie[std::size_t(fOtwarta)].Stempel,
                                                         fKopie[std::size_t(fOtwarta)].Sciezka)
                                              : *blad);
           });
     UstawPrzyciski();
+}
+
+void TfPrzywracanie::PokazTrafienie(int Kopia, const std::string &Sciezka)
+{
+    if (Kopia < 0 || Kopia >= ListaKopii->topLevelItemCount())
+        return;
+    fDoPokazania = Sciezka;
+    if (Kopia != fOtwarta)
+        ListaKopii->setCurrentItem(ListaKopii->topLevelItem(Kopia));
+    else if (Model->Drzewo())
+        PokazWDrzewie();
+    // Otherwise the tree being read shows it when it is there.
+}
+
+void TfPrzywracanie::PokazWDrzewie()
+{
+    if (fDoPokazania.empty() || !Model->Drzewo())
+        return;
+    const QModelIndex i = Model->Indeks(Model->Drzewo()->Znajdz(fDoPokazania));
+    fDoPokazania.clear();
+    if (!i.isValid())
+        return;
+    for (QModelIndex r = i.parent(); r.isValid(); r = r.parent())
+        Drzewo->expand(r);
+    Drzewo->setCurrentIndex(i);
+    Drzewo->scrollTo(i);
 }
 
 void TfPrzywracanie::Szukaj()
@@ -479,14 +510,15 @@ void TfPrzywracanie::Przywroc()
     for (std::size_t i = 0; i < kopie.size(); ++i) {
         if (!TPrzywracanie::Zaszyfrowana(kopie[i]))
             continue;
-        if (i > 0 && !hasla[i - 1].isEmpty()) {
+        if (i > 0 && !hasla[i - 1].isEmpty() && TPrzywracanie::HasloPasuje(kopie[i], hasla[i - 1])) {
             hasla[i] = hasla[i - 1];
             continue;
         }
         hasla[i] = TSekrety(fApp.SciezkaUstawien())
                        .Czytaj(TKompresja::KluczHasla(fApp.IDSYSTEMU, fZadanie.id))
                        .value_or(QString());
-        if (hasla[i].isEmpty()) {
+        // A backup written before the task's password was changed needs the old one.
+        if (hasla[i].isEmpty() || !TPrzywracanie::HasloPasuje(kopie[i], hasla[i])) {
             bool ok = false;
             hasla[i] =
                 QInputDialog::getText(this, tr("Hasło archiwum"),

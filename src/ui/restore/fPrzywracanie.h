@@ -48,6 +48,8 @@ public:
     [[nodiscard]] int Otwarta() const { return fOtwarta; }
 
     void WybierzZadanie(qint64 Id);
+    // Opens the backup of a search hit and shows the entry in its tree.
+    void PokazTrafienie(int Kopia, const std::string &Sciezka);
     void Szukaj();
     void Przywroc();
 
@@ -80,6 +82,7 @@ private:
     void WczytajZadania(qint64 Id);
     void WczytajKopie(const QString &Stempel);
     void Otworz(int Kopia);
+    void PokazWDrzewie();
     void PokazWyniki(std::vector<TSzukanieKopii::TTrafienie> Trafienia, qint64 Razem, QStringList Bledy);
     void Zakoncz(const std::vector<TPrzywracanie::TWynik> &Wyniki, const QString &Cel,
                  const std::vector<TKopia> &Kopie);
@@ -92,6 +95,7 @@ private:
     std::vector<TKopia> fKopie;
     int fOtwarta = -1;
     std::shared_ptr<TDrzewoKopii> fDrzewo;
+    std::string fDoPokazania; // an entry to show once its backup's tree is read
     std::vector<QThread *> fWatki;
     std::atomic<bool> fPrzerwij{false};
     std::atomic<bool> fZamykanie{false};

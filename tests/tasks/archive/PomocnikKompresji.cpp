@@ -18,7 +18,11 @@ int main(int argc, char **argv)
     QCoreApplication App(argc, argv);
     const QStringList A = App.arguments();
     if (A.size() == 3 && A[1] == QLatin1String("sprawdz")) {
-        const TSprawdzenieZip::TWynik W = TSprawdzenieZip::Sprawdz(QFile::encodeName(A[2]).toStdString());
+        // TORMELIN_ROZPAKUJ=1: every entry inflated, as the read-back of a first run does.
+        const std::vector<bool> Wszystkie(qgetenv("TORMELIN_ROZPAKUJ") == "1" ? 10'000'000 : 0, true);
+        TSprawdzenieZip::TOpcje O;
+        O.Rozpakuj = &Wszystkie;
+        const TSprawdzenieZip::TWynik W = TSprawdzenieZip::Sprawdz(QFile::encodeName(A[2]).toStdString(), O);
         std::printf("%s\n", W.Dobre ? "OK" : W.Opis().c_str());
         return W.Dobre ? 0 : 1;
     }

@@ -6,6 +6,8 @@
 #include "tasks/record/SprawdzeniaArchiwow.h"
 #include "tasks/record/Transakcja.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -379,4 +381,46 @@ TEST_F(TBazaZadanTest, TaskOptions)
     EXPECT_EQ(TOpcjeZadan(*fDB, QStringLiteral("obca")).Czytaj(1, QStringLiteral("dni")),
               QStringLiteral("9"));
     EXPECT_EQ(opcje.Czytaj(kopia, QStringLiteral("dni")), QStringLiteral("4"));
+}
+
+// The last check of an archive, as the restore window asks for it: kept per archive and
+// installation, given only while the file is the one that was checked, gone with its task.
+TEST_F(TBazaZadanTest, ArchiveChecks)
+{
+    const QString Plik = fDir.filePath(QStringLiteral("Dane-2026-06-01 12-00-00.zip"));
+    {
+        QFile F(Plik);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("archiwum");
+    }
+    const QFileInfo Info(Plik);
+    TSprawdzeniaArchiwow Tabela(*fDB, kMy);
+    EXPECT_FALSE(Tabela.Ostatnie(Plik));
+    TSprawdzeniaArchiwow::TSprawdzenie S;
+    S.Archiwum = Plik;
+    S.Kiedy = kStempel;
+    S.Rozmiar = Info.size();
+    S.Czas = Info.lastModified().toSecsSinceEpoch();
+    S.Dobre = false;
+    S.Opis = QStringLiteral("a.txt: CRC-32 się nie zgadza");
+    Tabela.Zapisz(1, S);
+    S.Dobre = true; // a later check of the same archive replaces the earlier one
+    S.Opis.clear();
+    Tabela.Zapisz(1, S);
+    const auto O = Tabela.Ostatnie(Plik);
+    ASSERT_TRUE(O);
+    EXPECT_TRUE(O->Dobre);
+    EXPECT_EQ(O->Kiedy, kStempel);
+    EXPECT_EQ(Tabela.Zadania(1).size(), 1u);
+    EXPECT_FALSE(TSprawdzeniaArchiwow(*fDB, QStringLiteral("obca")).Ostatnie(Plik));
+
+    // Rewritten since: the check no longer speaks for the file.
+    {
+        QFile F(Plik);
+        ASSERT_TRUE(F.open(QIODevice::Append));
+        F.write("inne");
+    }
+    EXPECT_FALSE(Tabela.Ostatnie(Plik));
+    fBaza->Usun({1});
+    EXPECT_TRUE(Tabela.Zadania(1).empty());
 }

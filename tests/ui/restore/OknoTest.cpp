@@ -118,6 +118,20 @@ private slots:
         QCOMPARE(okno.Wyniki->topLevelItem(0)->text(0), QString("raport.txt"));
         QSet<QString> daty{okno.Wyniki->topLevelItem(0)->text(1), okno.Wyniki->topLevelItem(1)->text(1)};
         QCOMPARE(daty, (QSet<QString>{"2026-12-30 22:00:00", "2026-12-31 22:00:00"}));
+
+        // A double click on a hit opens its backup and shows the entry in the tree.
+        okno.ESzukaj->setText("notatki");
+        okno.Szukaj();
+        QTRY_VERIFY(!okno.Pracuje());
+        QCOMPARE(okno.Wyniki->topLevelItemCount(), 2);
+        QTreeWidgetItem *hit = okno.Wyniki->topLevelItem(0);
+        const int kopia = hit->text(1) == "2026-12-31 22:00:00" ? 0 : 1;
+        emit okno.Wyniki->itemDoubleClicked(hit, 0);
+        QTRY_VERIFY(!okno.Pracuje());
+        QCOMPARE(okno.Otwarta(), kopia);
+        const QModelIndex biezacy = okno.Drzewo->currentIndex();
+        QCOMPARE(biezacy.data().toString(), QString("notatki.txt"));
+        QVERIFY(okno.Drzewo->isExpanded(biezacy.parent()));
     }
 
     void przywracaWybranaWersjeIZapisujeHistorie()
