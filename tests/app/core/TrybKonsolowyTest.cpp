@@ -102,6 +102,17 @@ class TTrybKonsolowyTest : public QObject
                            + QString(wartosci).replace("$ID", app.IDSYSTEMU));
     }
 
+    // Another installation: a second copy of the program in a folder of its own, used from now on.
+    bool DrugaInstalacja()
+    {
+        const QString drugi = fFolder->filePath("drugi/RurozedeDudevo");
+        QDir().mkpath(fFolder->filePath("drugi"));
+        if (!QFile::copy(fProgram, drugi))
+            return false;
+        fProgram = drugi;
+        return true;
+    }
+
     QByteArray fHome = qgetenv("HOME");
     QByteArray fXdgData = qgetenv("XDG_DATA_HOME");
 
@@ -375,11 +386,8 @@ private slots:
         QVERIFY(przed.startsWith(QString::fromLatin1(QByteArray("  Dokumenty ").toHex().toUpper())));
         const QString plik = fFolder->filePath("spacje.json");
         QCOMPARE(Uruchom({"--export", plik}).Kod, 0);
-        const QString drugi = fFolder->filePath("drugi/RurozedeDudevo");
-        QDir().mkpath(fFolder->filePath("drugi"));
-        QVERIFY(QFile::copy(fProgram, drugi));
         const QString pierwszy = fProgram;
-        fProgram = drugi;
+        QVERIFY(DrugaInstalacja());
         const TWynik w = Uruchom({"--import", plik});
         QVERIFY2(w.Kod == 0, qPrintable(w.Bledy));
         {
@@ -623,12 +631,8 @@ private slots:
         const QString plik = fFolder->filePath("zadania.json");
         QCOMPARE(Uruchom({"--export", plik}).Kod, 0);
 
-        // Another installation: a second copy of the program in a folder of its own.
-        const QString drugi = fFolder->filePath("drugi/RurozedeDudevo");
-        QDir().mkpath(fFolder->filePath("drugi"));
-        QVERIFY(QFile::copy(fProgram, drugi));
         const QString pierwszy = fProgram;
-        fProgram = drugi;
+        QVERIFY(DrugaInstalacja());
         TWynik w = Uruchom({"--import", plik});
         QCOMPARE(w.Kod, 0);
         QCOMPARE(w.Wyjscie, QString("Dodane zadania: 1\n"));
