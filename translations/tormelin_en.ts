@@ -1214,6 +1214,10 @@ The contents of the files are encrypted. Their names in the archive stay readabl
         <source>Błędne: %1</source>
         <translation>Failed: %1</translation>
     </message>
+    <message>
+        <source>Z ostrzeżeniami: %1</source>
+        <translation>With warnings: %1</translation>
+    </message>
 </context>
 <context>
     <name>TZadaniaJson</name>

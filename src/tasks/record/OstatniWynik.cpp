@@ -27,15 +27,16 @@ std::optional<TRodzajWyniku> TOstatniWynik::Rodzaj(const QString &Serror, const 
 
 TRodzajWyniku TOstatniWynik::RodzajHistorii(int Status, const QString &Serror)
 {
+    // A row stored as a success is one whatever it says: a restore names what it brought
+    // back, a sound check what it checked.
+    if (Status == TRekordHistorii::STATUS_SUKCES)
+        return TRodzajWyniku::Sukces;
     if (Status == TRekordHistorii::STATUS_OSTRZEZENIA)
         return TRodzajWyniku::Ostrzezenia;
-    if (Status == TRekordHistorii::STATUS_SUKCES && Serror.startsWith(PoczatekPrzywrocenia))
-        return TRodzajWyniku::Sukces;
     const TRodzajWyniku r = ZTekstu(Serror);
     // A row stored as failed is a failure also without a text; only the status written with
     // the warnings makes their text mean warnings.
-    if (r == TRodzajWyniku::Ostrzezenia
-        || (Status != TRekordHistorii::STATUS_SUKCES && r == TRodzajWyniku::Sukces))
+    if (r == TRodzajWyniku::Ostrzezenia || r == TRodzajWyniku::Sukces)
         return TRodzajWyniku::Blad;
     return r;
 }
