@@ -139,6 +139,10 @@ private slots:
         QTest::newRow("błąd")
             << "blad" << 2 << "CRITICAL: 1 z 1 zadania: \"Zdjęcia\" — Brak dysku | failed=1 silent=0 ok=0\n";
         QTest::newRow("zaległe") << "zalegle" << 1 << "WARNING: 1 z 1 zadania: \"Poczta\" — zaległe od ";
+        // Warnings are not overdue; the stored text is given once, with its own colon.
+        QTest::newRow("ostrzeżenia") << "ostrzezenia" << 1
+                                     << "WARNING: 1 z 1 zadania: \"Kopia\" — Wykonano z ostrzeżeniami (1): "
+                                        "Pominięto /a: brak uprawnień | failed=0 silent=0 ok=0 warnings=1\n";
         QTest::newRow("nieczytelne ustawienia") << "ustawienia" << 3 << "UNKNOWN: ";
     }
 
@@ -179,6 +183,13 @@ private slots:
             app.BinDB->ExecSQL(
                 QStringLiteral("UPDATE dkt_backups SET serror='Brak dysku\nszczegóły', dtk='%1'")
                     .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
+        } else if (przypadek == "ostrzezenia") {
+            Wstaw(QStringLiteral("('$ID', 'Kopia', '%1', 3, 0, 0, '', '')").arg(jutro));
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(QStringLiteral("UPDATE dkt_backups SET serror='Wykonano z ostrzeżeniami (1):\n"
+                                              "Pominięto /a: brak uprawnień', dtk='%1'")
+                                   .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
         } else if (przypadek == "zalegle") {
             Wstaw(QStringLiteral("('$ID', 'Poczta', '%1', 3, 0, 0, '', '')")
                       .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
@@ -478,6 +489,10 @@ private slots:
         QCOMPARE(w.Kod, 0);
         QCOMPARE(w.Wyjscie,
                  tekst("2 pusty: Pozytywny\nWykonane zadania: 1\n", "2 pusty: Success\nTasks run: 1\n"));
+        w = Uruchom({"--check"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Wyjscie, tekst("OK: 2 zadania w porządku | failed=0 silent=0 ok=2\n",
+                                  "OK: 2 tasks fine | failed=0 silent=0 ok=2\n"));
         w = Uruchom({"--run", "9"});
         QCOMPARE(w.Kod, 1);
         QCOMPARE(w.Bledy, tekst("Nie odnaleziono zadania 9\n", "Task 9 not found\n"));
