@@ -2389,6 +2389,10 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
 <context>
     <name>TrybKonsolowy</name>
     <message>
+        <source>trwa</source>
+        <translation>running</translation>
+    </message>
+    <message>
         <source>Zaległe</source>
         <translation>Overdue</translation>
     </message>

@@ -160,13 +160,12 @@ int Lista(TAplikacja &a, bool json)
         // The window's words for a waiting task beyond the tolerance.
         const bool zalegle = TCzasPozostaly::Zalegle(r.Status(), r.dt, teraz, a.OpcTolerancja);
         const QString zalegleTekst = QCoreApplication::translate("TrybKonsolowy", "Zaległe");
-        const QString pozostalo = TCzasPozostaly::Tekst(r.dt, teraz);
-        Wypisz(stdout,
-               Wiersz({QString::number(r.id), r.nazwa, r.dt,
-                       zalegle && pozostalo == QLatin1String("---") ? zalegleTekst
-                                                                    : TCzasPozostaly::Wyswietlany(pozostalo),
-                       TKody::Wyswietlana(TKody::CyklNazwa(r.cykl)), NazwaTypu(r.typ),
-                       zalegle ? zalegleTekst : TKody::Wyswietlana(TKody::StatusNazwa(r.status))}));
+        const QString pozostalo =
+            TCzasPozostaly::Kolumna(r.Status(), r.dt, teraz, zalegle,
+                                    QCoreApplication::translate("TrybKonsolowy", "trwa"), zalegleTekst);
+        Wypisz(stdout, Wiersz({QString::number(r.id), r.nazwa, r.dt, pozostalo,
+                               TKody::Wyswietlana(TKody::CyklNazwa(r.cykl)), NazwaTypu(r.typ),
+                               zalegle ? zalegleTekst : TKody::Wyswietlana(TKody::StatusNazwa(r.status))}));
     }
     return Sukces;
 }

@@ -548,6 +548,8 @@ private slots:
         w = Uruchom({"--list"});
         QCOMPARE(w.Wyjscie.count('\n'), 2);
         QVERIFY2(w.Wyjscie.startsWith("1\tpusty\\tz\\ntabulatorem\t"), qPrintable(w.Wyjscie));
+        // A one-off task that has run counts down nothing, as in the window.
+        QCOMPARE(w.Wyjscie.split('\n').at(1).split('\t').at(3), QString("---"));
 
         w = Uruchom({"--list", "--json"});
         QCOMPARE(w.Kod, 0);
