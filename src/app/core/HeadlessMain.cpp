@@ -198,7 +198,7 @@ int Historia(TAplikacja &a, const TPolecenie &p)
                 return true;
             }
             ++wypisane;
-            const QString wynik = !h.serror.isEmpty() ? h.serror
+            const QString wynik = !h.serror.isEmpty() ? TOstatniWynik::JednaLinia(h.serror)
                                   : h.Sukces() ? QCoreApplication::translate("TrybKonsolowy", "Pozytywny")
                                                : QCoreApplication::translate("TrybKonsolowy", "Negatywny");
             const QByteArray linia = Wiersz({QString::number(h.id), h.nazwa, h.dt, wynik}).toUtf8();

@@ -111,12 +111,7 @@ TSprawdzenie::TWynik TSprawdzenie::Sprawdz(TBinDatabase &DB, const TParametryZad
             z.Kod = kOstrzezenie;
         } else if (wynik == TRodzajWyniku::Ostrzezenia) {
             z.Stan = QStringLiteral("warnings");
-            // The stored first line ends with its colon already: "… (2):\nPominięto …".
-            const QString pierwsza = r.serror.section(QLatin1Char('\n'), 0, 0).trimmed();
-            const QString druga = r.serror.section(QLatin1Char('\n'), 1, 1).trimmed();
-            z.Opis = druga.isEmpty()                       ? pierwsza
-                     : pierwsza.endsWith(QLatin1Char(':')) ? pierwsza + QLatin1Char(' ') + druga
-                                                           : pierwsza + QStringLiteral(": ") + druga;
+            z.Opis = TOstatniWynik::JednaLinia(r.serror, 2);
             z.Kod = kOstrzezenie;
         } else {
             z.Stan = QStringLiteral("ok");

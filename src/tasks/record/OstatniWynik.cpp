@@ -85,3 +85,20 @@ QStringList TOstatniWynik::Uwagi(const QString &Serror)
         linie.removeLast();
     return linie;
 }
+
+QString TOstatniWynik::JednaLinia(const QString &Tekst, int Linii)
+{
+    QString wynik;
+    int n = 0;
+    for (const QString &l : Tekst.split(QLatin1Char('\n'))) {
+        if (Linii >= 0 && n++ >= Linii)
+            break;
+        const QString linia = l.trimmed();
+        if (linia.isEmpty())
+            continue;
+        if (!wynik.isEmpty())
+            wynik += wynik.endsWith(QLatin1Char(':')) ? QStringLiteral(" ") : QStringLiteral("; ");
+        wynik += linia;
+    }
+    return wynik;
+}

@@ -30,6 +30,9 @@ public:
     static QString Tekst(const QString &Serror, const QString &Dtk);
     // The warnings a stored text of warnings names (the count of those left unnamed aside).
     static QStringList Uwagi(const QString &Serror);
+    // A stored text on one line: its lines (the first Linii of them; all when negative) joined
+    // with "; ", or with a space after a line that ends with its colon.
+    static QString JednaLinia(const QString &Tekst, int Linii = -1);
     // The fixed word for scripts: "success", "warnings", "failure", "stopped", "skipped".
     static QString Nazwa(TRodzajWyniku Rodzaj);
 

@@ -532,6 +532,30 @@ private slots:
         }
     }
 
+    // The text form keeps one run per line: the stored lines are joined, the JSON keeps them.
+    void historiaWJednejLinii()
+    {
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) VALUES "
+                               "('%1',1,'A','2026-05-01 10:00:00',2,'Wykonano z ostrzeżeniami (2):\n"
+                               "Pominięto /a: brak uprawnień\nPominięto /b: brak uprawnień'), "
+                               "('%1',1,'B','2026-05-02 10:00:00',1,'Brak dysku\n\nszczegóły')")
+                    .arg(app.IDSYSTEMU));
+        }
+        TWynik w = Uruchom({"--history"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Wyjscie, QString("2\tB\t2026-05-02 10:00:00\tBrak dysku; szczegóły\n"
+                                    "1\tA\t2026-05-01 10:00:00\tWykonano z ostrzeżeniami (2): "
+                                    "Pominięto /a: brak uprawnień; Pominięto /b: brak uprawnień\n"));
+        w = Uruchom({"--history", "--json"});
+        const QJsonArray historia = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array();
+        QCOMPARE(historia.size(), 2);
+        QCOMPARE(historia[0].toObject().value("serror").toString(), QString("Brak dysku\n\nszczegóły"));
+    }
+
     // The lists as JSON, with the derived values, and the text lists one line per row
     // whatever a name holds.
     void listyJson()
