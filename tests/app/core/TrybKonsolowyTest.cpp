@@ -1123,9 +1123,9 @@ private slots:
 
         w = Uruchom({"--history"});
         QVERIFY2(w.Wyjscie.contains("\tkopia\t")
-                     && w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1):\\n" + pominiety),
+                     && w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1): " + pominiety),
                  qPrintable(w.Wyjscie));
-        QVERIFY(w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1):\\nPoprzednie archiwum pominięte: "));
+        QVERIFY(w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1): Poprzednie archiwum pominięte: "));
         const QJsonArray historia =
             QJsonDocument::fromJson(Uruchom({"--history", "--json"}).Wyjscie.toUtf8()).array();
         QCOMPARE(historia.size(), 2);
