@@ -421,8 +421,15 @@ void TZadanie::Przebieg()
             wynik = TWynikZadania::Przerwanie(PowodPrzerwania());
         else if (!r.statusurl.trimmed().isEmpty()) {
             const QString bladRaportu = WyslijRaport(r, wynik.Tekst(), start, stempel);
-            if (!bladRaportu.isEmpty())
-                wynik = TWynikZadania::ZBledu(bladRaportu);
+            // A report that fails makes the run a failure, but what the work itself came to is
+            // kept beside it: a failed work comes first, a report's failure hides nothing.
+            if (!bladRaportu.isEmpty()) {
+                const QString praca = wynik.Tekst();
+                wynik = TWynikZadania::ZBledu(praca.isEmpty() ? bladRaportu
+                                              : wynik.Rodzaj() == TRodzajWyniku::Blad
+                                                  ? praca + QLatin1Char('\n') + bladRaportu
+                                                  : bladRaportu + QLatin1Char('\n') + praca);
+            }
             if (przerwano())
                 wynik = TWynikZadania::Przerwanie(PowodPrzerwania());
         }

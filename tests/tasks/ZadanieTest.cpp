@@ -340,6 +340,68 @@ private slots:
         QVERIFY2(lista.contains("a.txt") && !lista.contains("tajny"), qPrintable(lista));
     }
 
+    // A move leaves a file it cannot read where it is and moves the rest. Across file systems
+    // (a copy, then the removal of what was copied whole) that is a warning naming the file; on
+    // one file system the rename takes the file along.
+    void przeniesienieZNieczytelnymPlikiem_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<bool>("innySystem");
+        QTest::newRow("przenieś, inny system plików") << 10 << true;
+        QTest::newRow("przenieś zawartość, inny system plików") << 11 << true;
+        QTest::newRow("przenieś, ten sam system plików") << 10 << false;
+    }
+
+    void przeniesienieZNieczytelnymPlikiem()
+    {
+        QFETCH(int, typ);
+        QFETCH(bool, innySystem);
+        const QString f = fFolder->path();
+        QTemporaryDir shm(QStringLiteral("/dev/shm/tormelin-XXXXXX"));
+        QString cel = f + "/Kopie";
+        if (innySystem) {
+            struct stat a, b;
+            if (!shm.isValid() || ::stat(QFile::encodeName(f), &a) != 0
+                || ::stat(QFile::encodeName(shm.path()), &b) != 0 || a.st_dev == b.st_dev)
+                QSKIP("no second file system for the test");
+            cel = shm.path();
+        }
+        QVERIFY(QDir().mkpath(cel));
+        QVERIFY(Plik(f + "/Zrodlo/a.txt", "a"));
+        QVERIFY(Plik(f + "/Zrodlo/pod/b.txt", "b"));
+        QVERIFY(Plik(f + "/Zrodlo/pod/tajny.txt", "t"));
+        QVERIFY(QFile::setPermissions(f + "/Zrodlo/pod/tajny.txt", {}));
+        const qint64 id = Dodaj({"ruch", Czas(-60), 0, typ, f + "/Zrodlo", cel});
+        std::shared_ptr<TZadanie> z;
+        {
+            TBezPrawaOdczytu bezPrawa;
+            z = Przebieg();
+        }
+        QCOMPARE(z->WykonaneZadania(), 1);
+        QVERIFY2(z->Niepowodzenia().isEmpty(), qPrintable(Pole(id, "serror")));
+        const QStringList datowane = QDir(cel).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(datowane.size(), 1);
+        const QString przeniesiony = cel + "/" + datowane.first() + "/Zrodlo";
+        QCOMPARE(QFileInfo(przeniesiony + "/a.txt").size(), 1);
+        QCOMPARE(QFileInfo(przeniesiony + "/pod/b.txt").size(), 1);
+        QVERIFY(!QFileInfo::exists(f + "/Zrodlo/a.txt"));
+        QVERIFY(!QFileInfo::exists(f + "/Zrodlo/pod/b.txt"));
+        if (!innySystem) {
+            QCOMPARE(Pole(id, "serror"), QString());
+            QVERIFY(QFileInfo::exists(przeniesiony + "/pod/tajny.txt"));
+            QVERIFY(!QFileInfo::exists(f + "/Zrodlo"));
+            return;
+        }
+        const QString uwaga = "Wykonano z ostrzeżeniami (1):\nPominięto " + f + "/Zrodlo/pod/tajny.txt: ";
+        QVERIFY2(Pole(id, "serror").startsWith(uwaga), qPrintable(Pole(id, "serror")));
+        QCOMPARE(z->Ostrzezenia().size(), 1);
+        QCOMPARE(Historia(id).size(), 1);
+        QVERIFY2(Historia(id).first().contains("|2|" + uwaga), qPrintable(Historia(id).first()));
+        QVERIFY(QFileInfo::exists(f + "/Zrodlo/pod/tajny.txt"));
+        QVERIFY(!QFileInfo::exists(przeniesiony + "/pod/tajny.txt"));
+        QVERIFY(!QFileInfo::exists(cel + "/" + datowane.first() + ".part"));
+    }
+
     // Without a system bus the shutdown cannot be asked for: the task fails, and the pass
     // still ends with it.
     void akcjaSystemowaKonczyPrzebieg()
@@ -1033,10 +1095,16 @@ private slots:
         const qint64 wTle500 = Dodaj({"w tle 500", Czas(-260), 0, 15, s + "/status/503"});
         const qint64 bezSerwera = Dodaj({"bez serwera", Czas(-250), 0, 15, "http://127.0.0.1:1/"});
         const qint64 zFragmentem = Dodaj({"fragment", Czas(-240), 0, 3, {}, {}, s + "/frag.php?a=1#x"});
+        const qint64 obaBledy =
+            Dodaj({"oba błędy", Czas(-230), 0, 15, "http://127.0.0.1:1/", {}, s + "/status/500"});
         TParametryZadania p;
         p.HttpCaloscMs = 1500;
         auto z = Przebieg(QString(), p);
-        QCOMPARE(z->WykonaneZadania(), 7);
+        QCOMPARE(z->WykonaneZadania(), 8);
+        // The report's failure does not hide the work's own.
+        QVERIFY2(Pole(obaBledy, "serror").startsWith(Pole(bezSerwera, "serror") + "\n")
+                     && Pole(obaBledy, "serror").contains("500"),
+                 qPrintable(Pole(obaBledy, "serror")));
         QCOMPARE(Pole(zFragmentem, "serror"), QString());
         QVERIFY2(!serwer.Zadania()
                       .filter(QRegularExpression(

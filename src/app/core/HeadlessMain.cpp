@@ -38,6 +38,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -761,6 +762,14 @@ int Przywroc(TAplikacja &a, const TPolecenie &p)
     return w.Ok() ? Sukces : Porazka;
 }
 
+QString ProgramOkienkowy(const char *Nazwa)
+{
+    const QString ten = QCoreApplication::applicationFilePath();
+    if (!Nazwa)
+        return ten;
+    return QFileInfo(ten).absoluteDir().filePath(QString::fromLocal8Bit(Nazwa));
+}
+
 } // namespace
 
 bool IsHeadlessCommand(int argc, char **argv)
@@ -771,7 +780,7 @@ bool IsHeadlessCommand(int argc, char **argv)
     return TLiniaPolecen::BezOkien(argumenty);
 }
 
-int RunHeadless(int argc, char **argv)
+int RunHeadless(int argc, char **argv, const char *WindowProgram)
 {
     QCoreApplication app(argc, argv);
     // The messages speak the windows' language (TJezyk's translation, carried by the same
@@ -813,8 +822,7 @@ int RunHeadless(int argc, char **argv)
                              TJednaInstancja::Plik);
     TAplikacja aplikacja(QCoreApplication::applicationFilePath());
     if (wykonanie) {
-        if (TJednaInstancja::ZajetaPrzezInny(
-                TJednaInstancja::NazwaOkna(QCoreApplication::applicationFilePath()))) {
+        if (TJednaInstancja::ZajetaPrzezInny(TJednaInstancja::NazwaOkna(ProgramOkienkowy(WindowProgram)))) {
             Wypisz(stderr, QCoreApplication::translate(
                                "TrybKonsolowy",
                                "Program %1 jest uruchomiony w trybie okienkowym i sam wykonuje zadania; "

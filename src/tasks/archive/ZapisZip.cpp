@@ -603,12 +603,15 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         // record once the data and its checksum are known: an entry costs no more bytes than
         // zip's.
         std::string Stan;
-        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz) {
+        // An encrypted file whose state is not trusted still gets a record, for its checksum:
+        // with device and inode 0, which no file has, it is never taken for a file's state.
+        const bool BezStanu = Szyfr && !W.JestKlucz && W.Czas > -9000000000LL && W.Czas < 9000000000LL;
+        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && (W.JestKlucz || BezStanu)) {
             TRekordStanu R;
-            R.Urzadzenie = W.Urzadzenie;
-            R.Wezel = W.Wezel;
-            R.CzasNs = W.CzasNs;
-            R.ZmianaNs = W.ZmianaNs;
+            R.Urzadzenie = W.JestKlucz ? W.Urzadzenie : 0;
+            R.Wezel = W.JestKlucz ? W.Wezel : 0;
+            R.CzasNs = W.JestKlucz ? W.CzasNs : static_cast<std::int64_t>(W.Czas) * 1000000000;
+            R.ZmianaNs = W.JestKlucz ? W.ZmianaNs : 0;
             R.Poziom = static_cast<std::uint8_t>(POZIOM);
             R.Metoda = static_cast<std::uint8_t>(Metoda);
             // An encrypted entry cannot be inflated without its password: it always keeps a

@@ -270,9 +270,10 @@ bool TBazaZadan::ZapiszPrzerwanie(const TRekordZadania &R, const QString &Blad)
     return true;
 }
 
-qint64 TBazaZadan::Zapisz(const TRekordZadania &R)
+qint64 TBazaZadan::Zapisz(const TRekordZadania &R, bool Dokladnie)
 {
     std::unique_ptr<TBinInsertUpdateRow> w = fDB.InsertUpdateRow(kZadania);
+    w->UstawBezPrzycinania(Dokladnie);
     auto dodaj = [&w](const char *Pole, const char *Typ, const QString &Wartosc) {
         const QString t = QString::fromLatin1(Typ);
         w->Add(QString::fromLatin1(Pole), t, t, Wartosc, false);

@@ -75,7 +75,8 @@ public:
 
     // Writes the editor's fields of R (a new task when R.id is 0) for this installation with
     // status 0, and returns the id. czas_waznosci is written for type 16 only.
-    qint64 Zapisz(const TRekordZadania &R);
+    // Dokladnie: names and paths stored as they are, not trimmed as the editor's input is.
+    qint64 Zapisz(const TRekordZadania &R, bool Dokladnie = false);
     // Deletes every task of Id, all or none.
     void Usun(const std::vector<qint64> &Id);
     // A copy of the task as a new one; its id, 0 when the task is gone.

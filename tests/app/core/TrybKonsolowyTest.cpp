@@ -102,6 +102,17 @@ class TTrybKonsolowyTest : public QObject
                            + QString(wartosci).replace("$ID", app.IDSYSTEMU));
     }
 
+    // Another installation: a second copy of the program in a folder of its own, used from now on.
+    bool DrugaInstalacja()
+    {
+        const QString drugi = fFolder->filePath("drugi/RurozedeDudevo");
+        QDir().mkpath(fFolder->filePath("drugi"));
+        if (!QFile::copy(fProgram, drugi))
+            return false;
+        fProgram = drugi;
+        return true;
+    }
+
     QByteArray fHome = qgetenv("HOME");
     QByteArray fXdgData = qgetenv("XDG_DATA_HOME");
 
@@ -349,6 +360,46 @@ private slots:
             QString("Dokumenty|2027-07-04 22:00:00|/dane|/kopie"));
     }
 
+    // Names and paths go through the round trip exactly, spaces at either end kept, into
+    // another installation: every field the export carries, byte for byte.
+    void eksportIImportBezPrzycinania()
+    {
+        Wstaw(QStringLiteral("('$ID', '  Dokumenty ', '2030-01-01 10:00:00', 3, 0, 0, ' /dane/ z spacją ', "
+                             "'/kopie/koniec ')"));
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL("UPDATE dkt_backups SET pomin=' *.tmp ', zrodlo_lista=' /a/ \r\n/b/ ', "
+                               "kodbat='  echo 1  ', statusurl='http://127.0.0.1/r.php'");
+        }
+        const QString pola =
+            "SELECT hex(nazwa) || '|' || dt || '|' || cykl || '|' || typ || '|' || hex(zrodlo) "
+            "|| '|' || hex(cel) || '|' || hex(pomin) || '|' || hex(zrodlo_lista) || '|' || "
+            "hex(kodbat) || '|' || hex(statusurl) || '|' || IFNULL(czas_waznosci, '') "
+            "FROM dkt_backups";
+        QString przed;
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            przed = app.BinDB->GetValue(pola);
+        }
+        QVERIFY(przed.startsWith(QString::fromLatin1(QByteArray("  Dokumenty ").toHex().toUpper())));
+        const QString plik = fFolder->filePath("spacje.json");
+        QCOMPARE(Uruchom({"--export", plik}).Kod, 0);
+        const QString pierwszy = fProgram;
+        QVERIFY(DrugaInstalacja());
+        const TWynik w = Uruchom({"--import", plik});
+        QVERIFY2(w.Kod == 0, qPrintable(w.Bledy));
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            QCOMPARE(app.BinDB->GetValue(pola), przed);
+        }
+        // The same file again adds nothing: the untrimmed task is the one already there.
+        QVERIFY(Uruchom({"--import", plik}).Wyjscie.contains("Pominięto"));
+        fProgram = pierwszy;
+    }
+
     void zleArgumenty_data()
     {
         QTest::addColumn<QStringList>("argumenty");
@@ -580,12 +631,8 @@ private slots:
         const QString plik = fFolder->filePath("zadania.json");
         QCOMPARE(Uruchom({"--export", plik}).Kod, 0);
 
-        // Another installation: a second copy of the program in a folder of its own.
-        const QString drugi = fFolder->filePath("drugi/RurozedeDudevo");
-        QDir().mkpath(fFolder->filePath("drugi"));
-        QVERIFY(QFile::copy(fProgram, drugi));
         const QString pierwszy = fProgram;
-        fProgram = drugi;
+        QVERIFY(DrugaInstalacja());
         TWynik w = Uruchom({"--import", plik});
         QCOMPARE(w.Kod, 0);
         QCOMPARE(w.Wyjscie, QString("Dodane zadania: 1\n"));
@@ -1592,7 +1639,17 @@ private slots:
         QVERIFY(!w.Bledy.isEmpty());
         QCOMPARE(Uruchom({"--run", "1"}).Kod, 3);
         QCOMPARE(Uruchom({"--list"}).Kod, 0);
+        // The program without widgets installed beside it sees the same window program.
+        const QString okienkowy = fProgram;
+        fProgram = fFolder->filePath("prog/RurozedeDudevo-cli");
+        QVERIFY(QFile::copy(TORMELIN_BINARY_DIR "/src/app/RurozedeDudevo-cli", fProgram));
+        w = Uruchom({"--run-due"});
+        QCOMPARE(w.Kod, 3);
+        QVERIFY2(w.Bledy.contains("trybie okienkowym"), qPrintable(w.Bledy));
+        QCOMPARE(Uruchom({"--list"}).Kod, 0);
         okno.Zwolnij();
+        QCOMPARE(Uruchom({"--run-due"}).Kod, 0);
+        fProgram = okienkowy;
         QCOMPARE(Uruchom({"--run-due"}).Kod, 0);
     }
 };

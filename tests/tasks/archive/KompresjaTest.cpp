@@ -2,6 +2,7 @@
 #include "platform/DostepPliku.h"
 #include "platform/LicznikPostepu.h"
 #include "tasks/archive/FormatZip.h"
+#include "tasks/archive/SprawdzenieZip.h"
 #include "tasks/archive/ZapisZip.h"
 
 #include <gtest/gtest.h>
@@ -1284,6 +1285,10 @@ TEST(Kompresja, SzyfrowaneArchiwumOtwiera7Zip)
     const auto Z =
         Uruchom(QStringLiteral("7zz"), {QStringLiteral("t"), QStringLiteral("-pzażółć"), W.Archiwum});
     EXPECT_NE(Z.Kod, 0) << qPrintable(Z.Wyjscie);
+    // Checked later without the password (--verify): every encrypted entry has its checksum,
+    // also those of files too new to have their state recorded.
+    const TSprawdzenieZip::TWynik S2 = TSprawdzenieZip::Sprawdz(QFile::encodeName(W.Archiwum).toStdString());
+    EXPECT_TRUE(S2.Dobre) << S2.Opis();
 
     const QMap<QString, QString> Metody = MetodySiedmiu(W.Archiwum, Haslo);
     const QMap<QString, QString> Oczekiwane = {
