@@ -542,6 +542,13 @@ void TZadanie::SprawdzenieZadania(TBazaZadan &baza, const TRekordZadania &r)
         tekst = PowodPrzerwania();
     }
     baza.DopiszHistorie(r, stempel, dobrze, tekst);
+    // A damaged archive fails the task until a later run or a sound check; a stop says nothing.
+    if (!isInterruptionRequested() && !archiwa.isEmpty()) {
+        if (!dobrze)
+            baza.UstawBladZadania(r.id, tekst, stempel);
+        else if (TKontrolaArchiwow::BladKontroli(r.serror))
+            baza.UsunBladZadania(r.id, r.serror);
+    }
     ++fWykonane;
     if (dobrze) {
         fPozytywne << QStringLiteral("%1 %2").arg(r.id).arg(r.nazwa);

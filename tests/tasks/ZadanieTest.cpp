@@ -13,6 +13,7 @@
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OpcjeZadan.h"
+#include "tasks/record/OstatniWynik.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/SprawdzeniaArchiwow.h"
 #include "tasks/record/Zegar.h"
@@ -1339,20 +1340,37 @@ private slots:
         const QString najstarsze = f + "/Arch/" + zipy[0];
         TSprawdzeniaArchiwow tabela(*Baza(), fApp->IDSYSTEMU);
         QVERIFY(tabela.Ostatnie(najstarsze) && tabela.Ostatnie(najstarsze)->Dobre);
+        QVERIFY(QFile::copy(najstarsze, f + "/dobre.zip"));
         Uszkodz(najstarsze);
 
-        // The window's command: every archive, one history row, the task itself untouched.
+        // The window's command: every archive, one history row; the damage is the task's last
+        // result (a failure) until a sound check, its schedule untouched.
         const QString dt = Pole(id, "dt");
+        const QString dtk = Pole(id, "dtk");
         auto z = std::make_unique<TZadanie>(Baza(), fHost, p);
         z->UruchomSprawdzenie(ids);
         QVERIFY(z->wait(60000));
         QCOMPARE(Pole(id, "dt"), dt);
-        QCOMPARE(Pole(id, "serror"), QString());
+        QCOMPARE(Pole(id, "dtk"), dtk);
         QCOMPARE(z->Niepowodzenia().size(), 1);
         const QString wiersz = Historia(id).last();
         QVERIFY2(wiersz.contains("|1|Archiwum " + zipy[0] + " nie przeszło sprawdzenia: a.txt: "),
                  qPrintable(wiersz));
         QVERIFY2(wiersz.contains("(sprawdzono archiwa: 3, uszkodzone: 1)"), qPrintable(wiersz));
+        QVERIFY2(wiersz.endsWith("|" + Pole(id, "serror")), qPrintable(Pole(id, "serror")));
+        QVERIFY(TOstatniWynik::Rodzaj(Pole(id, "serror"), Pole(id, "dtk")) == TRodzajWyniku::Blad);
+        {
+            QVERIFY(QFile::remove(najstarsze) && QFile::copy(f + "/dobre.zip", najstarsze));
+            auto z2 = std::make_unique<TZadanie>(Baza(), fHost, p);
+            z2->UruchomSprawdzenie(ids);
+            QVERIFY(z2->wait(60000));
+            QCOMPARE(Pole(id, "serror"), QString());
+            Uszkodz(najstarsze);
+            auto z3 = std::make_unique<TZadanie>(Baza(), fHost, p);
+            z3->UruchomSprawdzenie(ids);
+            QVERIFY(z3->wait(60000));
+            QVERIFY(!Pole(id, "serror").isEmpty());
+        }
         QVERIFY(tabela.Ostatnie(najstarsze) && !tabela.Ostatnie(najstarsze)->Dobre);
         QVERIFY(tabela.Ostatnie(f + "/Arch/" + zipy[1])->Dobre);
 

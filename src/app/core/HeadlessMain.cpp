@@ -161,13 +161,12 @@ int Lista(TAplikacja &a, bool json)
         // The window's words for a waiting task beyond the tolerance.
         const bool zalegle = TCzasPozostaly::Zalegle(r.Status(), r.dt, teraz, a.OpcTolerancja);
         const QString zalegleTekst = QCoreApplication::translate("TrybKonsolowy", "Zaległe");
-        const QString pozostalo = TCzasPozostaly::Tekst(r.dt, teraz);
-        Wypisz(stdout,
-               Wiersz({QString::number(r.id), r.nazwa, r.dt,
-                       zalegle && pozostalo == QLatin1String("---") ? zalegleTekst
-                                                                    : TCzasPozostaly::Wyswietlany(pozostalo),
-                       TKody::Wyswietlana(TKody::CyklNazwa(r.cykl)), NazwaTypu(r.typ),
-                       zalegle ? zalegleTekst : TKody::Wyswietlana(TKody::StatusNazwa(r.status))}));
+        const QString pozostalo =
+            TCzasPozostaly::Kolumna(r.Status(), r.dt, teraz, zalegle,
+                                    QCoreApplication::translate("TrybKonsolowy", "trwa"), zalegleTekst);
+        Wypisz(stdout, Wiersz({QString::number(r.id), r.nazwa, r.dt, pozostalo,
+                               TKody::Wyswietlana(TKody::CyklNazwa(r.cykl)), NazwaTypu(r.typ),
+                               zalegle ? zalegleTekst : TKody::Wyswietlana(TKody::StatusNazwa(r.status))}));
     }
     return Sukces;
 }
@@ -200,7 +199,7 @@ int Historia(TAplikacja &a, const TPolecenie &p)
                 return true;
             }
             ++wypisane;
-            const QString wynik = !h.serror.isEmpty() ? h.serror
+            const QString wynik = !h.serror.isEmpty() ? TOstatniWynik::JednaLinia(h.serror)
                                   : h.Sukces() ? QCoreApplication::translate("TrybKonsolowy", "Pozytywny")
                                                : QCoreApplication::translate("TrybKonsolowy", "Negatywny");
             const QByteArray linia = Wiersz({QString::number(h.id), h.nazwa, h.dt, wynik}).toUtf8();

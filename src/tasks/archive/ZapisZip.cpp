@@ -201,6 +201,8 @@ public:
     [[nodiscard]] std::uint64_t Suma() const { return fSuma; }
     // The key of the authentication code of the entry encrypted last.
     [[nodiscard]] const TZapisZip::TKluczMac &KluczMac() const { return fKluczMac; }
+    // The pieces of the entry the last `Deflate` wrote.
+    [[nodiscard]] const TZapisZip::TKawalki &Kawalki() const { return fKawalki; }
 
 private:
     // An entry with bit 0 of its flags set is encrypted: its data starts with the salt and the
@@ -342,11 +344,14 @@ private:
             return false;
         std::uint32_t Crc = 0;
         std::uint64_t Rozmiar = 0, Skompresowany = 0;
+        fKawalki.clear();
         for (std::uint32_t k = 0; k < W.Kawalki; ++k) {
             if (!K)
                 K = fPotok.Wez();
             if (!K->Blad.empty())
                 return PominWpis(W, k, K, Blad);
+            fKawalki.emplace_back(static_cast<std::uint32_t>(K->Dlugosc),
+                                  static_cast<std::uint32_t>(K->Wejscie));
             Szyfruj(H, K->Dane.data(), K->Dlugosc);
             if (!fWy.Pisz(K->Dane.data(), K->Dlugosc, Blad))
                 return false;
@@ -430,6 +435,7 @@ private:
     TKluczeWpisow *fKlucze;
     TSzyfrWpisu fSzyfr;
     TZapisZip::TKluczMac fKluczMac{};
+    TZapisZip::TKawalki fKawalki;
     std::vector<char> fBufor = std::vector<char>(BUFOR);
     std::uint64_t fDoSprawdzenia = 0; // data bytes since the last look at fPrzerwij
     std::size_t fSkopiowane = 0;
@@ -475,6 +481,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     fSkopiowane = 0;
     fPominiete.clear();
     fNowe.clear();
+    fKawalki.clear();
     ZapomnijKlucze();
     fUszkodzenie = TUszkodzenie();
     if (!fLista->Blad().empty())
@@ -633,6 +640,8 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan);
         if (Szyfr && W.Sposob != TWpisZapisu::TSposob::Kopia)
             fKluczeMac.emplace_back(Rekordy, Pisarz.KluczMac());
+        else if (W.Sposob == TWpisZapisu::TSposob::Deflate && W.Kawalki > 1)
+            fKawalki.emplace_back(Rekordy, Pisarz.Kawalki());
         fNowe.push_back(W.Sposob != TWpisZapisu::TSposob::Kopia);
         ++Rekordy;
         if (!Spis.Odloz(Blad))

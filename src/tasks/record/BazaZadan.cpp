@@ -234,6 +234,19 @@ void TBazaZadan::DopiszHistorie(const TRekordZadania &R, const QString &Stempel,
     WierszHistorii(R, Stempel, Sukces ? TRekordHistorii::STATUS_SUKCES : TRekordHistorii::STATUS_BLAD, Tekst);
 }
 
+void TBazaZadan::UstawBladZadania(qint64 Id, const QString &Blad, const QString &Stempel)
+{
+    fDB.ExecSQL(QStringLiteral("UPDATE dkt_backups SET serror=") + Cytat(Blad)
+                + QStringLiteral(", dtk=CASE WHEN TRIM(IFNULL(dtk,''))='' THEN ") + Cytat(Stempel)
+                + QStringLiteral(" ELSE dtk END WHERE id=") + QString::number(Id));
+}
+
+void TBazaZadan::UsunBladZadania(qint64 Id, const QString &Blad)
+{
+    fDB.ExecSQL(QStringLiteral("UPDATE dkt_backups SET serror='' WHERE id=") + QString::number(Id)
+                + QStringLiteral(" AND serror=") + Cytat(Blad));
+}
+
 void TBazaZadan::WierszHistorii(const TRekordZadania &R, const QString &Stempel, int Stan,
                                 const QString &Tekst)
 {

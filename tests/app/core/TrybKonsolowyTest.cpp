@@ -150,6 +150,10 @@ private slots:
         QTest::newRow("błąd")
             << "blad" << 2 << "CRITICAL: 1 z 1 zadania: \"Zdjęcia\" — Brak dysku | failed=1 silent=0 ok=0\n";
         QTest::newRow("zaległe") << "zalegle" << 1 << "WARNING: 1 z 1 zadania: \"Poczta\" — zaległe od ";
+        // Warnings are not overdue; the stored text is given once, with its own colon.
+        QTest::newRow("ostrzeżenia") << "ostrzezenia" << 1
+                                     << "WARNING: 1 z 1 zadania: \"Kopia\" — Wykonano z ostrzeżeniami (1): "
+                                        "Pominięto /a: brak uprawnień | failed=0 silent=0 ok=0 warnings=1\n";
         QTest::newRow("nieczytelne ustawienia") << "ustawienia" << 3 << "UNKNOWN: ";
     }
 
@@ -190,6 +194,13 @@ private slots:
             app.BinDB->ExecSQL(
                 QStringLiteral("UPDATE dkt_backups SET serror='Brak dysku\nszczegóły', dtk='%1'")
                     .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
+        } else if (przypadek == "ostrzezenia") {
+            Wstaw(QStringLiteral("('$ID', 'Kopia', '%1', 3, 0, 0, '', '')").arg(jutro));
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(QStringLiteral("UPDATE dkt_backups SET serror='Wykonano z ostrzeżeniami (1):\n"
+                                              "Pominięto /a: brak uprawnień', dtk='%1'")
+                                   .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
         } else if (przypadek == "zalegle") {
             Wstaw(QStringLiteral("('$ID', 'Poczta', '%1', 3, 0, 0, '', '')")
                       .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
@@ -529,6 +540,10 @@ private slots:
         QCOMPARE(w.Kod, 0);
         QCOMPARE(w.Wyjscie,
                  tekst("2 pusty: Pozytywny\nWykonane zadania: 1\n", "2 pusty: Success\nTasks run: 1\n"));
+        w = Uruchom({"--check"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Wyjscie, tekst("OK: 2 zadania w porządku | failed=0 silent=0 ok=2\n",
+                                  "OK: 2 tasks fine | failed=0 silent=0 ok=2\n"));
         w = Uruchom({"--run", "9"});
         QCOMPARE(w.Kod, 1);
         QCOMPARE(w.Bledy, tekst("Nie odnaleziono zadania 9\n", "Task 9 not found\n"));
@@ -568,6 +583,30 @@ private slots:
         }
     }
 
+    // The text form keeps one run per line: the stored lines are joined, the JSON keeps them.
+    void historiaWJednejLinii()
+    {
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) VALUES "
+                               "('%1',1,'A','2026-05-01 10:00:00',2,'Wykonano z ostrzeżeniami (2):\n"
+                               "Pominięto /a: brak uprawnień\nPominięto /b: brak uprawnień'), "
+                               "('%1',1,'B','2026-05-02 10:00:00',1,'Brak dysku\n\nszczegóły')")
+                    .arg(app.IDSYSTEMU));
+        }
+        TWynik w = Uruchom({"--history"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Wyjscie, QString("2\tB\t2026-05-02 10:00:00\tBrak dysku; szczegóły\n"
+                                    "1\tA\t2026-05-01 10:00:00\tWykonano z ostrzeżeniami (2): "
+                                    "Pominięto /a: brak uprawnień; Pominięto /b: brak uprawnień\n"));
+        w = Uruchom({"--history", "--json"});
+        const QJsonArray historia = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array();
+        QCOMPARE(historia.size(), 2);
+        QCOMPARE(historia[0].toObject().value("serror").toString(), QString("Brak dysku\n\nszczegóły"));
+    }
+
     // The lists as JSON, with the derived values, and the text lists one line per row
     // whatever a name holds.
     void listyJson()
@@ -584,6 +623,8 @@ private slots:
         w = Uruchom({"--list"});
         QCOMPARE(w.Wyjscie.count('\n'), 2);
         QVERIFY2(w.Wyjscie.startsWith("1\tpusty\\tz\\ntabulatorem\t"), qPrintable(w.Wyjscie));
+        // A one-off task that has run counts down nothing, as in the window.
+        QCOMPARE(w.Wyjscie.split('\n').at(1).split('\t').at(3), QString("---"));
 
         w = Uruchom({"--list", "--json"});
         QCOMPARE(w.Kod, 0);
@@ -1082,9 +1123,9 @@ private slots:
 
         w = Uruchom({"--history"});
         QVERIFY2(w.Wyjscie.contains("\tkopia\t")
-                     && w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1):\\n" + pominiety),
+                     && w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1): " + pominiety),
                  qPrintable(w.Wyjscie));
-        QVERIFY(w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1):\\nPoprzednie archiwum pominięte: "));
+        QVERIFY(w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1): Poprzednie archiwum pominięte: "));
         const QJsonArray historia =
             QJsonDocument::fromJson(Uruchom({"--history", "--json"}).Wyjscie.toUtf8()).array();
         QCOMPARE(historia.size(), 2);
