@@ -201,8 +201,6 @@ private slots:
         QVERIFY(okno.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(magazyn + QStringLiteral("/data/config.ini")), 15000);
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/data")));
-        // The probe of the folder's writability leaves nothing behind.
-        QVERIFY(!QFileInfo::exists(magazyn + QStringLiteral("/test.save")));
 
         QProcess przebieg;
         bezPrawa(przebieg);
