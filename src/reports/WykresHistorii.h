@@ -30,6 +30,8 @@ public:
     QDate Miesiac() const { return fMiesiac; }
     const QVector<int> &Sukcesy() const { return fSukcesy; }
     const QVector<int> &Bledy() const { return fBledy; }
+    // The heading drawn above the bars: the month, or the range of months or years.
+    QString Tytul() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -38,7 +40,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString Tytul() const;
     QString Etykieta(int slupek) const;
 
     QDate fMiesiac; // the month shown, or the first month or year of the whole history
