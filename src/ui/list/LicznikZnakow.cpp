@@ -20,6 +20,7 @@ void TLicznikZnakow::Odswiez()
     // Out of the way until a tenth of the room is left.
     if (fLimit <= 0 || dlugosc * 10 < fLimit * 9) {
         hide();
+        fPole->setTextMargins(0, 0, 0, 0);
         return;
     }
     setText(QStringLiteral("%1/%2").arg(dlugosc).arg(fLimit));
@@ -36,6 +37,8 @@ void TLicznikZnakow::Uloz()
 {
     adjustSize();
     move(fPole->width() - width() - 6, (fPole->height() - height()) / 2);
+    // The text ends before the counter instead of running under it.
+    fPole->setTextMargins(0, 0, width() + 6, 0);
 }
 
 bool TLicznikZnakow::eventFilter(QObject *watched, QEvent *event)

@@ -697,6 +697,11 @@ void TTestEdytor::dlugosciPol()
     e->setText(dlugi);
     QVERIFY(!licznik->isHidden());
     QCOMPARE(licznik->text(), QStringLiteral("%1/%2").arg(limit + 1).arg(limit));
+    // The counter sits in a margin the text leaves free, and is red once over the limit.
+    QVERIFY(e->textMargins().right() >= licznik->width());
+    QVERIFY(licznik->geometry().left() >= e->width() - e->textMargins().right() - 2);
+    const QColor kolor = licznik->palette().color(QPalette::WindowText);
+    QVERIFY2(kolor.red() > 150 && kolor.green() < 130, qPrintable(kolor.name()));
     r.BtnOKClick();
     QCOMPARE(r.Tag(), 0);
     QCOMPARE(S->LiczbaZadan(), qint64(0));
