@@ -1434,6 +1434,10 @@ Failed tasks:</translation>
 <context>
     <name>TfGlowny</name>
     <message>
+        <source>Sprawdzono archiwa: %1; wszystkie są poprawne</source>
+        <translation>Archives checked: %1; all are sound</translation>
+    </message>
+    <message>
         <source>Zadanie jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?</source>
         <translation>A task is running. Do you really want to stop it and quit the program?</translation>
     </message>
