@@ -54,6 +54,8 @@ private slots:
     void kolejnoscTypow();
     void bezTypuIDomyslnaNazwa();
     void dataWsteczna();
+    void adresyPowiadomien_data();
+    void adresyPowiadomien();
     void dlugosciPol_data();
     void dlugosciPol();
     void rozmiarZrodla();
@@ -675,6 +677,64 @@ void TTestEdytor::dlugosciPol_data()
                                    << "statusurl" << 250 << "Adres URL wysłania statusu";
     QTest::newRow("program do uruchomienia") << 4 << "ECelFile"
                                              << "cel" << 250 << "";
+}
+
+void TTestEdytor::adresyPowiadomien_data()
+{
+    QTest::addColumn<QString>("ping");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("blad"); // the start of the refusal, empty when saved
+    QTest::newRow("puste") << ""
+                           << ""
+                           << "";
+    QTest::newRow("https") << " https://monitor.example/ping/1 "
+                           << "http://127.0.0.1:1/s"
+                           << "";
+    QTest::newRow("ping bez adresu") << "nie adres"
+                                     << ""
+                                     << "Adres pingów „nie adres” nie jest";
+    QTest::newRow("ping ftp") << "ftp://x"
+                              << ""
+                              << "Adres pingów „ftp://x” nie jest";
+    QTest::newRow("ping bez hosta") << "http://"
+                                    << ""
+                                    << "Adres pingów „http://” nie jest";
+    QTest::newRow("status ftp jak dawniej") << ""
+                                            << "ftp://x"
+                                            << "";
+    QTest::newRow("status ze spacją") << ""
+                                      << "nie adres"
+                                      << "Adres URL wysłania statusu „nie adres”";
+}
+
+void TTestEdytor::adresyPowiadomien()
+{
+    QFETCH(QString, ping);
+    QFETCH(QString, status);
+    QFETCH(QString, blad);
+    for (const char *f : {"Dane", "Kopie"})
+        QVERIFY(QDir(S->Dir.path()).mkpath(f));
+    TfRekord r(*S->App);
+    WybierzTyp(r, 0);
+    r.EData->setDateTime(TZegar::Teraz().addDays(1));
+    r.EZrodlo->setText(S->Dir.path() + "/Dane");
+    r.ECel->setText(S->Dir.path() + "/Kopie");
+    auto *ePing = r.findChild<QLineEdit *>("EPing");
+    QVERIFY(ePing);
+    ePing->setText(ping);
+    r.EStatusURL->setText(status);
+    r.BtnOKClick();
+    const auto pytania = TMessageBoxHook::Pytania();
+    QCOMPARE(r.Tag(), blad.isEmpty() ? 1 : 0);
+    QCOMPARE(S->LiczbaZadan(), qint64(blad.isEmpty() ? 1 : 0));
+    QCOMPARE(pytania.size(), blad.isEmpty() ? 0 : 1);
+    if (!blad.isEmpty())
+        QVERIFY2(pytania[0].Text.startsWith(blad), qPrintable(pytania[0].Text));
+    else
+        QCOMPARE(
+            TOpcjeZadan(*S->App->BinDB, S->App->IDSYSTEMU)
+                .Czytaj(S->App->BinDB->GetValue("SELECT max(id) FROM dkt_backups").toLongLong(), "ping_url"),
+            ping.trimmed());
 }
 
 void TTestEdytor::dlugosciPol()
