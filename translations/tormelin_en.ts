@@ -1889,6 +1889,14 @@ No task will run until the file is repaired and the program is started again.</t
 <context>
     <name>TfRekord</name>
     <message>
+        <source>Adres pingów „%1” nie jest adresem http:// ani https://. Wpisz pełny adres, np. https://monitor.example/ping/kopia, albo zostaw pole puste.</source>
+        <translation>The ping address “%1” is not an http:// or https:// address. Type a full address, e.g. https://monitor.example/ping/backup, or leave the field empty.</translation>
+    </message>
+    <message>
+        <source>Adres URL wysłania statusu „%1” nie jest adresem: adres nie zawiera spacji. Wpisz pełny adres, np. https://serwer.example/status, albo zostaw pole puste.</source>
+        <translation>The status URL “%1” is not an address: an address has no spaces. Type a full address, e.g. https://server.example/status, or leave the field empty.</translation>
+    </message>
+    <message>
         <source>Folder nie istnieje</source>
         <translation>Folder does not exist</translation>
     </message>

@@ -26,6 +26,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -54,6 +56,7 @@ private slots:
     void kolejnoscTypow();
     void bezTypuIDomyslnaNazwa();
     void dataWsteczna();
+    void wynikSprawdzeniaWidoczny();
     void adresyPowiadomien_data();
     void adresyPowiadomien();
     void dlugosciPol_data();
@@ -677,6 +680,32 @@ void TTestEdytor::dlugosciPol_data()
                                    << "statusurl" << 250 << "Adres URL wysłania statusu";
     QTest::newRow("program do uruchomienia") << 4 << "ECelFile"
                                              << "cel" << 250 << "";
+}
+
+// The answer of "Sprawdź połączenie" is scrolled into sight and a failure is in red.
+void TTestEdytor::wynikSprawdzeniaWidoczny()
+{
+    TfRekord r(*S->App);
+    WybierzTyp(r, 1);
+    r.resize(700, 420);
+    r.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r));
+    auto *przewijanie = qobject_cast<QScrollArea *>(r.StronaPodstawowe);
+    QVERIFY(przewijanie);
+    r.GbKopia->setChecked(true);
+    r.GbKopia->EAdres->setText("ftp://stary/serwer");
+    przewijanie->verticalScrollBar()->setValue(0);
+    auto widoczny = [&] {
+        const QRect w(r.GbKopia->LWynik->mapTo(przewijanie->viewport(), QPoint(0, 0)),
+                      r.GbKopia->LWynik->size());
+        return przewijanie->viewport()->rect().contains(w);
+    };
+    QVERIFY(!widoczny());
+    r.GbKopia->BtnSprawdz->click();
+    QVERIFY(!r.GbKopia->LWynik->text().isEmpty());
+    QTRY_VERIFY(widoczny());
+    const QColor kolor = r.GbKopia->LWynik->palette().color(QPalette::WindowText);
+    QVERIFY2(kolor.red() > 150 && kolor.green() < 130, qPrintable(kolor.name()));
 }
 
 void TTestEdytor::adresyPowiadomien_data()
