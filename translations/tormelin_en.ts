@@ -1743,6 +1743,10 @@ No task will run until the file is repaired and the program is started again.</t
         <translation>Restoring: %1 of %2 files, %3</translation>
     </message>
     <message>
+        <source>Przywracanie: %1 z %2 pliku, %3</source>
+        <translation>Restoring: %1 of %2 file, %3</translation>
+    </message>
+    <message>
         <source>Folder, do którego przywrócić pliki</source>
         <translation>The folder to restore the files to</translation>
     </message>

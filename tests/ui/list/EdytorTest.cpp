@@ -820,7 +820,7 @@ void TTestEdytor::rozmiarZrodla()
         auto r = std::make_unique<TfRekord>(*S->App);
         WybierzTyp(*r, 0);
         r->EZrodlo->setText(zrodlo.path());
-        QTRY_COMPARE(r->LSizeZ->text(), QStringLiteral("2.00 KB"));
+        QTRY_COMPARE(r->LSizeZ->text(), QStringLiteral("2,00 KB"));
         // A computation still running when the dialog goes away must not reach it.
         r->EZrodlo->setText("/usr");
         r.reset();
