@@ -3,7 +3,8 @@
 # --run ID, and writes the medians to bench/RESULTS.md:
 #   1. the first run of the 256 MiB corpus, encrypted against unencrypted (goal <= 1.1x);
 #   2. 100,000 small files (bench/make-small-files), encrypted, against
-#      `7zz a -tzip -mem=AES256 -mx=5` on the same tree (goal <= 0.5x);
+#      `7zz a -tzip -mem=AES256 -mx=5` on the same tree (goal <= 0.5x), and the same task
+#      unencrypted beside them;
 #   3. the second run of the corpus with 5% of the files changed, encrypted and reusing the
 #      first archive, against `zip -r -6` of the changed tree (goal <= 0.1x).
 # Every encrypted archive of the first round is checked with `7zz t` and the password.
@@ -71,17 +72,10 @@ OUT=$WORK/out
 PLAIN_ID=$(task plain "$CORPUS" "$OUT/plain" '')
 ENC_ID=$(task enc "$CORPUS" "$OUT/enc" ",\"archive_password\":\"$HASLO\"")
 SMALL_ID=$(task small "$SMALL" "$OUT/small" ",\"archive_password\":\"$HASLO\"")
+SMALLPLAIN_ID=$(task smallplain "$SMALL" "$OUT/smallplain" '')
 SECOND_ID=$(task second "$MUT" "$OUT/second" ",\"archive_password\":\"$HASLO\"")
 
-measure() {   # measure LABEL CMD... : appends "wall peak_kib" to $WORK/LABEL.times
-  local label=$1; shift
-  /usr/bin/time -f "%e %M" -o "$WORK/.time" "$@" >/dev/null 2>"$WORK/.err" || {
-    echo "$label failed:" >&2; cat "$WORK/.err" >&2; exit 1; }
-  cat "$WORK/.time" >> "$WORK/$label.times"
-}
-median() {   # median COLUMN FILE
-  awk -v c="$1" '{print $c}' "$2" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'
-}
+. "$REPO/bench/common.sh"
 check() {   # check ARCHIVE-FOLDER
   local a; a=$(ls "$1"/*.zip | tail -1)
   7zz t "-p$HASLO" "$a" >/dev/null || { echo "7zz t rejects $a" >&2; exit 1; }
@@ -100,7 +94,8 @@ done
 
 echo "== $COUNT small files, encrypted, against 7zz AES-256, $RUNS times"
 for run in $(seq "$RUNS"); do
-  rm -rf "$OUT/small" && mkdir -p "$OUT/small"
+  rm -rf "$OUT/small" "$OUT/smallplain" && mkdir -p "$OUT/small" "$OUT/smallplain"
+  measure smallplain "$PROG" --run "$SMALLPLAIN_ID"
   measure small "$PROG" --run "$SMALL_ID"
   [ "$run" = 1 ] && check "$OUT/small"
   rm -f "$WORK/7zz.zip"
@@ -113,7 +108,7 @@ for run in $(seq "$RUNS"); do
   rm -rf "$MUT" "$OUT/second" && cp -a "$CORPUS" "$MUT" && mkdir -p "$OUT/second"
   sleep 1   # files whose status changed just before the listing are not trusted for reuse
   "$PROG" --run "$SECOND_ID" >/dev/null
-  find "$MUT" -type f | sort | awk 'NR % 20 == 0' | while IFS= read -r f; do printf 'zmiana %s\n' "$run" >> "$f"; done
+  change "$MUT" 20 "$run"
   sleep 1   # a new run stamp: the archive's name has whole seconds
   measure second "$PROG" --run "$SECOND_ID"
   [ "$run" = 1 ] && check "$OUT/second"
@@ -143,6 +138,7 @@ row() {   # row LABEL WHAT BASE-LABEL GOAL
   row enc "corpus, first run, encrypted" plain "<= 1.1x"
   row small7zz "small files, \`7zz a -tzip -mem=AES256 -mx=5\`" "" ""
   row small "small files, encrypted task" small7zz "<= 0.5x"
+  row smallplain "small files, the same task not encrypted" small7zz ""
   row zip2 "changed corpus, \`zip -r -6\`" "" ""
   row second "changed corpus, second encrypted run (reuse)" zip2 "<= 0.1x"
 } > "$WORK/encryption.md"

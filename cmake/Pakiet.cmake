@@ -28,6 +28,20 @@ install(CODE "
 install(FILES ${PROJECT_BINARY_DIR}/install/tormelin-backup.service
               ${PROJECT_SOURCE_DIR}/resources/systemd/tormelin-backup.timer
   DESTINATION lib/systemd/user)
+install(CODE "
+  set(TORMELIN_BIN \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/RurozedeDudevo-cli\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/resources/systemd/tormelin-backup.service.in\"
+    \"${PROJECT_BINARY_DIR}/install/cli/tormelin-backup-cli.service\" @ONLY)
+  configure_file(\"${PROJECT_SOURCE_DIR}/resources/systemd/tormelin-backup.timer\"
+    \"${PROJECT_BINARY_DIR}/install/cli/tormelin-backup-cli.timer\" COPYONLY)" COMPONENT cli)
+install(FILES ${PROJECT_BINARY_DIR}/install/cli/tormelin-backup-cli.service
+              ${PROJECT_BINARY_DIR}/install/cli/tormelin-backup-cli.timer
+  DESTINATION lib/systemd/user COMPONENT cli)
+install(FILES ${PROJECT_BINARY_DIR}/generated/RurozedeDudevo.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 RENAME RurozedeDudevo-cli.1.gz COMPONENT cli)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/copyright
+              ${PROJECT_BINARY_DIR}/generated/changelog.Debian.gz
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tormelin-backup-cli COMPONENT cli)
 install(FILES ${PROJECT_BINARY_DIR}/generated/pl.tormelin.Backup.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_BINARY_DIR}/generated/RurozedeDudevo.1.gz
@@ -55,9 +69,22 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE "1")
 # The linked libraries (Qt 6, libzip, libcurl, libdeflate, SQLite, OpenSSL) come from
 # shlibdeps with their versions; these are what the program loads or calls at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_DEPENDS
   "libqt6svg6, qt6-qpa-plugins, qt6-translations-l10n, xdg-utils")
 # The desktop secret store is reached through libsecret, loaded when present.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsecret-1-0")
+# Two packages: the desktop program (every file without a component) and the headless
+# commands alone, which a server installs without a display stack.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL Unspecified cli)
+set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME "tormelin-backup")
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME "tormelin-backup-cli")
+set(CPACK_DEBIAN_CLI_PACKAGE_SECTION "admin")
+set(CPACK_COMPONENT_CLI_DESCRIPTION "scheduled backups and maintenance tasks, without a desktop
+The headless commands of Tormelin Backup (--run-due, --run, --list,
+--check, --export, --import, ...) as a program that needs no display,
+for servers; run from its own systemd user timer or cron.")
+set(CPACK_COMPONENT_UNSPECIFIED_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_GENERATOR "DEB")
 include(CPack)

@@ -1214,6 +1214,10 @@ The contents of the files are encrypted. Their names in the archive stay readabl
         <source>Błędne: %1</source>
         <translation>Failed: %1</translation>
     </message>
+    <message>
+        <source>Z ostrzeżeniami: %1</source>
+        <translation>With warnings: %1</translation>
+    </message>
 </context>
 <context>
     <name>TZadaniaJson</name>
@@ -2401,6 +2405,10 @@ Leave as is: the task waits until it is changed or run by hand.</translation>
 <context>
     <name>TrybKonsolowy</name>
     <message>
+        <source>trwa</source>
+        <translation>running</translation>
+    </message>
+    <message>
         <source>Zaległe</source>
         <translation>Overdue</translation>
     </message>
@@ -2527,6 +2535,63 @@ No task was run: the settings cannot be read.</translation>
     <message>
         <source>Zadanie %1: nie zapisano hasła archiwum: %2</source>
         <translation>Task %1: the archive password was not saved: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TSprawdzenie</name>
+    <message>
+        <source>zadanie</source>
+        <translation>task</translation>
+    </message>
+    <message>
+        <source>zadania</source>
+        <comment>po liczbie 2-4</comment>
+        <translation>tasks</translation>
+    </message>
+    <message>
+        <source>zadań</source>
+        <translation>tasks</translation>
+    </message>
+    <message>
+        <source>zadania</source>
+        <comment>po „z”: jednego</comment>
+        <translation>task</translation>
+    </message>
+    <message>
+        <source>brak udanej kopii od 1 dnia</source>
+        <translation>no successful backup for 1 day</translation>
+    </message>
+    <message>
+        <source>brak udanej kopii od %1 dni</source>
+        <translation>no successful backup for %1 days</translation>
+    </message>
+    <message>
+        <source>wykonanie nie zostało zakończone</source>
+        <translation>the run did not finish</translation>
+    </message>
+    <message>
+        <source>nieczytelny termin „%1”</source>
+        <translation>unreadable time “%1”</translation>
+    </message>
+    <message>
+        <source>termin %1 minął poza tolerancją; harmonogram nie wykona zadania</source>
+        <translation>the time %1 passed beyond the tolerance; the schedule will not run the task</translation>
+    </message>
+    <message>
+        <source>zaległe od %1</source>
+        <translation>overdue since %1</translation>
+    </message>
+    <message>
+        <source>OK: brak zadań | %1</source>
+        <translation>OK: no tasks | %1</translation>
+    </message>
+    <message>
+        <source>OK: %1 %2 w porządku | %3</source>
+        <translation>OK: %1 %2 fine | %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 z %3 %4: %5 | %6</source>
+        <translation>%1: %2 of %3 %4: %5 | %6</translation>
     </message>
 </context>
 </TS>

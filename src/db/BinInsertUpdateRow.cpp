@@ -52,7 +52,7 @@ void TBinInsertUpdateRow::Add(const QString &N, const QString &T, const QString 
         type = QStringLiteral("varchar");
     if (mtype == QLatin1String("string"))
         mtype = QStringLiteral("varchar");
-    if (type == QLatin1String("varchar") || type == QLatin1String("text"))
+    if ((type == QLatin1String("varchar") || type == QLatin1String("text")) && !fBezPrzycinania)
         value = value.trimmed();
     if (type.isEmpty()) {
         type = fBinDB->FieldType(N, fTableName);

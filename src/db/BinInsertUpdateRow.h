@@ -23,6 +23,8 @@ public:
     TBinInsertUpdateRow(TBinDatabase *M, const QString &TableName);
 
     void Clear();
+    // Text values are trimmed unless this is set (an import writes names and paths exactly).
+    void UstawBezPrzycinania(bool Tak) { fBezPrzycinania = Tak; }
     void Add(const QString &N, const QString &T, const QString &T2, const QString &V, bool Weryfikuj = false,
              const QByteArray &AnsiV = QByteArray());
     void AddI(const QString &N, const QString &T, const QString &T2, qint64 V, bool Weryfikuj = false);
@@ -48,4 +50,5 @@ private:
     QString fTableName;
     TBinDatabase *fBinDB;
     QString fQuery;
+    bool fBezPrzycinania = false;
 };

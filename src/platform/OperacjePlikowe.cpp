@@ -17,6 +17,7 @@
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -79,7 +80,11 @@ fs::path Znormalizowana(const fs::path &p)
 class TBledy
 {
 public:
-    explicit TBledy(QStringList *pominiete = nullptr) : fPominiete(pominiete) {}
+    // `sciezki`, when given, collects the paths of the entries left out.
+    explicit TBledy(QStringList *pominiete = nullptr, std::set<fs::path> *sciezki = nullptr)
+        : fPominiete(pominiete), fSciezki(sciezki)
+    {
+    }
     ~TBledy()
     {
         if (!fPominiete)
@@ -99,10 +104,22 @@ public:
     // A source entry that cannot be read (gone since the listing, no rights, a read error).
     void DodajZrodlo(std::size_t numer, const QString &co, const fs::path &p, const std::error_code &ec)
     {
+        DodajZrodlo(numer, p, Opis(ec), QStringLiteral("%1 %2: %3").arg(co, Tekst(p), Opis(ec)));
+    }
+    // `bezListy` is the error text when there is no list for entries left out.
+    void DodajZrodlo(std::size_t numer, const fs::path &p, const QString &powod, const QString &bezListy)
+    {
         if (!fPominiete)
-            return Dodaj(numer, co, p, ec);
+            return Dodaj(numer, bezListy);
         const std::lock_guard<std::mutex> blokada(fMuteks);
-        fZrodlo.emplace_back(numer, QStringLiteral("Pominięto %1: %2").arg(Tekst(p), Opis(ec)));
+        fZrodlo.emplace_back(numer, QStringLiteral("Pominięto %1: %2").arg(Tekst(p), powod));
+        if (fSciezki)
+            fSciezki->insert(p);
+    }
+    bool CosPominieto() const
+    {
+        const std::lock_guard<std::mutex> blokada(fMuteks);
+        return !fZrodlo.empty();
     }
     void Dodaj(std::size_t numer, const QString &tekst)
     {
@@ -130,6 +147,7 @@ private:
     std::size_t fNumer = 0;
     int fKolejne = 0;
     QStringList *fPominiete;
+    std::set<fs::path> *fSciezki;
     std::vector<std::pair<std::size_t, QString>> fZrodlo;
 };
 
@@ -373,6 +391,55 @@ bool FolderCzytelny(const fs::path &folder, std::error_code &ec)
     return czytelny;
 }
 
+// A walk of a tree, depth first in the order the folders list their entries, that goes on
+// after a folder it cannot open or list to its end (gone meanwhile, no rights, a read error):
+// the standard recursive iterator ends the whole walk there.
+class TPrzejscie
+{
+public:
+    TPrzejscie(const fs::path &korzen, std::error_code &ec) { Wejdz(korzen, ec); }
+    [[nodiscard]] bool Koniec() const { return fStos.empty(); }
+    [[nodiscard]] const fs::directory_entry &Wpis() const { return *fStos.back().It; }
+    // The current entry, a folder, is not stepped into.
+    void NieWchodz() { fWejdz = false; }
+    // Moves on; a folder that could not be opened or listed further goes to `blad`.
+    template <class F>
+    void Dalej(F &&blad)
+    {
+        const fs::directory_entry wpis = Wpis();
+        const bool wejdz = std::exchange(fWejdz, true);
+        std::error_code ec;
+        fStos.back().It.increment(ec);
+        if (ec) {
+            blad(fStos.back().Folder, ec);
+            fStos.pop_back();
+        }
+        std::error_code e;
+        if (wejdz && fs::is_directory(wpis.symlink_status(e)) && !e) {
+            Wejdz(wpis.path(), e);
+            if (e)
+                blad(wpis.path(), e);
+        }
+        while (!fStos.empty() && fStos.back().It == fs::directory_iterator())
+            fStos.pop_back();
+    }
+
+private:
+    void Wejdz(const fs::path &folder, std::error_code &ec)
+    {
+        fs::directory_iterator it(folder, ec);
+        if (!ec && it != fs::directory_iterator())
+            fStos.push_back({std::move(it), folder});
+    }
+    struct TPoziom
+    {
+        fs::directory_iterator It;
+        fs::path Folder;
+    };
+    std::vector<TPoziom> fStos;
+    bool fWejdz = true;
+};
+
 // Copies the tree `zrodlo` to the new path `cel`. `pomin` (a folder inside the source,
 // the copy's own target) is left out, so a target inside the source never copies itself.
 // The totals of what KopiujDrzewo will copy: regular files and their bytes, not below `pomin`.
@@ -405,9 +472,9 @@ void Policz(const fs::path &zrodlo, const fs::path &pomin, const std::function<b
 
 QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path &pomin,
                      const std::function<bool()> &przerwij, TLicznikPostepu *postep,
-                     QStringList *pominiete = nullptr)
+                     QStringList *pominiete = nullptr, std::set<fs::path> *sciezkiPominietych = nullptr)
 {
-    TBledy bledy(pominiete);
+    TBledy bledy(pominiete, sciezkiPominietych);
     std::size_t numer = 0; // place in the walk, so the failure reported first is the walk's first
     std::error_code ec;
     const fs::file_status st = fs::status(zrodlo, ec);
@@ -427,11 +494,18 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
     if (postep)
         Policz(zrodlo, pomin, przerwij, *postep);
     TKopiarka kopiarka(bledy, postep, przerwij);
-    fs::recursive_directory_iterator it(zrodlo, fs::directory_options::none, ec);
+    TPrzejscie it(zrodlo, ec);
     if (ec)
         bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), zrodlo, ec);
-    const fs::recursive_directory_iterator koniec;
-    while (!ec && it != koniec) {
+    // A subfolder that vanishes or cannot be read any more is left out, with what it held not
+    // yet copied; the source folder itself is the task's.
+    const auto bladFolderu = [&](const fs::path &folder, const std::error_code &e) {
+        if (folder == zrodlo)
+            bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), folder, e);
+        else
+            bledy.DodajZrodlo(numer, QStringLiteral("Nie można odczytać folderu"), folder, e);
+    };
+    while (!ec && !it.Koniec()) {
         if (przerwij && przerwij()) {
             // A stopped copy is no backup: what was written goes, so nothing half made looks whole.
             kopiarka.Zakoncz(true);
@@ -440,13 +514,15 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
             return QStringLiteral("Przerwano kopiowanie");
         }
         ++numer;
-        const fs::directory_entry wpis = *it;
+        const fs::directory_entry wpis = it.Wpis();
         const fs::path wzgledna = wpis.path().lexically_relative(zrodlo);
         fs::path docelowa = cel / wzgledna;
         std::error_code e;
         const fs::file_status s = wpis.symlink_status(e);
         if (e) {
+            // Gone or unreadable since its folder was listed: the walk must not step into it.
             bledy.DodajZrodlo(numer, QStringLiteral("Nie można odczytać"), wpis.path(), e);
+            it.NieWchodz();
         } else if (fs::is_symlink(s)) {
             const fs::path cel = fs::read_symlink(wpis.path(), e);
             if (e) {
@@ -460,16 +536,16 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
             // The walk cannot step into it and would end there: the folder is named and the
             // rest of the tree is still copied.
             bledy.DodajZrodlo(numer, QStringLiteral("Nie można odczytać folderu"), wpis.path(), e);
-            it.disable_recursion_pending();
+            it.NieWchodz();
         } else if (fs::is_directory(s)) {
             if (!pomin.empty() && Znormalizowana(wpis.path()) == pomin) {
-                it.disable_recursion_pending();
+                it.NieWchodz();
             } else if (!fs::create_directory(docelowa, e) && !e) {
                 e = std::make_error_code(std::errc::file_exists);
             }
             if (e) {
                 bledy.Dodaj(numer, QStringLiteral("Nie można utworzyć folderu"), docelowa, e);
-                it.disable_recursion_pending();
+                it.NieWchodz();
             } else if (pomin.empty() || Znormalizowana(wpis.path()) != pomin) {
                 foldery.push_back({docelowa, s.permissions(), wpis.last_write_time(e)});
             }
@@ -477,9 +553,7 @@ QString KopiujDrzewo(const fs::path &zrodlo, const fs::path &cel, const fs::path
             kopiarka.Dodaj(numer, wpis.path(), std::move(docelowa));
         }
         // Sockets, pipes and devices are not files to back up: passed over.
-        it.increment(ec);
-        if (ec)
-            bledy.Dodaj(numer, QStringLiteral("Nie można odczytać folderu"), wpis.path(), ec);
+        it.Dalej(bladFolderu);
     }
     kopiarka.Zakoncz();
     if (przerwij && przerwij()) {
@@ -509,18 +583,31 @@ bool TakiSam(const struct stat &a, const struct stat &b)
 
 // The last step of a move across file systems: removes from the source what the copy `cel`
 // holds unchanged (same kind, and for files the same size and time), deepest folders last.
-// A file written or added to the source while it was being copied stays there, and is named.
-QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel)
+// What the copy lacks or holds otherwise (left out, written or added while it was copied) stays
+// in the source and is named: in `pominiete` when given, unless the copy named it already
+// (`juzPominiete`), else as an error.
+QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel, QStringList *pominiete = nullptr,
+                         const std::set<fs::path> &juzPominiete = {})
 {
-    TBledy bledy;
+    TBledy bledy(pominiete);
     std::size_t numer = 0;
     std::vector<fs::path> foldery{zrodlo};
+    bool zostalo = false;
+    const auto zostaw = [&](const fs::path &p, const QString &powod) {
+        zostalo = true;
+        if (juzPominiete.count(p) == 0)
+            bledy.DodajZrodlo(numer, p, powod + QStringLiteral(", pozostawiono w folderze źródłowym"),
+                              QStringLiteral("%1 %2, pozostawiono").arg(Tekst(p), powod));
+    };
+    const auto bladFolderu = [&](const fs::path &folder, const std::error_code &e) {
+        zostalo = true;
+        bledy.DodajZrodlo(numer, QStringLiteral("Nie można odczytać folderu"), folder, e);
+    };
     std::error_code ec;
-    fs::recursive_directory_iterator it(zrodlo, fs::directory_options::none, ec);
-    const fs::recursive_directory_iterator koniec;
-    for (; !ec && it != koniec; it.increment(ec)) {
+    TPrzejscie it(zrodlo, ec);
+    for (; !ec && !it.Koniec(); it.Dalej(bladFolderu)) {
         ++numer;
-        const fs::path &p = it->path();
+        const fs::path p = it.Wpis().path();
         struct stat a
         {
         };
@@ -528,19 +615,31 @@ QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel)
         {
         };
         if (::lstat(p.c_str(), &a) != 0) {
-            bledy.Dodaj(numer, QStringLiteral("Nie można odczytać"), p, BladSystemu());
+            const std::error_code e = BladSystemu();
+            it.NieWchodz();
+            // Gone since it was copied: nothing left to remove.
+            if (e != std::errc::no_such_file_or_directory) {
+                zostalo = true;
+                bledy.DodajZrodlo(numer, QStringLiteral("Nie można odczytać"), p, e);
+            }
             continue;
         }
+        const fs::path kopia = cel / p.lexically_relative(zrodlo);
+        const bool wKopii = ::lstat(kopia.c_str(), &b) == 0;
         if (S_ISDIR(a.st_mode)) {
-            foldery.push_back(p);
+            // A folder the copy does not hold (left out, or made meanwhile) stays whole.
+            if (wKopii && S_ISDIR(b.st_mode)) {
+                foldery.push_back(p);
+            } else {
+                it.NieWchodz();
+                zostaw(p, QStringLiteral("brak w kopii"));
+            }
             continue;
         }
         // Sockets, pipes and devices were not copied and hold no data: they go with the folder.
         const bool bezDanych = !S_ISREG(a.st_mode) && !S_ISLNK(a.st_mode);
-        const fs::path kopia = cel / p.lexically_relative(zrodlo);
-        if (!bezDanych && (::lstat(kopia.c_str(), &b) != 0 || !TakiSam(a, b))) {
-            bledy.Dodaj(numer,
-                        QStringLiteral("%1 zmieniono w trakcie przenoszenia, pozostawiono").arg(Tekst(p)));
+        if (!bezDanych && (!wKopii || !TakiSam(a, b))) {
+            zostaw(p, QStringLiteral("zmieniono w trakcie przenoszenia"));
             continue;
         }
         if (::unlink(p.c_str()) != 0)
@@ -549,7 +648,7 @@ QString UsunPrzeniesione(const fs::path &zrodlo, const fs::path &cel)
     if (ec)
         bledy.Dodaj(++numer, QStringLiteral("Nie można odczytać folderu"), zrodlo, ec);
     for (auto f = foldery.rbegin(); f != foldery.rend(); ++f)
-        if (::rmdir(f->c_str()) != 0)
+        if (::rmdir(f->c_str()) != 0 && !(zostalo && (errno == ENOTEMPTY || errno == EEXIST)))
             bledy.Dodaj(++numer, QStringLiteral("Nie można usunąć folderu"), *f, BladSystemu());
     return bledy.Tekst_();
 }
@@ -573,7 +672,8 @@ QString TOperacjePlikowe::KopiujFolder(const QString &zrodlo, const QString &doF
 QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &doFolderu,
                                          const std::function<bool()> &przerwij, TLicznikPostepu *postep,
                                          const QString &znacznik, const QString &folderKoncowy,
-                                         const std::function<QString(const QString &)> &sprawdz)
+                                         const std::function<QString(const QString &)> &sprawdz,
+                                         QStringList *pominiete)
 {
     // The whole moved tree is committed by giving `doFolderu` its final name.
     const auto zatwierdz = [&]() -> QString {
@@ -615,7 +715,8 @@ QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &d
         if (!bladZnacznika.isEmpty())
             return bladZnacznika;
     }
-    QString blad = KopiujDrzewo(z, cel, fs::path(), przerwij, postep);
+    std::set<fs::path> sciezkiPominietych;
+    QString blad = KopiujDrzewo(z, cel, fs::path(), przerwij, postep, pominiete, &sciezkiPominietych);
     if (blad.isEmpty() && sprawdz)
         blad = sprawdz(Tekst(cel));
     if (!blad.isEmpty())
@@ -631,7 +732,7 @@ QString TOperacjePlikowe::PrzeniesFolder(const QString &zrodlo, const QString &d
         return QStringLiteral("%1; folder źródłowy pozostał bez zmian").arg(bladZatwierdzenia);
     }
     const fs::path kopia = folderKoncowy.isEmpty() ? cel : Sciezka(folderKoncowy) / z.filename();
-    const QString bladUsuwania = UsunPrzeniesione(z, kopia);
+    const QString bladUsuwania = UsunPrzeniesione(z, kopia, pominiete, sciezkiPominietych);
     if (!bladUsuwania.isEmpty())
         return QStringLiteral("Skopiowano, ale nie usunięto całego folderu źródłowego %1: %2")
             .arg(Tekst(z), bladUsuwania);

@@ -31,11 +31,15 @@ public:
     // removed once it is whole. `folderKoncowy`, when given, is the name `doFolderu` gets
     // (never replacing anything) once the moved tree is whole and before the source is
     // removed; when that fails the source stays (a renamed one goes back).
+    // With `pominiete` given, a source entry that vanished or cannot be read is left out of such
+    // a copy as KopiujFolder leaves it, and whatever the copy does not hold unchanged (left out,
+    // or written to meanwhile) stays in the source and is named there: only what was copied
+    // whole is removed.
     [[nodiscard]] static QString PrzeniesFolder(
         const QString &zrodlo, const QString &doFolderu, const std::function<bool()> &przerwij = {},
         TLicznikPostepu *postep = nullptr, const QString &znacznik = QString(),
         const QString &folderKoncowy = QString(),
-        const std::function<QString(const QString &kopia)> &sprawdz = {});
+        const std::function<QString(const QString &kopia)> &sprawdz = {}, QStringList *pominiete = nullptr);
     // Every file of the copy `kopia` against its counterpart in `zrodlo`: the sizes, and with
     // `zawartosc` the bytes, the copy's read from the disk (its cached pages dropped). Files the
     // source no longer holds as files are passed over. Returns the first difference, empty when

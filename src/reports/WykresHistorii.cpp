@@ -11,6 +11,7 @@ namespace {
 
 const QColor KolorSukcesu(173, 216, 95);
 const QColor KolorBledu(220, 70, 60);
+const QColor KolorOstrzezen(240, 170, 50);
 
 } // namespace
 
@@ -36,6 +37,7 @@ void TWykresHistorii::UstawDane(const QDate &miesiac, const QVector<QString> &dt
     const int dni = fMiesiac.daysInMonth();
     fSukcesy.fill(0, dni);
     fBledy.fill(0, dni);
+    fOstrzezenia.fill(0, dni);
     const QString prefiks = fMiesiac.toString(QStringLiteral("yyyy-MM-"));
     for (int i = 0; i < dt.size() && i < sukces.size(); ++i) {
         if (!dt.at(i).startsWith(prefiks))
@@ -50,25 +52,29 @@ void TWykresHistorii::UstawDane(const QDate &miesiac, const QVector<QString> &dt
 }
 
 void TWykresHistorii::UstawMiesiace(const QDate &poczatek, const QVector<int> &sukcesy,
-                                    const QVector<int> &bledy)
+                                    const QVector<int> &bledy, const QVector<int> &ostrzezenia)
 {
     fMiesiac = poczatek.isValid() ? QDate(poczatek.year(), poczatek.month(), 1) : QDate();
     fJednostka = TJednostka::Miesiac;
     fSukcesy = sukcesy;
     fBledy = bledy;
     fBledy.resize(fSukcesy.size());
+    fOstrzezenia = ostrzezenia;
+    fOstrzezenia.resize(fSukcesy.size());
     constexpr int kNajwiecejMiesiecy = 120;
     if (fSukcesy.size() > kNajwiecejMiesiecy && fMiesiac.isValid()) {
         fJednostka = TJednostka::Rok;
         const int lata = (fMiesiac.month() - 1 + int(sukcesy.size()) + 11) / 12;
-        QVector<int> s(lata, 0), b(lata, 0);
+        QVector<int> s(lata, 0), b(lata, 0), o(lata, 0);
         for (int m = 0; m < sukcesy.size(); ++m) {
             const int rok = (fMiesiac.month() - 1 + m) / 12;
             s[rok] += sukcesy.at(m);
             b[rok] += bledy.value(m);
+            o[rok] += ostrzezenia.value(m);
         }
         fSukcesy = s;
         fBledy = b;
+        fOstrzezenia = o;
         fMiesiac = QDate(fMiesiac.year(), 1, 1);
     }
     update();
@@ -117,15 +123,17 @@ QString TWykresHistorii::Etykieta(int slupek) const
 }
 
 void TWykresHistorii::UstawLiczby(const QDate &miesiac, const QVector<int> &sukcesy,
-                                  const QVector<int> &bledy)
+                                  const QVector<int> &bledy, const QVector<int> &ostrzezenia)
 {
     fJednostka = TJednostka::Dzien;
     fMiesiac = QDate(miesiac.year(), miesiac.month(), 1);
     const int dni = fMiesiac.daysInMonth();
     fSukcesy = sukcesy;
     fBledy = bledy;
+    fOstrzezenia = ostrzezenia;
     fSukcesy.resize(dni);
     fBledy.resize(dni);
+    fOstrzezenia.resize(dni);
     update();
 }
 
@@ -138,11 +146,12 @@ void TWykresHistorii::paintEvent(QPaintEvent *)
     const QFontMetrics fm(font());
     const int dni = fSukcesy.size();
     const QString tytul = Tytul();
-    int sumaS = 0, sumaB = 0, najwiecej = 0;
+    int sumaS = 0, sumaB = 0, sumaO = 0, najwiecej = 0;
     for (int d = 0; d < dni; ++d) {
         sumaS += fSukcesy.at(d);
         sumaB += fBledy.at(d);
-        najwiecej = std::max(najwiecej, fSukcesy.at(d) + fBledy.at(d));
+        sumaO += fOstrzezenia.value(d);
+        najwiecej = std::max(najwiecej, fSukcesy.at(d) + fBledy.at(d) + fOstrzezenia.value(d));
     }
 
     const int lewy = 8;
@@ -154,12 +163,17 @@ void TWykresHistorii::paintEvent(QPaintEvent *)
 
     // Legend, right-aligned in the title line.
     const QString tekstS = tr("Pozytywne: %1").arg(sumaS);
+    const QString tekstO = tr("Z ostrzeżeniami: %1").arg(sumaO);
     const QString tekstB = tr("Błędne: %1").arg(sumaB);
     const int kw = fm.height() - 4;
     int x = width() - prawy - fm.horizontalAdvance(tekstB);
     p.drawText(QPoint(x, 2 + fm.ascent()), tekstB);
     x -= kw + 4;
     p.fillRect(QRect(x, 4, kw, kw), KolorBledu);
+    x -= fm.horizontalAdvance(tekstO) + 12;
+    p.drawText(QPoint(x, 2 + fm.ascent()), tekstO);
+    x -= kw + 4;
+    p.fillRect(QRect(x, 4, kw, kw), KolorOstrzezen);
     x -= fm.horizontalAdvance(tekstS) + 12;
     p.drawText(QPoint(x, 2 + fm.ascent()), tekstS);
     x -= kw + 4;
@@ -177,9 +191,11 @@ void TWykresHistorii::paintEvent(QPaintEvent *)
         const int w = std::max(1, int(szer) - 2);
         if (najwiecej > 0) {
             const int hS = obszar.height() * fSukcesy.at(d) / najwiecej;
+            const int hO = obszar.height() * fOstrzezenia.value(d) / najwiecej;
             const int hB = obszar.height() * fBledy.at(d) / najwiecej;
             p.fillRect(QRect(x0, obszar.bottom() - hS + 1, w, hS), KolorSukcesu);
-            p.fillRect(QRect(x0, obszar.bottom() - hS - hB + 1, w, hB), KolorBledu);
+            p.fillRect(QRect(x0, obszar.bottom() - hS - hO + 1, w, hO), KolorOstrzezen);
+            p.fillRect(QRect(x0, obszar.bottom() - hS - hO - hB + 1, w, hB), KolorBledu);
         }
         if (const QString etykieta = Etykieta(d); !etykieta.isEmpty()) {
             p.setPen(palette().color(QPalette::Text));

@@ -4,8 +4,8 @@
 #include <QVector>
 #include <QWidget>
 
-// A small bar chart of one month's runs per day: successes and failures stacked in two
-// colours, so failed backups stand out at a glance.
+// A small bar chart of one month's runs per day: successes, warnings and failures stacked in
+// three colours, so failed backups stand out at a glance.
 class TWykresHistorii : public QWidget
 {
     Q_OBJECT
@@ -16,10 +16,12 @@ public:
     // and the success flags; runs of other months are left out.
     void UstawDane(const QDate &miesiac, const QVector<QString> &dt, const QVector<bool> &sukces);
     // Counts already made per day (index: day - 1) of the month of `miesiac`.
-    void UstawLiczby(const QDate &miesiac, const QVector<int> &sukcesy, const QVector<int> &bledy);
+    void UstawLiczby(const QDate &miesiac, const QVector<int> &sukcesy, const QVector<int> &bledy,
+                     const QVector<int> &ostrzezenia = {});
     // Counts per month (index: months after `poczatek`) of the whole history; beyond ten years
     // they are shown per year.
-    void UstawMiesiace(const QDate &poczatek, const QVector<int> &sukcesy, const QVector<int> &bledy);
+    void UstawMiesiace(const QDate &poczatek, const QVector<int> &sukcesy, const QVector<int> &bledy,
+                       const QVector<int> &ostrzezenia = {});
     enum class TJednostka {
         Dzien,
         Miesiac,
@@ -30,6 +32,7 @@ public:
     QDate Miesiac() const { return fMiesiac; }
     const QVector<int> &Sukcesy() const { return fSukcesy; }
     const QVector<int> &Bledy() const { return fBledy; }
+    const QVector<int> &Ostrzezenia() const { return fOstrzezenia; }
     // The heading drawn above the bars: the month, or the range of months or years.
     QString Tytul() const;
 
@@ -46,4 +49,5 @@ private:
     TJednostka fJednostka = TJednostka::Dzien;
     QVector<int> fSukcesy; // index: day - 1, or months / years after fMiesiac
     QVector<int> fBledy;
+    QVector<int> fOstrzezenia;
 };

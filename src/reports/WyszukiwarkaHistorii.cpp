@@ -10,7 +10,7 @@ bool CzytajHistorie(TOdczytHistorii &Odczyt, const TZapytanieHistorii &Z, const 
     const TWarunekHistorii w = Z.Warunek();
     Wynik.Miesiecznie = !MiesiacWykresu.isValid();
     return Odczyt.Lista(w, Z.PorzadekOdczytu(), MiesiacWykresu, Wynik.Id, Wynik.Sukcesy, Wynik.Bledy,
-                        &Wynik.PoczatekWykresu);
+                        &Wynik.PoczatekWykresu, &Wynik.Ostrzezenia);
 }
 
 TWyszukiwarkaHistorii::TWyszukiwarkaHistorii(const QString &PlikBazy, const QString &Ids, QObject *parent)

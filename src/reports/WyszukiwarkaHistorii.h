@@ -20,6 +20,7 @@ struct TWynikHistorii
     std::vector<qint64> Id;
     QVector<int> Sukcesy;
     QVector<int> Bledy;
+    QVector<int> Ostrzezenia;
     // Set when the counts are per month of the whole history (no month chosen): the first one.
     bool Miesiecznie = false;
     QDate PoczatekWykresu;

@@ -263,9 +263,9 @@ void TfRaporty::Pokaz(TWynikHistorii wynik, bool Pozycja)
     const QString idGory = Pozycja ? IdGory() : QString();
     Model->UstawIdentyfikatory(std::move(wynik.Id));
     if (wynik.Miesiecznie)
-        Wykres->UstawMiesiace(wynik.PoczatekWykresu, wynik.Sukcesy, wynik.Bledy);
+        Wykres->UstawMiesiace(wynik.PoczatekWykresu, wynik.Sukcesy, wynik.Bledy, wynik.Ostrzezenia);
     else
-        Wykres->UstawLiczby(EData->date(), wynik.Sukcesy, wynik.Bledy);
+        Wykres->UstawLiczby(EData->date(), wynik.Sukcesy, wynik.Bledy, wynik.Ostrzezenia);
     if (!wynik.Blad.isEmpty())
         BinInfoBox(wynik.Blad, tr("Raporty"), QString(), false);
     if (!idGory.isEmpty()) {
@@ -372,8 +372,10 @@ QString TfRaporty::TabelaDoWydruku() const
         for (int w = 0; w < Model->rowCount(); ++w)
             wiersze << w;
     }
-    return TRaportHtml::Tabela(*Model, kolumny, wiersze,
-                               [this](int w) { return !Model->Wiersz(w).Sukces(); });
+    return TRaportHtml::Tabela(*Model, kolumny, wiersze, [this](int w) {
+        const TRodzajWyniku r = Model->Wiersz(w).Rodzaj();
+        return r == TRodzajWyniku::Blad || r == TRodzajWyniku::Pominieto;
+    });
 }
 
 QDate TfRaporty::MiesiacWykresu() const

@@ -136,6 +136,12 @@ QString TKontrolaArchiwow::BladArchiwum(const TWynikArchiwum &W)
         .arg(QFileInfo(W.Archiwum).fileName(), W.Opis);
 }
 
+bool TKontrolaArchiwow::BladKontroli(const QString &Serror)
+{
+    return Serror.startsWith(QStringLiteral("Archiwum "))
+           && Serror.contains(QStringLiteral(" nie przeszło sprawdzenia: "));
+}
+
 QString TKontrolaArchiwow::Podsumowanie(const std::vector<TWynikArchiwum> &Wyniki, bool &Dobre)
 {
     Dobre = true;

@@ -56,6 +56,9 @@ public:
     static QString Podsumowanie(const std::vector<TWynikArchiwum> &Wyniki, bool &Dobre);
     // "Archiwum <name> nie przeszło sprawdzenia: <entry>: <reason>".
     static QString BladArchiwum(const TWynikArchiwum &W);
+    // Whether a task's last result is a damaged archive that a check (or the check of old
+    // archives after a run) found.
+    static bool BladKontroli(const QString &Serror);
 
 private:
     void Zapisz(qint64 Id, const QString &Archiwum, bool Dobre, const QString &Opis);

@@ -120,10 +120,10 @@ TWynikZadania TZadaniaFolderow::Wykonaj(const TRekordZadania &r, const QString &
         wynik = Kopiuj(zrodlo, datowany, przerwij, postep, sprawdzanie);
         break;
     case TTypZadania::Przenies:
-        wynik = TWynikZadania::ZBledu(Przenies(zrodlo, datowany, przerwij, postep, sprawdzanie));
+        wynik = Przenies(zrodlo, datowany, przerwij, postep, sprawdzanie);
         break;
     case TTypZadania::PrzeniesZawartosc:
-        wynik = TWynikZadania::ZBledu(PrzeniesZawartosc(zrodlo, datowany, przerwij, postep, sprawdzanie));
+        wynik = PrzeniesZawartosc(zrodlo, datowany, przerwij, postep, sprawdzanie);
         break;
     default:
         return TWynikZadania::Sukces();
@@ -196,10 +196,11 @@ TWynikZadania TZadaniaFolderow::Kopiuj(const QString &zrodlo, const QString &dat
 // Moves the source into "<dated folder>.part" and names that folder. On the same file system
 // the move is one rename, so the temporary folder is either empty or holds the whole tree; across
 // file systems it holds a marked copy until the copy is whole, and the source is removed only
-// after the dated folder got its name. A failure leaves the source where it was.
+// after the dated folder got its name. A failure leaves the source where it was. Entries that
+// vanish or cannot be read are left where they are, with a warning, as in a copy.
 QString TZadaniaFolderow::PrzeniesDoDatowanego(const QString &zrodlo, const QString &datowany,
                                                const std::function<bool()> &przerwij, TLicznikPostepu *postep,
-                                               int sprawdzanie)
+                                               int sprawdzanie, QStringList *uwagi)
 {
     if (TOperacjePlikowe::Istnieje(datowany))
         return Kolizja(datowany);
@@ -212,7 +213,7 @@ QString TZadaniaFolderow::PrzeniesDoDatowanego(const QString &zrodlo, const QStr
     // Only a copy (another file system) is checked: a rename moves the files themselves.
     blad = TOperacjePlikowe::PrzeniesFolder(
         zrodlo, czesc + QLatin1Char('/'), przerwij, postep, znacznik, datowany,
-        [&](const QString &kopia) { return Sprawdz(zrodlo, kopia, sprawdzanie, przerwij); });
+        [&](const QString &kopia) { return Sprawdz(zrodlo, kopia, sprawdzanie, przerwij); }, uwagi);
     if (!blad.isEmpty()) {
         // Only a marked copy or nothing at all may go; a tree that could not be moved back stays.
         if (TOperacjePlikowe::Istnieje(znacznik))
@@ -223,36 +224,42 @@ QString TZadaniaFolderow::PrzeniesDoDatowanego(const QString &zrodlo, const QStr
     return blad;
 }
 
-QString TZadaniaFolderow::Przenies(const QString &zrodlo, const QString &datowany,
-                                   const std::function<bool()> &przerwij, TLicznikPostepu *postep,
-                                   int sprawdzanie)
+TWynikZadania TZadaniaFolderow::Przenies(const QString &zrodlo, const QString &datowany,
+                                         const std::function<bool()> &przerwij, TLicznikPostepu *postep,
+                                         int sprawdzanie)
 {
     if (!QFileInfo(zrodlo).isDir())
-        return BrakZrodla(zrodlo);
-    return PrzeniesDoDatowanego(zrodlo, datowany, przerwij, postep, sprawdzanie);
+        return TWynikZadania::ZBledu(BrakZrodla(zrodlo));
+    TWynikZadania wynik;
+    wynik.Blad = PrzeniesDoDatowanego(zrodlo, datowany, przerwij, postep, sprawdzanie, &wynik.Uwagi);
+    return wynik;
 }
 
-QString TZadaniaFolderow::PrzeniesZawartosc(const QString &zrodlo, const QString &datowany,
-                                            const std::function<bool()> &przerwij, TLicznikPostepu *postep,
-                                            int sprawdzanie)
+TWynikZadania TZadaniaFolderow::PrzeniesZawartosc(const QString &zrodlo, const QString &datowany,
+                                                  const std::function<bool()> &przerwij,
+                                                  TLicznikPostepu *postep, int sprawdzanie)
 {
-    const QString brakUprawnien = QStringLiteral("Brak wymaganych uprawnien");
     if (QDir(zrodlo).isRoot())
-        return QStringLiteral("Nie można przenieść zawartości folderu głównego: ") + zrodlo;
+        return TWynikZadania::ZBledu(QStringLiteral("Nie można przenieść zawartości folderu głównego: ")
+                                     + zrodlo);
     const QString bez = zrodlo.left(zrodlo.size() - 1);
     UsunPozostaleProby(bez);
     const QString probny =
         bez + QStringLiteral("-asx") + QString::number(QRandomGenerator::global()->bounded(999));
     if (!TOperacjePlikowe::UtworzFolder(probny).isEmpty())
-        return brakUprawnien;
-    QString blad;
+        return TWynikZadania::ZBledu(QStringLiteral("Brak wymaganych uprawnien"));
+    TWynikZadania wynik;
+    QString &blad = wynik.Blad;
     if (!QFileInfo(zrodlo).isDir())
         blad = BrakZrodla(zrodlo);
     else
-        blad = PrzeniesDoDatowanego(zrodlo, datowany, przerwij, postep, sprawdzanie);
-    // Only a completed move leaves the source path to be made again, empty.
-    if (blad.isEmpty())
+        blad = PrzeniesDoDatowanego(zrodlo, datowany, przerwij, postep, sprawdzanie, &wynik.Uwagi);
+    // Only a completed move leaves the source path to be made again, empty; entries left where
+    // they were keep it.
+    if (blad.isEmpty() && !QFileInfo(zrodlo).isDir())
         blad = TOperacjePlikowe::UtworzFolder(zrodlo);
     const QString bladProby = TOperacjePlikowe::UsunPustyFolder(probny);
-    return blad.isEmpty() ? bladProby : blad;
+    if (blad.isEmpty())
+        blad = bladProby;
+    return wynik;
 }

@@ -44,14 +44,16 @@ private:
     static TWynikZadania Kopiuj(const QString &zrodlo, const QString &datowany,
                                 const std::function<bool()> &przerwij, TLicznikPostepu *postep,
                                 int sprawdzanie);
-    static QString Przenies(const QString &zrodlo, const QString &datowany,
-                            const std::function<bool()> &przerwij, TLicznikPostepu *postep, int sprawdzanie);
+    static TWynikZadania Przenies(const QString &zrodlo, const QString &datowany,
+                                  const std::function<bool()> &przerwij, TLicznikPostepu *postep,
+                                  int sprawdzanie);
+    // `uwagi` gets the source entries left where they were.
     static QString PrzeniesDoDatowanego(const QString &zrodlo, const QString &datowany,
                                         const std::function<bool()> &przerwij, TLicznikPostepu *postep,
-                                        int sprawdzanie);
-    static QString PrzeniesZawartosc(const QString &zrodlo, const QString &datowany,
-                                     const std::function<bool()> &przerwij, TLicznikPostepu *postep,
-                                     int sprawdzanie);
+                                        int sprawdzanie, QStringList *uwagi);
+    static TWynikZadania PrzeniesZawartosc(const QString &zrodlo, const QString &datowany,
+                                           const std::function<bool()> &przerwij, TLicznikPostepu *postep,
+                                           int sprawdzanie);
     // The check of a copied tree against its source; empty when it passes or is off.
     static QString Sprawdz(const QString &zrodlo, const QString &kopia, int sprawdzanie,
                            const std::function<bool()> &przerwij);

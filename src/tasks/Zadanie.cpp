@@ -422,8 +422,15 @@ void TZadanie::Przebieg()
             wynik = TWynikZadania::Przerwanie(PowodPrzerwania());
         else if (!r.statusurl.trimmed().isEmpty()) {
             const QString bladRaportu = WyslijRaport(r, wynik.Tekst(), start, stempel);
-            if (!bladRaportu.isEmpty())
-                wynik = TWynikZadania::ZBledu(bladRaportu);
+            // A report that fails makes the run a failure, but what the work itself came to is
+            // kept beside it: a failed work comes first, a report's failure hides nothing.
+            if (!bladRaportu.isEmpty()) {
+                const QString praca = wynik.Tekst();
+                wynik = TWynikZadania::ZBledu(praca.isEmpty() ? bladRaportu
+                                              : wynik.Rodzaj() == TRodzajWyniku::Blad
+                                                  ? praca + QLatin1Char('\n') + bladRaportu
+                                                  : bladRaportu + QLatin1Char('\n') + praca);
+            }
             if (przerwano())
                 wynik = TWynikZadania::Przerwanie(PowodPrzerwania());
         }
@@ -538,6 +545,13 @@ void TZadanie::SprawdzenieZadania(TBazaZadan &baza, const TRekordZadania &r)
         tekst = PowodPrzerwania();
     }
     baza.DopiszHistorie(r, stempel, dobrze, tekst);
+    // A damaged archive fails the task until a later run or a sound check; a stop says nothing.
+    if (!isInterruptionRequested() && !archiwa.isEmpty()) {
+        if (!dobrze)
+            baza.UstawBladZadania(r.id, tekst, stempel);
+        else if (TKontrolaArchiwow::BladKontroli(r.serror))
+            baza.UsunBladZadania(r.id, r.serror);
+    }
     ++fWykonane;
     if (dobrze) {
         fPozytywne << QStringLiteral("%1 %2").arg(r.id).arg(r.nazwa);

@@ -10,7 +10,8 @@ trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 appstreamcli validate --no-net --explain "$build/generated/pl.tormelin.Backup.metainfo.xml"
 
 (cd "$build" && cpack -G DEB -B "$work/pakiet" > "$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
-deb=$(ls "$work"/pakiet/*.deb)
+deb=$(ls "$work"/pakiet/tormelin-backup_*.deb)
+cli=$(ls "$work"/pakiet/tormelin-backup-cli_*.deb)
 dpkg-deb -f "$deb" Depends | tee "$work/depends.txt"
 for p in libqt6svg6 qt6-translations-l10n xdg-utils libcurl4 libdeflate0; do
     grep -q "$p" "$work/depends.txt" || { echo "Depends lacks $p"; exit 1; }
@@ -52,4 +53,29 @@ env HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR= QT_QPA_PLAT
 grep -q "$home/.local/share/RurozedeDudevo" "$work/info.txt" \
     || { echo "the unpacked program does not keep its data in the per-user store"; exit 1; }
 test ! -e "$work/root/usr/bin/data"
+
+# The headless package: no widgets, no display stack, and its program answers as installed.
+dpkg-deb -f "$cli" Depends | tee "$work/depends-cli.txt"
+dpkg-deb -f "$cli" Installed-Size
+for p in libqt6widgets6 libqt6gui6 libgl1 libqt6svg6 qt6-qpa-plugins libqscintilla2; do
+    if grep -q "$p" "$work/depends-cli.txt"; then echo "the headless package depends on $p"; exit 1; fi
+done
+grep -q libqt6core6 "$work/depends-cli.txt" || { echo "Depends of the headless package lacks libqt6core6"; exit 1; }
+dpkg -x "$cli" "$work/cli"
+bin="$work/cli/usr/bin/RurozedeDudevo-cli"
+test -x "$bin"
+test -f "$work/cli/usr/share/man/man1/RurozedeDudevo-cli.1.gz"
+grep -qx "ExecStart=/usr/bin/RurozedeDudevo-cli --run-due" "$work/cli/usr/lib/systemd/user/tormelin-backup-cli.service"
+test -f "$work/cli/usr/lib/systemd/user/tormelin-backup-cli.timer"
+if ldd "$bin" | grep -E "libQt6Widgets|libQt6Gui|libGL|libX11|libxcb"; then
+    echo "the headless program links a display library"; exit 1
+fi
+chmod 0755 "$work/cli"
+env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR= \
+    LANG=C.UTF-8 "${jako[@]}" "$bin" --help > "$work/help-cli.txt"
+grep -q -- "--run-due" "$work/help-cli.txt" || { echo "--help of the headless program"; cat "$work/help-cli.txt"; exit 1; }
+env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR= \
+    LANG=C.UTF-8 "${jako[@]}" "$bin" --list --json > "$work/list-cli.txt"
+python3 -c 'import json,sys; json.load(open(sys.argv[1]))' "$work/list-cli.txt" \
+    || { echo "--list of the headless program"; cat "$work/list-cli.txt"; exit 1; }
 echo "pakiet: ok"

@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <utility>
@@ -304,6 +306,47 @@ private slots:
         QCOMPARE(Czytaj(inny.path() + "/Dane/pod/p99.txt"), QByteArray("x"));
     }
 
+    // Across file systems a move given a list leaves out what it cannot read (a file, a folder,
+    // an empty folder), names it and leaves it in the source; only what was copied whole goes.
+    void przeniesienieZostawiaNieczytelne()
+    {
+        QTemporaryDir t;
+        QTemporaryDir inny(QStringLiteral("/dev/shm/tormelin-XXXXXX"));
+        if (!InnySystemPlikow(t, inny))
+            QSKIP("no second file system for the test");
+        const QString z = t.path() + "/Dane";
+        ZbudujDrzewo(z);
+        QVERIFY(QDir().mkpath(z + "/zamkniety"));
+        const QStringList nieczytelne{z + "/pod/b.bin", z + "/pod/glebiej", z + "/zamkniety"};
+        for (const QString &n : nieczytelne)
+            QVERIFY(QFile::setPermissions(n, {}));
+        QStringList pominiete;
+        QString blad;
+        {
+            TBezPrawaOdczytu bezPrawa;
+            blad = TOperacjePlikowe::PrzeniesFolder(z, inny.path(), {}, nullptr, {}, {}, {}, &pominiete);
+        }
+        for (const QString &n : nieczytelne)
+            QFile::setPermissions(n,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(blad, QString());
+        QCOMPARE(pominiete.size(), nieczytelne.size());
+        for (const QString &n : nieczytelne) {
+            QVERIFY2(std::any_of(pominiete.begin(), pominiete.end(),
+                                 [&](const QString &p) { return p.startsWith("Pominięto " + n + ": "); }),
+                     qPrintable(n + "\n" + pominiete.join('\n')));
+            QVERIFY(QFileInfo::exists(n));
+            QVERIFY(!QFileInfo::exists(inny.path() + "/Dane" + n.mid(z.size())));
+        }
+        QCOMPARE(Czytaj(z + "/pod/b.bin").size(), 100000);
+        QCOMPARE(Czytaj(z + "/pod/glebiej/c.sh"), QByteArray("#!/bin/sh\n"));
+        for (const char *przeniesiony : {"/a.txt", "/link", "/pod/pusty"}) {
+            QVERIFY(!QFileInfo::exists(z + przeniesiony) && !QFileInfo(z + przeniesiony).isSymLink());
+            QVERIFY(QFileInfo::exists(inny.path() + "/Dane" + przeniesiony));
+        }
+        QCOMPARE(Czytaj(inny.path() + "/Dane/a.txt"), QByteArray("alfa"));
+    }
+
     // What the source loses during the copy (a file deleted after the listing, a file or a
     // folder that cannot be read) is left out and named; what the copy cannot write still
     // fails it.
@@ -360,6 +403,56 @@ private slots:
         QCOMPARE(Czytaj(t.path() + "/cel/Dane/pod/pusty"), QByteArray());
         if (rodzaj != "usuniety")
             QCOMPARE(Czytaj(t.path() + "/cel/Dane/a.txt"), QByteArray("alfa"));
+    }
+
+    // A folder that vanishes or cannot be read any more once the copy is inside it: each of its
+    // entries is in the copy or named, and the rest of the tree is still copied.
+    void folderZnikaWTrakcieKopii_data()
+    {
+        QTest::addColumn<bool>("usun");
+        QTest::newRow("usunięty") << true;
+        QTest::newRow("nieczytelny") << false;
+    }
+
+    void folderZnikaWTrakcieKopii()
+    {
+        QFETCH(bool, usun);
+        QTemporaryDir t;
+        ZbudujDrzewo(t.path() + "/Dane");
+        const QString pod = t.path() + "/Dane/pod";
+        const QString kopiaPod = t.path() + "/cel/Dane/pod";
+        QDir().mkpath(t.path() + "/cel");
+        TBezPrawaOdczytu bezPrawa;
+        // The walk asks on this thread before each entry; the second question after it made the
+        // folder's copy comes after the folder's first entry.
+        const QThread *watek = QThread::currentThread();
+        int wewnatrz = 0;
+        const auto zmiana = [&] {
+            if (QThread::currentThread() == watek && QFileInfo::exists(kopiaPod) && ++wewnatrz == 2) {
+                if (usun)
+                    QDir(pod).removeRecursively();
+                else
+                    QFile::setPermissions(pod, {});
+            }
+            return false;
+        };
+        QStringList pominiete;
+        const QString blad = TOperacjePlikowe::KopiujFolder(t.path() + "/Dane", t.path() + "/cel", zmiana,
+                                                            nullptr, &pominiete);
+        QFile::setPermissions(pod, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(blad, QString());
+        QVERIFY(wewnatrz >= 2);
+        QVERIFY(!pominiete.isEmpty());
+        for (const QString &wpis : QStringList{"pusty", "b.bin", "glebiej"}) {
+            const bool nazwany = std::any_of(pominiete.begin(), pominiete.end(), [&](const QString &p) {
+                return p.startsWith("Pominięto " + pod + "/" + wpis + ": ");
+            });
+            QVERIFY2(nazwany != QFileInfo::exists(kopiaPod + "/" + wpis), qPrintable(wpis));
+        }
+        for (const QString &p : pominiete)
+            QVERIFY2(p.startsWith("Pominięto " + pod + "/"), qPrintable(p));
+        QCOMPARE(Czytaj(t.path() + "/cel/Dane/a.txt"), QByteArray("alfa"));
+        QVERIFY(QFileInfo(t.path() + "/cel/Dane/link").isSymLink());
     }
 
     void przerwanieKopii()

@@ -301,6 +301,65 @@ private slots:
                  qPrintable(okno.OpisWyszukiwania()));
     }
 
+    // One rule for the list's colours, the chart and the printed table: a row stored as a
+    // success is one whatever it says (a restore, a sound check), warnings are a kind apart,
+    // a row stored as failed is a failure even without a text.
+    void kindsOfRowsAgree()
+    {
+        fDB->ExecSQL(QStringLiteral("DELETE FROM dkt_backups_history"));
+        const struct
+        {
+            int Status;
+            const char *Tekst;
+            TRodzajWyniku Rodzaj;
+        } Przypadki[] = {
+            {0, "", TRodzajWyniku::Sukces},
+            {0, "Przywrócono 5 plików (0.2 MiB) z kopii 2026-07-01 10:00:00 do /tmp/x",
+             TRodzajWyniku::Sukces},
+            {0, "Sprawdzono archiwa: 1; wszystkie są poprawne", TRodzajWyniku::Sukces},
+            {2, "Wykonano z ostrzeżeniami (1):", TRodzajWyniku::Ostrzezenia},
+            {1, "", TRodzajWyniku::Blad},
+            {1, "Archiwum a.zip nie przeszło sprawdzenia: suma", TRodzajWyniku::Blad},
+        };
+        int n = 0;
+        for (const auto &P : Przypadki)
+            fDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups_history (ids, idb, nazwa, dt, status, serror) "
+                               "VALUES ('%1', 1, 'R%2', '2026-07-0%2 10:00:00', %3, '%4')")
+                    .arg(Ids)
+                    .arg(++n)
+                    .arg(P.Status)
+                    .arg(fDB->AddSlashes(QString::fromUtf8(P.Tekst))));
+        TfRaporty okno(*fDB, Ids, fPath);
+        QVERIFY(Czekaj(okno));
+        QCOMPARE(okno.Wykres->Sukcesy(), QVector<int>{3});
+        QCOMPARE(okno.Wykres->Ostrzezenia(), QVector<int>{1});
+        QCOMPARE(okno.Wykres->Bledy(), QVector<int>{2});
+        okno.EData->setDate(QDate(2026, 7, 1));
+        QVERIFY(Czekaj(okno));
+        QCOMPARE(okno.Wykres->Sukcesy().mid(0, 6), (QVector<int>{1, 1, 1, 0, 0, 0}));
+        QCOMPARE(okno.Wykres->Ostrzezenia().mid(0, 6), (QVector<int>{0, 0, 0, 1, 0, 0}));
+        QCOMPARE(okno.Wykres->Bledy().mid(0, 6), (QVector<int>{0, 0, 0, 0, 1, 1}));
+
+        const QString tabela = okno.TabelaDoWydruku();
+        QColor ostrzezenie, blad;
+        for (int w = 0; w < okno.Model->rowCount(); ++w) {
+            const THistoriaModel::TWiersz wiersz = okno.Model->Wiersz(w);
+            const int i = wiersz.nazwa.mid(1).toInt() - 1;
+            QVERIFY(i >= 0 && i < n);
+            const auto &P = Przypadki[i];
+            QVERIFY2(wiersz.Rodzaj() == P.Rodzaj, P.Tekst);
+            QCOMPARE(wiersz.Sukces(), P.Rodzaj == TRodzajWyniku::Sukces);
+            const QVariant kolor = okno.Model->index(w, TZapytanieHistorii::kWynik).data(Qt::ForegroundRole);
+            QCOMPARE(kolor.isValid(), P.Rodzaj != TRodzajWyniku::Sukces);
+            // The printed table marks the failures only.
+            const QString znak = QStringLiteral("✗ ") + wiersz.id;
+            QCOMPARE(tabela.contains(znak), P.Rodzaj == TRodzajWyniku::Blad);
+            (P.Rodzaj == TRodzajWyniku::Blad ? blad : ostrzezenie) = kolor.value<QBrush>().color();
+        }
+        QVERIFY(ostrzezenie.isValid() && blad.isValid() && ostrzezenie != blad);
+    }
+
     void monthFilter()
     {
         TfRaporty okno(*fDB, Ids, fPath);

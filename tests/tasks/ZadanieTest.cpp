@@ -13,6 +13,7 @@
 #include "tasks/record/DataTekst.h"
 #include "tasks/record/Kody.h"
 #include "tasks/record/OpcjeZadan.h"
+#include "tasks/record/OstatniWynik.h"
 #include "tasks/record/RekordZadania.h"
 #include "tasks/record/SprawdzeniaArchiwow.h"
 #include "tasks/record/Zegar.h"
@@ -338,6 +339,68 @@ private slots:
         QVERIFY(unzip.waitForFinished(30000));
         const QString lista = QString::fromUtf8(unzip.readAllStandardOutput());
         QVERIFY2(lista.contains("a.txt") && !lista.contains("tajny"), qPrintable(lista));
+    }
+
+    // A move leaves a file it cannot read where it is and moves the rest. Across file systems
+    // (a copy, then the removal of what was copied whole) that is a warning naming the file; on
+    // one file system the rename takes the file along.
+    void przeniesienieZNieczytelnymPlikiem_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<bool>("innySystem");
+        QTest::newRow("przenieś, inny system plików") << 10 << true;
+        QTest::newRow("przenieś zawartość, inny system plików") << 11 << true;
+        QTest::newRow("przenieś, ten sam system plików") << 10 << false;
+    }
+
+    void przeniesienieZNieczytelnymPlikiem()
+    {
+        QFETCH(int, typ);
+        QFETCH(bool, innySystem);
+        const QString f = fFolder->path();
+        QTemporaryDir shm(QStringLiteral("/dev/shm/tormelin-XXXXXX"));
+        QString cel = f + "/Kopie";
+        if (innySystem) {
+            struct stat a, b;
+            if (!shm.isValid() || ::stat(QFile::encodeName(f), &a) != 0
+                || ::stat(QFile::encodeName(shm.path()), &b) != 0 || a.st_dev == b.st_dev)
+                QSKIP("no second file system for the test");
+            cel = shm.path();
+        }
+        QVERIFY(QDir().mkpath(cel));
+        QVERIFY(Plik(f + "/Zrodlo/a.txt", "a"));
+        QVERIFY(Plik(f + "/Zrodlo/pod/b.txt", "b"));
+        QVERIFY(Plik(f + "/Zrodlo/pod/tajny.txt", "t"));
+        QVERIFY(QFile::setPermissions(f + "/Zrodlo/pod/tajny.txt", {}));
+        const qint64 id = Dodaj({"ruch", Czas(-60), 0, typ, f + "/Zrodlo", cel});
+        std::shared_ptr<TZadanie> z;
+        {
+            TBezPrawaOdczytu bezPrawa;
+            z = Przebieg();
+        }
+        QCOMPARE(z->WykonaneZadania(), 1);
+        QVERIFY2(z->Niepowodzenia().isEmpty(), qPrintable(Pole(id, "serror")));
+        const QStringList datowane = QDir(cel).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(datowane.size(), 1);
+        const QString przeniesiony = cel + "/" + datowane.first() + "/Zrodlo";
+        QCOMPARE(QFileInfo(przeniesiony + "/a.txt").size(), 1);
+        QCOMPARE(QFileInfo(przeniesiony + "/pod/b.txt").size(), 1);
+        QVERIFY(!QFileInfo::exists(f + "/Zrodlo/a.txt"));
+        QVERIFY(!QFileInfo::exists(f + "/Zrodlo/pod/b.txt"));
+        if (!innySystem) {
+            QCOMPARE(Pole(id, "serror"), QString());
+            QVERIFY(QFileInfo::exists(przeniesiony + "/pod/tajny.txt"));
+            QVERIFY(!QFileInfo::exists(f + "/Zrodlo"));
+            return;
+        }
+        const QString uwaga = "Wykonano z ostrzeżeniami (1):\nPominięto " + f + "/Zrodlo/pod/tajny.txt: ";
+        QVERIFY2(Pole(id, "serror").startsWith(uwaga), qPrintable(Pole(id, "serror")));
+        QCOMPARE(z->Ostrzezenia().size(), 1);
+        QCOMPARE(Historia(id).size(), 1);
+        QVERIFY2(Historia(id).first().contains("|2|" + uwaga), qPrintable(Historia(id).first()));
+        QVERIFY(QFileInfo::exists(f + "/Zrodlo/pod/tajny.txt"));
+        QVERIFY(!QFileInfo::exists(przeniesiony + "/pod/tajny.txt"));
+        QVERIFY(!QFileInfo::exists(cel + "/" + datowane.first() + ".part"));
     }
 
     // Without a system bus the shutdown cannot be asked for: the task fails, and the pass
@@ -1033,10 +1096,16 @@ private slots:
         const qint64 wTle500 = Dodaj({"w tle 500", Czas(-260), 0, 15, s + "/status/503"});
         const qint64 bezSerwera = Dodaj({"bez serwera", Czas(-250), 0, 15, "http://127.0.0.1:1/"});
         const qint64 zFragmentem = Dodaj({"fragment", Czas(-240), 0, 3, {}, {}, s + "/frag.php?a=1#x"});
+        const qint64 obaBledy =
+            Dodaj({"oba błędy", Czas(-230), 0, 15, "http://127.0.0.1:1/", {}, s + "/status/500"});
         TParametryZadania p;
         p.HttpCaloscMs = 1500;
         auto z = Przebieg(QString(), p);
-        QCOMPARE(z->WykonaneZadania(), 7);
+        QCOMPARE(z->WykonaneZadania(), 8);
+        // The report's failure does not hide the work's own.
+        QVERIFY2(Pole(obaBledy, "serror").startsWith(Pole(bezSerwera, "serror") + "\n")
+                     && Pole(obaBledy, "serror").contains("500"),
+                 qPrintable(Pole(obaBledy, "serror")));
         QCOMPARE(Pole(zFragmentem, "serror"), QString());
         QVERIFY2(!serwer.Zadania()
                       .filter(QRegularExpression(
@@ -1271,20 +1340,37 @@ private slots:
         const QString najstarsze = f + "/Arch/" + zipy[0];
         TSprawdzeniaArchiwow tabela(*Baza(), fApp->IDSYSTEMU);
         QVERIFY(tabela.Ostatnie(najstarsze) && tabela.Ostatnie(najstarsze)->Dobre);
+        QVERIFY(QFile::copy(najstarsze, f + "/dobre.zip"));
         Uszkodz(najstarsze);
 
-        // The window's command: every archive, one history row, the task itself untouched.
+        // The window's command: every archive, one history row; the damage is the task's last
+        // result (a failure) until a sound check, its schedule untouched.
         const QString dt = Pole(id, "dt");
+        const QString dtk = Pole(id, "dtk");
         auto z = std::make_unique<TZadanie>(Baza(), fHost, p);
         z->UruchomSprawdzenie(ids);
         QVERIFY(z->wait(60000));
         QCOMPARE(Pole(id, "dt"), dt);
-        QCOMPARE(Pole(id, "serror"), QString());
+        QCOMPARE(Pole(id, "dtk"), dtk);
         QCOMPARE(z->Niepowodzenia().size(), 1);
         const QString wiersz = Historia(id).last();
         QVERIFY2(wiersz.contains("|1|Archiwum " + zipy[0] + " nie przeszło sprawdzenia: a.txt: "),
                  qPrintable(wiersz));
         QVERIFY2(wiersz.contains("(sprawdzono archiwa: 3, uszkodzone: 1)"), qPrintable(wiersz));
+        QVERIFY2(wiersz.endsWith("|" + Pole(id, "serror")), qPrintable(Pole(id, "serror")));
+        QVERIFY(TOstatniWynik::Rodzaj(Pole(id, "serror"), Pole(id, "dtk")) == TRodzajWyniku::Blad);
+        {
+            QVERIFY(QFile::remove(najstarsze) && QFile::copy(f + "/dobre.zip", najstarsze));
+            auto z2 = std::make_unique<TZadanie>(Baza(), fHost, p);
+            z2->UruchomSprawdzenie(ids);
+            QVERIFY(z2->wait(60000));
+            QCOMPARE(Pole(id, "serror"), QString());
+            Uszkodz(najstarsze);
+            auto z3 = std::make_unique<TZadanie>(Baza(), fHost, p);
+            z3->UruchomSprawdzenie(ids);
+            QVERIFY(z3->wait(60000));
+            QVERIFY(!Pole(id, "serror").isEmpty());
+        }
         QVERIFY(tabela.Ostatnie(najstarsze) && !tabela.Ostatnie(najstarsze)->Dobre);
         QVERIFY(tabela.Ostatnie(f + "/Arch/" + zipy[1])->Dobre);
 

@@ -38,6 +38,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -160,13 +161,12 @@ int Lista(TAplikacja &a, bool json)
         // The window's words for a waiting task beyond the tolerance.
         const bool zalegle = TCzasPozostaly::Zalegle(r.Status(), r.dt, teraz, a.OpcTolerancja);
         const QString zalegleTekst = QCoreApplication::translate("TrybKonsolowy", "Zaległe");
-        const QString pozostalo = TCzasPozostaly::Tekst(r.dt, teraz);
-        Wypisz(stdout,
-               Wiersz({QString::number(r.id), r.nazwa, r.dt,
-                       zalegle && pozostalo == QLatin1String("---") ? zalegleTekst
-                                                                    : TCzasPozostaly::Wyswietlany(pozostalo),
-                       TKody::Wyswietlana(TKody::CyklNazwa(r.cykl)), NazwaTypu(r.typ),
-                       zalegle ? zalegleTekst : TKody::Wyswietlana(TKody::StatusNazwa(r.status))}));
+        const QString pozostalo =
+            TCzasPozostaly::Kolumna(r.Status(), r.dt, teraz, zalegle,
+                                    QCoreApplication::translate("TrybKonsolowy", "trwa"), zalegleTekst);
+        Wypisz(stdout, Wiersz({QString::number(r.id), r.nazwa, r.dt, pozostalo,
+                               TKody::Wyswietlana(TKody::CyklNazwa(r.cykl)), NazwaTypu(r.typ),
+                               zalegle ? zalegleTekst : TKody::Wyswietlana(TKody::StatusNazwa(r.status))}));
     }
     return Sukces;
 }
@@ -199,7 +199,7 @@ int Historia(TAplikacja &a, const TPolecenie &p)
                 return true;
             }
             ++wypisane;
-            const QString wynik = !h.serror.isEmpty() ? h.serror
+            const QString wynik = !h.serror.isEmpty() ? TOstatniWynik::JednaLinia(h.serror)
                                   : h.Sukces() ? QCoreApplication::translate("TrybKonsolowy", "Pozytywny")
                                                : QCoreApplication::translate("TrybKonsolowy", "Negatywny");
             const QByteArray linia = Wiersz({QString::number(h.id), h.nazwa, h.dt, wynik}).toUtf8();
@@ -761,6 +761,14 @@ int Przywroc(TAplikacja &a, const TPolecenie &p)
     return w.Ok() ? Sukces : Porazka;
 }
 
+QString ProgramOkienkowy(const char *Nazwa)
+{
+    const QString ten = QCoreApplication::applicationFilePath();
+    if (!Nazwa)
+        return ten;
+    return QFileInfo(ten).absoluteDir().filePath(QString::fromLocal8Bit(Nazwa));
+}
+
 } // namespace
 
 bool IsHeadlessCommand(int argc, char **argv)
@@ -771,7 +779,7 @@ bool IsHeadlessCommand(int argc, char **argv)
     return TLiniaPolecen::BezOkien(argumenty);
 }
 
-int RunHeadless(int argc, char **argv)
+int RunHeadless(int argc, char **argv, const char *WindowProgram)
 {
     QCoreApplication app(argc, argv);
     // The messages speak the windows' language (TJezyk's translation, carried by the same
@@ -813,8 +821,7 @@ int RunHeadless(int argc, char **argv)
                              TJednaInstancja::Plik);
     TAplikacja aplikacja(QCoreApplication::applicationFilePath());
     if (wykonanie) {
-        if (TJednaInstancja::ZajetaPrzezInny(
-                TJednaInstancja::NazwaOkna(QCoreApplication::applicationFilePath()))) {
+        if (TJednaInstancja::ZajetaPrzezInny(TJednaInstancja::NazwaOkna(ProgramOkienkowy(WindowProgram)))) {
             Wypisz(stderr, QCoreApplication::translate(
                                "TrybKonsolowy",
                                "Program %1 jest uruchomiony w trybie okienkowym i sam wykonuje zadania; "

@@ -9,6 +9,7 @@
 #include "tasks/record/OstatniWynik.h"
 #include "tasks/record/Zegar.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QTimeZone>
 
@@ -18,16 +19,21 @@ namespace {
 
 const char *const kNazwyKodow[] = {"OK", "WARNING", "CRITICAL", "UNKNOWN"};
 
+QString Tr(const char *Tekst, const char *Komentarz = nullptr)
+{
+    return QCoreApplication::translate("TSprawdzenie", Tekst, Komentarz);
+}
+
 // "zadanie", "zadania", "zadań" after a number, as Polish counts.
 QString Zadan(qint64 n)
 {
     if (n == 1)
-        return QStringLiteral("zadanie");
+        return Tr("zadanie");
     const qint64 j = n % 10;
     const qint64 d = n % 100;
     if (j >= 2 && j <= 4 && (d < 12 || d > 14))
-        return QStringLiteral("zadania");
-    return QStringLiteral("zadań");
+        return Tr("zadania", "po liczbie 2-4");
+    return Tr("zadań");
 }
 
 } // namespace
@@ -57,7 +63,7 @@ TSprawdzenie::TWynik TSprawdzenie::Sprawdz(TBinDatabase &DB, const TParametryZad
     const std::map<qint64, QString> alarmy =
         TOpcjeZadan(DB, P.IDSYSTEMU).WartosciKlucza(TAlarmCiszy::KluczDni);
     const QDateTime teraz = TZegar::Naiwny(Teraz);
-    int krytyczne = 0, ciche = 0, ostrzezenia = 0;
+    int krytyczne = 0, ciche = 0, ostrzezenia = 0, zalegle = 0;
     QStringList opisy;
     QStringList opisyOstrzezen;
     for (const TRekordZadania &r : baza.Wszystkie()) {
@@ -75,27 +81,28 @@ TSprawdzenie::TWynik TSprawdzenie::Sprawdz(TBinDatabase &DB, const TParametryZad
         const bool czeka = TKody::StatusOczekuje(r.status);
         if (const auto c = cisza.find(r.id); c != cisza.end()) {
             z.Stan = QStringLiteral("silent");
-            z.Opis = c->second.Tekst().replace(0, 1, QStringLiteral("b"));
+            z.Opis = c->second.Dni == 1 ? Tr("brak udanej kopii od 1 dnia")
+                                        : Tr("brak udanej kopii od %1 dni").arg(c->second.Dni);
             z.Kod = kKrytyczny;
         } else if (wynik == TRodzajWyniku::Blad || wynik == TRodzajWyniku::Przerwano
                    || r.Status() == TStatusZadania::Niezakonczono) {
             z.Stan = QStringLiteral("failed");
-            z.Opis = r.serror.isEmpty() ? QStringLiteral("wykonanie nie zostało zakończone")
+            z.Opis = r.serror.isEmpty() ? Tr("wykonanie nie zostało zakończone")
                                         : TOstatniWynik::Tekst(r.serror, r.dtk);
             z.Kod = kKrytyczny;
         } else if (czeka && !planowany) {
             z.Stan = QStringLiteral("missed");
-            z.Opis = QStringLiteral("nieczytelny termin „%1”").arg(r.dt);
+            z.Opis = Tr("nieczytelny termin „%1”").arg(r.dt);
             z.Kod = kKrytyczny;
         } else if (czeka && teraz >= TZegar::Naiwny(*planowany)) {
             if (!::TZadanie::TerminPrzebiegu(*planowany, r.cykl, r.typ, P, teraz)) {
                 z.Stan = QStringLiteral("missed");
-                z.Opis = QStringLiteral("termin %1 minął poza tolerancją; harmonogram nie wykona zadania")
+                z.Opis = Tr("termin %1 minął poza tolerancją; harmonogram nie wykona zadania")
                              .arg(TDataTekst::Tekst(*planowany));
                 z.Kod = kKrytyczny;
             } else {
                 z.Stan = QStringLiteral("overdue");
-                z.Opis = QStringLiteral("zaległe od %1").arg(TDataTekst::Tekst(*planowany));
+                z.Opis = Tr("zaległe od %1").arg(TDataTekst::Tekst(*planowany));
                 z.Kod = kOstrzezenie;
             }
         } else if (wynik == TRodzajWyniku::Pominieto) {
@@ -104,9 +111,7 @@ TSprawdzenie::TWynik TSprawdzenie::Sprawdz(TBinDatabase &DB, const TParametryZad
             z.Kod = kOstrzezenie;
         } else if (wynik == TRodzajWyniku::Ostrzezenia) {
             z.Stan = QStringLiteral("warnings");
-            z.Opis = r.serror.section(QLatin1Char('\n'), 0, 1)
-                         .replace(QLatin1Char('\n'), QStringLiteral(": "))
-                         .trimmed();
+            z.Opis = TOstatniWynik::JednaLinia(r.serror, 2);
             z.Kod = kOstrzezenie;
         } else {
             z.Stan = QStringLiteral("ok");
@@ -119,6 +124,8 @@ TSprawdzenie::TWynik TSprawdzenie::Sprawdz(TBinDatabase &DB, const TParametryZad
             opisy << opis;
         } else if (z.Kod == kOstrzezenie) {
             ++ostrzezenia;
+            if (z.Stan == QLatin1String("overdue"))
+                ++zalegle;
             opisyOstrzezen << opis;
         }
         w.Kod = std::max(w.Kod, z.Kod);
@@ -127,19 +134,21 @@ TSprawdzenie::TWynik TSprawdzenie::Sprawdz(TBinDatabase &DB, const TParametryZad
     const qint64 razem = qint64(w.Zadania.size());
     const qint64 dobre = razem - krytyczne - ostrzezenia;
     QString dane = QStringLiteral("failed=%1 silent=%2 ok=%3").arg(krytyczne).arg(ciche).arg(dobre);
-    if (ostrzezenia > 0)
-        dane += QStringLiteral(" overdue=%1").arg(ostrzezenia);
+    if (zalegle > 0)
+        dane += QStringLiteral(" overdue=%1").arg(zalegle);
+    if (ostrzezenia > zalegle)
+        dane += QStringLiteral(" warnings=%1").arg(ostrzezenia - zalegle);
     const QString kod = QString::fromLatin1(kNazwyKodow[w.Kod]);
     if (w.Kod == kOk) {
-        w.Linia = razem == 0 ? QStringLiteral("OK: brak zadań | %1").arg(dane)
-                             : QStringLiteral("OK: %1 %2 w porządku | %3").arg(razem).arg(Zadan(razem), dane);
+        w.Linia = razem == 0 ? Tr("OK: brak zadań | %1").arg(dane)
+                             : Tr("OK: %1 %2 w porządku | %3").arg(razem).arg(Zadan(razem), dane);
     } else {
         const qint64 zle = krytyczne + ostrzezenia;
-        w.Linia = QStringLiteral("%1: %2 z %3 %4: %5 | %6")
+        w.Linia = Tr("%1: %2 z %3 %4: %5 | %6")
                       .arg(kod)
                       .arg(zle)
                       .arg(razem)
-                      .arg(razem == 1 ? QStringLiteral("zadania") : QStringLiteral("zadań"),
+                      .arg(razem == 1 ? Tr("zadania", "po „z”: jednego") : Tr("zadań"),
                            (opisy + opisyOstrzezen).join(QStringLiteral("; ")), dane);
     }
     return w;

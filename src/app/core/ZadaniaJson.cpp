@@ -608,7 +608,7 @@ QString TZadaniaJson::WczytajPlik(TBinDatabase &Db, const QString &Ids, const QS
         // form the row builder takes; it is the same time.
         if (const std::optional<QDateTime> d = TDataTekst::Odczytaj(r.dt); d && r.dt != TDataTekst::Tekst(*d))
             r.dt = TDataTekst::Tekst(*d);
-        const qint64 id = baza.Zapisz(r);
+        const qint64 id = baza.Zapisz(r, true);
         if (i < opcje.size())
             for (const auto &[klucz, wartosc] : opcje[i])
                 opcjeZadan.Zapisz(id, klucz, wartosc);

@@ -319,6 +319,12 @@ struct TPraca
                                                  [](const auto &P, std::uint64_t I) { return P.first < I; });
                 return It != K.end() && It->first == Indeks ? It->second.data() : nullptr;
             };
+            O.Kawalki = [this](std::uint64_t Indeks) -> const TZapisZip::TKawalki * {
+                const auto &K = Zapis.Kawalki();
+                const auto It = std::lower_bound(K.begin(), K.end(), Indeks,
+                                                 [](const auto &P, std::uint64_t I) { return P.first < I; });
+                return It != K.end() && It->first == Indeks ? &It->second : nullptr;
+            };
             O.Przerwij = [this] { return Przerwane(); };
             const TSprawdzenieZip::TWynik S = TSprawdzenieZip::Sprawdz(Tymczasowe, O);
             if (!S.Dobre && !S.Przerwano)

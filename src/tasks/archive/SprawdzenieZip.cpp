@@ -75,6 +75,7 @@ private:
 struct TWpis : TDaneWpisu::TOczekiwane
 {
     std::uint64_t Indeks = 0;
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> *Kawalki = nullptr; // inflated one by one
     std::string Nazwa;
     std::uint64_t Lokalny = 0; // where the local header lies
     std::uint64_t Kres = 0;    // where the next entry or the central directory begins
@@ -143,6 +144,20 @@ bool SprawdzLokalny(const unsigned char *L, std::size_t Dostepne, const TWpis &W
     return true;
 }
 
+// The pieces the writer gave, when they add up to the entry's sizes as its record states them.
+const std::vector<std::pair<std::uint32_t, std::uint32_t>> *ZgodneKawalki(
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> *K, const TWpis &W)
+{
+    if (!K || K->empty())
+        return nullptr;
+    std::uint64_t Skompresowane = 0, Rozpakowane = 0;
+    for (const auto &[c, u] : *K) {
+        Skompresowane += c;
+        Rozpakowane += u;
+    }
+    return Skompresowane == W.Skompresowany && Rozpakowane == W.Rozmiar ? K : nullptr;
+}
+
 struct TStanWspolny
 {
     std::mutex M;
@@ -181,6 +196,7 @@ public:
     void operator()()
     {
         libdeflate_decompressor *D = libdeflate_alloc_decompressor();
+        fD = D;
         const bool Otwarte = fPlik.Otworz(fSciezka);
         for (;;) {
             TPaczka P;
@@ -251,6 +267,19 @@ private:
     bool SprawdzDane(const TWpis &W, const unsigned char *Dane, std::size_t N, libdeflate_decompressor *D,
                      std::string &Powod)
     {
+        if (W.Kawalki && D) {
+            std::uint32_t Crc = 0;
+            std::size_t Od = 0;
+            for (std::size_t i = 0; i < W.Kawalki->size(); ++i) {
+                const auto [c, u] = (*W.Kawalki)[i];
+                fKawalek.resize(std::size_t(c) + 2);
+                std::memcpy(fKawalek.data(), Dane + Od, c);
+                if (!Kawalek(c, i + 1 == W.Kawalki->size(), u, Crc, Powod))
+                    return false;
+                Od += c;
+            }
+            return TDaneWpisu::Porownaj(Crc, W.Rozmiar, W, Powod);
+        }
         if (!W.Suma && W.Metoda == 8 && W.Rozmiar <= W_PAMIECI && D)
             return Rozpakuj(W, Dane, N, D, fWyjscie, Powod);
         fStrumien.Start(W);
@@ -260,26 +289,53 @@ private:
     static bool Rozpakuj(const TWpis &W, const unsigned char *Dane, std::size_t N, libdeflate_decompressor *D,
                          std::vector<unsigned char> &Wyjscie, std::string &Powod)
     {
-        {
-            Wyjscie.resize(static_cast<std::size_t>(std::max<std::uint64_t>(W.Rozmiar, 1)));
-            std::size_t Zuzyte = 0, Wyszlo = 0;
-            const libdeflate_result R = libdeflate_deflate_decompress_ex(
-                D, Dane, N, Wyjscie.data(), static_cast<std::size_t>(W.Rozmiar), &Zuzyte, &Wyszlo);
-            if (R == LIBDEFLATE_INSUFFICIENT_SPACE) {
-                Powod = "rozmiar po rozpakowaniu się nie zgadza";
-                return false;
-            }
-            if (R != LIBDEFLATE_SUCCESS) {
-                Powod = "uszkodzone dane Deflate";
-                return false;
-            }
-            if (Zuzyte != N) {
-                Powod = "dane za końcem strumienia Deflate";
-                return false;
-            }
-            return TDaneWpisu::Porownaj(
-                static_cast<std::uint32_t>(libdeflate_crc32(0, Wyjscie.data(), Wyszlo)), Wyszlo, W, Powod);
+        Wyjscie.resize(static_cast<std::size_t>(std::max<std::uint64_t>(W.Rozmiar, 1)));
+        std::size_t Wyszlo = 0;
+        return Inflacja(D, Dane, N, Wyjscie.data(), static_cast<std::size_t>(W.Rozmiar), Wyszlo, Powod)
+               && TDaneWpisu::Porownaj(
+                   static_cast<std::uint32_t>(libdeflate_crc32(0, Wyjscie.data(), Wyszlo)), Wyszlo, W, Powod);
+    }
+
+    // A whole Deflate stream of N bytes into at most Miejsce bytes at Wy (Wyszlo of them).
+    static bool Inflacja(libdeflate_decompressor *D, const unsigned char *We, std::size_t N,
+                         unsigned char *Wy, std::size_t Miejsce, std::size_t &Wyszlo, std::string &Powod)
+    {
+        std::size_t Zuzyte = 0;
+        const libdeflate_result R = libdeflate_deflate_decompress_ex(D, We, N, Wy, Miejsce, &Zuzyte, &Wyszlo);
+        if (R == LIBDEFLATE_INSUFFICIENT_SPACE) {
+            Powod = "rozmiar po rozpakowaniu się nie zgadza";
+            return false;
         }
+        if (R != LIBDEFLATE_SUCCESS) {
+            Powod = "uszkodzone dane Deflate";
+            return false;
+        }
+        if (Zuzyte != N) {
+            Powod = "dane za końcem strumienia Deflate";
+            return false;
+        }
+        return true;
+    }
+
+    // One piece of fKawalek (N bytes, room for 2 more): a Deflate stream of its own, closed by an
+    // empty last block when the entry goes on after it.
+    bool Kawalek(std::size_t N, bool Ostatni, std::uint32_t Oczekiwane, std::uint32_t &Crc,
+                 std::string &Powod)
+    {
+        if (!Ostatni) {
+            fKawalek[N++] = 0x03;
+            fKawalek[N++] = 0x00;
+        }
+        fWyjscie.resize(std::max<std::size_t>(Oczekiwane, 1));
+        std::size_t Wyszlo = 0;
+        if (!Inflacja(fD, fKawalek.data(), N, fWyjscie.data(), Oczekiwane, Wyszlo, Powod))
+            return false;
+        if (Wyszlo != Oczekiwane) {
+            Powod = "rozmiar po rozpakowaniu się nie zgadza";
+            return false;
+        }
+        Crc = static_cast<std::uint32_t>(libdeflate_crc32(Crc, fWyjscie.data(), Wyszlo));
+        return true;
     }
 
     // One entry read in pieces. False when it is damaged (and reported).
@@ -298,6 +354,29 @@ private:
         if (W.Skompresowany > W.Kres - W.Lokalny - Dane) {
             fS.Zglos(W, "dane wpisu poza jego miejscem w archiwum");
             return false;
+        }
+        if (W.Kawalki && fD) {
+            std::uint32_t Crc = 0;
+            std::uint64_t Od = W.Lokalny + Dane;
+            for (std::size_t i = 0; i < W.Kawalki->size(); ++i) {
+                const auto [c, u] = (*W.Kawalki)[i];
+                fKawalek.resize(std::size_t(c) + 2);
+                if (!fPlik.Czytaj(Od, fKawalek.data(), c, Powod)
+                    || !Kawalek(c, i + 1 == W.Kawalki->size(), u, Crc, Powod)) {
+                    fS.Zglos(W, Powod);
+                    return false;
+                }
+                if (fO.Postep)
+                    fO.Postep(c);
+                Od += c;
+                if (fS.Blad)
+                    return true;
+            }
+            if (!TDaneWpisu::Porownaj(Crc, W.Rozmiar, W, Powod)) {
+                fS.Zglos(W, Powod);
+                return false;
+            }
+            return true;
         }
         fStrumien.Start(W);
         std::uint64_t Od = W.Lokalny + Dane;
@@ -328,6 +407,8 @@ private:
     TPlik fPlik;
     std::vector<unsigned char> fBufor;
     std::vector<unsigned char> fWyjscie;
+    std::vector<unsigned char> fKawalek;
+    libdeflate_decompressor *fD = nullptr;
     TDaneWpisu fStrumien;
 };
 
@@ -618,6 +699,8 @@ TSprawdzenieZip::TWynik TSprawdzenieZip::Sprawdz(const std::string &Archiwum, co
         } else {
             W.Suma = W.Suma
                      && !(Opcje.Rozpakuj && W.Indeks < Opcje.Rozpakuj->size() && (*Opcje.Rozpakuj)[W.Indeks]);
+            if (!W.Suma && W.Metoda == 8 && Opcje.Kawalki)
+                W.Kawalki = ZgodneKawalki(Opcje.Kawalki(W.Indeks), W);
         }
         if (JestPoprzedni) {
             if (W.Lokalny < Poprzedni.Lokalny + 30)

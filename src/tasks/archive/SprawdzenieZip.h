@@ -30,6 +30,12 @@ public:
         // the central directory), nullptr when it is not known: entries encrypted in the run
         // that wrote the archive are checked by their code.
         std::function<const unsigned char *(std::uint64_t Indeks)> KluczMac;
+        // The pieces (compressed and uncompressed bytes) an entry compressed in that run was
+        // deflated in, by its place in the central directory; nullptr when not known. Each
+        // piece is a Deflate stream of its own, inflated alone with libdeflate: faster than
+        // streaming the whole entry through zlib, in a piece's memory.
+        std::function<const std::vector<std::pair<std::uint32_t, std::uint32_t>> *(std::uint64_t Indeks)>
+            Kawalki;
     };
 
     struct TWynik

@@ -201,6 +201,8 @@ public:
     [[nodiscard]] std::uint64_t Suma() const { return fSuma; }
     // The key of the authentication code of the entry encrypted last.
     [[nodiscard]] const TZapisZip::TKluczMac &KluczMac() const { return fKluczMac; }
+    // The pieces of the entry the last `Deflate` wrote.
+    [[nodiscard]] const TZapisZip::TKawalki &Kawalki() const { return fKawalki; }
 
 private:
     // An entry with bit 0 of its flags set is encrypted: its data starts with the salt and the
@@ -342,11 +344,14 @@ private:
             return false;
         std::uint32_t Crc = 0;
         std::uint64_t Rozmiar = 0, Skompresowany = 0;
+        fKawalki.clear();
         for (std::uint32_t k = 0; k < W.Kawalki; ++k) {
             if (!K)
                 K = fPotok.Wez();
             if (!K->Blad.empty())
                 return PominWpis(W, k, K, Blad);
+            fKawalki.emplace_back(static_cast<std::uint32_t>(K->Dlugosc),
+                                  static_cast<std::uint32_t>(K->Wejscie));
             Szyfruj(H, K->Dane.data(), K->Dlugosc);
             if (!fWy.Pisz(K->Dane.data(), K->Dlugosc, Blad))
                 return false;
@@ -430,6 +435,7 @@ private:
     TKluczeWpisow *fKlucze;
     TSzyfrWpisu fSzyfr;
     TZapisZip::TKluczMac fKluczMac{};
+    TZapisZip::TKawalki fKawalki;
     std::vector<char> fBufor = std::vector<char>(BUFOR);
     std::uint64_t fDoSprawdzenia = 0; // data bytes since the last look at fPrzerwij
     std::size_t fSkopiowane = 0;
@@ -475,6 +481,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     fSkopiowane = 0;
     fPominiete.clear();
     fNowe.clear();
+    fKawalki.clear();
     ZapomnijKlucze();
     fUszkodzenie = TUszkodzenie();
     if (!fLista->Blad().empty())
@@ -603,12 +610,15 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         // record once the data and its checksum are known: an entry costs no more bytes than
         // zip's.
         std::string Stan;
-        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && W.JestKlucz) {
+        // An encrypted file whose state is not trusted still gets a record, for its checksum:
+        // with device and inode 0, which no file has, it is never taken for a file's state.
+        const bool BezStanu = Szyfr && !W.JestKlucz && W.Czas > -9000000000LL && W.Czas < 9000000000LL;
+        if (W.Rodzaj == TRodzaj::Plik && W.Rozmiar > 0 && (W.JestKlucz || BezStanu)) {
             TRekordStanu R;
-            R.Urzadzenie = W.Urzadzenie;
-            R.Wezel = W.Wezel;
-            R.CzasNs = W.CzasNs;
-            R.ZmianaNs = W.ZmianaNs;
+            R.Urzadzenie = W.JestKlucz ? W.Urzadzenie : 0;
+            R.Wezel = W.JestKlucz ? W.Wezel : 0;
+            R.CzasNs = W.JestKlucz ? W.CzasNs : static_cast<std::int64_t>(W.Czas) * 1000000000;
+            R.ZmianaNs = W.JestKlucz ? W.ZmianaNs : 0;
             R.Poziom = static_cast<std::uint8_t>(POZIOM);
             R.Metoda = static_cast<std::uint8_t>(Metoda);
             // An encrypted entry cannot be inflated without its password: it always keeps a
@@ -630,6 +640,8 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
         TFormatZip::DopiszCentralny(Spis.Pamiec(), H, Nazwa, Tryb, Stan);
         if (Szyfr && W.Sposob != TWpisZapisu::TSposob::Kopia)
             fKluczeMac.emplace_back(Rekordy, Pisarz.KluczMac());
+        else if (W.Sposob == TWpisZapisu::TSposob::Deflate && W.Kawalki > 1)
+            fKawalki.emplace_back(Rekordy, Pisarz.Kawalki());
         fNowe.push_back(W.Sposob != TWpisZapisu::TSposob::Kopia);
         ++Rekordy;
         if (!Spis.Odloz(Blad))

@@ -103,6 +103,13 @@ public:
         return fKluczeMac;
     }
 
+    // The pieces of each entry of more than one piece the last `Zapisz` deflated and did not
+    // encrypt (by its place in the central directory): compressed and uncompressed bytes of each.
+    // Every piece is a Deflate stream of its own that ends on a byte, so a read-back can inflate
+    // them one by one into a small buffer with libdeflate.
+    using TKawalki = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    [[nodiscard]] const std::vector<std::pair<std::uint64_t, TKawalki>> &Kawalki() const { return fKawalki; }
+
     // Writes the archive to `Archiwum` (replacing a file of that name). `Przerwij` is asked
     // before each entry; answering true abandons the archive. Returns the error text, empty on
     // success; on failure or abandonment no file is left under `Archiwum`. `Postep`, when
@@ -123,5 +130,6 @@ private:
     std::vector<bool> fNowe;
     TUszkodzenie fUszkodzenie;
     std::vector<std::pair<std::uint64_t, TKluczMac>> fKluczeMac;
+    std::vector<std::pair<std::uint64_t, TKawalki>> fKawalki;
     void ZapomnijKlucze();
 };

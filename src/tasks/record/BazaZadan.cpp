@@ -234,6 +234,19 @@ void TBazaZadan::DopiszHistorie(const TRekordZadania &R, const QString &Stempel,
     WierszHistorii(R, Stempel, Sukces ? TRekordHistorii::STATUS_SUKCES : TRekordHistorii::STATUS_BLAD, Tekst);
 }
 
+void TBazaZadan::UstawBladZadania(qint64 Id, const QString &Blad, const QString &Stempel)
+{
+    fDB.ExecSQL(QStringLiteral("UPDATE dkt_backups SET serror=") + Cytat(Blad)
+                + QStringLiteral(", dtk=CASE WHEN TRIM(IFNULL(dtk,''))='' THEN ") + Cytat(Stempel)
+                + QStringLiteral(" ELSE dtk END WHERE id=") + QString::number(Id));
+}
+
+void TBazaZadan::UsunBladZadania(qint64 Id, const QString &Blad)
+{
+    fDB.ExecSQL(QStringLiteral("UPDATE dkt_backups SET serror='' WHERE id=") + QString::number(Id)
+                + QStringLiteral(" AND serror=") + Cytat(Blad));
+}
+
 void TBazaZadan::WierszHistorii(const TRekordZadania &R, const QString &Stempel, int Stan,
                                 const QString &Tekst)
 {
@@ -270,9 +283,10 @@ bool TBazaZadan::ZapiszPrzerwanie(const TRekordZadania &R, const QString &Blad)
     return true;
 }
 
-qint64 TBazaZadan::Zapisz(const TRekordZadania &R)
+qint64 TBazaZadan::Zapisz(const TRekordZadania &R, bool Dokladnie)
 {
     std::unique_ptr<TBinInsertUpdateRow> w = fDB.InsertUpdateRow(kZadania);
+    w->UstawBezPrzycinania(Dokladnie);
     auto dodaj = [&w](const char *Pole, const char *Typ, const QString &Wartosc) {
         const QString t = QString::fromLatin1(Typ);
         w->Add(QString::fromLatin1(Pole), t, t, Wartosc, false);

@@ -72,10 +72,16 @@ public:
     // archives): success or failure
     // as Sukces says, with Tekst either way; the task itself is not touched.
     void DopiszHistorie(const TRekordZadania &R, const QString &Stempel, bool Sukces, const QString &Tekst);
+    // A check that found a damaged archive makes Blad the task's last result (Stempel its time
+    // when the task never ran); the next run writes its own.
+    void UstawBladZadania(qint64 Id, const QString &Blad, const QString &Stempel);
+    // A later sound check clears that result, while it is still Blad.
+    void UsunBladZadania(qint64 Id, const QString &Blad);
 
     // Writes the editor's fields of R (a new task when R.id is 0) for this installation with
     // status 0, and returns the id. czas_waznosci is written for type 16 only.
-    qint64 Zapisz(const TRekordZadania &R);
+    // Dokladnie: names and paths stored as they are, not trimmed as the editor's input is.
+    qint64 Zapisz(const TRekordZadania &R, bool Dokladnie = false);
     // Deletes every task of Id, all or none.
     void Usun(const std::vector<qint64> &Id);
     // A copy of the task as a new one; its id, 0 when the task is gone.

@@ -61,3 +61,14 @@ bool TCzasPozostaly::Zalegle(TStatusZadania status, const QString &dt, const QDa
     const QDateTime d = ParsujDate(dt);
     return d.isValid() && PoTolerancji(d, teraz, godziny);
 }
+
+QString TCzasPozostaly::Kolumna(TStatusZadania status, const QString &dt, const QDateTime &teraz,
+                                bool zalegle, const QString &WTrakcie, const QString &ZalegleTekst)
+{
+    if (status == TStatusZadania::WTrakcie)
+        return WTrakcie;
+    if (status == TStatusZadania::Wykonano || status == TStatusZadania::Niezakonczono)
+        return QStringLiteral("---");
+    const QString t = Tekst(dt, teraz);
+    return t == QLatin1String("---") && zalegle ? ZalegleTekst : Wyswietlany(t);
+}

@@ -22,4 +22,9 @@ public:
     static bool PoTolerancji(const QDateTime &termin, const QDateTime &teraz, int godziny);
     // A waiting task whose planned time dt lies beyond the tolerance: shown as "Zaległe".
     static bool Zalegle(TStatusZadania status, const QString &dt, const QDateTime &teraz, int godziny);
+    // The whole column, for the window and the headless list alike: WTrakcie for a running
+    // task, "---" for a done or abandoned one (it never runs again), ZalegleTekst for a
+    // waiting one past its time beyond the tolerance (zalegle), else Wyswietlany(Tekst()).
+    static QString Kolumna(TStatusZadania status, const QString &dt, const QDateTime &teraz, bool zalegle,
+                           const QString &WTrakcie, const QString &ZalegleTekst);
 };

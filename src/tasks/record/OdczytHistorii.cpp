@@ -5,9 +5,13 @@
 
 #include <QHash>
 
+#include <array>
 #include <map>
 
 namespace {
+
+// The kind of a row as TOstatniWynik::RodzajHistorii tells it: 1 a success, 2 warnings, 0 the rest.
+const QString kRodzaj = QStringLiteral("CASE WHEN IFNULL(status,0)=0 THEN 1 WHEN status=2 THEN 2 ELSE 0 END");
 
 const QString kKolumny = QStringLiteral("id, ids, idb, nazwa, dt, status, serror");
 
@@ -45,39 +49,43 @@ void TOdczytHistorii::UstawPrzerwij(std::function<bool()> Przerwij)
 
 bool TOdczytHistorii::Lista(const TWarunekHistorii &W, const QString &Porzadek, const QDate &Miesiac,
                             std::vector<qint64> &Id, QVector<int> &Sukcesy, QVector<int> &Bledy,
-                            QDate *Poczatek)
+                            QDate *Poczatek, QVector<int> *Ostrzezenia)
 {
+    // Without a place for them, warnings are counted with the failures.
+    QVector<int> *const wgRodzaju[3] = {&Bledy, &Sukcesy, Ostrzezenia ? Ostrzezenia : &Bledy};
     if (!Miesiac.isValid()) {
         Id.clear();
         Sukcesy.clear();
         Bledy.clear();
-        // Second column: the run's month counted from year 0, times 2, plus 1 for a success.
+        if (Ostrzezenia)
+            Ostrzezenia->clear();
+        // Second column: the run's month counted from year 0, times 4, plus the row's kind.
         QString sql =
             QStringLiteral("SELECT id, (CAST(substr(dt,1,4) AS INTEGER)*12 + CAST(substr(dt,6,2) AS "
-                           "INTEGER) - 1)*2 + (IFNULL(status,0)=0 AND IFNULL(serror,'')='') "
-                           "FROM dkt_backups_history WHERE ids=?")
-            + W.Sql;
+                           "INTEGER) - 1)*4 + ")
+            + kRodzaj + QStringLiteral(" FROM dkt_backups_history WHERE ids=?") + W.Sql;
         if (!Porzadek.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + Porzadek;
-        std::map<qint64, std::pair<int, int>> miesiace;
+        std::map<qint64, std::array<int, 3>> miesiace;
         const bool pelny = fPolaczenie->Zapytanie(
             sql, QStringList{fIds} + W.Parametry, [&](const TPolaczenieOdczytu::TWiersz &w) {
                 Id.push_back(w.Liczba(0));
                 const qint64 m = w.Liczba(1);
                 // A time that cannot be read has no month.
-                if (m >= 1900 * 24)
-                    ++(m % 2 ? miesiace[m / 2].first : miesiace[m / 2].second);
+                if (m >= 1900 * 48) {
+                    std::array<int, 3> &liczby = miesiace.try_emplace(m / 4).first->second;
+                    ++liczby[std::size_t(m % 4 % 3)];
+                }
                 return true;
             });
         if (!miesiace.empty()) {
             const qint64 pierwszy = miesiace.begin()->first;
             const qint64 ostatni = miesiace.rbegin()->first;
-            Sukcesy = QVector<int>(int(ostatni - pierwszy + 1), 0);
-            Bledy = Sukcesy;
-            for (const auto &[m, liczby] : miesiace) {
-                Sukcesy[int(m - pierwszy)] = liczby.first;
-                Bledy[int(m - pierwszy)] = liczby.second;
-            }
+            for (QVector<int> *v : wgRodzaju)
+                *v = QVector<int>(int(ostatni - pierwszy + 1), 0);
+            for (const auto &[m, liczby] : miesiace)
+                for (std::size_t k = 0; k < 3; ++k)
+                    (*wgRodzaju[k])[int(m - pierwszy)] += liczby[k];
             if (Poczatek)
                 *Poczatek = QDate(int(pierwszy / 12), int(pierwszy % 12) + 1, 1);
         } else if (Poczatek) {
@@ -86,16 +94,13 @@ bool TOdczytHistorii::Lista(const TWarunekHistorii &W, const QString &Porzadek, 
         return pelny;
     }
     const QDate pierwszy(Miesiac.year(), Miesiac.month(), 1);
-    Sukcesy = QVector<int>(pierwszy.daysInMonth(), 0);
-    Bledy = Sukcesy;
+    for (QVector<int> *v : wgRodzaju)
+        *v = QVector<int>(pierwszy.daysInMonth(), 0);
     Id.clear();
-    // Second column: 0 outside the month, else day * 2 + 1 for a success.
+    // Second column: 0 outside the month, else day * 4 plus the row's kind.
     QString sql =
-        QStringLiteral(
-            "SELECT id, CASE WHEN dt>=? AND dt<? THEN CAST(substr(dt,9,2) AS INTEGER)*2 + "
-            "(IFNULL(status,0)=0 AND (IFNULL(serror,'')='' OR serror LIKE 'Przywrócono %')) ELSE 0 END "
-            "FROM dkt_backups_history WHERE ids=?")
-        + W.Sql;
+        QStringLiteral("SELECT id, CASE WHEN dt>=? AND dt<? THEN CAST(substr(dt,9,2) AS INTEGER)*4 + ")
+        + kRodzaj + QStringLiteral(" ELSE 0 END FROM dkt_backups_history WHERE ids=?") + W.Sql;
     if (!Porzadek.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + Porzadek;
     const QString f = QStringLiteral("yyyy-MM-dd");
@@ -104,8 +109,8 @@ bool TOdczytHistorii::Lista(const TWarunekHistorii &W, const QString &Porzadek, 
     return fPolaczenie->Zapytanie(sql, parametry, [&](const TPolaczenieOdczytu::TWiersz &w) {
         Id.push_back(w.Liczba(0));
         const qint64 d = w.Liczba(1);
-        if (d >= 2 && d / 2 <= Sukcesy.size())
-            ++(d % 2 ? Sukcesy : Bledy)[int(d / 2 - 1)];
+        if (d >= 4 && d / 4 <= Sukcesy.size())
+            ++(*wgRodzaju[std::size_t(d % 4 % 3)])[int(d / 4 - 1)];
         return true;
     });
 }

@@ -39,13 +39,13 @@ public:
     void UstawPrzerwij(std::function<bool()> Przerwij);
 
     // The ids of the rows meeting W, in the order of Porzadek (a column list; empty: none),
-    // and the successful and failed runs per day (index: day - 1) of the month of Miesiac among
-    // them, in one pass over the table.
+    // and the successful, failed and (into *Ostrzezenia, else with the failed) warned runs per
+    // day (index: day - 1) of the month of Miesiac among them, in one pass over the table.
     // With no Miesiac the counts are per month (index: months after *Poczatek) from the first
     // run's month to the last one's, so that they cover every row.
     bool Lista(const TWarunekHistorii &W, const QString &Porzadek, const QDate &Miesiac,
-               std::vector<qint64> &Id, QVector<int> &Sukcesy, QVector<int> &Bledy,
-               QDate *Poczatek = nullptr);
+               std::vector<qint64> &Id, QVector<int> &Sukcesy, QVector<int> &Bledy, QDate *Poczatek = nullptr,
+               QVector<int> *Ostrzezenia = nullptr);
     // The rows with these ids, in the same order; an id no longer stored is left out.
     std::vector<TRekordHistorii> Wiersze(const std::vector<qint64> &Id);
     // Every row meeting W in the order of Porzadek, one at a time, while Wiersz returns true.

@@ -27,15 +27,16 @@ std::optional<TRodzajWyniku> TOstatniWynik::Rodzaj(const QString &Serror, const 
 
 TRodzajWyniku TOstatniWynik::RodzajHistorii(int Status, const QString &Serror)
 {
+    // A row stored as a success is one whatever it says: a restore names what it brought
+    // back, a sound check what it checked.
+    if (Status == TRekordHistorii::STATUS_SUKCES)
+        return TRodzajWyniku::Sukces;
     if (Status == TRekordHistorii::STATUS_OSTRZEZENIA)
         return TRodzajWyniku::Ostrzezenia;
-    if (Status == TRekordHistorii::STATUS_SUKCES && Serror.startsWith(PoczatekPrzywrocenia))
-        return TRodzajWyniku::Sukces;
     const TRodzajWyniku r = ZTekstu(Serror);
     // A row stored as failed is a failure also without a text; only the status written with
     // the warnings makes their text mean warnings.
-    if (r == TRodzajWyniku::Ostrzezenia
-        || (Status != TRekordHistorii::STATUS_SUKCES && r == TRodzajWyniku::Sukces))
+    if (r == TRodzajWyniku::Ostrzezenia || r == TRodzajWyniku::Sukces)
         return TRodzajWyniku::Blad;
     return r;
 }
@@ -83,4 +84,21 @@ QStringList TOstatniWynik::Uwagi(const QString &Serror)
     if (!linie.isEmpty() && linie.constLast().startsWith(QStringLiteral("… i ")))
         linie.removeLast();
     return linie;
+}
+
+QString TOstatniWynik::JednaLinia(const QString &Tekst, int Linii)
+{
+    QString wynik;
+    int n = 0;
+    for (const QString &l : Tekst.split(QLatin1Char('\n'))) {
+        if (Linii >= 0 && n++ >= Linii)
+            break;
+        const QString linia = l.trimmed();
+        if (linia.isEmpty())
+            continue;
+        if (!wynik.isEmpty())
+            wynik += wynik.endsWith(QLatin1Char(':')) ? QStringLiteral(" ") : QStringLiteral("; ");
+        wynik += linia;
+    }
+    return wynik;
 }

@@ -25,8 +25,8 @@ struct TRekordHistorii
     static constexpr int STATUS_BLAD = 1; // also a stopped or skipped run, told by its text
     static constexpr int STATUS_OSTRZEZENIA = 2;
 
-    // A run succeeded only when it was stored as such and carries no error text (a restore's
-    // row carries what it restored); a row stored as failed with an empty text is a failure.
+    // Stored as a success (TOstatniWynik::RodzajHistorii): a plain run, a restore, a sound
+    // check. Warnings are not a success here; a row stored as failed never is one.
     static bool Sukces(int Status, const QString &Serror);
     bool Sukces() const { return Sukces(status, serror); }
     TRodzajWyniku Rodzaj() const;

@@ -283,23 +283,28 @@ bool TPraca::Odszyfruj(const TWpisKopii &W, TPlikiPrzywracania::TPlik &P, std::u
 }
 
 // The password against the first encrypted entry, before anything is written.
-bool TPraca::HasloPasuje(const std::vector<TWpisKopii> &Wpisy)
+// Haslo against the first encrypted file of the archive Z that can be read.
+bool PasujeDoArchiwum(zip_t *Z, const std::vector<TWpisKopii> &Wpisy, const std::string &Haslo)
 {
     for (const TWpisKopii &W : Wpisy) {
         if (!W.Zaszyfrowany || W.Rodzaj != TWpisKopii::TRodzaj::Plik)
             continue;
-        TSurowyWpis F(fZip.get(), W.Indeks);
+        TSurowyWpis F(Z, W.Indeks);
         unsigned char Poczatek[TSzyfrWpisu::Naglowek];
         if (!F.Otwarty() || !F.Czytaj(Poczatek, sizeof Poczatek))
             continue; // a damaged entry is reported when it comes
         TSzyfrWpisu Szyfr;
-        if (fHaslo.empty() || !KluczeWpisu(fHaslo, Poczatek, Szyfr)) {
-            Blad(TPrzywracanie::NieprawidloweHaslo);
-            return false;
-        }
-        return true;
+        return !Haslo.empty() && KluczeWpisu(Haslo, Poczatek, Szyfr);
     }
     return true;
+}
+
+bool TPraca::HasloPasuje(const std::vector<TWpisKopii> &Wpisy)
+{
+    if (PasujeDoArchiwum(fZip.get(), Wpisy, fHaslo))
+        return true;
+    Blad(TPrzywracanie::NieprawidloweHaslo);
+    return false;
 }
 
 bool TPraca::Wybrany(const std::vector<std::string> &C) const
@@ -658,6 +663,21 @@ bool TPrzywracanie::Zaszyfrowana(const TKopia &Kopia)
         return !Jest;
     });
     return Jest;
+}
+
+bool TPrzywracanie::HasloPasuje(const TKopia &Kopia, const QString &Haslo)
+{
+    if (Kopia.Rodzaj != TKopia::TRodzaj::Archiwum)
+        return true;
+    std::vector<TWpisKopii> Wpisy;
+    (void)TKopieZadania::Czytaj(Kopia, [&Wpisy](const TWpisKopii &W) {
+        if (W.Zaszyfrowany && W.Rodzaj == TWpisKopii::TRodzaj::Plik)
+            Wpisy.push_back(W);
+        return Wpisy.size() < 4;
+    });
+    int Kod = 0;
+    std::unique_ptr<zip_t, TZamknijZip> Z(zip_open(Bajty(Kopia.Sciezka).c_str(), ZIP_RDONLY, &Kod));
+    return Z && PasujeDoArchiwum(Z.get(), Wpisy, Haslo.toUtf8().toStdString());
 }
 
 TPrzywracanie::TWynik TPrzywracanie::Wykonaj(const TOpcje &Opcje)

@@ -62,6 +62,9 @@ public:
     static const QString NieprawidloweHaslo; // "Nieprawidłowe hasło archiwum"
     // Whether the backup holds encrypted entries (a restore of it needs the password).
     [[nodiscard]] static bool Zaszyfrowana(const TKopia &Kopia);
+    // Whether Haslo opens the backup (checked against its first encrypted file); true for one
+    // with nothing encrypted.
+    [[nodiscard]] static bool HasloPasuje(const TKopia &Kopia, const QString &Haslo);
 
     // "<name> (przywrócone RRRR-MM-DD GG-MM-SS)<.ext>" with the backup's run stamp.
     [[nodiscard]] static QString NazwaObok(const QString &Nazwa, const QString &Stempel);

@@ -152,16 +152,9 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole) {
         if (k == kPusta)
             return QString();
-        if (k == kPozostalo) {
-            // A running task counts down nothing, and a done or abandoned one never runs again.
-            if (w.kodStatusu == TStatusZadania::WTrakcie)
-                return tr(kWykonywane);
-            if (w.kodStatusu == TStatusZadania::Wykonano || w.kodStatusu == TStatusZadania::Niezakonczono)
-                return QStringLiteral("---");
-            const QString t = TCzasPozostaly::Tekst(w.dt, Teraz());
-            return t == QLatin1String("---") && Zalegle(index.row()) ? tr(kZalegle)
-                                                                     : TCzasPozostaly::Wyswietlany(t);
-        }
+        if (k == kPozostalo)
+            return TCzasPozostaly::Kolumna(w.kodStatusu, w.dt, Teraz(), Zalegle(index.row()), tr(kWykonywane),
+                                           tr(kZalegle));
         if (k == kStatus) {
             const QString t = TekstStatusu(w, Zalegle(index.row()));
             const int p = Postep(index.row());

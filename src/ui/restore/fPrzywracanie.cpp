@@ -513,14 +513,15 @@ void TfPrzywracanie::Przywroc()
     for (std::size_t i = 0; i < kopie.size(); ++i) {
         if (!TPrzywracanie::Zaszyfrowana(kopie[i]))
             continue;
-        if (i > 0 && !hasla[i - 1].isEmpty()) {
+        if (i > 0 && !hasla[i - 1].isEmpty() && TPrzywracanie::HasloPasuje(kopie[i], hasla[i - 1])) {
             hasla[i] = hasla[i - 1];
             continue;
         }
         hasla[i] = TSekrety(fApp.SciezkaUstawien())
                        .Czytaj(TKompresja::KluczHasla(fApp.IDSYSTEMU, fZadanie.id))
                        .value_or(QString());
-        if (hasla[i].isEmpty()) {
+        // A backup written before the task's password was changed needs the old one.
+        if (hasla[i].isEmpty() || !TPrzywracanie::HasloPasuje(kopie[i], hasla[i])) {
             bool ok = false;
             hasla[i] =
                 QInputDialog::getText(this, tr("Hasło archiwum"),

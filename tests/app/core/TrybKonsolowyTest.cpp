@@ -102,6 +102,17 @@ class TTrybKonsolowyTest : public QObject
                            + QString(wartosci).replace("$ID", app.IDSYSTEMU));
     }
 
+    // Another installation: a second copy of the program in a folder of its own, used from now on.
+    bool DrugaInstalacja()
+    {
+        const QString drugi = fFolder->filePath("drugi/RurozedeDudevo");
+        QDir().mkpath(fFolder->filePath("drugi"));
+        if (!QFile::copy(fProgram, drugi))
+            return false;
+        fProgram = drugi;
+        return true;
+    }
+
     QByteArray fHome = qgetenv("HOME");
     QByteArray fXdgData = qgetenv("XDG_DATA_HOME");
 
@@ -139,6 +150,10 @@ private slots:
         QTest::newRow("błąd")
             << "blad" << 2 << "CRITICAL: 1 z 1 zadania: \"Zdjęcia\" — Brak dysku | failed=1 silent=0 ok=0\n";
         QTest::newRow("zaległe") << "zalegle" << 1 << "WARNING: 1 z 1 zadania: \"Poczta\" — zaległe od ";
+        // Warnings are not overdue; the stored text is given once, with its own colon.
+        QTest::newRow("ostrzeżenia") << "ostrzezenia" << 1
+                                     << "WARNING: 1 z 1 zadania: \"Kopia\" — Wykonano z ostrzeżeniami (1): "
+                                        "Pominięto /a: brak uprawnień | failed=0 silent=0 ok=0 warnings=1\n";
         QTest::newRow("nieczytelne ustawienia") << "ustawienia" << 3 << "UNKNOWN: ";
     }
 
@@ -179,6 +194,13 @@ private slots:
             app.BinDB->ExecSQL(
                 QStringLiteral("UPDATE dkt_backups SET serror='Brak dysku\nszczegóły', dtk='%1'")
                     .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
+        } else if (przypadek == "ostrzezenia") {
+            Wstaw(QStringLiteral("('$ID', 'Kopia', '%1', 3, 0, 0, '', '')").arg(jutro));
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(QStringLiteral("UPDATE dkt_backups SET serror='Wykonano z ostrzeżeniami (1):\n"
+                                              "Pominięto /a: brak uprawnień', dtk='%1'")
+                                   .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
         } else if (przypadek == "zalegle") {
             Wstaw(QStringLiteral("('$ID', 'Poczta', '%1', 3, 0, 0, '', '')")
                       .arg(TDataTekst::Tekst(teraz.addSecs(-600))));
@@ -349,6 +371,46 @@ private slots:
             QString("Dokumenty|2027-07-04 22:00:00|/dane|/kopie"));
     }
 
+    // Names and paths go through the round trip exactly, spaces at either end kept, into
+    // another installation: every field the export carries, byte for byte.
+    void eksportIImportBezPrzycinania()
+    {
+        Wstaw(QStringLiteral("('$ID', '  Dokumenty ', '2030-01-01 10:00:00', 3, 0, 0, ' /dane/ z spacją ', "
+                             "'/kopie/koniec ')"));
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL("UPDATE dkt_backups SET pomin=' *.tmp ', zrodlo_lista=' /a/ \r\n/b/ ', "
+                               "kodbat='  echo 1  ', statusurl='http://127.0.0.1/r.php'");
+        }
+        const QString pola =
+            "SELECT hex(nazwa) || '|' || dt || '|' || cykl || '|' || typ || '|' || hex(zrodlo) "
+            "|| '|' || hex(cel) || '|' || hex(pomin) || '|' || hex(zrodlo_lista) || '|' || "
+            "hex(kodbat) || '|' || hex(statusurl) || '|' || IFNULL(czas_waznosci, '') "
+            "FROM dkt_backups";
+        QString przed;
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            przed = app.BinDB->GetValue(pola);
+        }
+        QVERIFY(przed.startsWith(QString::fromLatin1(QByteArray("  Dokumenty ").toHex().toUpper())));
+        const QString plik = fFolder->filePath("spacje.json");
+        QCOMPARE(Uruchom({"--export", plik}).Kod, 0);
+        const QString pierwszy = fProgram;
+        QVERIFY(DrugaInstalacja());
+        const TWynik w = Uruchom({"--import", plik});
+        QVERIFY2(w.Kod == 0, qPrintable(w.Bledy));
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            QCOMPARE(app.BinDB->GetValue(pola), przed);
+        }
+        // The same file again adds nothing: the untrimmed task is the one already there.
+        QVERIFY(Uruchom({"--import", plik}).Wyjscie.contains("Pominięto"));
+        fProgram = pierwszy;
+    }
+
     void zleArgumenty_data()
     {
         QTest::addColumn<QStringList>("argumenty");
@@ -478,6 +540,10 @@ private slots:
         QCOMPARE(w.Kod, 0);
         QCOMPARE(w.Wyjscie,
                  tekst("2 pusty: Pozytywny\nWykonane zadania: 1\n", "2 pusty: Success\nTasks run: 1\n"));
+        w = Uruchom({"--check"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Wyjscie, tekst("OK: 2 zadania w porządku | failed=0 silent=0 ok=2\n",
+                                  "OK: 2 tasks fine | failed=0 silent=0 ok=2\n"));
         w = Uruchom({"--run", "9"});
         QCOMPARE(w.Kod, 1);
         QCOMPARE(w.Bledy, tekst("Nie odnaleziono zadania 9\n", "Task 9 not found\n"));
@@ -517,6 +583,30 @@ private slots:
         }
     }
 
+    // The text form keeps one run per line: the stored lines are joined, the JSON keeps them.
+    void historiaWJednejLinii()
+    {
+        {
+            TAplikacja app(fProgram);
+            QCOMPARE(app.Start(), QString());
+            app.BinDB->ExecSQL(
+                QStringLiteral("INSERT INTO dkt_backups_history (ids,idb,nazwa,dt,status,serror) VALUES "
+                               "('%1',1,'A','2026-05-01 10:00:00',2,'Wykonano z ostrzeżeniami (2):\n"
+                               "Pominięto /a: brak uprawnień\nPominięto /b: brak uprawnień'), "
+                               "('%1',1,'B','2026-05-02 10:00:00',1,'Brak dysku\n\nszczegóły')")
+                    .arg(app.IDSYSTEMU));
+        }
+        TWynik w = Uruchom({"--history"});
+        QCOMPARE(w.Kod, 0);
+        QCOMPARE(w.Wyjscie, QString("2\tB\t2026-05-02 10:00:00\tBrak dysku; szczegóły\n"
+                                    "1\tA\t2026-05-01 10:00:00\tWykonano z ostrzeżeniami (2): "
+                                    "Pominięto /a: brak uprawnień; Pominięto /b: brak uprawnień\n"));
+        w = Uruchom({"--history", "--json"});
+        const QJsonArray historia = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).array();
+        QCOMPARE(historia.size(), 2);
+        QCOMPARE(historia[0].toObject().value("serror").toString(), QString("Brak dysku\n\nszczegóły"));
+    }
+
     // The lists as JSON, with the derived values, and the text lists one line per row
     // whatever a name holds.
     void listyJson()
@@ -533,6 +623,8 @@ private slots:
         w = Uruchom({"--list"});
         QCOMPARE(w.Wyjscie.count('\n'), 2);
         QVERIFY2(w.Wyjscie.startsWith("1\tpusty\\tz\\ntabulatorem\t"), qPrintable(w.Wyjscie));
+        // A one-off task that has run counts down nothing, as in the window.
+        QCOMPARE(w.Wyjscie.split('\n').at(1).split('\t').at(3), QString("---"));
 
         w = Uruchom({"--list", "--json"});
         QCOMPARE(w.Kod, 0);
@@ -580,12 +672,8 @@ private slots:
         const QString plik = fFolder->filePath("zadania.json");
         QCOMPARE(Uruchom({"--export", plik}).Kod, 0);
 
-        // Another installation: a second copy of the program in a folder of its own.
-        const QString drugi = fFolder->filePath("drugi/RurozedeDudevo");
-        QDir().mkpath(fFolder->filePath("drugi"));
-        QVERIFY(QFile::copy(fProgram, drugi));
         const QString pierwszy = fProgram;
-        fProgram = drugi;
+        QVERIFY(DrugaInstalacja());
         TWynik w = Uruchom({"--import", plik});
         QCOMPARE(w.Kod, 0);
         QCOMPARE(w.Wyjscie, QString("Dodane zadania: 1\n"));
@@ -1036,9 +1124,9 @@ private slots:
 
         w = Uruchom({"--history"});
         QVERIFY2(w.Wyjscie.contains("\tkopia\t")
-                     && w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1):\\n" + pominiety),
+                     && w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1): " + pominiety),
                  qPrintable(w.Wyjscie));
-        QVERIFY(w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1):\\nPoprzednie archiwum pominięte: "));
+        QVERIFY(w.Wyjscie.contains("\tWykonano z ostrzeżeniami (1): Poprzednie archiwum pominięte: "));
         const QJsonArray historia =
             QJsonDocument::fromJson(Uruchom({"--history", "--json"}).Wyjscie.toUtf8()).array();
         QCOMPARE(historia.size(), 2);
@@ -1593,7 +1681,17 @@ private slots:
         QVERIFY(!w.Bledy.isEmpty());
         QCOMPARE(Uruchom({"--run", "1"}).Kod, 3);
         QCOMPARE(Uruchom({"--list"}).Kod, 0);
+        // The program without widgets installed beside it sees the same window program.
+        const QString okienkowy = fProgram;
+        fProgram = fFolder->filePath("prog/RurozedeDudevo-cli");
+        QVERIFY(QFile::copy(TORMELIN_BINARY_DIR "/src/app/RurozedeDudevo-cli", fProgram));
+        w = Uruchom({"--run-due"});
+        QCOMPARE(w.Kod, 3);
+        QVERIFY2(w.Bledy.contains("trybie okienkowym"), qPrintable(w.Bledy));
+        QCOMPARE(Uruchom({"--list"}).Kod, 0);
         okno.Zwolnij();
+        QCOMPARE(Uruchom({"--run-due"}).Kod, 0);
+        fProgram = okienkowy;
         QCOMPARE(Uruchom({"--run-due"}).Kod, 0);
     }
 };

@@ -2,6 +2,7 @@
 #include "platform/DostepPliku.h"
 #include "platform/LicznikPostepu.h"
 #include "tasks/archive/FormatZip.h"
+#include "tasks/archive/SprawdzenieZip.h"
 #include "tasks/archive/ZapisZip.h"
 
 #include <gtest/gtest.h>
@@ -1061,24 +1062,29 @@ TEST(Kompresja, ArchiwumNieprzechodzaceSprawdzenia)
     const QString Zr = T.filePath(QStringLiteral("zr"));
     const QString Cel = T.filePath(QStringLiteral("cel"));
     QDir().mkpath(Cel);
-    Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(300000));
+    Zapisz(Zr + QStringLiteral("/a.txt"), Tekst(7000000));
     Zapisz(Cel + QStringLiteral("/Dok-2016-03-01 22-00-00.zip"), "stare");
-    TKompresja::PrzedSprawdzeniem = [](const QString &Plik) {
-        QFile F(Plik);
-        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
-        QByteArray Z = F.readAll();
-        F.close();
-        Z[DaneWpisu(Z, "a.txt") + 500] ^= 0x01;
-        Zapisz(Plik, Z);
-    };
     auto D = Zadanie(1, Zr, Cel);
     D.Limit = 0;
-    const auto W = TKompresja::Wykonaj(D);
-    TKompresja::PrzedSprawdzeniem = nullptr;
-    EXPECT_TRUE(W.Blad.startsWith(QStringLiteral("Archiwum nie przeszło sprawdzenia: a.txt: ")))
-        << qPrintable(W.Blad);
-    EXPECT_TRUE(W.Archiwum.isEmpty());
-    EXPECT_EQ(PlikiWFolderze(Cel), QStringList{QStringLiteral("Dok-2016-03-01 22-00-00.zip")});
+    // a.txt is several pieces, each inflated on its own: damage in the first, a middle and the
+    // last one is found.
+    for (const double Gdzie : {0.0, 0.5, 0.97}) {
+        TKompresja::PrzedSprawdzeniem = [Gdzie](const QString &Plik) {
+            QFile F(Plik);
+            ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+            QByteArray Z = F.readAll();
+            F.close();
+            const qsizetype Od = DaneWpisu(Z, "a.txt");
+            Z[Od + 500 + qsizetype(Gdzie * double(Z.size() - Od - 1000))] ^= 0x01;
+            Zapisz(Plik, Z);
+        };
+        const auto W = TKompresja::Wykonaj(D);
+        TKompresja::PrzedSprawdzeniem = nullptr;
+        EXPECT_TRUE(W.Blad.startsWith(QStringLiteral("Archiwum nie przeszło sprawdzenia: a.txt: ")))
+            << Gdzie << ": " << qPrintable(W.Blad);
+        EXPECT_TRUE(W.Archiwum.isEmpty());
+        EXPECT_EQ(PlikiWFolderze(Cel), QStringList{QStringLiteral("Dok-2016-03-01 22-00-00.zip")});
+    }
 
     // Switched off, the same damage goes unseen.
     TKompresja::PrzedSprawdzeniem = [](const QString &) {};
@@ -1284,6 +1290,10 @@ TEST(Kompresja, SzyfrowaneArchiwumOtwiera7Zip)
     const auto Z =
         Uruchom(QStringLiteral("7zz"), {QStringLiteral("t"), QStringLiteral("-pzażółć"), W.Archiwum});
     EXPECT_NE(Z.Kod, 0) << qPrintable(Z.Wyjscie);
+    // Checked later without the password (--verify): every encrypted entry has its checksum,
+    // also those of files too new to have their state recorded.
+    const TSprawdzenieZip::TWynik S2 = TSprawdzenieZip::Sprawdz(QFile::encodeName(W.Archiwum).toStdString());
+    EXPECT_TRUE(S2.Dobre) << S2.Opis();
 
     const QMap<QString, QString> Metody = MetodySiedmiu(W.Archiwum, Haslo);
     const QMap<QString, QString> Oczekiwane = {

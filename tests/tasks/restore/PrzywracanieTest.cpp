@@ -525,6 +525,8 @@ TEST_F(PrzywracanieTest, ZaszyfrowaneArchiwumZHaslem)
         SCOPED_TRACE(qPrintable(Archiwum));
         const TKopia K = KopiaArchiwum(Archiwum);
         EXPECT_TRUE(TPrzywracanie::Zaszyfrowana(K));
+        EXPECT_TRUE(TPrzywracanie::HasloPasuje(K, Haslo));
+        EXPECT_FALSE(TPrzywracanie::HasloPasuje(K, "Tajne haslo 8"));
         TPrzywracanie::TOpcje O;
         O.Kopia = K;
         for (const QString &Zle : {QString(), QString("Tajne haslo 8")}) {
