@@ -25,9 +25,12 @@ void TLicznikZnakow::Odswiez()
     }
     setText(QStringLiteral("%1/%2").arg(dlugosc).arg(fLimit));
     QPalette p = palette();
-    p.setColor(QPalette::WindowText,
-               dlugosc > fLimit ? KolorMotywu(fPole->palette(), QColor(200, 0, 0), QColor(255, 110, 110))
-                                : fPole->palette().color(QPalette::PlaceholderText));
+    // Inside a line edit a label paints with the field's text role, not its own.
+    const QColor kolor = dlugosc > fLimit
+                             ? KolorMotywu(fPole->palette(), QColor(200, 0, 0), QColor(255, 110, 110))
+                             : fPole->palette().color(QPalette::PlaceholderText);
+    p.setColor(QPalette::WindowText, kolor);
+    p.setColor(QPalette::Text, kolor);
     setPalette(p);
     Uloz();
     show();
