@@ -171,6 +171,9 @@ void TKopiaPozaKomputerem::PokazWynik(const QString &Tekst, bool Blad)
     QTimer::singleShot(0, this, [L = QPointer<QLabel>(LWynik)] {
         if (!L)
             return;
+        // The wrapped text's height and the form's new size come with the pending layout requests.
+        for (int I = 0; I < 3; ++I)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         for (QWidget *W = L->parentWidget(); W; W = W->parentWidget())
             if (auto *Przewijanie = qobject_cast<QScrollArea *>(W)) {
                 Przewijanie->ensureWidgetVisible(L, 0, 10);

@@ -704,6 +704,12 @@ void TTestEdytor::wynikSprawdzeniaWidoczny()
     r.GbKopia->BtnSprawdz->click();
     QVERIFY(!r.GbKopia->LWynik->text().isEmpty());
     QTRY_VERIFY(widoczny());
+    // Still in sight once every pending layout has run.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(widoczny());
     const QColor kolor = r.GbKopia->LWynik->palette().color(QPalette::WindowText);
     QVERIFY2(kolor.red() > 150 && kolor.green() < 130, qPrintable(kolor.name()));
 }
@@ -789,8 +795,14 @@ void TTestEdytor::dlugosciPol()
     // The counter sits in a margin the text leaves free, and is red once over the limit.
     QVERIFY(e->textMargins().right() >= licznik->width());
     QVERIFY(licznik->geometry().left() >= e->width() - e->textMargins().right() - 2);
-    const QColor kolor = licznik->palette().color(QPalette::WindowText);
-    QVERIFY2(kolor.red() > 150 && kolor.green() < 130, qPrintable(kolor.name()));
+    const QImage obraz = licznik->grab().toImage();
+    bool czerwony = false;
+    for (int y = 0; y < obraz.height() && !czerwony; ++y)
+        for (int x = 0; x < obraz.width() && !czerwony; ++x) {
+            const QColor c = obraz.pixelColor(x, y);
+            czerwony = c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    QVERIFY(czerwony);
     r.BtnOKClick();
     QCOMPARE(r.Tag(), 0);
     QCOMPARE(S->LiczbaZadan(), qint64(0));
