@@ -1123,6 +1123,63 @@ No program that shows folders was found.</translation>
     </message>
 </context>
 <context>
+    <name>TSprawdzenie</name>
+    <message>
+        <source>zadanie</source>
+        <translation>task</translation>
+    </message>
+    <message>
+        <source>zadania</source>
+        <comment>po liczbie 2-4</comment>
+        <translation>tasks</translation>
+    </message>
+    <message>
+        <source>zadań</source>
+        <translation>tasks</translation>
+    </message>
+    <message>
+        <source>zadania</source>
+        <comment>po „z”: jednego</comment>
+        <translation>task</translation>
+    </message>
+    <message>
+        <source>brak udanej kopii od 1 dnia</source>
+        <translation>no successful backup for 1 day</translation>
+    </message>
+    <message>
+        <source>brak udanej kopii od %1 dni</source>
+        <translation>no successful backup for %1 days</translation>
+    </message>
+    <message>
+        <source>wykonanie nie zostało zakończone</source>
+        <translation>the run did not finish</translation>
+    </message>
+    <message>
+        <source>nieczytelny termin „%1”</source>
+        <translation>unreadable time “%1”</translation>
+    </message>
+    <message>
+        <source>termin %1 minął poza tolerancją; harmonogram nie wykona zadania</source>
+        <translation>the time %1 passed beyond the tolerance; the schedule will not run the task</translation>
+    </message>
+    <message>
+        <source>zaległe od %1</source>
+        <translation>overdue since %1</translation>
+    </message>
+    <message>
+        <source>OK: brak zadań | %1</source>
+        <translation>OK: no tasks | %1</translation>
+    </message>
+    <message>
+        <source>OK: %1 %2 w porządku | %3</source>
+        <translation>OK: %1 %2 fine | %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 z %3 %4: %5 | %6</source>
+        <translation>%1: %2 of %3 %4: %5 | %6</translation>
+    </message>
+</context>
+<context>
     <name>TSzyfrowanieArchiwum</name>
     <message>
         <source>Szyfruj archiwum (AES-256)</source>

@@ -52,6 +52,23 @@ int OtworzPlikBlokady(const QString &sciezka, int &blad)
     return fd;
 }
 
+// One spelling of a folder whether it exists yet or not: the per-user store is made only by
+// the first start, and the window program names its lock before that, the headless mode after.
+QString Kanoniczny(const QString &folder)
+{
+    QString istniejacy = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString reszta;
+    while (!QFileInfo::exists(istniejacy)) {
+        const QString wyzej = QFileInfo(istniejacy).path();
+        if (wyzej == istniejacy)
+            return QDir::cleanPath(folder);
+        reszta = QLatin1Char('/') + QFileInfo(istniejacy).fileName() + reszta;
+        istniejacy = wyzej;
+    }
+    const QString kanoniczny = QFileInfo(istniejacy).canonicalFilePath();
+    return QDir::cleanPath((kanoniczny.isEmpty() ? istniejacy : kanoniczny) + reszta);
+}
+
 } // namespace
 
 QString TJednaInstancja::NazwaMuteksu(const QString &exePath)
@@ -71,11 +88,8 @@ QString TJednaInstancja::NazwaOkna(const QString &exePath)
     QString plik = QFileInfo(exePath).canonicalFilePath();
     if (plik.isEmpty() && !exePath.isEmpty())
         plik = QDir::cleanPath(QFileInfo(exePath).absoluteFilePath());
-    QString folder = TFoldery::FolderZapisu(plik.isEmpty() ? TFoldery::FolderProgramu()
-                                                           : ZUkosnikiem(QFileInfo(plik).absolutePath()));
-    const QString kanoniczny = QFileInfo(folder).canonicalFilePath();
-    if (!kanoniczny.isEmpty())
-        folder = kanoniczny;
+    const QString folder = Kanoniczny(TFoldery::FolderZapisu(
+        plik.isEmpty() ? TFoldery::FolderProgramu() : ZUkosnikiem(QFileInfo(plik).absolutePath())));
     const QByteArray znak =
         QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256).toHex().left(16);
     return NazwaMuteksu(exePath) + QString::fromLatin1(znak);

@@ -463,7 +463,8 @@ private slots:
             for (int v = 0; v < h->count(); ++v)
                 kolejnosc << h->logicalIndex(v);
             QCOMPARE(kolejnosc, (QList<int>{5, 2, 0, 1, 3, 4, 6, 7, 8}));
-            QCOMPARE(h->sectionSize(2), 177);
+            // The width given by hand; a window too narrow for every column may show less.
+            QCOMPARE(qobject_cast<TDrzewo *>(w->Drzewo())->SzerokoscWlasna(2), 177);
             QVERIFY(h->isSectionHidden(3));
             QCOMPARE(w->Lista()->SortKolumna(), 4);
             QVERIFY(w->Lista()->SortMalejaco());

@@ -1,10 +1,13 @@
 // The built program as a process: single instance, SIGTERM, and its window and tray icon on
 // an X server.
+#include "../tasks/BezPrawaOdczytu.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -169,6 +172,46 @@ private slots:
                                  15000);
         QVERIFY(!QFile::exists(fDir->path() + QStringLiteral("/rt/Rurozededudevo:wolmarek:run.lock")));
         QVERIFY(Zakoncz(p));
+    }
+
+    // A program folder that cannot be written keeps the data in the per-user store, which the
+    // very first start has yet to make: a headless run still finds the window program there.
+    void HeadlessRunRefusedFromTheFirstStart()
+    {
+        const QString exe = Kopia(QStringLiteral("ro"), QStringLiteral("RurozedeDudevo"));
+        QVERIFY(!exe.isEmpty());
+        const QString folder = QFileInfo(exe).absolutePath();
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const auto prawa = qScopeGuard(
+            [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        const QString magazyn = fDir->path() + QStringLiteral("/share/RurozedeDudevo");
+        QVERIFY(!QFileInfo::exists(magazyn));
+        QProcessEnvironment env = Srodowisko();
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        const auto bezPrawa = [&](QProcess &p) {
+            p.setProcessEnvironment(env);
+            p.setChildProcessModifier(&TBezPrawaOdczytu::WProcesieDziecka);
+        };
+        QProcess okno;
+        bezPrawa(okno);
+        okno.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        okno.start(exe, {});
+        QVERIFY(okno.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(magazyn + QStringLiteral("/data/config.ini")), 15000);
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/data")));
+        // The probe of the folder's writability leaves nothing behind.
+        QVERIFY(!QFileInfo::exists(magazyn + QStringLiteral("/test.save")));
+
+        QProcess przebieg;
+        bezPrawa(przebieg);
+        przebieg.start(exe, {QStringLiteral("--run-due")});
+        QVERIFY(przebieg.waitForFinished(60000));
+        const QByteArray bledy = przebieg.readAllStandardError();
+        QCOMPARE(przebieg.exitCode(), 3);
+        QVERIFY2(bledy.contains("trybie okienkowym"), bledy.constData());
+        QVERIFY(Zakoncz(okno));
     }
 
 private:

@@ -88,6 +88,9 @@ QString TAplikacja::UstalFoldery()
     if (udane) {
         QFile proba(zapis + QStringLiteral("test.save"));
         udane = proba.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        // Only the probe's success is needed: the file itself would be litter in the folder.
+        if (udane)
+            proba.remove();
     }
     // The database and the settings may hold private paths and a password hash.
     if (udane)

@@ -19,21 +19,16 @@ namespace {
 
 const char *const kNazwyKodow[] = {"OK", "WARNING", "CRITICAL", "UNKNOWN"};
 
-QString Tr(const char *Tekst, const char *Komentarz = nullptr)
-{
-    return QCoreApplication::translate("TSprawdzenie", Tekst, Komentarz);
-}
-
 // "zadanie", "zadania", "zadań" after a number, as Polish counts.
 QString Zadan(qint64 n)
 {
     if (n == 1)
-        return Tr("zadanie");
+        return QCoreApplication::translate("TSprawdzenie", "zadanie");
     const qint64 j = n % 10;
     const qint64 d = n % 100;
     if (j >= 2 && j <= 4 && (d < 12 || d > 14))
-        return Tr("zadania", "po liczbie 2-4");
-    return Tr("zadań");
+        return QCoreApplication::translate("TSprawdzenie", "zadania", "po liczbie 2-4");
+    return QCoreApplication::translate("TSprawdzenie", "zadań");
 }
 
 } // namespace
@@ -81,28 +76,34 @@ TSprawdzenie::TWynik TSprawdzenie::Sprawdz(TBinDatabase &DB, const TParametryZad
         const bool czeka = TKody::StatusOczekuje(r.status);
         if (const auto c = cisza.find(r.id); c != cisza.end()) {
             z.Stan = QStringLiteral("silent");
-            z.Opis = c->second.Dni == 1 ? Tr("brak udanej kopii od 1 dnia")
-                                        : Tr("brak udanej kopii od %1 dni").arg(c->second.Dni);
+            z.Opis = c->second.Dni == 1
+                         ? QCoreApplication::translate("TSprawdzenie", "brak udanej kopii od 1 dnia")
+                         : QCoreApplication::translate("TSprawdzenie", "brak udanej kopii od %1 dni")
+                               .arg(c->second.Dni);
             z.Kod = kKrytyczny;
         } else if (wynik == TRodzajWyniku::Blad || wynik == TRodzajWyniku::Przerwano
                    || r.Status() == TStatusZadania::Niezakonczono) {
             z.Stan = QStringLiteral("failed");
-            z.Opis = r.serror.isEmpty() ? Tr("wykonanie nie zostało zakończone")
-                                        : TOstatniWynik::Tekst(r.serror, r.dtk);
+            z.Opis = r.serror.isEmpty()
+                         ? QCoreApplication::translate("TSprawdzenie", "wykonanie nie zostało zakończone")
+                         : TOstatniWynik::Tekst(r.serror, r.dtk);
             z.Kod = kKrytyczny;
         } else if (czeka && !planowany) {
             z.Stan = QStringLiteral("missed");
-            z.Opis = Tr("nieczytelny termin „%1”").arg(r.dt);
+            z.Opis = QCoreApplication::translate("TSprawdzenie", "nieczytelny termin „%1”").arg(r.dt);
             z.Kod = kKrytyczny;
         } else if (czeka && teraz >= TZegar::Naiwny(*planowany)) {
             if (!::TZadanie::TerminPrzebiegu(*planowany, r.cykl, r.typ, P, teraz)) {
                 z.Stan = QStringLiteral("missed");
-                z.Opis = Tr("termin %1 minął poza tolerancją; harmonogram nie wykona zadania")
-                             .arg(TDataTekst::Tekst(*planowany));
+                z.Opis =
+                    QCoreApplication::translate(
+                        "TSprawdzenie", "termin %1 minął poza tolerancją; harmonogram nie wykona zadania")
+                        .arg(TDataTekst::Tekst(*planowany));
                 z.Kod = kKrytyczny;
             } else {
                 z.Stan = QStringLiteral("overdue");
-                z.Opis = Tr("zaległe od %1").arg(TDataTekst::Tekst(*planowany));
+                z.Opis = QCoreApplication::translate("TSprawdzenie", "zaległe od %1")
+                             .arg(TDataTekst::Tekst(*planowany));
                 z.Kod = kOstrzezenie;
             }
         } else if (wynik == TRodzajWyniku::Pominieto) {
@@ -140,16 +141,20 @@ TSprawdzenie::TWynik TSprawdzenie::Sprawdz(TBinDatabase &DB, const TParametryZad
         dane += QStringLiteral(" warnings=%1").arg(ostrzezenia - zalegle);
     const QString kod = QString::fromLatin1(kNazwyKodow[w.Kod]);
     if (w.Kod == kOk) {
-        w.Linia = razem == 0 ? Tr("OK: brak zadań | %1").arg(dane)
-                             : Tr("OK: %1 %2 w porządku | %3").arg(razem).arg(Zadan(razem), dane);
+        w.Linia = razem == 0 ? QCoreApplication::translate("TSprawdzenie", "OK: brak zadań | %1").arg(dane)
+                             : QCoreApplication::translate("TSprawdzenie", "OK: %1 %2 w porządku | %3")
+                                   .arg(razem)
+                                   .arg(Zadan(razem), dane);
     } else {
         const qint64 zle = krytyczne + ostrzezenia;
-        w.Linia = Tr("%1: %2 z %3 %4: %5 | %6")
-                      .arg(kod)
-                      .arg(zle)
-                      .arg(razem)
-                      .arg(razem == 1 ? Tr("zadania", "po „z”: jednego") : Tr("zadań"),
-                           (opisy + opisyOstrzezen).join(QStringLiteral("; ")), dane);
+        w.Linia =
+            QCoreApplication::translate("TSprawdzenie", "%1: %2 z %3 %4: %5 | %6")
+                .arg(kod)
+                .arg(zle)
+                .arg(razem)
+                .arg(razem == 1 ? QCoreApplication::translate("TSprawdzenie", "zadania", "po „z”: jednego")
+                                : QCoreApplication::translate("TSprawdzenie", "zadań"),
+                     (opisy + opisyOstrzezen).join(QStringLiteral("; ")), dane);
     }
     return w;
 }

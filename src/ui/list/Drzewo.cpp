@@ -124,15 +124,18 @@ TDrzewo::TDrzewo(QWidget *parent) : QTreeView(parent)
         if (fPrzyciskNaglowka == Qt::LeftButton)
             emit KliknietoNaglowek(k);
     });
-    connect(h, &QHeaderView::sectionResized, this, [this](int k, int, int nowa) {
-        if (fDopasowanie)
+    connect(h, &QHeaderView::sectionResized, this, [this](int k, int stara, int nowa) {
+        if (fDopasowanie || k < 0 || k >= int(fWlasne.size()))
             return;
-        if (k == TModelZadan::kNazwa)
-            fSzerokoscNazwy = nowa;
-        else if (k == TModelZadan::kWynik)
-            fSzerokoscWyniku = nowa;
+        // A column hidden or shown again keeps the width it had.
+        if (stara == 0 || nowa == 0) {
+            DopasujKolumny();
+            return;
+        }
+        fWlasne[size_t(k)] = nowa;
+        // The name fills what is left: refitted now it would undo the user's drag.
         if (k != TModelZadan::kNazwa)
-            DopasujNazwe();
+            DopasujKolumny(k);
     });
     connect(h, &QHeaderView::sectionDoubleClicked, this, [this](int k) { resizeColumnToContents(k); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit Edytuj(); });
@@ -162,59 +165,72 @@ int TDrzewo::SzerokoscTekstow(int kolumna) const
 void TDrzewo::UstawDomyslneKolumny()
 {
     static const int szerokosci[TModelZadan::kLiczbaKolumn] = {5, 60, 192, 208, 199, 168, 149, 236, 260};
+    static_assert(sizeof(szerokosci) / sizeof(szerokosci[0]) == std::tuple_size<decltype(fWlasne)>::value);
     QHeaderView *h = header();
     if (h->count() < TModelZadan::kLiczbaKolumn)
         return;
+    fDopasowanie = true;
     for (int i = 0; i < TModelZadan::kLiczbaKolumn; ++i) {
         h->setSectionResizeMode(i, QHeaderView::Interactive);
         // Never wider than its texts need: at the old fixed widths the last column, the one that
         // shows a failed run, began beyond the right edge of a 1280 pixel window.
         const int potrzebna = SzerokoscTekstow(i);
-        h->resizeSection(i, potrzebna > 0 ? std::min(szerokosci[i], potrzebna) : szerokosci[i]);
+        fWlasne[size_t(i)] = potrzebna > 0 ? std::min(szerokosci[i], potrzebna) : szerokosci[i];
+        h->resizeSection(i, fWlasne[size_t(i)]);
     }
-    fSzerokoscNazwy = szerokosci[TModelZadan::kNazwa];
-    fSzerokoscWyniku = szerokosci[TModelZadan::kWynik];
-    DopasujNazwe();
+    fDopasowanie = false;
+    DopasujKolumny();
 }
 
-void TDrzewo::DopasujNazwe()
+void TDrzewo::DopasujKolumny(int trzymana)
 {
     QHeaderView *h = header();
-    if (h->count() <= TModelZadan::kNazwa || h->isSectionHidden(TModelZadan::kNazwa))
+    if (h->count() < TModelZadan::kLiczbaKolumn)
         return;
-    constexpr int kNajwezszyWynik = 150;
-    const bool wynik = h->count() > TModelZadan::kWynik && !h->isSectionHidden(TModelZadan::kWynik);
-    int inne = 0;
-    for (int i = 0; i < h->count(); ++i)
-        if (i != TModelZadan::kNazwa && i != TModelZadan::kWynik && !h->isSectionHidden(i))
-            inne += h->sectionSize(i);
-    // Every column in sight while the window allows: the last result gives up its air first.
-    int szerokoscWyniku = 0;
-    if (wynik) {
-        szerokoscWyniku = std::clamp(viewport()->width() - inne - fSzerokoscNazwy,
-                                     std::min(kNajwezszyWynik, fSzerokoscWyniku), fSzerokoscWyniku);
-        inne += szerokoscWyniku;
+    std::array<int, TModelZadan::kLiczbaKolumn> szerokosci{};
+    int nadmiar = -viewport()->width();
+    for (int i = 0; i < TModelZadan::kLiczbaKolumn; ++i) {
+        szerokosci[size_t(i)] = h->isSectionHidden(i) ? 0 : fWlasne[size_t(i)];
+        nadmiar += szerokosci[size_t(i)];
     }
-    const int szerokosc = std::max(fSzerokoscNazwy, viewport()->width() - inne);
+    // Who gives way, in turn, and how far: the result's air, the name, the columns one can do
+    // without, then the result and the status themselves. Only below that a scroll bar.
+    static const struct
+    {
+        int Kolumna;
+        int Najmniej;
+    } kolejnosc[] = {{TModelZadan::kWynik, 200},     {TModelZadan::kNazwa, 120},  {TModelZadan::kCykl, 85},
+                     {TModelZadan::kTyp, 80},        {TModelZadan::kID, 40},      {TModelZadan::kData, 130},
+                     {TModelZadan::kPozostalo, 100}, {TModelZadan::kStatus, 140}, {TModelZadan::kWynik, 150},
+                     {TModelZadan::kStatus, 110}};
+    for (const auto &k : kolejnosc) {
+        if (nadmiar <= 0)
+            break;
+        int &s = szerokosci[size_t(k.Kolumna)];
+        if (k.Kolumna == trzymana || s == 0)
+            continue;
+        const int ubytek = std::min(nadmiar, std::max(0, s - k.Najmniej));
+        s -= ubytek;
+        nadmiar -= ubytek;
+    }
+    if (nadmiar < 0 && szerokosci[TModelZadan::kNazwa] > 0)
+        szerokosci[TModelZadan::kNazwa] -= nadmiar;
     fDopasowanie = true;
-    if (wynik && szerokoscWyniku != h->sectionSize(TModelZadan::kWynik))
-        h->resizeSection(TModelZadan::kWynik, szerokoscWyniku);
-    if (szerokosc != h->sectionSize(TModelZadan::kNazwa))
-        h->resizeSection(TModelZadan::kNazwa, szerokosc);
+    for (int i = 0; i < TModelZadan::kLiczbaKolumn; ++i)
+        if (szerokosci[size_t(i)] > 0 && szerokosci[size_t(i)] != h->sectionSize(i))
+            h->resizeSection(i, szerokosci[size_t(i)]);
     fDopasowanie = false;
 }
 
 int TDrzewo::SzerokoscWlasna(int kolumna) const
 {
-    if (kolumna == TModelZadan::kNazwa)
-        return fSzerokoscNazwy;
-    return kolumna == TModelZadan::kWynik ? fSzerokoscWyniku : header()->sectionSize(kolumna);
+    return kolumna >= 0 && kolumna < int(fWlasne.size()) ? fWlasne[size_t(kolumna)] : 0;
 }
 
 void TDrzewo::resizeEvent(QResizeEvent *event)
 {
     QTreeView::resizeEvent(event);
-    DopasujNazwe();
+    DopasujKolumny();
 }
 
 int TDrzewo::GornyWiersz() const

@@ -2,6 +2,8 @@
 
 #include <QTreeView>
 
+#include <array>
+
 class TModelZadan;
 
 // The task list view: report-style rows, every second row light grey,
@@ -14,9 +16,12 @@ public:
 
     void setModel(QAbstractItemModel *model) override;
     void UstawDomyslneKolumny();
-    // "Nazwa" takes the width no other column uses, never less than the width the user gave it.
-    void DopasujNazwe();
-    // The width the user gave a column (for "Nazwa", without the spare width it takes).
+    // Every column at the width the user gave it, "Nazwa" taking the width no other column
+    // uses. A window too narrow for them all takes the width from the name and the less
+    // useful columns first, so that "Status" and "Ostatni wynik" stay in sight; the column
+    // just resized by hand (trzymana) keeps what it was given.
+    void DopasujKolumny(int trzymana = -1);
+    // The width the user gave a column, whatever the window's width makes of it.
     int SzerokoscWlasna(int kolumna) const;
 
     // The row at the top of the visible area, -1 when the list is empty.
@@ -38,8 +43,6 @@ private:
     int SzerokoscTekstow(int kolumna) const;
 
     Qt::MouseButton fPrzyciskNaglowka = Qt::NoButton;
-    int fSzerokoscNazwy = 192;
-    // "Ostatni wynik" gives way down to a minimum when the window is too narrow for every column.
-    int fSzerokoscWyniku = 260;
+    std::array<int, 9> fWlasne{{5, 60, 192, 208, 199, 168, 149, 236, 260}};
     bool fDopasowanie = false;
 };

@@ -1596,7 +1596,7 @@ private slots:
         const QString magazyn = fFolder->filePath("xdg") + "/RurozedeDudevo/";
         QCOMPARE(app._PATH_DATA, magazyn + "data/");
         QCOMPARE(app.SciezkaBazy(), magazyn + "data/data.db");
-        QVERIFY(QFileInfo::exists(magazyn + "test.save"));
+        QVERIFY(!QFileInfo::exists(magazyn + "test.save"));
         QVERIFY(QFileInfo::exists(magazyn + "data/data.db"));
     }
 

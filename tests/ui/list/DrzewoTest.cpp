@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QToolButton>
 #include <QtTest>
@@ -390,9 +391,13 @@ void TTestDrzewo::folderDocelowyNieIstnieje()
     QVERIFY2(p[0].Text.startsWith("Folder docelowy nie istnieje"), qPrintable(p[0].Text));
 }
 
-// "Nazwa" takes the width the other columns leave, never less than its own.
+// "Nazwa" takes the width the other columns leave. A window too narrow for every column takes
+// the width from the name and the less useful columns, not from the result; the widths the
+// user gave come back, and are saved, whatever the window made of them.
 void TTestDrzewo::nazwaZajmujeWolneMiejsce()
 {
+    S->DodajZadanie("Kopia dokumentów z bardzo długą nazwą", "2030-01-01 00:00:00");
+    L->Odswiez();
     QHeaderView *h = L->Drzewo->header();
     auto suma = [h] {
         int s = 0;
@@ -400,17 +405,48 @@ void TTestDrzewo::nazwaZajmujeWolneMiejsce()
             s += h->sectionSize(i);
         return s;
     };
+    auto wynikWidoczny = [&] {
+        return h->sectionViewportPosition(TModelZadan::kWynik) >= 0
+               && h->sectionViewportPosition(TModelZadan::kWynik) + h->sectionSize(TModelZadan::kWynik)
+                      <= L->Drzewo->viewport()->width()
+               && h->sectionSize(TModelZadan::kWynik) >= 150;
+    };
     Okno->resize(2200, 500);
     QTRY_COMPARE(suma(), L->Drzewo->viewport()->width());
     QVERIFY(h->sectionSize(TModelZadan::kNazwa) > 192);
-    Okno->resize(700, 400);
-    QTRY_COMPARE(h->sectionSize(TModelZadan::kNazwa), 192);
-    // The user's own width holds as the least one.
+    QCOMPARE(h->sectionSize(TModelZadan::kWynik), 260);
+    const int cykl = h->sectionSize(TModelZadan::kCykl);
+    Okno->resize(900, 400);
+    QTRY_VERIFY(wynikWidoczny());
+    QVERIFY(h->sectionSize(TModelZadan::kNazwa) < 192);
+    QVERIFY(h->sectionSize(TModelZadan::kStatus) >= 110);
+    QTRY_COMPARE(L->Drzewo->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(L->Drzewo->SzerokoscWlasna(TModelZadan::kNazwa), 192);
+    QCOMPARE(L->Drzewo->SzerokoscWlasna(TModelZadan::kCykl), cykl);
+    // A column widened by hand in the narrow window keeps that width; the others give way.
+    h->resizeSection(TModelZadan::kTyp, 120);
+    QCOMPARE(h->sectionSize(TModelZadan::kTyp), 120);
+    QVERIFY(wynikWidoczny());
+    // The user's own widths hold in a window wide enough for them.
     h->resizeSection(TModelZadan::kNazwa, 300);
     Okno->resize(2200, 500);
     QTRY_COMPARE(suma(), L->Drzewo->viewport()->width());
-    Okno->resize(700, 400);
-    QTRY_COMPARE(h->sectionSize(TModelZadan::kNazwa), 300);
+    QVERIFY(h->sectionSize(TModelZadan::kNazwa) >= 300);
+    QCOMPARE(h->sectionSize(TModelZadan::kTyp), 120);
+    QCOMPARE(h->sectionSize(TModelZadan::kCykl), cykl);
+    Okno->resize(900, 400);
+    QTRY_VERIFY(wynikWidoczny());
+    QCOMPARE(L->Drzewo->SzerokoscWlasna(TModelZadan::kNazwa), 300);
+    QCOMPARE(L->Drzewo->SzerokoscWlasna(TModelZadan::kTyp), 120);
+    // A hidden column gives its width to the others and gets its own back when shown.
+    const int data = L->Drzewo->SzerokoscWlasna(TModelZadan::kData);
+    h->setSectionHidden(TModelZadan::kData, true);
+    Okno->resize(2200, 500);
+    QTRY_COMPARE(suma(), L->Drzewo->viewport()->width());
+    h->setSectionHidden(TModelZadan::kData, false);
+    QTRY_COMPARE(suma(), L->Drzewo->viewport()->width());
+    QCOMPARE(h->sectionSize(TModelZadan::kData), data);
+    QCOMPARE(L->Drzewo->SzerokoscWlasna(TModelZadan::kData), data);
 }
 
 // Under a dark palette the grey of every second row and the grid come from the dark pair:
