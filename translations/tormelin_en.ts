@@ -1495,6 +1495,10 @@ Failed tasks:</translation>
 <context>
     <name>TfGlowny</name>
     <message>
+        <source>Sprawdzono archiwa: %1; wszystkie są poprawne</source>
+        <translation>Archives checked: %1; all are sound</translation>
+    </message>
+    <message>
         <source>Zadanie jest właśnie wykonywane. Czy na pewno chcesz je przerwać i zakończyć program?</source>
         <translation>A task is running. Do you really want to stop it and quit the program?</translation>
     </message>
@@ -1800,6 +1804,10 @@ No task will run until the file is repaired and the program is started again.</t
         <translation>Restoring: %1 of %2 files, %3</translation>
     </message>
     <message>
+        <source>Przywracanie: %1 z %2 pliku, %3</source>
+        <translation>Restoring: %1 of %2 file, %3</translation>
+    </message>
+    <message>
         <source>Folder, do którego przywrócić pliki</source>
         <translation>The folder to restore the files to</translation>
     </message>
@@ -1945,6 +1953,14 @@ No task will run until the file is repaired and the program is started again.</t
 </context>
 <context>
     <name>TfRekord</name>
+    <message>
+        <source>Adres pingów „%1” nie jest adresem http:// ani https://. Wpisz pełny adres, np. https://monitor.example/ping/kopia, albo zostaw pole puste.</source>
+        <translation>The ping address “%1” is not an http:// or https:// address. Type a full address, e.g. https://monitor.example/ping/backup, or leave the field empty.</translation>
+    </message>
+    <message>
+        <source>Adres URL wysłania statusu „%1” nie jest adresem: adres nie zawiera spacji. Wpisz pełny adres, np. https://serwer.example/status, albo zostaw pole puste.</source>
+        <translation>The status URL “%1” is not an address: an address has no spaces. Type a full address, e.g. https://server.example/status, or leave the field empty.</translation>
+    </message>
     <message>
         <source>Folder nie istnieje</source>
         <translation>Folder does not exist</translation>

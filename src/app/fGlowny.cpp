@@ -626,6 +626,7 @@ bool TfGlowny::UruchomPrzebieg(const QString &id, bool sprawdzenie)
         if (Zadanie == p)
             PrzebiegZakonczony();
     });
+    fSprawdzenie = sprawdzenie;
     if (sprawdzenie)
         z->UruchomSprawdzenie(id);
     else if (id.isEmpty())
@@ -647,11 +648,16 @@ void TfGlowny::PrzebiegZakonczony()
 {
     const QList<TNiepowodzenie> niepowodzenia = Zadanie ? Zadanie->Niepowodzenia() : QList<TNiepowodzenie>();
     const QList<TNiepowodzenie> ostrzezenia = Zadanie ? Zadanie->Ostrzezenia() : QList<TNiepowodzenie>();
+    const int sprawdzone = Zadanie ? Zadanie->SprawdzoneArchiwa() : 0;
     Zadanie = nullptr;
     fBlokadaPrzebiegu->Zwolnij();
     if (fZasobnik)
         fZasobnik->StopAnimacji();
     PokazPostep(TPostep{});
+    // Damaged archives get a notice; a clean check says so here, else nothing would.
+    if (fSprawdzenie && niepowodzenia.isEmpty() && !fZamykanie)
+        fPanelPostepu->setText(tr("Sprawdzono archiwa: %1; wszystkie są poprawne").arg(sprawdzone));
+    fSprawdzenie = false;
     UstawAkcjePrzerwania();
     UstalMinDate();
     // Out of sight no general tick comes to start the runner's timer again.

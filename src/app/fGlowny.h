@@ -191,6 +191,7 @@ private:
     void SprawdzCisze();
     QLabel *fPanel0 = nullptr;
     QLabel *fPanelPostepu = nullptr;
+    bool fSprawdzenie = false; // the running pass checks archives
     TOpisPostepu fOpisPostepu;
     QElapsedTimer fZegarPostepu;
     QTreeView *fDrzewo = nullptr;

@@ -33,6 +33,8 @@ public:
     const QVector<int> &Sukcesy() const { return fSukcesy; }
     const QVector<int> &Bledy() const { return fBledy; }
     const QVector<int> &Ostrzezenia() const { return fOstrzezenia; }
+    // The heading drawn above the bars: the month, or the range of months or years.
+    QString Tytul() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -41,7 +43,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString Tytul() const;
     QString Etykieta(int slupek) const;
 
     QDate fMiesiac; // the month shown, or the first month or year of the whole history

@@ -279,6 +279,7 @@ void TZadanie::run()
     fOstrzezenia.clear();
     fZalegle.clear();
     fWykonane = 0;
+    fSprawdzoneArchiwa = 0;
     if (isInterruptionRequested() || !BinDB) {
         if (fHost)
             fHost->StopAnimacji();
@@ -532,6 +533,8 @@ void TZadanie::SprawdzenieZadania(TBazaZadan &baza, const TRekordZadania &r)
             }));
         if (licznik)
             licznik->PlikGotowy();
+        if (!wyniki.back().Przerwano)
+            ++fSprawdzoneArchiwa;
     }
     sprawozdawca.reset();
     bool dobrze = true;

@@ -99,6 +99,8 @@ public:
     QStringList BledyZadan() const { return fBledyZadan; }
     // After the pass: "id nazwa" of every executed task that succeeded, in pass order.
     QStringList Pozytywne() const { return fPozytywne; }
+    // After an archive check: how many archives were read to the end.
+    int SprawdzoneArchiwa() const { return fSprawdzoneArchiwa.load(); }
     // After the pass: every task that failed or was missed, in pass order. A task stopped on
     // request is no failure and is not among them.
     QList<TNiepowodzenie> Niepowodzenia() const { return fNiepowodzenia; }
@@ -171,4 +173,5 @@ private:
     mutable QMutex fMutexPrzerwania;
     QString fPowodPrzerwania; // under fMutexPrzerwania: set from another thread
     std::atomic<int> fWykonane{0};
+    std::atomic<int> fSprawdzoneArchiwa{0};
 };

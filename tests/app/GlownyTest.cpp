@@ -879,6 +879,8 @@ private slots:
         QCOMPARE(db->GetValue(QStringLiteral("SELECT serror FROM dkt_backups_history WHERE idb=") + id
                               + QStringLiteral(" ORDER BY id DESC")),
                  QStringLiteral("Sprawdzono archiwa: 1; wszystkie są poprawne"));
+        // The window says so too: a clean check gives no notice.
+        QCOMPARE(w->TekstPostepu(), QStringLiteral("Sprawdzono archiwa: 1; wszystkie są poprawne"));
         QCOMPARE(db->GetValue(QStringLiteral("SELECT dt FROM dkt_backups WHERE id=") + id), dt);
         QVERIFY(w->findChild<QAction *>(QStringLiteral("mnTraySprawdz")));
     }

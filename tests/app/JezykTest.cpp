@@ -5,6 +5,7 @@
 #include "app/fAbout.h"
 #include "app/fGlowny.h"
 #include "db/BinDatabase.h"
+#include "reports/WykresHistorii.h"
 #include "reports/fRaporty.h"
 #include "storage/IniFile.h"
 #include "storage/Ustawienia.h"
@@ -260,6 +261,27 @@ private slots:
         QVERIFY(!TJezyk::AngielskiWczytany());
         TfUstawienia polskie(app, &okno);
         QCOMPARE(polskie.windowTitle(), QStringLiteral("Ustawienia"));
+    }
+
+    // The chart's heading names the months in the program's language.
+    void ChartMonthNames()
+    {
+        const struct
+        {
+            int jezyk;
+            QString miesiace, dni;
+        } przypadki[] = {
+            {TJezyk::jPolski, QStringLiteral("gru 2026 – lut 2027"), QStringLiteral("luty 2027")},
+            {TJezyk::jAngielski, QStringLiteral("Dec 2026 – Feb 2027"), QStringLiteral("February 2027")},
+        };
+        for (const auto &p : przypadki) {
+            QVERIFY(TJezyk::Wczytaj(p.jezyk));
+            TWykresHistorii wykres;
+            wykres.UstawMiesiace(QDate(2026, 12, 5), {1, 0, 2}, {0, 1, 0});
+            QCOMPARE(wykres.Tytul(), p.miesiace);
+            wykres.UstawDane(QDate(2027, 2, 1), {QStringLiteral("2027-02-03 10:00:00")}, {true});
+            QCOMPARE(wykres.Tytul(), p.dni);
+        }
     }
 };
 

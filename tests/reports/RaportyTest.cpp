@@ -288,6 +288,19 @@ private slots:
         QVERIFY(okno.Model->Wiersze().at(0).Sukces());
     }
 
+    // The chart's title and the printed heading name the months in Polish.
+    void monthNamesInTitles()
+    {
+        TfRaporty okno(*fDB, Ids, fPath);
+        QVERIFY(Czekaj(okno));
+        QCOMPARE(okno.Wykres->Tytul(), QStringLiteral("kwi 2026 – cze 2026"));
+        okno.EData->setDate(QDate(2026, 5, 10));
+        QVERIFY(Czekaj(okno));
+        QCOMPARE(okno.Wykres->Tytul(), QStringLiteral("maj 2026"));
+        QVERIFY2(okno.OpisWyszukiwania().contains(QStringLiteral("Miesiąc: maj 2026")),
+                 qPrintable(okno.OpisWyszukiwania()));
+    }
+
     // One rule for the list's colours, the chart and the printed table: a row stored as a
     // success is one whatever it says (a restore, a sound check), warnings are a kind apart,
     // a row stored as failed is a failure even without a text.

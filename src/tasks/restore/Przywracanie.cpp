@@ -5,6 +5,7 @@
 #include "platform/PlikiPrzywracania.h"
 #include "tasks/archive/SzyfrWpisu.h"
 #include "tasks/record/OstatniWynik.h"
+#include "tasks/record/RozmiarTekst.h"
 
 #include <QDir>
 #include <QFile>
@@ -547,8 +548,11 @@ void TPraca::Wpis(const TWpisKopii &W)
                                Tekst(C.back()), fOpcje.Kopia.Stempel + QStringLiteral(" %1").arg(n)));
         }
     }
+    const bool ObokIstniejacego = Docelowa != Cel;
     if (Zapisz(W, Rodzic, C.back(), Docelowa, Zastap, Nazwa)) {
         ++fWynik.Pliki;
+        if (ObokIstniejacego)
+            ++fWynik.Obok;
         if (fOpcje.Postep)
             fOpcje.Postep->PlikGotowy();
     }
@@ -696,10 +700,20 @@ QString TPrzywracanie::NazwaObok(const QString &Nazwa, const QString &Stempel)
 
 QString TPrzywracanie::Opis(const TWynik &Wynik, const TKopia &Kopia, const QString &Cel)
 {
-    const QString MiB = QString::number(static_cast<double>(Wynik.Bajty) / (1024.0 * 1024.0), 'f', 1);
-    QString T = (TOstatniWynik::PoczatekPrzywrocenia + QStringLiteral("%1 plików (%2 MiB) z kopii %3 do %4"))
-                    .arg(Wynik.Pliki)
-                    .arg(MiB, Kopia.Stempel, Cel);
+    // The history keeps Polish texts.
+    const qint64 N = Wynik.Pliki;
+    const qint64 D = N % 10, S = N % 100;
+    const QString Pliki = N == 1                                   ? QStringLiteral("plik")
+                          : D >= 2 && D <= 4 && (S < 12 || S > 14) ? QStringLiteral("pliki")
+                                                                   : QStringLiteral("plików");
+    QString T = (TOstatniWynik::PoczatekPrzywrocenia + QStringLiteral("%1 %2 (%3) z kopii %4 do %5"))
+                    .arg(N)
+                    .arg(Pliki, TekstRozmiaru(Wynik.Bajty, QLocale(QLocale::Polish, QLocale::Poland)),
+                         Kopia.Stempel, Cel);
+    if (Wynik.Obok > 0)
+        T += QStringLiteral("; zapisane obok istniejących: %1").arg(Wynik.Obok);
+    if (Wynik.Pominiete > 0)
+        T += QStringLiteral("; pominięte istniejące: %1").arg(Wynik.Pominiete);
     if (Wynik.Przerwano)
         T += QStringLiteral("; przerwano");
     if (!Wynik.Bledy.isEmpty())

@@ -51,6 +51,7 @@ public:
         qint64 Pliki = 0; // files and links restored
         qint64 Bajty = 0;
         qint64 Pominiete = 0; // existing files kept
+        qint64 Obok = 0;      // restored under a new name beside an existing file
         QStringList Bledy;    // one line per problem
         bool Przerwano = false;
         [[nodiscard]] bool Ok() const { return Bledy.isEmpty() && !Przerwano; }

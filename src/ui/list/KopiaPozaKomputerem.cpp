@@ -4,6 +4,7 @@
 #include "tasks/remote/CelZdalny.h"
 #include "tasks/remote/KopiaZdalna.h"
 #include "ui/common/MessageBox.h"
+#include "ui/common/Wyglad.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,9 +12,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TKopiaPozaKomputerem::TKopiaPozaKomputerem(QWidget *parent) : QGroupBox(parent)
@@ -155,13 +159,36 @@ QString TKopiaPozaKomputerem::Blad() const
     return C.Rozbierz();
 }
 
+void TKopiaPozaKomputerem::PokazWynik(const QString &Tekst, bool Blad)
+{
+    LWynik->setText(Tekst);
+    QPalette P = LWynik->palette();
+    P.setColor(QPalette::WindowText, Blad ? KolorMotywu(palette(), QColor(200, 0, 0), QColor(255, 110, 110))
+                                          : palette().color(QPalette::WindowText));
+    LWynik->setPalette(P);
+    // The answer sits under the section's last field, often below the visible part of the form;
+    // the label has its new height only once the layout has run.
+    QTimer::singleShot(0, this, [L = QPointer<QLabel>(LWynik)] {
+        if (!L)
+            return;
+        // The wrapped text's height and the form's new size come with the pending layout requests.
+        for (int I = 0; I < 3; ++I)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget *W = L->parentWidget(); W; W = W->parentWidget())
+            if (auto *Przewijanie = qobject_cast<QScrollArea *>(W)) {
+                Przewijanie->ensureWidgetVisible(L, 0, 10);
+                return;
+            }
+    });
+}
+
 void TKopiaPozaKomputerem::Sprawdz()
 {
     if (fTrwa)
         return;
     const QString B = Blad();
     if (!B.isEmpty()) {
-        LWynik->setText(B);
+        PokazWynik(B, true);
         return;
     }
     TCelZdalny C;
@@ -175,7 +202,7 @@ void TKopiaPozaKomputerem::Sprawdz()
     C.Odcisk = fOdcisk;
     fTrwa = true;
     BtnSprawdz->setEnabled(false);
-    LWynik->setText(tr("Łączenie z serwerem…"));
+    PokazWynik(tr("Łączenie z serwerem…"), false);
     auto *Wynik = new TKopiaZdalna::TProba;
     QThread *W = QThread::create([C, Wynik] { *Wynik = TKopiaZdalna::SprawdzPolaczenie(C); });
     connect(W, &QThread::finished, this, [this, W, Wynik] {
@@ -193,7 +220,7 @@ void TKopiaPozaKomputerem::Sprawdz()
                             QStringLiteral(TORMELIN_TYTUL), MB_YESNO | MB_ICONQUESTION);
             if (Odp == OdpTak) {
                 fOdcisk = P.Odcisk;
-                LWynik->setText(tr("Klucz serwera zapamiętany; sprawdzam ponownie…"));
+                PokazWynik(tr("Klucz serwera zapamiętany; sprawdzam ponownie…"), false);
                 Sprawdz();
                 return;
             }
@@ -205,7 +232,7 @@ void TKopiaPozaKomputerem::Sprawdz()
             T = tr("Połączenie działa. %1").arg(T);
         if (!P.Odcisk.isEmpty())
             T += QLatin1Char(' ') + tr("Klucz serwera: %1").arg(P.Odcisk);
-        LWynik->setText(T);
+        PokazWynik(T, !P.Blad.isEmpty());
         emit Sprawdzono();
     });
     W->start();

@@ -53,6 +53,8 @@ signals:
 
 private:
     void AdresZmieniony();
+    // Shows the check's answer, in the error colour for a failure, and scrolls the form to it.
+    void PokazWynik(const QString &Tekst, bool Blad);
 
     QWidget *fS3 = nullptr;
     QString fOdcisk;

@@ -20,13 +20,17 @@ void TLicznikZnakow::Odswiez()
     // Out of the way until a tenth of the room is left.
     if (fLimit <= 0 || dlugosc * 10 < fLimit * 9) {
         hide();
+        fPole->setTextMargins(0, 0, 0, 0);
         return;
     }
     setText(QStringLiteral("%1/%2").arg(dlugosc).arg(fLimit));
     QPalette p = palette();
-    p.setColor(QPalette::WindowText,
-               dlugosc > fLimit ? KolorMotywu(fPole->palette(), QColor(200, 0, 0), QColor(255, 110, 110))
-                                : fPole->palette().color(QPalette::PlaceholderText));
+    // Inside a line edit a label paints with the field's text role, not its own.
+    const QColor kolor = dlugosc > fLimit
+                             ? KolorMotywu(fPole->palette(), QColor(200, 0, 0), QColor(255, 110, 110))
+                             : fPole->palette().color(QPalette::PlaceholderText);
+    p.setColor(QPalette::WindowText, kolor);
+    p.setColor(QPalette::Text, kolor);
     setPalette(p);
     Uloz();
     show();
@@ -36,6 +40,8 @@ void TLicznikZnakow::Uloz()
 {
     adjustSize();
     move(fPole->width() - width() - 6, (fPole->height() - height()) / 2);
+    // The text ends before the counter instead of running under it.
+    fPole->setTextMargins(0, 0, width() + 6, 0);
 }
 
 bool TLicznikZnakow::eventFilter(QObject *watched, QEvent *event)

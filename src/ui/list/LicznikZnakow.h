@@ -5,7 +5,7 @@
 class QLineEdit;
 
 // The length limit of a field while it is typed in: "n/limit" at the field's right end once
-// the text comes near the limit, in the error colour beyond it.
+// the text comes near the limit, in the error colour beyond it; the field's text keeps clear of it.
 class TLicznikZnakow : public QLabel
 {
     Q_OBJECT

@@ -19,7 +19,8 @@
 #include <algorithm>
 
 namespace {
-const QColor KolorOstrzezenia(190, 110, 0);
+// Warnings in orange, lighter on a dark base; never the error red.
+const QColor KolorOstrzezenia(190, 110, 0), KolorOstrzezeniaCiemny(255, 160, 50);
 const char *const kZalegle = QT_TRANSLATE_NOOP("TModelZadan", "Zaległe");
 const char *const kWykonanoZBledem = QT_TRANSLATE_NOOP("TModelZadan", "Wykonano z błędem");
 const char *const kWykonywane = QT_TRANSLATE_NOOP("TModelZadan", "trwa");
@@ -170,7 +171,7 @@ QVariant TModelZadan::data(const QModelIndex &index, int role) const
         if ((k == kWynik && blad) || (k == kStatus && blad && w.kodStatusu == TStatusZadania::Wykonano))
             return QBrush(KolorBledu());
         if (k == kWynik && WynikZOstrzezeniami(w.serror, w.dtk))
-            return QBrush(KolorOstrzezenia);
+            return QBrush(KolorMotywu(QGuiApplication::palette(), KolorOstrzezenia, KolorOstrzezeniaCiemny));
         // A skipped run is no failure, yet wants a look.
         if (k == kWynik && TOstatniWynik::Rodzaj(w.serror, w.dtk) == TRodzajWyniku::Pominieto)
             return QBrush(KolorMotywu(QGuiApplication::palette(), QColor(170, 95, 0), QColor(240, 175, 70)));

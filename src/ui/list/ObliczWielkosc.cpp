@@ -1,5 +1,8 @@
 #include "ui/list/ObliczWielkosc.h"
 
+#include "tasks/record/RozmiarTekst.h"
+#include "ui/common/Jezyk.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -12,13 +15,7 @@ QString TObliczWielkosc::TekstRozmiaru(qint64 r)
 {
     if (r < 0)
         return QStringLiteral("--");
-    if (r < 1024)
-        return QString::number(r) + QStringLiteral(" B");
-    if (r < 1048576)
-        return QString::number(double(r) / 1024.0, 'f', 2) + QStringLiteral(" KB");
-    if (r < 1073741824)
-        return QString::number(double(r) / 1048576.0, 'f', 2) + QStringLiteral(" MB");
-    return QString::number(double(r) / 1073741824.0, 'f', 2) + QStringLiteral(" GB");
+    return ::TekstRozmiaru(r, TJezyk::Lokalizacja());
 }
 
 qint64 TObliczWielkosc::Rozmiar(const QString &katalog, const QThread *watek)

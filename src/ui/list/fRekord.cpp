@@ -722,6 +722,38 @@ bool TfRekord::SprawdzDlugosci()
     return true;
 }
 
+// The pings are sent over HTTP only; the status address is kept as typed unless it cannot
+// be an address at all.
+bool TfRekord::SprawdzAdresy()
+{
+    static const QRegularExpression odstep(QStringLiteral("\\s"));
+    const QString ping = EPing->text().trimmed();
+    const QUrl url(ping, QUrl::StrictMode);
+    const QString schemat = url.scheme().toLower();
+    const bool pingDobry = ping.isEmpty()
+                           || (url.isValid() && !url.host().isEmpty() && !ping.contains(odstep)
+                               && (schemat == QLatin1String("http") || schemat == QLatin1String("https")));
+    const QString status = EStatusURL->text().trimmed();
+    QLineEdit *pole = nullptr;
+    if (!pingDobry) {
+        Komunikat(tr("Adres pingów „%1” nie jest adresem http:// ani https://. Wpisz pełny adres, "
+                     "np. https://monitor.example/ping/kopia, albo zostaw pole puste.")
+                      .arg(ping));
+        pole = EPing;
+    } else if (status.contains(odstep)) {
+        Komunikat(tr("Adres URL wysłania statusu „%1” nie jest adresem: adres nie zawiera spacji. "
+                     "Wpisz pełny adres, np. https://serwer.example/status, albo zostaw pole puste.")
+                      .arg(status));
+        pole = EStatusURL;
+    }
+    if (!pole)
+        return true;
+    Strony->setCurrentWidget(StronaPodstawowe);
+    pole->setFocus();
+    pole->selectAll();
+    return false;
+}
+
 bool TfRekord::SprawdzFoldery()
 {
     const TUkladTypu u = TUkladTypu::DlaTypu(WybranyTyp());
@@ -819,7 +851,8 @@ void TfRekord::BtnOKClick()
     if (nazwaWygenerowana)
         ENazwa->setText(TKody::Wyswietlana(TKody::TypNazwaEdytora(typ)) + QStringLiteral(" - ")
                         + ECykl->currentText());
-    if (!SprawdzDlugosci() || !SprawdzFoldery() || !SprawdzInneZadania(typ) || !PotwierdzAkcjeSystemowa(typ))
+    if (!SprawdzDlugosci() || !SprawdzAdresy() || !SprawdzFoldery() || !SprawdzInneZadania(typ)
+        || !PotwierdzAkcjeSystemowa(typ))
         return;
     const bool szyfr = Kompresja(typ) && GbSzyfrowanie->Wlaczone();
     if (szyfr && !GbSzyfrowanie->Blad().isEmpty()) {

@@ -100,6 +100,7 @@ private:
     bool PoleCelFilePokazane() const;
     bool SprawdzDlugosci();
     bool SprawdzFoldery();
+    bool SprawdzAdresy();
     bool SprawdzInneZadania(int typ);
     bool PotwierdzAkcjeSystemowa(int typ);
     void OstrzezCelWZrodle();

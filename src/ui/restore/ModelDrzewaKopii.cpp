@@ -1,5 +1,8 @@
 #include "ui/restore/ModelDrzewaKopii.h"
 
+#include "tasks/record/RozmiarTekst.h"
+#include "ui/common/Jezyk.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QLocale>
@@ -66,7 +69,7 @@ bool TModelDrzewaKopii::hasChildren(const QModelIndex &parent) const
 
 QString TModelDrzewaKopii::Rozmiar(qint64 Bajty)
 {
-    return Bajty < 0 ? QString() : QLocale().formattedDataSize(Bajty, 1, QLocale::DataSizeTraditionalFormat);
+    return Bajty < 0 ? QString() : TekstRozmiaru(Bajty, TJezyk::Lokalizacja());
 }
 
 QString TModelDrzewaKopii::Czas(std::int64_t CzasNs)

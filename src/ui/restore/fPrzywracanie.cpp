@@ -197,8 +197,11 @@ void TfPrzywracanie::Zbuduj()
         const TLicznikPostepu::TStan s = fLicznik->Stan();
         if (s.BajtyRazem > 0)
             Postep->setValue(static_cast<int>(std::min<qint64>(1000, s.BajtyZrobione * 1000 / s.BajtyRazem)));
-        LStan->setText(
-            tr("Przywracanie: %1 z %2 plików, %3").arg(s.PlikiZrobione).arg(s.PlikiRazem).arg(Tekst(s.Plik)));
+        LStan->setText((s.PlikiRazem == 1 ? tr("Przywracanie: %1 z %2 pliku, %3")
+                                          : tr("Przywracanie: %1 z %2 plików, %3"))
+                           .arg(s.PlikiZrobione)
+                           .arg(s.PlikiRazem)
+                           .arg(Tekst(s.Plik)));
     });
     connect(EZadanie, qOverload<int>(&QComboBox::activated), this,
             [this](int i) { WybierzZadanie(EZadanie->itemData(i).toLongLong()); });

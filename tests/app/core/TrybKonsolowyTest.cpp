@@ -1064,7 +1064,7 @@ private slots:
         w = Uruchom({"--restore", "1", "--at", "latest", "--to", do_});
         QCOMPARE(w.Kod, 0);
         QCOMPARE(w.Bledy, QString());
-        QVERIFY2(w.Wyjscie.startsWith("Przywrócono 3 plików"), qPrintable(w.Wyjscie));
+        QVERIFY2(w.Wyjscie.startsWith("Przywrócono 3 pliki ("), qPrintable(w.Wyjscie));
         QVERIFY(QFileInfo(do_ + "/pusty").isDir());
         QFile f(do_ + "/Zażółć.txt");
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -1084,7 +1084,8 @@ private slots:
         w = Uruchom({"--history", "--task", "1"});
         linie = w.Wyjscie.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(linie.size(), 3);
-        QVERIFY2(linie[0].contains("\tPrzywrócono 1 plików (0.0 MiB) z kopii " + data + " do " + do_),
+        QVERIFY2(linie[0].contains(QRegularExpression("\tPrzywrócono 1 plik \\(\\d+ B\\) z kopii "
+                                                      + QRegularExpression::escape(data + " do " + do_))),
                  qPrintable(linie[0]));
     }
 

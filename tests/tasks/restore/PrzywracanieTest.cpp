@@ -313,11 +313,12 @@ TEST_F(PrzywracanieTest, WyboryKonfliktu)
         TPrzywracanie::TDecyzja Decyzja;
         QByteArray Raport, Obok;
         qint64 Pliki, Pominiete;
+        QString Dopisek; // what the summary adds after the target folder
     };
     const TPrzypadek Przypadki[] = {
-        {TPrzywracanie::TDecyzja::ZachowajOba, "stary", "z kopii", 2, 0},
-        {TPrzywracanie::TDecyzja::Zastap, "z kopii", "<brak>", 2, 0},
-        {TPrzywracanie::TDecyzja::Pomin, "stary", "<brak>", 0, 2},
+        {TPrzywracanie::TDecyzja::ZachowajOba, "stary", "z kopii", 2, 0, "; zapisane obok istniejących: 2"},
+        {TPrzywracanie::TDecyzja::Zastap, "z kopii", "<brak>", 2, 0, ""},
+        {TPrzywracanie::TDecyzja::Pomin, "stary", "<brak>", 0, 2, "; pominięte istniejące: 2"},
     };
     int n = 0;
     for (const TPrzypadek &C : Przypadki) {
@@ -338,9 +339,38 @@ TEST_F(PrzywracanieTest, WyboryKonfliktu)
         EXPECT_EQ(Pytania, 1);
         EXPECT_EQ(P.Pliki, C.Pliki);
         EXPECT_EQ(P.Pominiete, C.Pominiete);
+        const QString Opis = TPrzywracanie::Opis(P, O.Kopia, Cel);
+        EXPECT_TRUE(Opis.endsWith(" do " + Cel + C.Dopisek)) << qPrintable(Opis);
         EXPECT_EQ(Czytaj(Cel + "/raport.txt"), C.Raport);
         EXPECT_EQ(Czytaj(Cel + "/raport (przywrócone 2016-03-04 22-00-00).txt"), C.Obok);
         EXPECT_TRUE(Tymczasowe(Cel).isEmpty());
+    }
+}
+
+// The history keeps Polish texts: the count of files in its grammatical form, the size as
+// the program shows sizes elsewhere.
+TEST(PrzywracanieOpis, LiczbaPlikowIRozmiar)
+{
+    TKopia K;
+    K.Stempel = QStringLiteral("2027-01-04 08:01:42");
+    const struct
+    {
+        qint64 Pliki, Bajty;
+        const char *Poczatek;
+    } Przypadki[] = {
+        {1, 19, "Przywrócono 1 plik (19 B)"},
+        {2, 2048, "Przywrócono 2 pliki (2,00 KB)"},
+        {5, 204800, "Przywrócono 5 plików (200,00 KB)"},
+        {12, 0, "Przywrócono 12 plików (0 B)"},
+        {22, 3 << 20, "Przywrócono 22 pliki (3,00 MB)"},
+        {0, 0, "Przywrócono 0 plików (0 B)"},
+    };
+    for (const auto &C : Przypadki) {
+        TPrzywracanie::TWynik W;
+        W.Pliki = C.Pliki;
+        W.Bajty = C.Bajty;
+        EXPECT_EQ(TPrzywracanie::Opis(W, K, "/cel"),
+                  QString::fromUtf8(C.Poczatek) + QStringLiteral(" z kopii 2027-01-04 08:01:42 do /cel"));
     }
 }
 

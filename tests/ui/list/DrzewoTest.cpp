@@ -4,6 +4,7 @@
 #include "tasks/archive/Kompresja.h"
 #include "tasks/record/AlarmCiszy.h"
 #include "tasks/record/OpcjeZadan.h"
+#include "tasks/record/WynikZadania.h"
 #include "tasks/record/Zegar.h"
 
 #include "ui/common/MessageBox.h"
@@ -461,9 +462,21 @@ void TTestDrzewo::ciemnaPaleta()
     ciemna.setColor(QPalette::Window, QColor(45, 45, 45));
     ciemna.setColor(QPalette::Text, QColor(230, 230, 230));
     ciemna.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    S->App->BinDB->ExecSQL(QStringLiteral("UPDATE dkt_backups SET dtk='2029-01-01 00:00:00', serror='%1 (1)' "
+                                          "WHERE nazwa='B'")
+                               .arg(TWynikZadania::POCZATEK_OSTRZEZEN));
+    L->Odswiez();
     for (const QPalette &paleta : {przed, ciemna}) {
         QApplication::setPalette(paleta);
         QCoreApplication::processEvents();
+        // Warnings stay orange, apart from the error red, and readable on the base.
+        int b = 0;
+        while (L->Model->index(b, TModelZadan::kNazwa).data().toString() != QLatin1String("B"))
+            ++b;
+        const QColor ostrzezenie =
+            L->Model->index(b, TModelZadan::kWynik).data(Qt::ForegroundRole).value<QBrush>().color();
+        QVERIFY(ostrzezenie.red() > ostrzezenie.green() && ostrzezenie.green() > ostrzezenie.blue() + 60);
+        QVERIFY(std::abs(ostrzezenie.lightness() - paleta.color(QPalette::Base).lightness()) > 80);
         const QImage obraz = L->Drzewo->viewport()->grab().toImage();
         const QRect komorka = L->Drzewo->visualRect(L->Model->index(1, TModelZadan::kCykl));
         const QColor tlo = obraz.pixelColor(komorka.topLeft() + QPoint(3, 3));

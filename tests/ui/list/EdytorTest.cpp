@@ -26,6 +26,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -54,6 +56,9 @@ private slots:
     void kolejnoscTypow();
     void bezTypuIDomyslnaNazwa();
     void dataWsteczna();
+    void wynikSprawdzeniaWidoczny();
+    void adresyPowiadomien_data();
+    void adresyPowiadomien();
     void dlugosciPol_data();
     void dlugosciPol();
     void rozmiarZrodla();
@@ -677,6 +682,96 @@ void TTestEdytor::dlugosciPol_data()
                                              << "cel" << 250 << "";
 }
 
+// The answer of "Sprawdź połączenie" is scrolled into sight and a failure is in red.
+void TTestEdytor::wynikSprawdzeniaWidoczny()
+{
+    TfRekord r(*S->App);
+    WybierzTyp(r, 1);
+    r.resize(700, 420);
+    r.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r));
+    auto *przewijanie = qobject_cast<QScrollArea *>(r.StronaPodstawowe);
+    QVERIFY(przewijanie);
+    r.GbKopia->setChecked(true);
+    r.GbKopia->EAdres->setText("ftp://stary/serwer");
+    przewijanie->verticalScrollBar()->setValue(0);
+    auto widoczny = [&] {
+        const QRect w(r.GbKopia->LWynik->mapTo(przewijanie->viewport(), QPoint(0, 0)),
+                      r.GbKopia->LWynik->size());
+        return przewijanie->viewport()->rect().contains(w);
+    };
+    QVERIFY(!widoczny());
+    r.GbKopia->BtnSprawdz->click();
+    QVERIFY(!r.GbKopia->LWynik->text().isEmpty());
+    QTRY_VERIFY(widoczny());
+    // Still in sight once every pending layout has run.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(widoczny());
+    const QColor kolor = r.GbKopia->LWynik->palette().color(QPalette::WindowText);
+    QVERIFY2(kolor.red() > 150 && kolor.green() < 130, qPrintable(kolor.name()));
+}
+
+void TTestEdytor::adresyPowiadomien_data()
+{
+    QTest::addColumn<QString>("ping");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("blad"); // the start of the refusal, empty when saved
+    QTest::newRow("puste") << ""
+                           << ""
+                           << "";
+    QTest::newRow("https") << " https://monitor.example/ping/1 "
+                           << "http://127.0.0.1:1/s"
+                           << "";
+    QTest::newRow("ping bez adresu") << "nie adres"
+                                     << ""
+                                     << "Adres pingów „nie adres” nie jest";
+    QTest::newRow("ping ftp") << "ftp://x"
+                              << ""
+                              << "Adres pingów „ftp://x” nie jest";
+    QTest::newRow("ping bez hosta") << "http://"
+                                    << ""
+                                    << "Adres pingów „http://” nie jest";
+    QTest::newRow("status ftp jak dawniej") << ""
+                                            << "ftp://x"
+                                            << "";
+    QTest::newRow("status ze spacją") << ""
+                                      << "nie adres"
+                                      << "Adres URL wysłania statusu „nie adres”";
+}
+
+void TTestEdytor::adresyPowiadomien()
+{
+    QFETCH(QString, ping);
+    QFETCH(QString, status);
+    QFETCH(QString, blad);
+    for (const char *f : {"Dane", "Kopie"})
+        QVERIFY(QDir(S->Dir.path()).mkpath(f));
+    TfRekord r(*S->App);
+    WybierzTyp(r, 0);
+    r.EData->setDateTime(TZegar::Teraz().addDays(1));
+    r.EZrodlo->setText(S->Dir.path() + "/Dane");
+    r.ECel->setText(S->Dir.path() + "/Kopie");
+    auto *ePing = r.findChild<QLineEdit *>("EPing");
+    QVERIFY(ePing);
+    ePing->setText(ping);
+    r.EStatusURL->setText(status);
+    r.BtnOKClick();
+    const auto pytania = TMessageBoxHook::Pytania();
+    QCOMPARE(r.Tag(), blad.isEmpty() ? 1 : 0);
+    QCOMPARE(S->LiczbaZadan(), qint64(blad.isEmpty() ? 1 : 0));
+    QCOMPARE(pytania.size(), blad.isEmpty() ? 0 : 1);
+    if (!blad.isEmpty())
+        QVERIFY2(pytania[0].Text.startsWith(blad), qPrintable(pytania[0].Text));
+    else
+        QCOMPARE(
+            TOpcjeZadan(*S->App->BinDB, S->App->IDSYSTEMU)
+                .Czytaj(S->App->BinDB->GetValue("SELECT max(id) FROM dkt_backups").toLongLong(), "ping_url"),
+            ping.trimmed());
+}
+
 void TTestEdytor::dlugosciPol()
 {
     QFETCH(int, typ);
@@ -697,6 +792,17 @@ void TTestEdytor::dlugosciPol()
     e->setText(dlugi);
     QVERIFY(!licznik->isHidden());
     QCOMPARE(licznik->text(), QStringLiteral("%1/%2").arg(limit + 1).arg(limit));
+    // The counter sits in a margin the text leaves free, and is red once over the limit.
+    QVERIFY(e->textMargins().right() >= licznik->width());
+    QVERIFY(licznik->geometry().left() >= e->width() - e->textMargins().right() - 2);
+    const QImage obraz = licznik->grab().toImage();
+    bool czerwony = false;
+    for (int y = 0; y < obraz.height() && !czerwony; ++y)
+        for (int x = 0; x < obraz.width() && !czerwony; ++x) {
+            const QColor c = obraz.pixelColor(x, y);
+            czerwony = c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    QVERIFY(czerwony);
     r.BtnOKClick();
     QCOMPARE(r.Tag(), 0);
     QCOMPARE(S->LiczbaZadan(), qint64(0));
@@ -726,7 +832,7 @@ void TTestEdytor::rozmiarZrodla()
         auto r = std::make_unique<TfRekord>(*S->App);
         WybierzTyp(*r, 0);
         r->EZrodlo->setText(zrodlo.path());
-        QTRY_COMPARE(r->LSizeZ->text(), QStringLiteral("2.00 KB"));
+        QTRY_COMPARE(r->LSizeZ->text(), QStringLiteral("2,00 KB"));
         // A computation still running when the dialog goes away must not reach it.
         r->EZrodlo->setText("/usr");
         r.reset();

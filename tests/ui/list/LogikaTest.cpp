@@ -157,9 +157,10 @@ void TTestLogika::tekstRozmiaru_data()
     QTest::newRow("ujemny") << qint64(-1) << "--";
     QTest::newRow("zero") << qint64(0) << "0 B";
     QTest::newRow("1023 B") << qint64(1023) << "1023 B";
-    QTest::newRow("1 KB") << qint64(1024) << "1.00 KB";
-    QTest::newRow("1.5 MB") << qint64(1572864) << "1.50 MB";
-    QTest::newRow("2 GB") << qint64(2147483648LL) << "2.00 GB";
+    QTest::newRow("1 KB") << qint64(1024) << "1,00 KB";
+    QTest::newRow("1.5 MB") << qint64(1572864) << "1,50 MB";
+    QTest::newRow("2 GB") << qint64(2147483648LL) << "2,00 GB";
+    QTest::newRow("3 TB w GB") << qint64(3) * 1024 * 1024 * 1024 * 1024 << "3072,00 GB";
 }
 
 void TTestLogika::tekstRozmiaru()

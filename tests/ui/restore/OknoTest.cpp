@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(TMessageBoxHook::Pytania().size(), 1);
         QCOMPARE(Czytaj(fZrodlo + "/raport.txt"), QByteArray("wersja 2, dłuższa"));
         QCOMPARE(Czytaj(fZrodlo + "/raport (przywrócone 2026-12-30 22-00-00).txt"), QByteArray("wersja 1"));
-        QVERIFY2(okno.LStan->text().startsWith("Przywrócono 1 plików"), qPrintable(okno.LStan->text()));
+        QVERIFY2(okno.LStan->text().startsWith("Przywrócono 1 plik (8 B)"), qPrintable(okno.LStan->text()));
 
         const std::vector<TRekordHistorii> h =
             TBazaZadan(*fSrodowisko->App->BinDB, fSrodowisko->App->IDSYSTEMU).Historia();
@@ -163,7 +163,9 @@ private slots:
         QCOMPARE(h[0].idb, fId);
         QVERIFY(h[0].Sukces());
         QCOMPARE(h[0].serror,
-                 QString("Przywrócono 1 plików (0.0 MiB) z kopii 2026-12-30 22:00:00 do %1").arg(fZrodlo));
+                 QString("Przywrócono 1 plik (8 B) z kopii 2026-12-30 22:00:00 do %1; zapisane obok "
+                         "istniejących: 1")
+                     .arg(fZrodlo));
     }
 
     void doWybranegoFolderuCalaKopia()
