@@ -208,7 +208,7 @@ void TPotokKompresji::Kompresuj(libdeflate_compressor *C, TStrumienDeflate::TMal
     Wynik.Wejscie = n;
     Wynik.Crc = libdeflate_crc32(0, We.data(), n);
     const bool Ostatni = K + 1 == Wpis.Kawalki;
-    if (K == 0 && Ostatni && !Zapisany && n < TStrumienDeflate::MALY
+    if (fMaleZlibem && K == 0 && Ostatni && !Zapisany && n < TStrumienDeflate::MALY
         && Maly.Kompresuj(We.data(), n, Wynik.Dane, Wynik.Dlugosc))
         return;
     if (!TStrumienDeflate::Kawalek(C, We.data(), n, Ostatni, Zapisany, Wynik.Dane, Wynik.Dlugosc))

@@ -72,6 +72,10 @@ public:
     // The most input bytes held by pieces at one time.
     [[nodiscard]] std::size_t NajwiecejZajetych();
 
+    // Whole small entries go to zlib, whose output is smaller on them (the default); off, they
+    // go to libdeflate like the rest, which is faster. Set before Start.
+    void MaleZlibem(bool Tak) { fMaleZlibem = Tak; }
+
     // The plain file reader.
     static std::int64_t CzytajFragment(const std::string &Sciezka, std::uint64_t Od, std::size_t Ile,
                                        std::uint8_t *Bufor, std::string &Blad);
@@ -91,6 +95,7 @@ private:
     const std::size_t fKawalek;
     const std::size_t fBudzet;
     const TCzytnik fCzytnik;
+    bool fMaleZlibem = true;
     std::deque<TWpisZapisu> fOkno;
     std::size_t fPierwszy = 0; // index of the window's first entry
     std::vector<std::thread> fWatki;

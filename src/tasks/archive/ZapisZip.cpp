@@ -539,6 +539,10 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     TPisarz Pisarz(Wy, Poprzednie, Potok, Przerwij, Postep, Klucze ? &*Klucze : nullptr);
     TBuforOdkladany Spis(SPIS_W_PAMIECI, "plik tymczasowy spisu archiwum: ");
     std::uint64_t Rekordy = 0;
+    // An encrypted archive is larger than zip's in any case (28 bytes an entry), and its many
+    // small files wait on the key derivation: there libdeflate's speed is worth more than zlib's
+    // few per cent.
+    Potok.MaleZlibem(!Szyfrowanie);
     Potok.Start(WATKI);
 
     std::string Nazwa;
