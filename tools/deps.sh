@@ -25,4 +25,25 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# The test servers (sshd, Apache, node_exporter) are started by the tests on 127.0.0.1 only:
+# their packages must not leave system services listening on every address.
+policy=/usr/sbin/policy-rc.d
+own_policy=""
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $sudo tee "$policy" >/dev/null
+  $sudo chmod 755 "$policy"
+  own_policy=1
+fi
+status=0
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}" || status=$?
+if [ -n "$own_policy" ]; then $sudo rm -f "$policy"; fi
+if command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
+  for p in "${missing[@]}"; do
+    case "$p" in
+      openssh-server) $sudo systemctl disable --now ssh.service ssh.socket 2>/dev/null || true ;;
+      apache2) $sudo systemctl disable --now apache2.service 2>/dev/null || true ;;
+      prometheus-node-exporter) $sudo systemctl disable --now prometheus-node-exporter.service 2>/dev/null || true ;;
+    esac
+  done
+fi
+exit "$status"
