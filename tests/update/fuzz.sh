@@ -17,23 +17,25 @@ clang=$(command -v clang++-14 || command -v clang++)
 case "$target" in
   odpowiedz) sources=("$here/FuzzOdpowiedz.cpp" "$src/update/OdpowiedzSerwera.cpp"); libs="" ;;
   ini) sources=("$here/FuzzIni.cpp" "$src/storage/IniFile.cpp" "$src/storage/Encryption.cpp" "$src/platform/PlikZwykly.cpp"
-                "$src/storage/Crypt.cpp" "$src/platform/VolumeSerial.cpp"); libs=$(pkg-config --libs libcrypto) ;;
-  szyfr) sources=("$here/FuzzSzyfr.cpp" "$src/storage/Encryption.cpp" "$src/storage/Crypt.cpp")
+                "$src/storage/Crypt.cpp" "$src/storage/AesCtrHmac.cpp" "$src/storage/Pbkdf2Sha1.cpp"
+                "$src/platform/VolumeSerial.cpp" "$src/platform/BladSystemu.cpp"); libs=$(pkg-config --libs libcrypto) ;;
+  szyfr) sources=("$here/FuzzSzyfr.cpp" "$src/storage/Encryption.cpp" "$src/storage/Crypt.cpp"
+                  "$src/storage/AesCtrHmac.cpp" "$src/storage/Pbkdf2Sha1.cpp")
          libs=$(pkg-config --libs libcrypto) ;;
   szukanie) sources=("$here/../reports/FuzzSzukanie.cpp" "$src/reports/SzukanieHistorii.cpp"); libs="" ;;
   poprzednie) a="$src/tasks/archive"
               sources=("$here/../tasks/archive/FuzzPoprzednieArchiwum.cpp" "$here/../tasks/archive/ArchiwumTestowe.cpp"
                        "$a/PoprzednieArchiwum.cpp" "$a/FormatZip.cpp" "$a/OknoPliku.cpp" "$a/UchwytPliku.cpp"
                        "$a/WyjscieArchiwum.cpp" "$a/RekordStanu.cpp" "$a/DaneWpisu.cpp" "$src/platform/DostepPliku.cpp"
-                       "$src/platform/BladSystemu.cpp")
-              libs="-ldeflate -lxxhash -lz" ;;
+                       "$src/platform/BladSystemu.cpp" "$src/storage/AesCtrHmac.cpp" "$src/storage/Pbkdf2Sha1.cpp")
+              libs="-ldeflate -lxxhash -lz $(pkg-config --libs libcrypto)" ;;
   sprawdzenie) # its seeds are written by the archive writer itself
                sources=("$here/../tasks/archive/FuzzSprawdzenieZip.cpp" "$src/platform/DostepPliku.cpp"
-                        "$src/platform/BladSystemu.cpp")
+                        "$src/platform/BladSystemu.cpp" "$src/storage/AesCtrHmac.cpp" "$src/storage/Pbkdf2Sha1.cpp")
                for f in "$src"/tasks/archive/*.cpp; do
                  [ "$(basename "$f")" = Kompresja.cpp ] || sources+=("$f")
                done
-               libs="-ldeflate -lxxhash -lz -pthread" ;;
+               libs="-ldeflate -lxxhash -lz -pthread $(pkg-config --libs libcrypto)" ;;
   deflate) sources=("$here/../tasks/archive/FuzzStrumienDeflate.cpp" "$src/tasks/archive/StrumienDeflate.cpp")
            libs="-ldeflate -lz" ;;
   *) echo "unknown target: $target" >&2; exit 2 ;;
