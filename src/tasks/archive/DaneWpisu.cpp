@@ -47,6 +47,22 @@ void TDaneWpisu::Start(const TOczekiwane &O, bool LiczSume)
     }
 }
 
+bool TDaneWpisu::Krok(int &R, std::size_t &Wyszlo, std::string &Powod)
+{
+    z_stream_s &Z = *fZ;
+    Z.next_out = fWyjscie.data();
+    Z.avail_out = static_cast<uInt>(fWyjscie.size());
+    R = inflate(&Z, Z_NO_FLUSH);
+    Wyszlo = fWyjscie.size() - Z.avail_out;
+    fCrc = static_cast<std::uint32_t>(libdeflate_crc32(fCrc, fWyjscie.data(), Wyszlo));
+    fRozmiar += Wyszlo;
+    if (fRozmiar > fO->Rozmiar) {
+        Powod = "rozmiar po rozpakowaniu się nie zgadza";
+        return false;
+    }
+    return true;
+}
+
 bool TDaneWpisu::Dodaj(const unsigned char *P, std::size_t N, std::string &Powod)
 {
     const std::uint64_t Od = fWejscie;
@@ -86,16 +102,10 @@ bool TDaneWpisu::Dodaj(const unsigned char *P, std::size_t N, std::string &Powod
             Powod = "dane za końcem strumienia Deflate";
             return false;
         }
-        Z.next_out = fWyjscie.data();
-        Z.avail_out = static_cast<uInt>(fWyjscie.size());
-        const int R = inflate(&Z, Z_NO_FLUSH);
-        const std::size_t Wyszlo = fWyjscie.size() - Z.avail_out;
-        fCrc = static_cast<std::uint32_t>(libdeflate_crc32(fCrc, fWyjscie.data(), Wyszlo));
-        fRozmiar += Wyszlo;
-        if (fRozmiar > fO->Rozmiar) {
-            Powod = "rozmiar po rozpakowaniu się nie zgadza";
+        int R = Z_OK;
+        std::size_t Wyszlo = 0;
+        if (!Krok(R, Wyszlo, Powod))
             return false;
-        }
         if (R == Z_STREAM_END)
             fKoniec = true;
         else if (R != Z_OK && !(R == Z_BUF_ERROR && Z.avail_in == 0)) {
@@ -105,16 +115,10 @@ bool TDaneWpisu::Dodaj(const unsigned char *P, std::size_t N, std::string &Powod
     }
     // Output may still be held back with all input taken.
     while (!fKoniec && Z.avail_in == 0) {
-        Z.next_out = fWyjscie.data();
-        Z.avail_out = static_cast<uInt>(fWyjscie.size());
-        const int R = inflate(&Z, Z_NO_FLUSH);
-        const std::size_t Wyszlo = fWyjscie.size() - Z.avail_out;
-        fCrc = static_cast<std::uint32_t>(libdeflate_crc32(fCrc, fWyjscie.data(), Wyszlo));
-        fRozmiar += Wyszlo;
-        if (fRozmiar > fO->Rozmiar) {
-            Powod = "rozmiar po rozpakowaniu się nie zgadza";
+        int R = Z_OK;
+        std::size_t Wyszlo = 0;
+        if (!Krok(R, Wyszlo, Powod))
             return false;
-        }
         if (R == Z_STREAM_END)
             fKoniec = true;
         else if (R == Z_BUF_ERROR || Wyszlo == 0)

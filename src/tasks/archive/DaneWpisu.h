@@ -47,6 +47,10 @@ public:
     static bool Porownaj(std::uint32_t Crc, std::uint64_t Rozmiar, const TOczekiwane &O, std::string &Powod);
 
 private:
+    // One inflate call into the output buffer, its bytes counted into the CRC and size; false
+    // (with Powod) when the entry grows past its size. R is inflate's answer.
+    bool Krok(int &R, std::size_t &Wyszlo, std::string &Powod);
+
     const TOczekiwane *fO = nullptr;
     std::unique_ptr<TRekordStanu::TLicznik> fSuma;
     std::unique_ptr<z_stream_s> fZ;

@@ -22,6 +22,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The value kept for an entry in a list of (place in the central directory, value) in that
+// order; nullptr when the entry has none.
+template <typename T>
+const T *WedlugIndeksu(const std::vector<std::pair<std::uint64_t, T>> &Lista, std::uint64_t Indeks)
+{
+    const auto It = std::lower_bound(Lista.begin(), Lista.end(), Indeks,
+                                     [](const auto &P, std::uint64_t I) { return P.first < I; });
+    return It != Lista.end() && It->first == Indeks ? &It->second : nullptr;
+}
+
 const QString POMINIETO = QStringLiteral("Pominięto: ");
 const QString ODSTEP = QStringLiteral("  ");
 
@@ -314,17 +324,10 @@ struct TPraca
             TSprawdzenieZip::TOpcje O;
             O.Rozpakuj = &Zapis.Nowe();
             O.KluczMac = [this](std::uint64_t Indeks) -> const unsigned char * {
-                const auto &K = Zapis.KluczeMac();
-                const auto It = std::lower_bound(K.begin(), K.end(), Indeks,
-                                                 [](const auto &P, std::uint64_t I) { return P.first < I; });
-                return It != K.end() && It->first == Indeks ? It->second.data() : nullptr;
+                const auto *K = WedlugIndeksu(Zapis.KluczeMac(), Indeks);
+                return K ? K->data() : nullptr;
             };
-            O.Kawalki = [this](std::uint64_t Indeks) -> const TZapisZip::TKawalki * {
-                const auto &K = Zapis.Kawalki();
-                const auto It = std::lower_bound(K.begin(), K.end(), Indeks,
-                                                 [](const auto &P, std::uint64_t I) { return P.first < I; });
-                return It != K.end() && It->first == Indeks ? &It->second : nullptr;
-            };
+            O.Kawalki = [this](std::uint64_t Indeks) { return WedlugIndeksu(Zapis.Kawalki(), Indeks); };
             O.Przerwij = [this] { return Przerwane(); };
             const TSprawdzenieZip::TWynik S = TSprawdzenieZip::Sprawdz(Tymczasowe, O);
             if (!S.Dobre && !S.Przerwano)
