@@ -133,7 +133,12 @@ QString TZadaniaJson::CzasIso(const QString &Tekst)
     const std::optional<QDateTime> d = TDataTekst::Odczytaj(Tekst);
     if (!d)
         return QString();
-    const int s = QDateTime(d->date(), d->time(), Qt::LocalTime).offsetFromUtc();
+    const QDateTime lokalny(d->date(), d->time(), Qt::LocalTime);
+    // A wall-clock time in the spring gap names no instant: it keeps the offset in force before
+    // the gap (a day earlier than the wall time read as UTC is before it in every zone).
+    const int s = lokalny.isValid()
+                      ? lokalny.offsetFromUtc()
+                      : QDateTime(d->date(), d->time(), Qt::UTC).addDays(-1).toLocalTime().offsetFromUtc();
     const int a = std::abs(s);
     const QString przesuniecie = QString::asprintf("%c%02d:%02d", s < 0 ? '-' : '+', a / 3600, a % 3600 / 60);
     if (!godzina.isEmpty()) {

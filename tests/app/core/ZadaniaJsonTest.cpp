@@ -48,6 +48,11 @@ TEST(ZadaniaJsonTest, TimesCarryTheirUtcOffset)
               QStringLiteral("2027-01-04T22:00:00+01:00"));
     EXPECT_EQ(TZadaniaJson::CzasIso(QStringLiteral("2027-07-04 22:00:00")),
               QStringLiteral("2027-07-04T22:00:00+02:00"));
+    // In the spring gap (02:00 to 03:00 on 2027-03-28) the offset before it, never none.
+    EXPECT_EQ(TZadaniaJson::CzasIso(QStringLiteral("2027-03-28 02:30:00")),
+              QStringLiteral("2027-03-28T02:30:00+01:00"));
+    EXPECT_EQ(TZadaniaJson::CzasIso(QStringLiteral("2027-03-28 03:30:00")),
+              QStringLiteral("2027-03-28T03:30:00+02:00"));
     EXPECT_EQ(TZadaniaJson::CzasIso(QStringLiteral("04-07-2027 22:00:00")),
               QStringLiteral("2027-07-04T22:00:00+02:00"));
     EXPECT_EQ(TZadaniaJson::CzasIso(QString()), QString());
