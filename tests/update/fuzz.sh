@@ -31,7 +31,8 @@ case "$target" in
               libs="-ldeflate -lxxhash -lz $(pkg-config --libs libcrypto)" ;;
   sprawdzenie) # its seeds are written by the archive writer itself
                sources=("$here/../tasks/archive/FuzzSprawdzenieZip.cpp" "$src/platform/DostepPliku.cpp"
-                        "$src/platform/BladSystemu.cpp" "$src/storage/AesCtrHmac.cpp" "$src/storage/Pbkdf2Sha1.cpp")
+                        "$src/platform/BladSystemu.cpp" "$src/platform/Procesory.cpp" "$src/storage/AesCtrHmac.cpp"
+                        "$src/storage/Pbkdf2Sha1.cpp")
                for f in "$src"/tasks/archive/*.cpp; do
                  [ "$(basename "$f")" = Kompresja.cpp ] || sources+=("$f")
                done

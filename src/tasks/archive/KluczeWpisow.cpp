@@ -1,5 +1,7 @@
 #include "tasks/archive/KluczeWpisow.h"
 
+#include "platform/Procesory.h"
+
 #include <algorithm>
 
 TKluczeWpisow::TKluczeWpisow(std::string Haslo, std::size_t Potrzebne, int Watki)
@@ -23,8 +25,13 @@ TKluczeWpisow::~TKluczeWpisow()
 
 int TKluczeWpisow::Watki()
 {
-    const unsigned N = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(N, 2u, 16u));
+    return std::clamp(TProcesory::Dostepne(), 2, 16);
+}
+
+std::size_t TKluczeWpisow::Gotowe()
+{
+    std::lock_guard<std::mutex> L(fM);
+    return fGotowe.size();
 }
 
 std::unique_ptr<TSzyfrWpisu::TKlucze> TKluczeWpisow::Wez(std::string &Blad)
@@ -37,8 +44,10 @@ std::unique_ptr<TSzyfrWpisu::TKlucze> TKluczeWpisow::Wez(std::string &Blad)
     }
     auto K = std::move(fGotowe.front());
     fGotowe.pop_front();
+    const bool Obudz = fGotowe.size() + fWToku == ZAPAS / 2;
     L.unlock();
-    fCvPracownik.notify_one();
+    if (Obudz)
+        fCvPracownik.notify_all();
     return K;
 }
 
@@ -47,9 +56,12 @@ void TKluczeWpisow::Pracuj()
     for (;;) {
         {
             std::unique_lock<std::mutex> L(fM);
-            fCvPracownik.wait(
-                L, [&] { return fKoniec || fBlad || (fPozostalo > 0 && fGotowe.size() + fWToku < ZAPAS); });
-            if (fKoniec || fBlad)
+            // A thread that finds the queue full sleeps until the writer has taken half of it:
+            // waking one thread for each key taken cost the writer more than its own work.
+            if (fGotowe.size() + fWToku >= ZAPAS)
+                fCvPracownik.wait(L,
+                                  [&] { return fKoniec || fBlad || fGotowe.size() + fWToku <= ZAPAS / 2; });
+            if (fKoniec || fBlad || fPozostalo == 0)
                 return;
             --fPozostalo;
             ++fWToku;

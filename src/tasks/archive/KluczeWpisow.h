@@ -17,7 +17,7 @@
 class TKluczeWpisow
 {
 public:
-    static constexpr std::size_t ZAPAS = 64; // ready keys held at most
+    static constexpr std::size_t ZAPAS = 512; // ready keys held at most (a key is about 100 bytes)
 
     // At most `Potrzebne` keys are made in all, on `Watki` threads.
     TKluczeWpisow(std::string Haslo, std::size_t Potrzebne, int Watki);
@@ -28,6 +28,9 @@ public:
     // The next ready keys, waiting for them; nullptr with `Blad` set when the random source or
     // the derivation failed, or more keys are asked for than were announced.
     std::unique_ptr<TSzyfrWpisu::TKlucze> Wez(std::string &Blad);
+
+    // Keys ready to be taken now.
+    [[nodiscard]] std::size_t Gotowe();
 
     // Threads for this machine: the derivation is the whole cost of many small entries.
     static int Watki();

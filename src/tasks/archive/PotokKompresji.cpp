@@ -1,6 +1,7 @@
 #include "tasks/archive/PotokKompresji.h"
 
 #include "platform/BladSystemu.h"
+#include "platform/Procesory.h"
 #include "tasks/archive/StrumienDeflate.h"
 
 #include <libdeflate.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <new>
 
 TPotokKompresji::TPotokKompresji(TZrodlo Zrodlo, std::size_t Liczba, std::size_t Kawalek, std::size_t Budzet,
                                  TCzytnik Czytnik)
@@ -40,6 +42,11 @@ std::int64_t TPotokKompresji::CzytajFragment(const std::string &Sciezka, std::ui
         return -1;
     }
     return Plik.gcount();
+}
+
+int TPotokKompresji::Watki()
+{
+    return std::clamp(TProcesory::Dostepne() / 4, 2, 4);
 }
 
 void TPotokKompresji::Start(int Watki)
@@ -109,12 +116,21 @@ TPotokKompresji::TKawalek *TPotokKompresji::Wez()
 
 void TPotokKompresji::Oddaj()
 {
+    bool Obudz;
     {
         std::lock_guard<std::mutex> L(fM);
         fZajete -= fKolejka.front()->Rezerwa;
         fKolejka.pop_front();
+        // Workers held back by the budget wake once there is room for their piece and an eighth
+        // of the budget besides: with many small files, waking them for each piece given back
+        // cost the writer more than its own work.
+        const std::size_t Wolne = fBudzet - std::min(fBudzet, fZajete);
+        Obudz = fCzekaNaBudzet > 0 && (fZajete == 0 || Wolne >= std::max(fCzekaNaBudzet, fBudzet / 8));
+        if (Obudz)
+            fCzekaNaBudzet = 0;
     }
-    fCvPracownik.notify_all();
+    if (Obudz)
+        fCvPracownik.notify_all();
 }
 
 std::size_t TPotokKompresji::NajwiecejZajetych()
@@ -146,7 +162,8 @@ void TPotokKompresji::Pracuj()
 {
     libdeflate_compressor *C = libdeflate_alloc_compressor(TStrumienDeflate::POZIOM);
     TStrumienDeflate::TMaly Maly;
-    std::vector<std::uint8_t> We(fKawalek);
+    // Not cleared: with small files most of it is never touched, so it costs no memory.
+    const std::unique_ptr<std::uint8_t[]> We(new (std::nothrow) std::uint8_t[fKawalek]);
     for (;;) {
         const TWpisZapisu *W = nullptr;
         std::size_t K = 0, Ile = 0;
@@ -160,6 +177,7 @@ void TPotokKompresji::Pracuj()
                         Jest = true;
                         break;
                     }
+                    fCzekaNaBudzet = Ile;
                 } else if (fNastWpis >= fLiczba) {
                     break;
                 }
@@ -178,7 +196,7 @@ void TPotokKompresji::Pracuj()
         }
         // The entry stays in the window until the writer has taken all its pieces.
         const bool Zapisany = K < W->Zapisane.size() && W->Zapisane[K];
-        Kompresuj(C, Maly, *W, K, Zapisany, Ile, We, *Wynik);
+        Kompresuj(We ? C : nullptr, Maly, *W, K, Zapisany, Ile, We.get(), *Wynik);
         {
             std::lock_guard<std::mutex> L(fM);
             Wynik->Gotowy = true;
@@ -191,26 +209,33 @@ void TPotokKompresji::Pracuj()
 
 void TPotokKompresji::Kompresuj(libdeflate_compressor *C, TStrumienDeflate::TMaly &Maly,
                                 const TWpisZapisu &Wpis, std::size_t K, bool Zapisany, std::size_t Ile,
-                                std::vector<std::uint8_t> &We, TKawalek &Wynik) const
+                                std::uint8_t *We, TKawalek &Wynik) const
 {
     if (!C) {
         Wynik.Blad = "libdeflate: brak pamięci";
         return;
     }
     const std::string &Sciezka = Wpis.Sciezka;
-    const std::int64_t N =
-        fCzytnik(Sciezka, static_cast<std::uint64_t>(K) * fKawalek, Ile, We.data(), Wynik.Blad);
+    const std::int64_t N = fCzytnik(Sciezka, static_cast<std::uint64_t>(K) * fKawalek, Ile, We, Wynik.Blad);
     if (N < 0) {
         Wynik.BladZrodla = true;
         return;
     }
     const std::size_t n = static_cast<std::size_t>(N);
     Wynik.Wejscie = n;
-    Wynik.Crc = libdeflate_crc32(0, We.data(), n);
+    Wynik.Crc = libdeflate_crc32(0, We, n);
     const bool Ostatni = K + 1 == Wpis.Kawalki;
     if (fMaleZlibem && K == 0 && Ostatni && !Zapisany && n < TStrumienDeflate::MALY
-        && Maly.Kompresuj(We.data(), n, Wynik.Dane, Wynik.Dlugosc))
+        && Maly.Kompresuj(We, n, Wynik.Dane, Wynik.Dlugosc))
         return;
-    if (!TStrumienDeflate::Kawalek(C, We.data(), n, Ostatni, Zapisany, Wynik.Dane, Wynik.Dlugosc))
+    if (!TStrumienDeflate::Kawalek(C, We, n, Ostatni, Zapisany, Wynik.Dane, Wynik.Dlugosc)) {
         Wynik.Blad = Sciezka + ": błąd kompresji";
+        return;
+    }
+    // The output buffer is sized for the worst case; a piece waiting for the writer keeps only
+    // what it holds, so the memory of the queue follows the compressed bytes.
+    if (Wynik.Dane.size() - Wynik.Dlugosc > Wynik.Dane.size() / 8) {
+        Wynik.Dane.resize(Wynik.Dlugosc);
+        Wynik.Dane.shrink_to_fit();
+    }
 }

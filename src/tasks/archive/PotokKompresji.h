@@ -61,6 +61,10 @@ public:
     void Start(int Watki);
     void Stop();
 
+    // Workers for this machine: two, and more where it has many processors to spare (each holds
+    // a piece and a compressor, a few MiB).
+    static int Watki();
+
     // Entry `i`, the one after the last asked for: the entries before it are dropped and the
     // window is filled ahead of it. Writer only. Nullptr with `Blad` set when the list fails.
     const TWpisZapisu *Wpis(std::size_t i, std::string &Blad);
@@ -87,8 +91,7 @@ private:
     bool Nastepny(const TWpisZapisu *&W, std::size_t &K, std::size_t &Ile);
     void Pracuj();
     void Kompresuj(libdeflate_compressor *C, TStrumienDeflate::TMaly &Maly, const TWpisZapisu &Wpis,
-                   std::size_t K, bool Zapisany, std::size_t Ile, std::vector<std::uint8_t> &We,
-                   TKawalek &Wynik) const;
+                   std::size_t K, bool Zapisany, std::size_t Ile, std::uint8_t *We, TKawalek &Wynik) const;
 
     const TZrodlo fZrodlo;
     const std::size_t fLiczba;
@@ -108,5 +111,6 @@ private:
     std::size_t fNastKawalek = 0;
     std::size_t fZajete = 0;
     std::size_t fNajwiecej = 0;
+    std::size_t fCzekaNaBudzet = 0; // input bytes of the piece a worker waits to reserve, or 0
     std::deque<std::unique_ptr<TKawalek>> fKolejka;
 };

@@ -33,7 +33,6 @@ namespace {
 constexpr std::size_t KAWALEK = TPotokKompresji::KAWALEK;
 constexpr std::size_t PROBKA = 64u << 10; // sample that decides whether a piece is stored
 constexpr int POZIOM = TStrumienDeflate::POZIOM;
-constexpr int WATKI = 2;
 
 constexpr std::size_t BUFOR = 1u << 20;
 constexpr std::size_t SPIS_W_PAMIECI = 1u << 20; // central directory bytes kept before a spill
@@ -543,7 +542,7 @@ std::string TZapisZip::Zapisz(const std::string &Archiwum, const std::function<b
     // small files wait on the key derivation: there libdeflate's speed is worth more than zlib's
     // few per cent.
     Potok.MaleZlibem(!Szyfrowanie);
-    Potok.Start(WATKI);
+    Potok.Start(TPotokKompresji::Watki());
 
     std::string Nazwa;
     for (std::size_t i = 0; i < Liczba; ++i) {

@@ -108,10 +108,12 @@ struct TCzytnikTestowy
         return Razem;
     }
 
-    // The workers can begin no further piece before the writer gives one back.
+    // The workers begin no further piece before the writer gives one back: the next one does
+    // not fit, or workers held back wait for an eighth of the budget to be free besides.
     bool Pelny(std::size_t Budzet) const
     {
-        return Zaczete == Rozmiary.size() || (Zaczete > Oddane && WToku() + Rozmiary[Zaczete] > Budzet);
+        return Zaczete == Rozmiary.size()
+               || (Zaczete > Oddane && WToku() + std::max(Rozmiary[Zaczete], Budzet / 8) > Budzet);
     }
 
     TPotokKompresji::TCzytnik Funkcja()

@@ -1,5 +1,7 @@
 #include "tasks/archive/SzyfrWpisu.h"
 
+#include "tasks/archive/KluczeWpisow.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -8,8 +10,11 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstring>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -248,6 +253,34 @@ TEST_F(TSzyfrWpisuTest, EveryEntryHasItsOwnSalt)
     for (size_t i = 0; i < fZbudowane.Sole.size(); ++i)
         for (size_t j = i + 1; j < fZbudowane.Sole.size(); ++j)
             EXPECT_NE(fZbudowane.Sole[i], fZbudowane.Sole[j]);
+}
+
+// Keys made ahead on several threads: the queue fills, its threads sleep and wake as the writer
+// empties it, every key announced comes once with a salt of its own and the keys of that salt,
+// and one more is refused.
+TEST(TKluczeWpisow, EveryKeyOnceThroughAFullQueue)
+{
+    const std::size_t Ile = 2 * TKluczeWpisow::ZAPAS + 7;
+    TKluczeWpisow Klucze("hasło kopii", Ile, 4);
+    const auto Termin = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Klucze.Gotowe() < TKluczeWpisow::ZAPAS && std::chrono::steady_clock::now() < Termin)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(Klucze.Gotowe(), TKluczeWpisow::ZAPAS);
+    std::set<std::string> Sole;
+    std::string Blad;
+    for (std::size_t i = 0; i < Ile; ++i) {
+        const auto K = Klucze.Wez(Blad);
+        ASSERT_NE(K, nullptr) << i << ": " << Blad;
+        Sole.insert(std::string(reinterpret_cast<const char *>(K->Sol), sizeof K->Sol));
+        if (i % 97 == 0) {
+            TSzyfrWpisu::TKlucze Wzor;
+            ASSERT_TRUE(TSzyfrWpisu::Wyprowadz("hasło kopii", K->Sol, Wzor));
+            EXPECT_EQ(std::memcmp(Wzor.Material, K->Material, sizeof Wzor.Material), 0) << i;
+        }
+    }
+    EXPECT_EQ(Sole.size(), Ile);
+    EXPECT_EQ(Klucze.Wez(Blad), nullptr);
+    EXPECT_EQ(Blad, "szyfrowanie: zabrakło kluczy");
 }
 
 // A flipped ciphertext byte changes the authentication code, and the same salt and password give
