@@ -46,11 +46,12 @@ void Blok(SHA_CTX &C, const SHA_CTX &Stan, unsigned char (&B)[SHA_CBLOCK])
 
 #ifdef TORMELIN_SHA_NI
 
-// The rounds with the processor's SHA instructions, two chains at a time: one chain waits on the
-// latency of each four-round step, two fill the gaps (three or four run out of registers and
-// spill). A chain's state is the SHA-NI layout, A..D in one register and E in the top lane of
-// another; as big-endian words that is also the 20-byte message of the next block, so the rounds
-// never turn bytes around.
+// The rounds with the processor's SHA instructions, all chains of a key at a time: one chain
+// waits on the latency of each four-round step, four fill the gaps. The loops over the chains
+// are unrolled so that their arrays live in registers (GCC's -O2 keeps them in memory from
+// three chains on). A chain's state is the SHA-NI layout, A..D in one register and E in the top
+// lane of another; as big-endian words that is also the 20-byte message of the next block, so
+// the rounds never turn bytes around.
 #define TORMELIN_NI __attribute__((target("sha,sse4.1,ssse3"), always_inline)) inline
 
 bool MaInstrukcjeSha()
@@ -71,6 +72,7 @@ struct TLancuch
 template <int J, int L>
 TORMELIN_NI void Grupa(TLancuch (&S)[L], __m128i (&Pop)[L], __m128i (&W)[L][4])
 {
+#pragma GCC unroll 4
     for (int l = 0; l < L; ++l) {
         if constexpr (J >= 4)
             W[l][J % 4] = _mm_sha1msg2_epu32(
@@ -98,6 +100,7 @@ TORMELIN_NI void BlokNi(const TLancuch &Stan, TLancuch (&U)[L])
     const __m128i Dlugosc = _mm_set_epi32(0, 0, 0, 84 * 8);
     __m128i W[L][4], Pop[L];
     TLancuch S[L];
+#pragma GCC unroll 4
     for (int l = 0; l < L; ++l) {
         W[l][0] = U[l].Abcd;
         W[l][1] = _mm_or_si128(U[l].E, Dopelnienie);
@@ -106,6 +109,7 @@ TORMELIN_NI void BlokNi(const TLancuch &Stan, TLancuch (&U)[L])
         S[l] = Stan;
     }
     Grupy<L>(S, Pop, W, std::make_integer_sequence<int, 20>());
+#pragma GCC unroll 4
     for (int l = 0; l < L; ++l) {
         U[l].E = _mm_sha1nexte_epu32(Pop[l], Stan.E);
         U[l].Abcd = _mm_add_epi32(S[l].Abcd, Stan.Abcd);
@@ -127,10 +131,11 @@ TORMELIN_NI __m128i Odwrocenie()
 // Rounds 2 to `Iteracje` of L chains whose first digests are in U, each XOR-sum written back.
 template <int L>
 __attribute__((target("sha,sse4.1,ssse3"))) void RundyNi(const SHA_CTX &Wew, const SHA_CTX &Zew,
-                                                         unsigned char *(&U)[L], int Iteracje)
+                                                         unsigned char *const *U, int Iteracje)
 {
     const TLancuch SW = StanNi(Wew), SZ = StanNi(Zew);
     TLancuch B[L], T[L];
+#pragma GCC unroll 4
     for (int l = 0; l < L; ++l) {
         B[l].Abcd = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(U[l])), Odwrocenie());
         std::uint32_t e;
@@ -141,16 +146,19 @@ __attribute__((target("sha,sse4.1,ssse3"))) void RundyNi(const SHA_CTX &Wew, con
     for (int i = 1; i < Iteracje; ++i) {
         BlokNi<L>(SW, B);
         BlokNi<L>(SZ, B);
+#pragma GCC unroll 4
         for (int l = 0; l < L; ++l) {
             T[l].Abcd = _mm_xor_si128(T[l].Abcd, B[l].Abcd);
             T[l].E = _mm_xor_si128(T[l].E, B[l].E);
         }
     }
+#pragma GCC unroll 4
     for (int l = 0; l < L; ++l) {
         _mm_storeu_si128(reinterpret_cast<__m128i *>(U[l]), _mm_shuffle_epi8(T[l].Abcd, Odwrocenie()));
         Be32(U[l] + 16, static_cast<std::uint32_t>(_mm_extract_epi32(T[l].E, 3)));
     }
     const TLancuch Zero = {_mm_setzero_si128(), _mm_setzero_si128()};
+#pragma GCC unroll 4
     for (int l = 0; l < L; ++l)
         B[l] = T[l] = Zero;
 }
@@ -223,15 +231,21 @@ bool Pbkdf2HmacSha1(const char *Haslo, std::size_t DlugoscHasla, const unsigned 
 #ifdef TORMELIN_SHA_NI
         static const bool Ni = MaInstrukcjeSha();
         if (Ni && !Przenosnie) {
-            for (; i + 2 <= N; i += 2) {
-                unsigned char *Para[2] = {U[i], U[i + 1]};
-                RundyNi<2>(Wew, Zew, Para, Iteracje);
+            unsigned char *const L[NAJWIECEJ] = {U[0], U[1], U[2], U[3]};
+            switch (N) {
+            case 4:
+                RundyNi<4>(Wew, Zew, L, Iteracje);
+                break;
+            case 3:
+                RundyNi<3>(Wew, Zew, L, Iteracje);
+                break;
+            case 2:
+                RundyNi<2>(Wew, Zew, L, Iteracje);
+                break;
+            default:
+                RundyNi<1>(Wew, Zew, L, Iteracje);
             }
-            if (i < N) {
-                unsigned char *Jeden[1] = {U[i]};
-                RundyNi<1>(Wew, Zew, Jeden, Iteracje);
-                ++i;
-            }
+            i = N;
         }
 #endif
         for (; i < N; ++i)

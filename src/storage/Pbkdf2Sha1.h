@@ -7,7 +7,7 @@
 // are made once, and each of the rounds is two bare SHA-1 block transforms instead of a round
 // trip through the HMAC interface. With a thousand rounds a key per archive entry, that cost is
 // what many small files pay. Where the processor has SHA instructions, the result's 20-byte
-// chains run two at a time on them (about half the cost again); `Przenosnie` keeps to the
+// chains run side by side on them (a third of the cost); `Przenosnie` keeps to the
 // portable path, so that tests can compare the two.
 [[nodiscard]] bool Pbkdf2HmacSha1(const char *Haslo, std::size_t DlugoscHasla, const unsigned char *Sol,
                                   std::size_t DlugoscSoli, int Iteracje, unsigned char *Wynik,
