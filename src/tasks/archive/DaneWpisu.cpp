@@ -9,12 +9,20 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr std::uint64_t CALOSC = 1u << 20; // inflated whole up to this size
+
+} // namespace
+
 TDaneWpisu::TDaneWpisu() : fZ(std::make_unique<z_stream_s>()) {}
 
 TDaneWpisu::~TDaneWpisu()
 {
     if (fZlib)
         inflateEnd(fZ.get());
+    if (fD)
+        libdeflate_free_decompressor(fD);
     EVP_MAC_CTX_free(fMac);
 }
 
@@ -36,6 +44,8 @@ void TDaneWpisu::Start(const TOczekiwane &O, bool LiczSume)
     }
     if (O.Suma || LiczSume)
         fSuma = std::make_unique<TRekordStanu::TLicznik>();
+    if (!O.Suma && O.Metoda == 8 && !O.Szyfrowany && O.Rozmiar <= CALOSC && !fD)
+        fD = libdeflate_alloc_decompressor();
     if (!O.Suma && O.Metoda == 8) {
         if (fZlib) {
             inflateReset(fZ.get());
@@ -90,6 +100,8 @@ bool TDaneWpisu::Dodaj(const unsigned char *P, std::size_t N, std::string &Powod
         fRozmiar += N;
         return true;
     }
+    if (Od == 0 && N == fO->Skompresowany && fO->Rozmiar <= CALOSC && fD)
+        return Calosc(P, N, Powod);
     if (!fZlib) {
         Powod = "brak pamięci";
         return false;
@@ -128,6 +140,32 @@ bool TDaneWpisu::Dodaj(const unsigned char *P, std::size_t N, std::string &Powod
             return false;
         }
     }
+    return true;
+}
+
+bool TDaneWpisu::Calosc(const unsigned char *P, std::size_t N, std::string &Powod)
+{
+    const auto Rozmiar = static_cast<std::size_t>(fO->Rozmiar);
+    if (fWyjscie.size() < std::max<std::size_t>(Rozmiar, 1))
+        fWyjscie.resize(std::max<std::size_t>(Rozmiar, 1));
+    std::size_t Zuzyte = 0, Wyszlo = 0;
+    const libdeflate_result R =
+        libdeflate_deflate_decompress_ex(fD, P, N, fWyjscie.data(), Rozmiar, &Zuzyte, &Wyszlo);
+    if (R == LIBDEFLATE_INSUFFICIENT_SPACE) {
+        Powod = "rozmiar po rozpakowaniu się nie zgadza";
+        return false;
+    }
+    if (R != LIBDEFLATE_SUCCESS) {
+        Powod = "uszkodzone dane Deflate";
+        return false;
+    }
+    if (Zuzyte != N) {
+        Powod = "dane za końcem strumienia Deflate";
+        return false;
+    }
+    fCrc = static_cast<std::uint32_t>(libdeflate_crc32(0, fWyjscie.data(), Wyszlo));
+    fRozmiar = Wyszlo;
+    fKoniec = true;
     return true;
 }
 

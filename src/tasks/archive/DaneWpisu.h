@@ -10,6 +10,7 @@
 
 struct z_stream_s;
 struct evp_mac_ctx_st;
+struct libdeflate_decompressor;
 
 // The compressed data of one ZIP entry as it comes, in one or more pieces, against what the
 // archive says of it: the checksum of the compressed bytes when there is one, else the CRC-32
@@ -53,8 +54,12 @@ private:
 
     const TOczekiwane *fO = nullptr;
     std::unique_ptr<TRekordStanu::TLicznik> fSuma;
+    // A small entry that comes whole in one piece is inflated at once into a buffer of its size.
+    bool Calosc(const unsigned char *P, std::size_t N, std::string &Powod);
+
     std::unique_ptr<z_stream_s> fZ;
     bool fZlib = false;
+    libdeflate_decompressor *fD = nullptr;
     bool fKoniec = false;
     std::vector<unsigned char> fWyjscie;
     std::uint32_t fCrc = 0;

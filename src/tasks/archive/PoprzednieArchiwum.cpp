@@ -138,7 +138,7 @@ bool TPoprzednieArchiwum::Sprawdz(const TZnaleziony &Z, std::uint64_t &Suma, std
     O.Crc = Z.Crc;
     O.Suma = Z.JestSuma;
     O.WartoscSumy = Z.Suma;
-    TDaneWpisu Dane;
+    TDaneWpisu &Dane = fDane;
     Dane.Start(O, true);
     std::uint64_t Od = Z.Dane;
     std::uint64_t Dlugosc = Z.Skompresowany;

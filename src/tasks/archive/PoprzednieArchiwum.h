@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tasks/archive/DaneWpisu.h"
 #include "tasks/archive/FormatZip.h"
 #include "tasks/archive/OknoPliku.h"
 #include "tasks/archive/UchwytPliku.h"
@@ -94,4 +95,5 @@ private:
     TOknoPliku fOknoDanych;
     // The data of an entry is checked ahead of its copy.
     TOknoPliku fOknoSprawdzania;
+    TDaneWpisu fDane; // kept from entry to entry, with its inflate state and buffers
 };

@@ -4,6 +4,7 @@
 #include "platform/DostepPliku.h"
 #include "tasks/archive/DaneWpisu.h"
 #include "tasks/archive/FormatZip.h"
+#include "tasks/archive/PotokKompresji.h"
 #include "tasks/archive/RekordStanu.h"
 #include "tasks/archive/SzyfrWpisu.h"
 #include "tasks/archive/UchwytPliku.h"
@@ -34,7 +35,6 @@ constexpr std::uint64_t DUZY = 4u << 20;      // an entry at least this long is 
 constexpr std::uint64_t W_PAMIECI = 8u << 20; // inflated whole up to this size (memory: two of these)
 constexpr std::size_t KOLEJKA = 4;            // batches waiting for the workers
 constexpr std::size_t WPISOW_W_PACZCE = 4096;
-constexpr int WATKI = 2;
 
 // Reads at given places of one file, without a buffer of its own.
 class TPlik
@@ -616,7 +616,8 @@ TSprawdzenieZip::TWynik TSprawdzenieZip::Sprawdz(const std::string &Archiwum, co
     TStanWspolny S;
     std::vector<std::thread> Watki;
     std::vector<std::unique_ptr<TPracownik>> Pracownicy;
-    for (int i = 0; i < WATKI; ++i) {
+    // As many readers as the archive had compressors: the read-back keeps pace with the writing.
+    for (int i = 0, N = TPotokKompresji::Watki(); i < N; ++i) {
         Pracownicy.push_back(std::make_unique<TPracownik>(S, Archiwum, Opcje));
         Watki.emplace_back(std::ref(*Pracownicy.back()));
     }
