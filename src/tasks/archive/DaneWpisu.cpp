@@ -143,14 +143,11 @@ bool TDaneWpisu::Dodaj(const unsigned char *P, std::size_t N, std::string &Powod
     return true;
 }
 
-bool TDaneWpisu::Calosc(const unsigned char *P, std::size_t N, std::string &Powod)
+bool TDaneWpisu::Inflacja(libdeflate_decompressor *D, const unsigned char *We, std::size_t N,
+                          unsigned char *Wy, std::size_t Miejsce, std::size_t &Wyszlo, std::string &Powod)
 {
-    const auto Rozmiar = static_cast<std::size_t>(fO->Rozmiar);
-    if (fWyjscie.size() < std::max<std::size_t>(Rozmiar, 1))
-        fWyjscie.resize(std::max<std::size_t>(Rozmiar, 1));
-    std::size_t Zuzyte = 0, Wyszlo = 0;
-    const libdeflate_result R =
-        libdeflate_deflate_decompress_ex(fD, P, N, fWyjscie.data(), Rozmiar, &Zuzyte, &Wyszlo);
+    std::size_t Zuzyte = 0;
+    const libdeflate_result R = libdeflate_deflate_decompress_ex(D, We, N, Wy, Miejsce, &Zuzyte, &Wyszlo);
     if (R == LIBDEFLATE_INSUFFICIENT_SPACE) {
         Powod = "rozmiar po rozpakowaniu się nie zgadza";
         return false;
@@ -163,6 +160,17 @@ bool TDaneWpisu::Calosc(const unsigned char *P, std::size_t N, std::string &Powo
         Powod = "dane za końcem strumienia Deflate";
         return false;
     }
+    return true;
+}
+
+bool TDaneWpisu::Calosc(const unsigned char *P, std::size_t N, std::string &Powod)
+{
+    const auto Rozmiar = static_cast<std::size_t>(fO->Rozmiar);
+    if (fWyjscie.size() < std::max<std::size_t>(Rozmiar, 1))
+        fWyjscie.resize(std::max<std::size_t>(Rozmiar, 1));
+    std::size_t Wyszlo = 0;
+    if (!Inflacja(fD, P, N, fWyjscie.data(), Rozmiar, Wyszlo, Powod))
+        return false;
     fCrc = static_cast<std::uint32_t>(libdeflate_crc32(0, fWyjscie.data(), Wyszlo));
     fRozmiar = Wyszlo;
     fKoniec = true;

@@ -46,6 +46,10 @@ public:
     [[nodiscard]] std::uint64_t Suma() const { return fWynikSumy; }
 
     static bool Porownaj(std::uint32_t Crc, std::uint64_t Rozmiar, const TOczekiwane &O, std::string &Powod);
+    // A whole Deflate stream of N bytes into at most Miejsce bytes at Wy (Wyszlo of them); false
+    // with `Powod` when it is damaged, longer than Miejsce or followed by more bytes.
+    static bool Inflacja(libdeflate_decompressor *D, const unsigned char *We, std::size_t N,
+                         unsigned char *Wy, std::size_t Miejsce, std::size_t &Wyszlo, std::string &Powod);
 
 private:
     // One inflate call into the output buffer, its bytes counted into the CRC and size; false

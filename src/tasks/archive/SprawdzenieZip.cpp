@@ -291,30 +291,10 @@ private:
     {
         Wyjscie.resize(static_cast<std::size_t>(std::max<std::uint64_t>(W.Rozmiar, 1)));
         std::size_t Wyszlo = 0;
-        return Inflacja(D, Dane, N, Wyjscie.data(), static_cast<std::size_t>(W.Rozmiar), Wyszlo, Powod)
+        return TDaneWpisu::Inflacja(D, Dane, N, Wyjscie.data(), static_cast<std::size_t>(W.Rozmiar), Wyszlo,
+                                    Powod)
                && TDaneWpisu::Porownaj(
                    static_cast<std::uint32_t>(libdeflate_crc32(0, Wyjscie.data(), Wyszlo)), Wyszlo, W, Powod);
-    }
-
-    // A whole Deflate stream of N bytes into at most Miejsce bytes at Wy (Wyszlo of them).
-    static bool Inflacja(libdeflate_decompressor *D, const unsigned char *We, std::size_t N,
-                         unsigned char *Wy, std::size_t Miejsce, std::size_t &Wyszlo, std::string &Powod)
-    {
-        std::size_t Zuzyte = 0;
-        const libdeflate_result R = libdeflate_deflate_decompress_ex(D, We, N, Wy, Miejsce, &Zuzyte, &Wyszlo);
-        if (R == LIBDEFLATE_INSUFFICIENT_SPACE) {
-            Powod = "rozmiar po rozpakowaniu się nie zgadza";
-            return false;
-        }
-        if (R != LIBDEFLATE_SUCCESS) {
-            Powod = "uszkodzone dane Deflate";
-            return false;
-        }
-        if (Zuzyte != N) {
-            Powod = "dane za końcem strumienia Deflate";
-            return false;
-        }
-        return true;
     }
 
     // One piece of fKawalek (N bytes, room for 2 more): a Deflate stream of its own, closed by an
@@ -328,7 +308,7 @@ private:
         }
         fWyjscie.resize(std::max<std::size_t>(Oczekiwane, 1));
         std::size_t Wyszlo = 0;
-        if (!Inflacja(fD, fKawalek.data(), N, fWyjscie.data(), Oczekiwane, Wyszlo, Powod))
+        if (!TDaneWpisu::Inflacja(fD, fKawalek.data(), N, fWyjscie.data(), Oczekiwane, Wyszlo, Powod))
             return false;
         if (Wyszlo != Oczekiwane) {
             Powod = "rozmiar po rozpakowaniu się nie zgadza";
