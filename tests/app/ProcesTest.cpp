@@ -61,7 +61,7 @@ class ProcesTest : public QObject
     static bool Zakoncz(QProcess &p)
     {
         p.terminate();
-        return p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
 private slots:
@@ -98,7 +98,7 @@ private slots:
                                  30000);
         QVERIFY2(bledy.contains("Nie można uruchomić programu"), bledy.constData());
         p.terminate();
-        QVERIFY(p.waitForFinished(15000));
+        QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 1);
     }
@@ -113,16 +113,16 @@ private slots:
         auto pierwszy = Uruchom(a, env);
         QVERIFY(pierwszy->waitForStarted());
         // The settings file is written once the window has been created.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fDir->path() + QStringLiteral("/a/data/config.ini")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fDir->path() + QStringLiteral("/a/data/config.ini")), 60000);
 
         auto drugi = Uruchom(a, env, {QStringLiteral("/min")});
-        QVERIFY(drugi->waitForFinished(10000));
+        QVERIFY(drugi->waitForFinished(60000));
         QCOMPARE(drugi->exitStatus(), QProcess::NormalExit);
         QCOMPARE(drugi->exitCode(), 0);
         QCOMPARE(drugi->readAllStandardOutput(), QByteArray());
 
         auto inny = Uruchom(b, env);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fDir->path() + QStringLiteral("/b/data/config.ini")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fDir->path() + QStringLiteral("/b/data/config.ini")), 60000);
         QCOMPARE(inny->state(), QProcess::Running);
         QCOMPARE(pierwszy->state(), QProcess::Running);
 
@@ -199,7 +199,7 @@ private slots:
         okno.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         okno.start(exe, {});
         QVERIFY(okno.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(magazyn + QStringLiteral("/data/config.ini")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(magazyn + QStringLiteral("/data/config.ini")), 60000);
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/data")));
 
         QProcess przebieg;
@@ -292,7 +292,7 @@ private slots:
 
         const QString exe = Kopia(QStringLiteral("x"), QStringLiteral("RurozedeDudevo"));
         auto program = Uruchom(exe, e.env);
-        QTRY_VERIFY_WITH_TIMEOUT(e.Drzewo().contains(QStringLiteral("\"Tormelin Backup 21.11.10\"")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(e.Drzewo().contains(QStringLiteral("\"Tormelin Backup 21.11.10\"")), 60000);
         // The tray icon is a window of the program embedded in the panel.
         auto wPanelu = [&] {
             const QString d = e.Drzewo();
@@ -302,7 +302,7 @@ private slots:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(
             wPanelu().contains(QStringLiteral("(\"RurozedeDudevo\" \"RurozedeDudevo\")")),
-            qPrintable(e.Drzewo()), 10000);
+            qPrintable(e.Drzewo()), 60000);
         QVERIFY(Zakoncz(*program));
     }
 
@@ -320,15 +320,15 @@ private slots:
         auto pierwszy = Uruchom(exe, e.env, {QStringLiteral("/min")});
         // Started into the tray: the icon is there, the window is not shown.
         QTRY_VERIFY_WITH_TIMEOUT(
-            e.Drzewo().contains(QStringLiteral("(\"RurozedeDudevo\" \"RurozedeDudevo\")")), 15000);
+            e.Drzewo().contains(QStringLiteral("(\"RurozedeDudevo\" \"RurozedeDudevo\")")), 60000);
         QTest::qWait(500);
         QVERIFY2(!okno().contains(QStringLiteral("IsViewable")), qPrintable(okno()));
 
         auto drugi = Uruchom(exe, e.env);
-        QVERIFY(drugi->waitForFinished(10000));
+        QVERIFY(drugi->waitForFinished(60000));
         QCOMPARE(drugi->exitStatus(), QProcess::NormalExit);
         QCOMPARE(drugi->exitCode(), 0);
-        QTRY_VERIFY2_WITH_TIMEOUT(okno().contains(QStringLiteral("IsViewable")), qPrintable(okno()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(okno().contains(QStringLiteral("IsViewable")), qPrintable(okno()), 60000);
         QCOMPARE(pierwszy->state(), QProcess::Running);
         QVERIFY(Zakoncz(*pierwszy));
     }

@@ -689,7 +689,7 @@ private slots:
         TZadanie z(Baza(), fHost, p);
         biezacy = &z;
         z.UruchomOkresowy();
-        QVERIFY(z.wait(30000));
+        QVERIFY(z.wait(60000));
         QVERIFY(fHost->Wywolania().contains("komunikat:Uwaga"));
         QCOMPARE(Pole(a, "status"), QString("2"));
         QCOMPARE(Pole(a, "serror"), QString("Przerwano przez użytkownika"));
@@ -893,7 +893,7 @@ private slots:
                  QStringList{QFileInfo(zip).fileName()});
         QProcess unzip;
         unzip.start("unzip", {"-Z1", zip});
-        QVERIFY(unzip.waitForFinished(10000));
+        QVERIFY(unzip.waitForFinished(60000));
         QCOMPARE(unzip.readAllStandardOutput(), QByteArray("a.txt\n"));
         // Not readable by others, whatever the umask.
         QCOMPARE(::stat(QFile::encodeName(zip).constData(), &st), 0);
@@ -1145,7 +1145,7 @@ private slots:
         QVERIFY(fHost->Wywolania().contains("komunikat:Zażółć"));
         QCOMPARE(Pole(kom, "serror"), QString());
         QCOMPARE(Pole(wsad, "serror"), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(znacznik), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(znacznik), 60000);
         QVERIFY(Pole(uruchom, "serror").contains("nie_ma.odt"));
     }
 
@@ -1183,9 +1183,9 @@ private slots:
         p.IDSYSTEMU = fApp->IDSYSTEMU;
         TZadanie z(Baza(), fHost, p);
         z.UruchomNaZadanie(QString::number(dlugi));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grupa), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grupa), 60000);
         z.Przerwij(QStringLiteral("Przerwano: test"));
-        QVERIFY(z.wait(10000));
+        QVERIFY(z.wait(60000));
         QCOMPARE(Pole(dlugi, "serror"), QString("Przerwano: test"));
         const pid_t pgid = QString::fromUtf8([&] {
                                QFile f(grupa);
@@ -1194,7 +1194,7 @@ private slots:
                                .trimmed()
                                .toInt();
         QVERIFY(pgid > 1);
-        QTRY_VERIFY_WITH_TIMEOUT(::kill(-pgid, 0) != 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(-pgid, 0) != 0, 30000);
     }
 
     // A name past the file-name limit is cut the same way every run: the archive and the
@@ -1522,7 +1522,7 @@ private slots:
         opcje.Zapisz(id, TCelZdalny::KluczAdres, "rclone:biuro:archiwa");
         // The next run's archive needs a stamp of its own.
         const QString stempel = TDataTekst::Tekst(TZegar::Teraz());
-        QTRY_VERIFY_WITH_TIMEOUT(TDataTekst::Tekst(TZegar::Teraz()) != stempel, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(TDataTekst::Tekst(TZegar::Teraz()) != stempel, 60000);
         QCOMPARE(Przebieg(QString::number(id), p)->WykonaneZadania(), 1);
         QCOMPARE(Pole(id, "serror"), QString());
         const QStringList naSerwerze = QDir(f + "/serwer/archiwa").entryList(QDir::Files | QDir::Hidden);

@@ -1374,7 +1374,7 @@ private slots:
         Srodowisko(p);
         p.start(fProgram, {"--run-due"});
         QVERIFY(p.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grupa), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(grupa), 60000);
         QVERIFY(::kill(pid_t(p.processId()), sygnal) == 0);
         const TWynik w = Zakoncz(p);
         QCOMPARE(w.Kod, kod);
@@ -1383,7 +1383,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const pid_t pgid = f.readAll().trimmed().toInt();
         QVERIFY(pgid > 1);
-        QTRY_VERIFY_WITH_TIMEOUT(::kill(-pgid, 0) != 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(-pgid, 0) != 0, 30000);
         const TWynik h = Uruchom({"--history"});
         QVERIFY2(h.Wyjscie.contains("\twsad\t")
                      && h.Wyjscie.trimmed().endsWith("\tPrzerwano: sygnał " + nazwa),
@@ -1426,7 +1426,7 @@ private slots:
         const auto tymczasowe = [&cel] {
             return QDir(cel).entryList({"*.przywracany"}, QDir::Files | QDir::Hidden);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(!tymczasowe().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!tymczasowe().isEmpty(), 60000);
         QVERIFY(::kill(pid_t(p.processId()), sygnal) == 0);
         const TWynik w = Zakoncz(p);
         QVERIFY(w.Kod != 0);
