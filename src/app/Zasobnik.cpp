@@ -111,9 +111,10 @@ TZasobnik::TZasobnik(const TOpisPostepu &postep, QWidget *okno) : QObject(okno),
         }
     });
     connect(fPowiadomienia, &TPowiadomienia::Niedostepne, this,
-            [this](const QString &tytul, const QString &tresc) {
+            [this](const QString &tytul, const QString &tresc, bool pilne) {
                 if (QSystemTrayIcon::isSystemTrayAvailable())
-                    fIkona->showMessage(tytul, tresc, QSystemTrayIcon::Warning);
+                    fIkona->showMessage(tytul, tresc,
+                                        pilne ? QSystemTrayIcon::Critical : QSystemTrayIcon::Warning);
             });
 }
 
@@ -201,7 +202,7 @@ void TZasobnik::ZglosNiepowodzenia(const QList<TNiepowodzenie> &lista,
     if (reszta > 0)
         tresc += QLatin1Char('\n') + IInne(reszta);
     fPowiadomienia->Pokaz((lista.isEmpty() ? tr(kTytulOstrzezenia) : tr(kTytulPowiadomienia)).arg(kTytul),
-                          tresc, kAkcjaRaporty, tr("Pokaż raporty"));
+                          tresc, kAkcjaRaporty, tr("Pokaż raporty"), !lista.isEmpty());
 }
 
 void TZasobnik::NiepowodzeniaObejrzane()

@@ -25,29 +25,30 @@ TPowiadomienia::TPowiadomienia(const QString &nazwaProgramu, QObject *parent)
 }
 
 void TPowiadomienia::Pokaz(const QString &tytul, const QString &tresc, const QString &akcja,
-                           const QString &etykieta)
+                           const QString &etykieta, bool pilne)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        emit Niedostepne(tytul, tresc);
+        emit Niedostepne(tytul, tresc, pilne);
         return;
     }
     QStringList akcje;
     if (!akcja.isEmpty())
         akcje << akcja << etykieta;
     QVariantMap wskazowki;
-    wskazowki.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
+    wskazowki.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(pilne ? 2 : 1)));
     QDBusMessage m = QDBusMessage::createMethodCall(Usluga, Sciezka, Interfejs, QStringLiteral("Notify"));
     // The body is markup for many servers: the error text must not be taken as tags.
     QString cialo = tresc.toHtmlEscaped();
-    m << fNazwaProgramu << uint(0) << QStringLiteral("dialog-warning") << tytul << cialo << akcje << wskazowki
-      << int(-1);
+    m << fNazwaProgramu << uint(0)
+      << (pilne ? QStringLiteral("dialog-error") : QStringLiteral("dialog-warning")) << tytul << cialo
+      << akcje << wskazowki << int(-1);
     auto *w = new QDBusPendingCallWatcher(bus.asyncCall(m, 10000), this);
-    connect(w, &QDBusPendingCallWatcher::finished, this, [this, w, tytul, tresc] {
+    connect(w, &QDBusPendingCallWatcher::finished, this, [this, w, tytul, tresc, pilne] {
         const QDBusPendingReply<uint> odp = *w;
         w->deleteLater();
         if (odp.isError()) {
-            emit Niedostepne(tytul, tresc);
+            emit Niedostepne(tytul, tresc, pilne);
             return;
         }
         fWyslane.insert(odp.value());

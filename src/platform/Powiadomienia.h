@@ -14,13 +14,14 @@ public:
     explicit TPowiadomienia(const QString &nazwaProgramu, QObject *parent = nullptr);
 
     // `akcja` is the key reported by AkcjaWybrana(), `etykieta` its button text; an empty key
-    // sends a notice without actions.
+    // sends a notice without actions. A notice that is not `pilne` (a warning, not a failure)
+    // goes with normal urgency, so the desktop lets it expire.
     void Pokaz(const QString &tytul, const QString &tresc, const QString &akcja = QString(),
-               const QString &etykieta = QString());
+               const QString &etykieta = QString(), bool pilne = true);
 
 signals:
     void AkcjaWybrana(const QString &akcja);
-    void Niedostepne(const QString &tytul, const QString &tresc);
+    void Niedostepne(const QString &tytul, const QString &tresc, bool pilne);
 
 private slots:
     void ActionInvoked(uint id, const QString &akcja);

@@ -175,6 +175,9 @@ private slots:
             QCOMPARE(p[0]["body"].toString(), (QStringLiteral("Kopia 1: ") + blad).toHtmlEscaped() + koniec);
             QCOMPARE(p[0]["actions"].toVariant().toStringList(),
                      (QStringList{QStringLiteral("raporty"), QStringLiteral("Pokaż raporty")}));
+            // A failure stays on the desktop until it is seen.
+            QCOMPARE(p[0]["urgency"].toInt(), 2);
+            QCOMPARE(p[0]["icon"].toString(), QStringLiteral("dialog-error"));
         }
         // The tray warns whatever the setting, and names the failed tasks.
         QVERIFY(w->Zasobnik()->Ostrzezenie());
@@ -223,6 +226,9 @@ private slots:
         QVERIFY2(p["body"].toString().startsWith((QStringLiteral("Kopia 1: ") + pominiety).toHtmlEscaped())
                      && p["body"].toString().endsWith(QStringLiteral("\n… i 1 inne")),
                  qPrintable(p["body"].toString()));
+        // A warning is a normal notice, which the desktop lets expire.
+        QCOMPARE(p["urgency"].toInt(), 1);
+        QCOMPARE(p["icon"].toString(), QStringLiteral("dialog-warning"));
         QVERIFY(!w->Zasobnik()->Ostrzezenie());
 
         w->Pokaz();

@@ -23,7 +23,8 @@ class Usluga(dbus.service.Object):
         self.licznik += 1
         with open(self.dziennik, "a", encoding="utf-8") as f:
             f.write(json.dumps({"id": self.licznik, "app": str(app), "summary": str(summary),
-                                "body": str(body), "actions": [str(a) for a in actions]}) + "\n")
+                                "body": str(body), "actions": [str(a) for a in actions],
+                                "icon": str(icon), "urgency": int(hints.get("urgency", -1))}) + "\n")
         return self.licznik
 
     @dbus.service.method(IFACE, out_signature="as")
