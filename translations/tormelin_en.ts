@@ -575,8 +575,8 @@ Trust this key? Compare it with the key given by the server&apos;s administrator
         <translation>%1 %2: headless mode</translation>
     </message>
     <message>
-        <source>Użycie: RurozedeDudevo POLECENIE [OPCJE]</source>
-        <translation>Usage: RurozedeDudevo COMMAND [OPTIONS]</translation>
+        <source>Użycie: %1 POLECENIE [OPCJE]</source>
+        <translation>Usage: %1 COMMAND [OPTIONS]</translation>
     </message>
     <message>
         <source>Polecenia:</source>

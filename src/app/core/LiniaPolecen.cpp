@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -56,7 +57,7 @@ QString TLiniaPolecen::Pomoc()
 {
     // A message a command or option, so that a new one adds its own line and translation.
     static const char *const kLinie[] = {
-        QT_TRANSLATE_NOOP("TLiniaPolecen", "Użycie: RurozedeDudevo POLECENIE [OPCJE]"),
+        QT_TRANSLATE_NOOP("TLiniaPolecen", "Użycie: %1 POLECENIE [OPCJE]"),
         QT_TRANSLATE_NOOP("TLiniaPolecen", "Polecenia:"),
         QT_TRANSLATE_NOOP(
             "TLiniaPolecen",
@@ -126,8 +127,16 @@ QString TLiniaPolecen::Pomoc()
     };
     QString tekst = QCoreApplication::translate("TLiniaPolecen", "%1 %2: tryb bez okien")
                         .arg(QStringLiteral(TORMELIN_TYTUL), __Wersja(false));
-    for (const char *linia : kLinie)
-        tekst += QLatin1Char('\n') + QCoreApplication::translate("TLiniaPolecen", linia);
+    // The name it was started by: the window program and the headless package's one alike.
+    QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (program.isEmpty())
+        program = QStringLiteral("RurozedeDudevo");
+    for (const char *linia : kLinie) {
+        QString t = QCoreApplication::translate("TLiniaPolecen", linia);
+        if (linia == kLinie[0])
+            t = t.arg(program);
+        tekst += QLatin1Char('\n') + t;
+    }
     return tekst;
 }
 

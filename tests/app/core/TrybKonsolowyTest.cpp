@@ -481,6 +481,9 @@ private slots:
         w = Uruchom({"--version"});
         QCOMPARE(w.Kod, 0);
         QCOMPARE(w.Wyjscie, QString("Tormelin Backup 21.11.10.0\n"));
+        // The usage line names the program as it was started.
+        w = Uruchom({"--help"});
+        QVERIFY2(w.Wyjscie.contains("\nUżycie: RurozedeDudevo POLECENIE [OPCJE]\n"), qPrintable(w.Wyjscie));
         w = Uruchom({"--info", "--json"});
         QCOMPARE(w.Kod, 0);
         const QJsonObject info = QJsonDocument::fromJson(w.Wyjscie.toUtf8()).object();
@@ -1689,6 +1692,9 @@ private slots:
         QCOMPARE(w.Kod, 3);
         QVERIFY2(w.Bledy.contains("trybie okienkowym"), qPrintable(w.Bledy));
         QCOMPARE(Uruchom({"--list"}).Kod, 0);
+        w = Uruchom({"--help"});
+        QVERIFY2(w.Wyjscie.contains("\nUżycie: RurozedeDudevo-cli POLECENIE [OPCJE]\n"),
+                 qPrintable(w.Wyjscie));
         okno.Zwolnij();
         QCOMPARE(Uruchom({"--run-due"}).Kod, 0);
         fProgram = okienkowy;
