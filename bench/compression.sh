@@ -2,9 +2,9 @@
 # Times a compression task (type 1) of the release program, run headless with --run ID, against
 # `zip -r -6` and `7zz a -tzip -mx=5 -mmt=2` on the same tree, and a copy task (type 0)
 # against `cp -a`. Prints wall time, peak memory and archive size of each (medians), the
-# ratios, and writes them to bench/RESULTS.md. Also packs a sparse file larger than 4 GiB and
-# checks the archive with `unzip -t`, and with --large measures the task's peak memory on a
-# 1 GiB tree.
+# ratios, and writes them as the opening section of bench/RESULTS.md (the sections after it
+# stay). Also packs a sparse file larger than 4 GiB and checks the archive with `unzip -t`, and
+# with --large measures the task's peak memory on a 1 GiB tree.
 #
 #   bench/compression.sh [--runs N] [--size 256M] [--large] [--no-sparse]
 #   bench/compression.sh --progress [--runs N] [--size 256M]
@@ -290,4 +290,9 @@ fi
   echo "- ZIP64: $SPARSE_LINE"
 } > "$WORK/results.md"
 cat "$WORK/results.md"
-cp "$WORK/results.md" "$REPO/bench/RESULTS.md"
+# The file's opening section is this script's; the sections after it stay as they are.
+{
+  cat "$WORK/results.md"
+  if [ -f "$REPO/bench/RESULTS.md" ]; then echo; sed -n '/^## /,$p' "$REPO/bench/RESULTS.md"; fi
+} > "$WORK/RESULTS.md.new"
+mv "$WORK/RESULTS.md.new" "$REPO/bench/RESULTS.md"
