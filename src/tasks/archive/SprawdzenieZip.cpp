@@ -4,6 +4,7 @@
 #include "platform/DostepPliku.h"
 #include "tasks/archive/DaneWpisu.h"
 #include "tasks/archive/FormatZip.h"
+#include "tasks/archive/PotokKompresji.h"
 #include "tasks/archive/RekordStanu.h"
 #include "tasks/archive/SzyfrWpisu.h"
 #include "tasks/archive/UchwytPliku.h"
@@ -30,12 +31,9 @@ constexpr std::uint32_t MAX32 = TFormatZip::MAX32;
 constexpr std::uint16_t ID_ZIP64 = TFormatZip::ID_ZIP64;
 constexpr std::size_t OKNO = 1u << 20;
 constexpr std::uint64_t PACZKA = 2u << 20;    // data bytes read in one go by a worker
-constexpr std::uint64_t DUZY = 4u << 20;      // an entry at least this long is read in pieces
+constexpr std::uint64_t DUZY = 2u << 20;      // an entry at least this long is read in pieces
 constexpr std::uint64_t W_PAMIECI = 8u << 20; // inflated whole up to this size (memory: two of these)
 constexpr std::size_t KOLEJKA = 4;            // batches waiting for the workers
-// Two readers, also where the writer compresses on more: a third one gained little of the
-// read-back's time and cost the peak memory of the run several MiB.
-constexpr int WATKI = 2;
 constexpr std::size_t WPISOW_W_PACZCE = 4096;
 
 // Reads at given places of one file, without a buffer of its own.
@@ -598,7 +596,8 @@ TSprawdzenieZip::TWynik TSprawdzenieZip::Sprawdz(const std::string &Archiwum, co
     TStanWspolny S;
     std::vector<std::thread> Watki;
     std::vector<std::unique_ptr<TPracownik>> Pracownicy;
-    for (int i = 0; i < WATKI; ++i) {
+    // As many readers as the writer had compressors, so that the read-back keeps pace with it.
+    for (int i = 0, N = TPotokKompresji::Watki(); i < N; ++i) {
         Pracownicy.push_back(std::make_unique<TPracownik>(S, Archiwum, Opcje));
         Watki.emplace_back(std::ref(*Pracownicy.back()));
     }
