@@ -7,9 +7,9 @@
 
 // Reads a finished ZIP archive back from the disk (its cached pages dropped first) and says
 // whether it would restore: the central directory against every local header (name, method,
-// flags, CRC, sizes, where the data lies), and every entry's data, on as many threads as the writer compresses on. An entry is
-// checked by the checksum its private record holds for the compressed bytes, or else inflated
-// and its CRC-32 and size compared. An entry encrypted in the WinZip AE-2 form is checked by its
+// flags, CRC, sizes, where the data lies), and every entry's data, on as many threads as the
+// writer compresses on. An entry is checked by the checksum its private record holds for the
+// compressed bytes, or else inflated and its CRC-32 and size compared. An entry encrypted in the WinZip AE-2 form is checked by its
 // authentication code when its key is given, and by its checksum when it has one.
 class TSprawdzenieZip
 {
