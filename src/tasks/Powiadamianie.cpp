@@ -40,6 +40,19 @@ namespace {
 const QString kNazwaZdarzenia = QStringLiteral("Powiadomienie e-mail");
 const QString kAlarmWyslany = QStringLiteral("alarm_mailed");
 
+// A task without a good backup for too long, as a line of the e-mail.
+TPowiadamianie::TWykonanie ZCiszy(const TCisza &c)
+{
+    TPowiadamianie::TWykonanie w;
+    w.Id = c.Id;
+    w.Nazwa = c.Nazwa;
+    w.Wynik = c.Tekst();
+    w.Blad = c.Tekst();
+    w.Udane = false;
+    w.Czas = c.OstatniSukces;
+    return w;
+}
+
 QString Bledow(int n)
 {
     if (n == 1)
@@ -323,14 +336,7 @@ QList<TPowiadamianie::TWykonanie> TPowiadamianie::NoweCisze()
         if (it != wyslane.end() && it->second == znak)
             continue;
         opcje.Zapisz(c.Id, kAlarmWyslany, znak);
-        TWykonanie w;
-        w.Id = c.Id;
-        w.Nazwa = c.Nazwa;
-        w.Wynik = c.Tekst();
-        w.Blad = c.Tekst();
-        w.Udane = false;
-        w.Czas = c.OstatniSukces;
-        wynik.append(w);
+        wynik.append(ZCiszy(c));
     }
     return wynik;
 }
@@ -385,16 +391,8 @@ void TPowiadamianie::KoniecPrzebiegu(const QString &Stempel)
         const QString komputer = TNazwySystemu::NazwaKomputera();
         if (fOpcje.Kiedy == TOpcjePowiadomien::kDzienne) {
             if (PodsumowanieDzienne(lista)) {
-                for (const TCisza &c : TAlarmCiszy::Ciche(fDB, fIds, fOpcje.DniCiszy, TZegar::Teraz())) {
-                    TWykonanie w;
-                    w.Id = c.Id;
-                    w.Nazwa = c.Nazwa;
-                    w.Wynik = c.Tekst();
-                    w.Blad = c.Tekst();
-                    w.Udane = false;
-                    w.Czas = c.OstatniSukces;
-                    lista.append(w);
-                }
+                for (const TCisza &c : TAlarmCiszy::Ciche(fDB, fIds, fOpcje.DniCiszy, TZegar::Teraz()))
+                    lista.append(ZCiszy(c));
                 Wyslij(Tresc(lista, komputer, QStringLiteral("Podsumowanie dnia")), Stempel);
             }
         } else {

@@ -57,7 +57,6 @@ QString TLiniaPolecen::Pomoc()
 {
     // A message a command or option, so that a new one adds its own line and translation.
     static const char *const kLinie[] = {
-        QT_TRANSLATE_NOOP("TLiniaPolecen", "Użycie: %1 POLECENIE [OPCJE]"),
         QT_TRANSLATE_NOOP("TLiniaPolecen", "Polecenia:"),
         QT_TRANSLATE_NOOP(
             "TLiniaPolecen",
@@ -131,12 +130,10 @@ QString TLiniaPolecen::Pomoc()
     QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     if (program.isEmpty())
         program = QStringLiteral("RurozedeDudevo");
-    for (const char *linia : kLinie) {
-        QString t = QCoreApplication::translate("TLiniaPolecen", linia);
-        if (linia == kLinie[0])
-            t = t.arg(program);
-        tekst += QLatin1Char('\n') + t;
-    }
+    tekst += QLatin1Char('\n')
+             + QCoreApplication::translate("TLiniaPolecen", "Użycie: %1 POLECENIE [OPCJE]").arg(program);
+    for (const char *linia : kLinie)
+        tekst += QLatin1Char('\n') + QCoreApplication::translate("TLiniaPolecen", linia);
     return tekst;
 }
 

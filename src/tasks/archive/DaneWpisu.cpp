@@ -53,7 +53,8 @@ void TDaneWpisu::Start(const TOczekiwane &O, bool LiczSume)
             *fZ = z_stream_s{};
             fZlib = inflateInit2(fZ.get(), -15) == Z_OK;
         }
-        fWyjscie.resize(1u << 18);
+        if (fWyjscie.size() < (1u << 18))
+            fWyjscie.resize(1u << 18);
     }
 }
 
