@@ -110,8 +110,34 @@ std::string ZnajdzKoniec(std::FILE *F, const std::string &Archiwum, TKoniec &K)
     return std::string();
 }
 
+// The modification time of Windows' NTFS field (0x000A: 100 ns steps from 1601, UTC), which
+// 7-Zip writes: its DOS time is the local time by the offset of the day the archive was made,
+// an hour off for a file of the other half of the year.
+bool CzasNtfs(const unsigned char *D, std::size_t Dl, std::int64_t &CzasNs)
+{
+    std::size_t o = 4;
+    while (o + 4 <= Dl) {
+        const std::uint16_t Znacznik = L16(D + o);
+        const std::size_t Rozmiar = L16(D + o + 2);
+        o += 4;
+        if (Rozmiar > Dl - o)
+            return false;
+        if (Znacznik == 0x0001 && Rozmiar >= 8) {
+            const std::uint64_t Ft = L64(D + o);
+            constexpr std::uint64_t OD_1601 = 116444736000000000ULL; // 1970 in 100 ns steps
+            constexpr std::uint64_t NAJWIECEJ = OD_1601 + 92233720368547758ULL;
+            if (Ft < OD_1601 - 92233720368547758ULL || Ft > NAJWIECEJ)
+                return false;
+            CzasNs = (static_cast<std::int64_t>(Ft) - static_cast<std::int64_t>(OD_1601)) * 100;
+            return true;
+        }
+        o += Rozmiar;
+    }
+    return false;
+}
+
 void CzytajDodatki(const unsigned char *P, std::size_t N, bool DuzyRozmiar, bool DuzySkompresowany,
-                   TWpisKopii &W, std::int64_t &CzasUnix, std::int64_t &CzasNs)
+                   TWpisKopii &W, std::int64_t &CzasUnix, std::int64_t &CzasNs, std::int64_t &CzasWindows)
 {
     // The program's own record, read once the size is known (ZIP64 may come after it).
     const unsigned char *Stan = nullptr;
@@ -137,6 +163,10 @@ void CzytajDodatki(const unsigned char *P, std::size_t N, bool DuzyRozmiar, bool
             }
             if (DuzySkompresowany && o + 8 <= Dl)
                 o += 8;
+        } else if (Id == 0x000A) {
+            std::int64_t T = 0;
+            if (CzasNtfs(D, Dl, T))
+                CzasWindows = T;
         } else if (Id == 0x5455 && Dl >= 5 && (D[0] & 1)) {
             CzasUnix = static_cast<std::int32_t>(L32(D + 1));
             JestCzasUT = true;
@@ -224,9 +254,9 @@ std::string TSpisZip::Czytaj(const std::string &Archiwum, const std::function<bo
         W.Uid = W.Gid = -1;
         W.Indeks = n;
         W.Nazwa.assign(reinterpret_cast<const char *>(P + 46), DlNazwy);
-        std::int64_t CzasUnix = INT64_MIN, CzasNs = INT64_MIN;
+        std::int64_t CzasUnix = INT64_MIN, CzasNs = INT64_MIN, CzasWindows = INT64_MIN;
         CzytajDodatki(P + 46 + DlNazwy, DlDodatkow, Rozmiar == MAX32, Skompresowany == MAX32, W, CzasUnix,
-                      CzasNs);
+                      CzasNs, CzasWindows);
         const bool Folder = !W.Nazwa.empty() && W.Nazwa.back() == '/';
         while (!W.Nazwa.empty() && W.Nazwa.back() == '/')
             W.Nazwa.pop_back();
@@ -248,6 +278,8 @@ std::string TSpisZip::Czytaj(const std::string &Archiwum, const std::function<bo
             W.CzasNs = CzasNs;
         else if (CzasUnix != INT64_MIN)
             W.CzasNs = CzasUnix * 1000000000;
+        else if (CzasWindows != INT64_MIN)
+            W.CzasNs = CzasWindows;
         else
             W.CzasNs = CzasDos(L16(P + 12), L16(P + 14));
         Poczatek += 46 + DlNazwy + DlDodatkow + DlKomentarza;

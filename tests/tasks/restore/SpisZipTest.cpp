@@ -3,12 +3,15 @@
 #include "tasks/restore/SzukanieKopii.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 #include <zip.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -83,6 +86,10 @@ protected:
         ::chmod(QFile::encodeName(fDrzewo + "/dok/raport.txt").constData(), 0640);
         const timespec T[2] = {{1600000000, 0}, {1600000000, 0}};
         ::utimensat(AT_FDCWD, QFile::encodeName(fDrzewo + "/dok/raport.txt").constData(), T, 0);
+        // A winter time beside the summer one: a DOS time made by the offset of the day is off
+        // by an hour for one of the two, whenever the test runs.
+        const timespec Zima[2] = {{1578000000, 0}, {1578000000, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(fDrzewo + "/dok/Źródło.txt").constData(), Zima, 0);
         ASSERT_EQ(::symlink("dok/raport.txt", QFile::encodeName(fDrzewo + "/skrot").constData()), 0);
     }
 };
@@ -93,13 +100,24 @@ TEST_F(SpisZipTest, ArchiwaInnychProgramow)
     {
         const char *Nazwa;
         QStringList Argumenty;
-        bool CzasUnix; // keeps the time in UTC seconds
         bool Link;
     };
     const TNarzedzie Narzedzia[] = {
-        {"zip", {"-qry", "../a.zip", "."}, true, true},
-        {"7zz", {"a", "-tzip", "-snl", "../a.zip", "."}, false, true},
+        {"zip", {"-qry", "../a.zip", "."}, true},
+        {"7zz", {"a", "-tzip", "-snl", "../a.zip", "."}, true},
     };
+    // Both keep the time in UTC beside the DOS local time (Info-ZIP's extended timestamp,
+    // 7-Zip's NTFS field); under a zone with summer time the DOS time of one of them is wrong.
+    const QByteArray Strefa = qgetenv("TZ");
+    qputenv("TZ", "Europe/Warsaw");
+    ::tzset();
+    const auto Przywroc = qScopeGuard([&] {
+        if (Strefa.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", Strefa);
+        ::tzset();
+    });
     for (const TNarzedzie &N : Narzedzia) {
         if (QStandardPaths::findExecutable(N.Nazwa).isEmpty()) {
             std::printf("%s missing: skipped\n", N.Nazwa);
@@ -118,13 +136,10 @@ TEST_F(SpisZipTest, ArchiwaInnychProgramow)
         EXPECT_EQ(R.Rodzaj, TWpisKopii::TRodzaj::Plik);
         EXPECT_EQ(R.Rozmiar, 3000u);
         EXPECT_EQ(R.Tryb, 0640u) << N.Nazwa;
-        if (N.CzasUnix) {
-            EXPECT_EQ(R.CzasNs, 1600000000LL * 1000000000) << N.Nazwa;
-        } else {
-            EXPECT_LE(std::llabs(R.CzasNs - 1600000000LL * 1000000000), 2000000000LL) << N.Nazwa;
-        }
+        EXPECT_EQ(R.CzasNs, 1600000000LL * 1000000000) << N.Nazwa;
         EXPECT_EQ(Po["nic"].Rodzaj, TWpisKopii::TRodzaj::Folder) << N.Nazwa;
-        EXPECT_TRUE(Po.count("dok/Źródło.txt")) << N.Nazwa;
+        ASSERT_TRUE(Po.count("dok/Źródło.txt")) << N.Nazwa;
+        EXPECT_EQ(Po["dok/Źródło.txt"].CzasNs, 1578000000LL * 1000000000) << N.Nazwa;
         if (N.Link) {
             EXPECT_EQ(Po["skrot"].Rodzaj, TWpisKopii::TRodzaj::Link) << N.Nazwa;
         }
